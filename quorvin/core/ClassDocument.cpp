@@ -1,0 +1,89 @@
+#include "ClassDocument.h"
+
+#include <utility>
+
+char KindLetter(TItemKind kind) {
+  switch (kind) {
+    case TItemKind::ikFunctions: return 'f';
+    case TItemKind::ikProperties: return 'p';
+    case TItemKind::ikEvents: return 'e';
+  }
+  return 'f';
+}
+
+int TItemList::AddItem(const std::string& name) {
+  if (Count() >= MaxItems) return -1;
+  Names.push_back(name);
+  Texts.emplace_back();
+  return Count() - 1;
+}
+
+void TItemList::RenameItem(int index, const std::string& name) {
+  Names.at(static_cast<std::size_t>(index)) = name;
+}
+
+void TItemList::DeleteItem(int index) {
+  const auto at = static_cast<std::size_t>(index);
+  if (at >= Names.size()) return;
+  Names.erase(Names.begin() + index);
+  Texts.erase(Texts.begin() + index);
+}
+
+void TItemList::ExchangeItems(int i, int j) {
+  std::swap(Names.at(static_cast<std::size_t>(i)), Names.at(static_cast<std::size_t>(j)));
+  std::swap(Texts.at(static_cast<std::size_t>(i)), Texts.at(static_cast<std::size_t>(j)));
+}
+
+void TItemList::SetItemText(int index, TLines lines) {
+  Texts.at(static_cast<std::size_t>(index)) = std::move(lines);
+}
+
+void TItemList::Clear() {
+  Names.clear();
+  Texts.clear();
+}
+
+TClassDocument::TClassDocument() { Clear(); }
+
+void TClassDocument::Clear() {
+  HeaderFile.clear();
+  Library.clear();
+  PlaceInLibrary.clear();
+  Class.clear();
+  Introduce.clear();
+  HeaderFileName = "Header file";
+  LibraryName = "Library";
+  PlaceInLibraryName = "Place in library";
+  ClassName = "Class";
+  FunctionsName = "Function";
+  PropertiesName = "Properties";
+  EventsName = "Events";
+  for (const auto kind : AllItemKinds) Items(kind).Clear();
+  FileName.clear();
+}
+
+TItemList& TClassDocument::Items(TItemKind kind) {
+  switch (kind) {
+    case TItemKind::ikProperties: return Properties;
+    case TItemKind::ikEvents: return Events;
+    case TItemKind::ikFunctions: break;
+  }
+  return Functions;
+}
+
+const TItemList& TClassDocument::Items(TItemKind kind) const {
+  return const_cast<TClassDocument*>(this)->Items(kind);
+}
+
+std::string& TClassDocument::KindName(TItemKind kind) {
+  switch (kind) {
+    case TItemKind::ikProperties: return PropertiesName;
+    case TItemKind::ikEvents: return EventsName;
+    case TItemKind::ikFunctions: break;
+  }
+  return FunctionsName;
+}
+
+const std::string& TClassDocument::KindName(TItemKind kind) const {
+  return const_cast<TClassDocument*>(this)->KindName(kind);
+}

@@ -1,0 +1,40 @@
+#include "ClassDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ClassDocumentTest, ClearGivesTheDefaults) {
+  TClassDocument doc;
+  doc.HeaderFile = "x.h";
+  doc.Class = "TX";
+  doc.Introduce = {"a"};
+  doc.FunctionsName = "Methods";
+  doc.FileName = "/tmp/x.ini";
+  doc.Events.AddItem("OnClick");
+  doc.Clear();
+  EXPECT_EQ(doc.HeaderFile, "");
+  EXPECT_EQ(doc.Class, "");
+  EXPECT_TRUE(doc.Introduce.empty());
+  EXPECT_EQ(doc.HeaderFileName, "Header file");
+  EXPECT_EQ(doc.LibraryName, "Library");
+  EXPECT_EQ(doc.PlaceInLibraryName, "Place in library");
+  EXPECT_EQ(doc.ClassName, "Class");
+  EXPECT_EQ(doc.FunctionsName, "Function");
+  EXPECT_EQ(doc.PropertiesName, "Properties");
+  EXPECT_EQ(doc.EventsName, "Events");
+  EXPECT_TRUE(doc.Events.Empty());
+  EXPECT_TRUE(doc.Events.Texts.empty());
+  EXPECT_EQ(doc.FileName, "");
+}
+
+TEST(ClassDocumentTest, KindsHaveTheirLettersListsAndCaptions) {
+  TClassDocument doc;
+  EXPECT_EQ(KindLetter(TItemKind::ikFunctions), 'f');
+  EXPECT_EQ(KindLetter(TItemKind::ikProperties), 'p');
+  EXPECT_EQ(KindLetter(TItemKind::ikEvents), 'e');
+  EXPECT_EQ(&doc.Items(TItemKind::ikProperties), &doc.Properties);
+  EXPECT_EQ(&doc.KindName(TItemKind::ikEvents), &doc.EventsName);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// Line-at-a-time access to the programs' own text files.
+//
+// A TLineFile is a caller-owned record of one open file and of the caller's line
+// buffer. Every operation reports success as a boolean and never shows a message:
+// the caller picks the message and its words.
+//
+// Reading accepts LF and CR LF line ends (a CR directly before the LF is dropped);
+// writing ends every line with LF. Bytes are kept as they are: no character set
+// conversion happens here.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+struct TLineFile {
+  TLineFile() = default;
+  TLineFile(const TLineFile&) = delete;
+  TLineFile& operator=(const TLineFile&) = delete;
+  // Closes the stream if a caller forgot to: a safety net, callers still close.
+  ~TLineFile();
+
+  std::FILE* stream = nullptr;  // set by OpenRead / OpenWrite, null when closed
+  std::string name;             // path of the file; set before opening
+  char* buffer = nullptr;       // caller's storage for the current line
+  int maximum = 0;              // positions ReadLine may fill: buffer size less one at most
+  int length = 0;               // bytes of the line last read, NUL bytes included
+  // While on, a line whose first character is ';' reads as an empty line. A
+  // per-record choice, so one reader never changes what another sees.
+  bool commentRule = true;
+};
+
+bool OpenRead(TLineFile& file);
+// Creates or truncates `name`.
+bool OpenWrite(TLineFile& file);
+// Closes the stream once; a second Close does nothing. False when the stream
+// reported an error while its last buffered bytes were written out.
+bool Close(TLineFile& file);
+// True once a read has met the end of the file (not when the last line was read).
+bool AtEnd(const TLineFile& file);
+
+// Reads one line into the buffer, terminated, without its line end. False on a
+// read error or a line of `maximum` characters or more; the buffer then keeps the
+// first `maximum` - 1 characters read, and the record is closed if closeOnFailure.
+// At the end of the file an empty line comes back with true.
+bool ReadLine(TLineFile& file, bool closeOnFailure);
+// Writes the buffer's terminated text and a line end.
+bool WriteLine(TLineFile& file, bool closeOnFailure);
+// Writes `text` byte for byte (NUL bytes included) and a line end.
+bool WriteLine(TLineFile& file, std::string_view text, bool closeOnFailure);
+
+// The line last read, NUL bytes included.
+inline std::string_view LineOf(const TLineFile& file) {
+  return {file.buffer, static_cast<std::size_t>(file.length)};
+}
+
+// Case-sensitive substring search anywhere in the line; an empty key is always found.
+bool HasKey(std::string_view key, std::string_view line);
+// When key occurs, value is everything after its first occurrence.
+bool FindKey(std::string_view key, std::string_view line, std::string& value);
+// FindKey, then the value as a decimal integer by the rules of atol (leading blanks,
+// an optional sign, digits up to the first non-digit; no digits gives 0). True
+// whenever the key occurs.
+bool FindKeyLong(std::string_view key, std::string_view line, std::int32_t& number);

@@ -1,0 +1,185 @@
+#include "LineFile.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TempFolder.h"
+
+namespace {
+
+struct ReadResult {
+  std::vector<std::string> lines;  // every line read with true
+  bool failed = false;             // a ReadLine returned false
+  std::string failedBuffer;        // the buffer at the failure
+  bool closedAfterFailure = false;
+};
+
+// Reads a whole file as the programs do: while not AtEnd, ReadLine.
+ReadResult ReadAll(const std::string& path, int maximum, bool commentRule = true) {
+  std::vector<char> buffer(static_cast<std::size_t>(maximum) + 1);
+  TLineFile file;
+  file.name = path;
+  file.buffer = buffer.data();
+  file.maximum = maximum;
+  file.commentRule = commentRule;
+  ReadResult result;
+  if (!OpenRead(file)) return result;
+  while (!AtEnd(file)) {
+    if (!ReadLine(file, true)) {
+      result.failed = true;
+      result.failedBuffer = buffer.data();
+      result.closedAfterFailure = file.stream == nullptr;
+      break;
+    }
+    result.lines.emplace_back(LineOf(file));
+  }
+  Close(file);
+  return result;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  int maximum;
+  std::vector<std::string> lines;
+  bool failed;
+};
+
+TEST(LineFileTest, ReadsLinesAsTheProgramsSeeThem) {
+  const std::string line1022(1022, 'x');
+  const std::string line1023(1023, 'y');
+  const std::vector<ReadCase> cases = {
+      {"empty file gives one empty line", "", 1023, {""}, false},
+      {"last line without line end comes back whole", "a\nlast", 1023, {"a", "last"}, false},
+      {"line end at the end gives one more empty line", "a\nb\n", 1023, {"a", "b", ""}, false},
+      {"CR LF and LF both end a line", "a\r\nb\nc\r\n", 1023, {"a", "b", "c", ""}, false},
+      {"a CR not before LF is kept", "a\rb\n", 1023, {"a\rb", ""}, false},
+      {"empty lines are lines", "\n\n", 1023, {"", "", ""}, false},
+      {"semicolon first reads as empty", ";comment\nx;y\n", 1023, {"", "x;y", ""}, false},
+      {"1022 characters fit", line1022 + "\n", 1023, {line1022, ""}, false},
+      {"1022 characters with CR LF fit", line1022 + "\r\n", 1023, {line1022, ""}, false},
+      {"1023 characters are too long", line1023 + "\n", 1023, {}, true},
+      {"a long comment line is too long as well", ";" + line1022 + "\n", 1023, {}, true},
+      {"2046 characters fit the index limit", std::string(2046, 'z'), 2047,
+       {std::string(2046, 'z')}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    const auto result = ReadAll(folder.Write("f.txt", c.bytes), c.maximum);
+    EXPECT_EQ(result.lines, c.lines);
+    EXPECT_EQ(result.failed, c.failed);
+  }
+}
+
+TEST(LineFileTest, TooLongLineKeepsItsStartAndClosesTheFile) {
+  TTempFolder folder;
+  const auto result = ReadAll(folder.Write("f.txt", std::string(1023, 'y') + "\nnext\n"), 1023);
+  ASSERT_TRUE(result.failed);
+  EXPECT_EQ(result.failedBuffer, std::string(1022, 'y'));
+  EXPECT_TRUE(result.closedAfterFailure);
+}
+
+TEST(LineFileTest, CommentRuleIsChosenPerRecord) {
+  TTempFolder folder;
+  const auto path = folder.Write("f.txt", ";kept\n");
+  EXPECT_EQ(ReadAll(path, 1023, false).lines, (std::vector<std::string>{";kept", ""}));
+  EXPECT_EQ(ReadAll(path, 1023, true).lines, (std::vector<std::string>{"", ""}));
+}
+
+TEST(LineFileTest, BinaryBytesComeBackUnchanged) {
+  TTempFolder folder;
+  std::string high;
+  for (int c = 0x80; c <= 0xFF; ++c) high.push_back(static_cast<char>(c));
+  const std::string withNul("a\0b", 3);
+  const auto result = ReadAll(folder.Write("f.bin", high + "\n" + withNul + "\n"), 1023);
+  EXPECT_FALSE(result.failed);
+  ASSERT_EQ(result.lines.size(), 3u);
+  EXPECT_EQ(result.lines[0], high);
+  EXPECT_EQ(result.lines[1], withNul);
+}
+
+TEST(LineFileTest, WritesTextUnchangedWithLfLineEnds) {
+  TTempFolder folder;
+  char buffer[1024] = "100%s done %d";
+  TLineFile file;
+  file.name = folder.File("out.txt");
+  file.buffer = buffer;
+  file.maximum = 1023;
+  ASSERT_TRUE(OpenWrite(file));
+  EXPECT_TRUE(WriteLine(file, true));
+  EXPECT_TRUE(WriteLine(file, std::string_view("x\0y", 3), true));
+  EXPECT_TRUE(Close(file));
+  EXPECT_EQ(TTempFolder::Read(file.name), std::string("100%s done %d\nx\0y\n", 18));
+}
+
+TEST(LineFileTest, ClosedRecordNeitherReadsNorWritesAndClosesOnce) {
+  TTempFolder folder;
+  char buffer[16] = "text";
+  TLineFile file;
+  file.name = folder.File("never.txt");
+  file.buffer = buffer;
+  file.maximum = 15;
+  EXPECT_FALSE(ReadLine(file, true));
+  EXPECT_FALSE(WriteLine(file, true));
+  EXPECT_FALSE(std::filesystem::exists(file.name));
+  ASSERT_TRUE(OpenWrite(file));
+  EXPECT_TRUE(Close(file));
+  EXPECT_EQ(file.stream, nullptr);
+  EXPECT_TRUE(Close(file));  // the second Close does nothing
+}
+
+TEST(LineFileTest, OpenReadOfMissingFileFails) {
+  TTempFolder folder;
+  TLineFile file;
+  file.name = folder.File("missing.txt");
+  EXPECT_FALSE(OpenRead(file));
+  EXPECT_EQ(file.stream, nullptr);
+}
+
+struct KeyCase {
+  const char* key;
+  const char* line;
+  bool found;
+  const char* value;
+};
+
+TEST(LineFileTest, FindKeyTakesTheRestAfterTheFirstOccurrence) {
+  const std::vector<KeyCase> cases = {
+      {"headerfile=", "headerfile=a=b", true, "a=b"},
+      {"x=", "x=1 x=2", true, "1 x=2"},
+      {"class=", "classname=Class", false, ""},
+      {"library=", "placeinlibrary=Shapes", true, "Shapes"},
+      {"key=", "key=", true, ""},
+      {"key=", "key=  spaced ", true, "  spaced "},
+      {"Key=", "key=1", false, ""},
+      {"", "anything", true, "anything"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " in " + c.line);
+    std::string value;
+    EXPECT_EQ(FindKey(c.key, c.line, value), c.found);
+    EXPECT_EQ(HasKey(c.key, c.line), c.found);
+    if (c.found) {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+}
+
+TEST(LineFileTest, FindKeyLongReadsLikeAtol) {
+  const std::vector<std::pair<const char*, std::int32_t>> cases = {
+      {"n= 12a", 12}, {"n=abc", 0}, {"n=", 0}, {"n=-7", -7}, {"n=+3", 3},
+      {"n=99999999999", 2147483647},
+  };
+  for (const auto& [line, expected] : cases) {
+    SCOPED_TRACE(line);
+    std::int32_t number = 42;
+    EXPECT_TRUE(FindKeyLong("n=", line, number));
+    EXPECT_EQ(number, expected);
+  }
+  std::int32_t untouched = 42;
+  EXPECT_FALSE(FindKeyLong("m=", "n=1", untouched));
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "QtPrompter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+
+// Messages are the programs' own ASCII texts; details may hold file names in the
+// file system's encoding.
+QString FromBytes(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
+
+void ShowError(QWidget* parent, const std::string& text, const std::string& detail,
+               QMessageBox::StandardButton button) {
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), FromBytes(text),
+                  button, parent);
+  if (!detail.empty()) box.setInformativeText(FromBytes(detail));
+  box.exec();
+}
+
+}  // namespace
+
+void TQtPrompter::Error(const std::string& text, const std::string& detail) {
+  ShowError(parent_, text, detail, QMessageBox::Yes);
+}
+
+void TQtPrompter::ErrorOk(const std::string& text) {
+  ShowError(parent_, text, {}, QMessageBox::Ok);
+}
+
+bool TQtPrompter::Question(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), FromBytes(text),
+                  QMessageBox::Yes | QMessageBox::No, parent_);
+  return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> TQtPrompter::AskFile(const TFileDialogRequest& request) {
+  QFileDialog dialog(parent_);
+  QStringList filters;
+  for (const auto& filter : request.filters) {
+    QStringList patterns;
+    for (const auto& pattern : filter.patterns)
+      patterns << (pattern == "*.*" ? QStringLiteral("*") : QString::fromStdString(pattern));
+    filters << QStringLiteral("%1 (%2)").arg(QString::fromStdString(filter.description),
+                                             patterns.join(' '));
+  }
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  // One dialog serves Open and Save: for saving it takes a name that does not exist.
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!request.folder.empty()) dialog.setDirectory(FromBytes(request.folder));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+void TQtPrompter::BusyCursor(bool on) {
+  if (on)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}

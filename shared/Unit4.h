@@ -1,0 +1,31 @@
+#pragma once
+// The About box that both programs show from their About command.
+
+#include <QDialog>
+#include <QUrl>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+class TAboutBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Hands a web address to the desktop without waiting for it.
+  using UrlOpener = std::function<void(const QUrl&)>;
+
+  // `opener` defaults to the desktop's handler for web addresses.
+  explicit TAboutBox(QWidget* parent = nullptr, UrlOpener opener = {});
+
+  static QUrl WebAddress();
+
+ private slots:
+  void Label1Click();
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  UrlOpener opener_;
+  QLabel* Label1 = nullptr;
+};

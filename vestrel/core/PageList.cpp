@@ -1,0 +1,1 @@
+#include "PageList.h"
