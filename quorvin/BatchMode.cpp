@@ -1,0 +1,3 @@
+#include "BatchMode.h"
+
+std::optional<int> RunBatch(int, char*[], const std::string&) { return std::nullopt; }

@@ -1,0 +1,3 @@
+#include "HtmlExport.h"
+
+void ExportHtml(const TClassDocument&, const std::string&, Prompter&) {}
