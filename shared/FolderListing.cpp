@@ -1,0 +1,56 @@
+#include "FolderListing.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool Matches(const std::string& lowerName, const std::string& pattern) {
+  if (pattern == "*" || pattern == "*.*") return true;
+  const std::string lowerPattern = AsciiLower(pattern);
+  if (lowerPattern.rfind("*", 0) == 0) {
+    const std::string suffix = lowerPattern.substr(1);
+    return lowerName.size() >= suffix.size() &&
+           lowerName.compare(lowerName.size() - suffix.size(), suffix.size(), suffix) == 0;
+  }
+  return lowerName == lowerPattern;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
+                                                  const std::vector<std::string>& patterns) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return std::nullopt;
+  std::vector<std::pair<std::string, std::string>> found;  // (lower-case key, name)
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) return std::nullopt;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    const std::string name = it->path().filename().string();
+    const std::string key = AsciiLower(name);
+    if (std::any_of(patterns.begin(), patterns.end(),
+                    [&](const std::string& p) { return Matches(key, p); }))
+      found.emplace_back(key, name);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> names;
+  names.reserve(found.size());
+  for (auto& entry : found) names.push_back(std::move(entry.second));
+  return names;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The template lists and file lists of both programs: the ordinary files of one
+// folder whose names match a pattern, matched and sorted without regard to case.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Names (not paths) of the ordinary files in `folder` that match one of `patterns`
+// ("*" for any name, or "*.ext"; compared without regard to case), sorted without
+// regard to case (ties by their bytes). Nothing when the folder cannot be listed.
+std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
+                                                  const std::vector<std::string>& patterns);
+
+// `folder` and `name` joined with one "/".
+std::string JoinPath(const std::string& folder, const std::string& name);

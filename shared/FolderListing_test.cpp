@@ -1,0 +1,36 @@
+#include "FolderListing.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(FolderListingTest, MatchesAndSortsWithoutRegardToCase) {
+  TTempFolder folder;
+  for (const char* name : {"b.html", "A.HTML", "c.htm", "notes.txt", "a.html"})
+    folder.Write(name, "x");
+  std::filesystem::create_directory(folder.Path() / "sub.html");  // folders are left out
+  EXPECT_EQ(ListFiles(folder.Path().string(), {"*.html"}),
+            (Names{"A.HTML", "a.html", "b.html"}));
+  EXPECT_EQ(ListFiles(folder.Path().string(), {"*.htm", "*.html"}),
+            (Names{"A.HTML", "a.html", "b.html", "c.htm"}));
+  EXPECT_EQ(ListFiles(folder.Path().string(), {"*"}),
+            (Names{"A.HTML", "a.html", "b.html", "c.htm", "notes.txt"}));
+}
+
+TEST(FolderListingTest, EmptyAndMissingFoldersDiffer) {
+  TTempFolder folder;
+  EXPECT_EQ(ListFiles(folder.Path().string(), {"*"}), Names{});
+  EXPECT_EQ(ListFiles(folder.File("missing"), {"*"}), std::nullopt);
+}
+
+TEST(FolderListingTest, JoinPathPutsOneSeparator) {
+  EXPECT_EQ(JoinPath("/opt/q", "template"), "/opt/q/template");
+  EXPECT_EQ(JoinPath("/opt/q/", "template"), "/opt/q/template");
+  EXPECT_EQ(JoinPath("", "x.html"), "x.html");
+}
+
+}  // namespace
