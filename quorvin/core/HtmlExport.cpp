@@ -1,3 +1,3 @@
 #include "HtmlExport.h"
 
-void ExportHtml(const TClassDocument&, const std::string&, Prompter&) {}
+void ExportHtml(TClassDocument&, const std::string&, Prompter&, const TSaveFirst&) {}
