@@ -2,7 +2,8 @@
 #include <QFile>
 
 #include "BatchMode.h"
-#include "Unit11.h"
+#include "QtPrompter.h"
+#include "WindowStart.h"
 
 int main(int argc, char* argv[]) {
   {
@@ -13,7 +14,7 @@ int main(int argc, char* argv[]) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vestrel"));
-  TForm1 form;
-  form.show();
-  return QApplication::exec();
+  TQtPrompter prompter;
+  return StartWindow(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                     prompter);
 }

@@ -1,17 +1,339 @@
 #include "Unit11.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 
+#include "FolderChain.h"
+#include "PageListModel.h"
+#include "Prompter.h"
+#include "Unit22.h"
 #include "Unit4.h"
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+constexpr int BottomStripHeight = 193;
+constexpr int RightColumnWidth = 54;
+
+QWidget* Column(QWidget* parent, int width, QVBoxLayout*& layout) {
+  auto* column = new QWidget(parent);
+  column->setFixedWidth(width);
+  layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return column;
+}
+
+QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, const QString& caption,
+                    int height = 25) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setFixedHeight(height);
+  // Clicking a button takes the focus from the comment field first, which stores
+  // the comment before the button's operation runs.
+  button->setFocusPolicy(Qt::StrongFocus);
+  layout->addWidget(button);
+  return button;
+}
+
+}  // namespace
+
+TForm1::TForm1(const std::string& programFolder, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), programFolder_(programFolder), prompter_(prompter) {
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(QStringLiteral("Vestrel"));
+  QFont small = QApplication::font();
+  small.setPixelSize(11);
+  setFont(small);
   resize(557, 368);
-  menuBar()->addAction(QStringLiteral("About"), this, &TForm1::Button12Click);
+  setMinimumSize(100, 100);
+
+  pageModel_ = new TPageListModel(document_.Pages, this);
+  CreateControls();
+  CreateMenus();
+  chain_ = new TFolderChain(DriveComboBox1, DirectoryListBox1, FileListBox1, prompter_, this);
+  templateWindow_ = new TForm22(programFolder_, this);
+}
+
+TForm1::~TForm1() = default;
+
+bool TForm1::HasTemplates() const { return templateWindow_->HasTemplates(); }
+
+void TForm1::CreateControls() {
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  // The three areas are placed by hand, as the window's size changes, so that the
+  // window can shrink to 100 x 100 while the strip and the column keep their sizes.
+  central->installEventFilter(this);
+
+  QVBoxLayout* layout = nullptr;
+  listArea_ = new QWidget(central);
+  auto* listLayout = new QVBoxLayout(listArea_);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  listLayout->setSpacing(0);
+  ListBox1 = new QListView(listArea_);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox1->setModel(pageModel_);
+  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Rows of one height: placing 10000 rows needs no measuring of each path.
+  ListBox1->setUniformItemSizes(true);
+  ListBox1->setTextElideMode(Qt::ElideLeft);
+  listLayout->addWidget(ListBox1);
+  auto* commentStrip = new QWidget(listArea_);
+  commentStrip->setFixedHeight(25);
+  auto* commentLayout = new QHBoxLayout(commentStrip);
+  commentLayout->setContentsMargins(2, 0, 0, 0);
+  Comment = new QLabel(QStringLiteral("Comment"), commentStrip);
+  Comment->setObjectName(QStringLiteral("Comment"));
+  Edit2 = new QLineEdit(commentStrip);
+  Edit2->setObjectName(QStringLiteral("Edit2"));
+  Edit2->hide();
+  commentLayout->addWidget(Comment);
+  commentLayout->addWidget(Edit2, 1);
+  listLayout->addWidget(commentStrip);
+
+  rightColumn_ = Column(central, RightColumnWidth, layout);
+  connect(Button(rightColumn_, layout, "Button4", QStringLiteral("Up")), &QPushButton::clicked,
+          this, &TForm1::Button4Click);
+  connect(Button(rightColumn_, layout, "Button8", QStringLiteral("Sort")), &QPushButton::clicked,
+          this, &TForm1::Button8Click);
+  connect(Button(rightColumn_, layout, "Button3", QStringLiteral("Down")), &QPushButton::clicked,
+          this, &TForm1::Button3Click);
+  CheckBox1 = new QCheckBox(QStringLiteral("Index"), rightColumn_);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  layout->addWidget(CheckBox1);
+  layout->addStretch();
+
+  bottomStrip_ = new QWidget(central);
+  auto* strip = new QHBoxLayout(bottomStrip_);
+  strip->setContentsMargins(0, 0, 0, 0);
+  strip->setSpacing(0);
+  auto* browse = Column(bottomStrip_, 201, layout);
+  DriveComboBox1 = new QComboBox(browse);
+  DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+  DirectoryListBox1 = new QListWidget(browse);
+  DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+  layout->addWidget(DriveComboBox1);
+  layout->addWidget(DirectoryListBox1, 1);
+  strip->addWidget(browse);
+  FileListBox1 = new QListWidget(bottomStrip_);
+  FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+  FileListBox1->setFixedWidth(193);
+  FileListBox1->setUniformItemSizes(true);
+  FileListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* addAll = new QAction(QStringLiteral("Add all"), FileListBox1);
+  addAll->setObjectName(QStringLiteral("Addall1"));
+  connect(addAll, &QAction::triggered, this, &TForm1::Addall1Click);
+  FileListBox1->addAction(addAll);
+  strip->addWidget(FileListBox1);
+  auto* buttons = Column(bottomStrip_, 137, layout);
+  connect(Button(buttons, layout, "Button1", QStringLiteral("Add")), &QPushButton::clicked, this,
+          &TForm1::Button1Click);
+  connect(Button(buttons, layout, "Button2", QStringLiteral("Remove")), &QPushButton::clicked, this,
+          &TForm1::Button2Click);
+  connect(Button(buttons, layout, "Button9", QStringLiteral("Reset to template")),
+          &QPushButton::clicked, this, &TForm1::Button9Click);
+  connect(Button(buttons, layout, "Button7", QStringLiteral("New")), &QPushButton::clicked, this,
+          &TForm1::Button7Click);
+  Button(buttons, layout, "Button6", QStringLiteral("Open"));
+  Button(buttons, layout, "Button5", QStringLiteral("Save"));
+  layout->addStretch();
+  connect(Button(buttons, layout, "Button12", QStringLiteral("About"), 17), &QPushButton::clicked,
+          this, &TForm1::Button12Click);
+  strip->addWidget(buttons);
+  strip->addStretch();
+
+  connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+  connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TForm1::ListBox1Click);
+  ListBox1->installEventFilter(this);
+  Edit2->installEventFilter(this);
+}
+
+void TForm1::CreateMenus() {
+  // Menu commands leave the focus where it is: a comment being typed is not stored.
+  const auto add = [this](QWidget* menu, const char* name, const QString& caption,
+                          void (TForm1::*handler)()) {
+    auto* action = new QAction(caption, menu);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+    menu->addAction(action);
+  };
+  auto* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("File1"));
+  add(file, "New1", QStringLiteral("&New"), &TForm1::Button7Click);
+  add(file, "Resettotemplate1", QStringLiteral("Reset to template"), &TForm1::Button9Click);
+  add(file, "EXIT1", QStringLiteral("EXIT"), &TForm1::EXIT1Click);
+  auto* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("Edit1"));
+  add(edit, "Add1", QStringLiteral("&Add"), &TForm1::Button1Click);
+  add(edit, "Remove1", QStringLiteral("&Remove"), &TForm1::Button2Click);
+  add(edit, "Up1", QStringLiteral("&Up"), &TForm1::Button4Click);
+  add(edit, "Down1", QStringLiteral("&Down"), &TForm1::Button3Click);
+  add(edit, "Sort1", QStringLiteral("&Sort"), &TForm1::Button8Click);
+  add(menuBar(), "About1", QStringLiteral("About"), &TForm1::Button12Click);
+}
+
+void TForm1::ArrangeAreas() {
+  const QSize area = centralWidget()->size();
+  const int top = std::max(0, area.height() - BottomStripHeight);
+  bottomStrip_->setGeometry(0, area.height() - BottomStripHeight, area.width(), BottomStripHeight);
+  rightColumn_->setGeometry(area.width() - RightColumnWidth, 0, RightColumnWidth, top);
+  listArea_->setGeometry(0, 0, std::max(0, area.width() - RightColumnWidth), top);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) {
+    ArrangeAreas();
+  } else if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+    if (!static_cast<QKeyEvent*>(event)->text().isEmpty()) ListBox1KeyPress();
+  } else if ((watched == ListBox1 || watched == Edit2) && event->type() == QEvent::FocusOut) {
+    // Only a move of the focus inside the window leaves the control: opening a menu
+    // or a box, or switching to another window, does not.
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) ListBox1Exit();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TForm1::FormShow() { Button7Click(); }
+
+// The binding of the page list.
+
+void TForm1::SelectRow(int row) {
+  selecting_ = true;
+  if (row < 0) {
+    ListBox1->clearSelection();
+  } else {
+    const auto index = pageModel_->index(row);
+    ListBox1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    ListBox1->scrollTo(index);
+  }
+  selecting_ = false;
+}
+
+void TForm1::ShowSelectedEntry() {
+  const int at = document_.Pages.Selected;
+  if (at < 0) return;  // the box and the field keep what they show
+  CheckBox1->setChecked(document_.Pages.IndexFlag(at));
+  Edit2->setText(codec_.Decode(document_.Pages.Comments[static_cast<std::size_t>(at)]));
+}
+
+void TForm1::ListBox1Click() {
+  if (selecting_) return;
+  const auto rows = ListBox1->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return;
+  document_.Pages.Selected = rows.constFirst().row();
+  ShowSelectedEntry();
+}
+
+void TForm1::ListBox1KeyPress() { ShowSelectedEntry(); }
+
+void TForm1::CheckBox1Click() {
+  const bool on = CheckBox1->isChecked();
+  if (document_.Pages.Selected >= 0) document_.Pages.SetIndexFlag(document_.Pages.Selected, on);
+  Edit2->setVisible(on);
+}
+
+void TForm1::ListBox1Exit() {
+  if (document_.Pages.Selected < 0 || !CheckBox1->isChecked()) return;
+  document_.Pages.SetComment(document_.Pages.Selected, codec_.Encode(Edit2->text()));
+}
+
+void TForm1::AddFiles(const std::vector<std::string>& paths) {
+  const int refused = pageModel_->AddPages(paths);
+  if (refused < static_cast<int>(paths.size())) {
+    SelectRow(document_.Pages.Selected);
+    CheckBox1->setChecked(false);
+    Edit2->clear();
+    ListBox1->setFocus();
+  }
+  for (int i = 0; i < refused; ++i) prompter_.ErrorOk("Maximum files");
+}
+
+void TForm1::Button1Click() {
+  if (const auto file = chain_->SelectedFile()) AddFiles({*file});
+}
+
+void TForm1::Addall1Click() {
+  const auto files = chain_->AllFiles();
+  if (files.empty()) return;
+  chain_->SelectLastFile();
+  AddFiles(files);
+}
+
+void TForm1::Button2Click() {
+  if (!pageModel_->RemovePage()) return;
+  SelectRow(document_.Pages.Selected);
+  ShowSelectedEntry();
+}
+
+void TForm1::Button4Click() {
+  if (!pageModel_->MovePageUp()) return;
+  SelectRow(document_.Pages.Selected);
+  ShowSelectedEntry();
+}
+
+void TForm1::Button3Click() {
+  if (!pageModel_->MovePageDown()) return;
+  SelectRow(document_.Pages.Selected);
+  ShowSelectedEntry();
+}
+
+void TForm1::Button8Click() {
+  if (!prompter_.Question("Will be delete all coments and checked \"index\"\n Sort ?")) return;
+  pageModel_->SortPages();
+  SelectRow(document_.Pages.Selected);
+  CheckBox1->setChecked(false);
+  Edit2->hide();
+}
+
+// Document commands.
+
+void TForm1::ShowNewDocument() {
+  codec_.Reset();
+  CheckBox1->setChecked(false);
+  Edit2->hide();
+}
+
+void TForm1::ShowTemplateWindow() { templateWindow_->exec(); }
+
+void TForm1::Button7Click() {
+  pageModel_->Replace([this] { document_.New(); });
+  ShowNewDocument();
+  if (!SilentNew) ShowTemplateWindow();
+  SilentNew = false;
+}
+
+void TForm1::Button9Click() {
+  if (!prompter_.Question("Reset to template ?")) return;
+  document_.IndexFileName.clear();
+  ShowTemplateWindow();
 }
 
 void TForm1::Button12Click() {
   TAboutBox box(this);
   box.exec();
 }
+
+void TForm1::EXIT1Click() { close(); }

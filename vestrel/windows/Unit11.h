@@ -1,14 +1,94 @@
 #pragma once
-// Vestrel's main window.
+// Vestrel's main window: picks pages from folders into the page list, orders them,
+// marks index entries with a comment, and runs New, Open, Save and Reset to template.
 
 #include <QMainWindow>
+#include <string>
+
+#include "IndexDocument.h"
+#include "SearchSettings.h"
+#include "TextCodec.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPushButton;
+class Prompter;
+class TFolderChain;
+class TForm22;
+class TPageListModel;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // `programFolder` holds "TemplateIndex" and setfind.ini. Creates the template
+  // window, which lists the templates; start-up refuses to go on without one.
+  TForm1(const std::string& programFolder, Prompter& prompter, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  bool HasTemplates() const;
+  const TIndexDocument& Document() const { return document_; }
+  const TSearchSettings& Settings() const { return settings_; }
 
  private slots:
-  void Button12Click();
+  void Button1Click();   // Add
+  void Addall1Click();   // Add all
+  void Button2Click();   // Remove
+  void Button4Click();   // Up
+  void Button3Click();   // Down
+  void Button8Click();   // Sort
+  void Button7Click();   // New
+  void Button9Click();   // Reset to template
+  void Button12Click();  // About
+  void EXIT1Click();
+  void ListBox1Click();
+  void ListBox1KeyPress();
+  void CheckBox1Click();
+  void ListBox1Exit();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateMenus();
+  void ArrangeAreas();
+  void FormShow();
+
+  void AddFiles(const std::vector<std::string>& paths);
+  void ShowSelectedEntry();
+  void SelectRow(int row);
+  void ShowNewDocument();
+  void ShowTemplateWindow();
+
+  std::string programFolder_;
+  Prompter& prompter_;
+  TIndexDocument document_;
+  TSearchSettings settings_;
+  TTextCodec codec_;  // how the document's comments turn into text
+  // True until the first New: that New and the one inside Open ask for no template.
+  bool SilentNew = true;
+  bool shown_ = false;
+  // Set while the program itself changes the list's selection, which is no click.
+  bool selecting_ = false;
+
+  TPageListModel* pageModel_ = nullptr;
+  TFolderChain* chain_ = nullptr;
+  TForm22* templateWindow_ = nullptr;
+
+  QWidget* listArea_ = nullptr;
+  QWidget* rightColumn_ = nullptr;
+  QWidget* bottomStrip_ = nullptr;
+  QComboBox* DriveComboBox1 = nullptr;
+  QListWidget* DirectoryListBox1 = nullptr;
+  QListWidget* FileListBox1 = nullptr;
+  QListView* ListBox1 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QLabel* Comment = nullptr;
+  QLineEdit* Edit2 = nullptr;
 };
