@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "FolderChain.h"
@@ -175,6 +176,8 @@ void TForm1::CreateMenus() {
   auto* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
   add(file, "New1", QStringLiteral("&New"), &TForm1::Button7Click);
+  file->addAction(QStringLiteral("&Open"))->setObjectName(QStringLiteral("Open1"));
+  file->addAction(QStringLiteral("&Save"))->setObjectName(QStringLiteral("Save1"));
   add(file, "Resettotemplate1", QStringLiteral("Reset to template"), &TForm1::Button9Click);
   add(file, "EXIT1", QStringLiteral("EXIT"), &TForm1::EXIT1Click);
   auto* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -221,7 +224,7 @@ void TForm1::FormShow() { Button7Click(); }
 // The binding of the page list.
 
 void TForm1::SelectRow(int row) {
-  selecting_ = true;
+  const QScopedValueRollback changing(changingList_, true);
   if (row < 0) {
     ListBox1->clearSelection();
   } else {
@@ -229,7 +232,6 @@ void TForm1::SelectRow(int row) {
     ListBox1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     ListBox1->scrollTo(index);
   }
-  selecting_ = false;
 }
 
 void TForm1::ShowSelectedEntry() {
@@ -240,7 +242,7 @@ void TForm1::ShowSelectedEntry() {
 }
 
 void TForm1::ListBox1Click() {
-  if (selecting_) return;
+  if (changingList_) return;
   const auto rows = ListBox1->selectionModel()->selectedRows();
   if (rows.isEmpty()) return;
   document_.Pages.Selected = rows.constFirst().row();
@@ -261,6 +263,7 @@ void TForm1::ListBox1Exit() {
 }
 
 void TForm1::AddFiles(const std::vector<std::string>& paths) {
+  const QScopedValueRollback changing(changingList_, true);
   const int refused = pageModel_->AddPages(paths);
   if (refused < static_cast<int>(paths.size())) {
     SelectRow(document_.Pages.Selected);
@@ -283,18 +286,21 @@ void TForm1::Addall1Click() {
 }
 
 void TForm1::Button2Click() {
+  const QScopedValueRollback changing(changingList_, true);
   if (!pageModel_->RemovePage()) return;
   SelectRow(document_.Pages.Selected);
   ShowSelectedEntry();
 }
 
 void TForm1::Button4Click() {
+  const QScopedValueRollback changing(changingList_, true);
   if (!pageModel_->MovePageUp()) return;
   SelectRow(document_.Pages.Selected);
   ShowSelectedEntry();
 }
 
 void TForm1::Button3Click() {
+  const QScopedValueRollback changing(changingList_, true);
   if (!pageModel_->MovePageDown()) return;
   SelectRow(document_.Pages.Selected);
   ShowSelectedEntry();
@@ -302,6 +308,7 @@ void TForm1::Button3Click() {
 
 void TForm1::Button8Click() {
   if (!prompter_.Question("Will be delete all coments and checked \"index\"\n Sort ?")) return;
+  const QScopedValueRollback changing(changingList_, true);
   pageModel_->SortPages();
   SelectRow(document_.Pages.Selected);
   CheckBox1->setChecked(false);
@@ -319,6 +326,7 @@ void TForm1::ShowNewDocument() {
 void TForm1::ShowTemplateWindow() { templateWindow_->exec(); }
 
 void TForm1::Button7Click() {
+  const QScopedValueRollback changing(changingList_, true);
   pageModel_->Replace([this] { document_.New(); });
   ShowNewDocument();
   if (!SilentNew) ShowTemplateWindow();

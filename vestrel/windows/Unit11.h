@@ -74,8 +74,10 @@ class TForm1 : public QMainWindow {
   // True until the first New: that New and the one inside Open ask for no template.
   bool SilentNew = true;
   bool shown_ = false;
-  // Set while the program itself changes the list's selection, which is no click.
-  bool selecting_ = false;
+  // Set while the program changes the page list or its selection: the selection
+  // changes that the view makes meanwhile (it moves the selection off a row about
+  // to be removed, before the row goes) are no clicks.
+  bool changingList_ = false;
 
   TPageListModel* pageModel_ = nullptr;
   TFolderChain* chain_ = nullptr;
