@@ -18,8 +18,11 @@
 #include <QVBoxLayout>
 
 #include "FolderChain.h"
+#include "FolderListing.h"
+#include "IndexWriter.h"
 #include "PageListModel.h"
 #include "Prompter.h"
+#include "SaveProgressDialog.h"
 #include "Unit22.h"
 #include "Unit4.h"
 
@@ -150,7 +153,8 @@ void TForm1::CreateControls() {
   connect(Button(buttons, layout, "Button7", QStringLiteral("New")), &QPushButton::clicked, this,
           &TForm1::Button7Click);
   Button(buttons, layout, "Button6", QStringLiteral("Open"));
-  Button(buttons, layout, "Button5", QStringLiteral("Save"));
+  connect(Button(buttons, layout, "Button5", QStringLiteral("Save")), &QPushButton::clicked, this,
+          &TForm1::Button5Click);
   layout->addStretch();
   connect(Button(buttons, layout, "Button12", QStringLiteral("About"), 17), &QPushButton::clicked,
           this, &TForm1::Button12Click);
@@ -177,7 +181,7 @@ void TForm1::CreateMenus() {
   file->setObjectName(QStringLiteral("File1"));
   add(file, "New1", QStringLiteral("&New"), &TForm1::Button7Click);
   file->addAction(QStringLiteral("&Open"))->setObjectName(QStringLiteral("Open1"));
-  file->addAction(QStringLiteral("&Save"))->setObjectName(QStringLiteral("Save1"));
+  add(file, "Save1", QStringLiteral("&Save"), &TForm1::Button5Click);
   add(file, "Resettotemplate1", QStringLiteral("Reset to template"), &TForm1::Button9Click);
   add(file, "EXIT1", QStringLiteral("EXIT"), &TForm1::EXIT1Click);
   auto* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -219,7 +223,10 @@ void TForm1::showEvent(QShowEvent* event) {
   FormShow();
 }
 
-void TForm1::FormShow() { Button7Click(); }
+void TForm1::FormShow() {
+  Button7Click();
+  ReadSearchSettings(settings_, JoinPath(programFolder_, "setfind.ini"), prompter_);
+}
 
 // The binding of the page list.
 
@@ -331,6 +338,11 @@ void TForm1::Button7Click() {
   ShowNewDocument();
   if (!SilentNew) ShowTemplateWindow();
   SilentNew = false;
+}
+
+void TForm1::Button5Click() {
+  TSaveProgressDialog progress(this, saveProgressDelayMs_);
+  SaveIndex(document_, settings_, templateWindow_->SelectedTemplatePath(), prompter_, &progress);
 }
 
 void TForm1::Button9Click() {

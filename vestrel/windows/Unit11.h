@@ -33,6 +33,8 @@ class TForm1 : public QMainWindow {
   bool HasTemplates() const;
   const TIndexDocument& Document() const { return document_; }
   const TSearchSettings& Settings() const { return settings_; }
+  // How long a Save runs before its progress dialog shows.
+  void SetSaveProgressDelay(int ms) { saveProgressDelayMs_ = ms; }
 
  private slots:
   void Button1Click();   // Add
@@ -42,6 +44,7 @@ class TForm1 : public QMainWindow {
   void Button3Click();   // Down
   void Button8Click();   // Sort
   void Button7Click();   // New
+  void Button5Click();   // Save
   void Button9Click();   // Reset to template
   void Button12Click();  // About
   void EXIT1Click();
@@ -74,6 +77,7 @@ class TForm1 : public QMainWindow {
   // True until the first New: that New and the one inside Open ask for no template.
   bool SilentNew = true;
   bool shown_ = false;
+  int saveProgressDelayMs_ = 500;
   // Set while the program changes the page list or its selection: the selection
   // changes that the view makes meanwhile (it moves the selection off a row about
   // to be removed, before the row goes) are no clicks.

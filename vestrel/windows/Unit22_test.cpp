@@ -10,7 +10,6 @@
 
 using TChoice = std::function<void(QListWidget*)>;
 Q_DECLARE_METATYPE(TChoice)
-Q_DECLARE_METATYPE(std::vector<std::string>)
 
 class TTemplateWindowTest : public QObject {
   Q_OBJECT
@@ -48,6 +47,7 @@ class TTemplateWindowTest : public QObject {
   void startWithTemplateShowsTheMainWindowAndAsksNothing() {
     TTempFolder program;
     Fill(program, {"a.html"});
+    program.Write("setfind.ini", "casesensitive=0\n");
     TScriptedPrompter prompter;
     bool mainWindowShown = false;
     QTimer::singleShot(0, [&] {

@@ -56,12 +56,16 @@ class TShowCounter : public QObject {
 
 class TVestrelFixture {
  public:
+  static constexpr const char* FirstTemplate =
+      "<html><script>\n//...here update...//\n//...end here update...//\n</script></html>\n";
+
   // `pages` are created (empty) in the page folder, which becomes the working
   // directory while the fixture lives.
   explicit TVestrelFixture(const std::vector<std::string>& pages = {})
       : oldFolder_(std::filesystem::current_path()) {
-    program.Write("TemplateIndex/first.html", "<html>\n//...here update...//\n</html>\n");
+    program.Write("TemplateIndex/first.html", FirstTemplate);
     program.Write("TemplateIndex/second.html", "<html>\n</html>\n");
+    program.Write("setfind.ini", "casesensitive=0\n");
     for (const auto& page : pages) this->pages.Write(page, "");
     std::filesystem::current_path(this->pages.Path());
   }
