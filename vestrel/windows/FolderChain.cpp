@@ -49,6 +49,9 @@ TFolderChain::TFolderChain(QComboBox* places, QListWidget* folders, QListWidget*
     : QObject(parent), places_(places), folders_(folders), files_(files), prompter_(prompter) {
   for (const auto& place : Places())
     places_->addItem(Show(place), QByteArray::fromStdString(place));
+  // A deep folder's path is cut at its front: its own name stays in view.
+  folders_->setTextElideMode(Qt::ElideLeft);
+  folders_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(places_, &QComboBox::activated, this, &TFolderChain::PlaceChosen);
   connect(folders_, &QListWidget::itemActivated, this, &TFolderChain::FolderActivated);
   std::error_code gone;  // the working directory may have been removed
@@ -70,6 +73,7 @@ bool TFolderChain::Enter(const std::string& folder) {
   // The first line says where the list is; it is not a folder to choose.
   auto* here = new QListWidgetItem(Show(folder_), folders_);
   here->setFlags(Qt::ItemIsEnabled);
+  here->setToolTip(here->text());
   QFont bold = here->font();
   bold.setBold(true);
   here->setFont(bold);
