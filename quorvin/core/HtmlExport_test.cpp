@@ -394,6 +394,31 @@ TEST_F(HtmlExportTest, PagesThatWouldHitAnotherFileAreRefusedBeforeAnyFileIsTouc
   }
 }
 
+// The rule blocks of the templates shipped with the program: escapes that hold,
+// indentation kept, comments in italics, bold keywords and operators in the modern one.
+TEST_F(HtmlExportTest, ShippedTemplatesEscapeAndMarkCode) {
+  document.Introduce = {"if (a < b && c->d) x = y; // <b> & c", "    return;"};
+  const struct {
+    const char* name;
+    std::string lines;
+  } cases[] = {
+      {"modern.html",
+       "<B>if</B> (a &lt; b <B>&amp;&amp;</B> c<B>-&gt;</B>d) x <B>=</B> y; "
+       "<I>// &lt;b&gt; &amp; c</I><BR>\n&nbsp; &nbsp; <B>return</B>;<BR>\n"},
+      {"plain.html",
+       "if (a &lt; b &amp;&amp; c-&gt;d) x = y; <I>// &lt;b&gt; &amp; c</I><BR>\n"
+       "&nbsp; &nbsp; return;<BR>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportHtml(document, std::string(SHIPPED_TEMPLATE_DIR) + "/" + c.name, prompter);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+    const std::string page = Page("T.html");
+    EXPECT_NE(page.find("<P>\n" + c.lines + "<P><BR>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("{{.."), std::string::npos) << "no marker reaches the page";
+  }
+}
+
 TEST_F(HtmlExportTest, SlashInTheCaptionOfAKindWithoutItemsIsHarmless) {
   document.EventsName = "a/b";
   Export("x");
