@@ -195,7 +195,8 @@ class TExportRun {
     TemplateFile.maximum = LineMaximum;
     if (TemplateFile.name.empty() || !OpenRead(TemplateFile)) {
       CloseAll();
-      prompter_.Error("Canot open template.html!!!", TemplateFile.name);
+      prompter_.Error("Canot open template.html!!!",
+                      TemplateFile.name.empty() ? "no template is selected" : TemplateFile.name);
       return false;
     }
     ClassPage.file.name = paths_.classPage;
