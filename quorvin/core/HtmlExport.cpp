@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "LineFile.h"
 #include "LineFormat.h"
@@ -221,6 +222,7 @@ class TExportRun {
     if (page.file.stream != nullptr && !Close(page.file)) page.writeFailed = true;
   }
 
+  // A full disk must not pass for success: every page that is not whole is told.
   void ReportPagesNotWhole() {
     for (const TPage* page : {&ClassPage, &ItemPage(TItemKind::ikFunctions),
                               &ItemPage(TItemKind::ikProperties), &ItemPage(TItemKind::ikEvents)})
@@ -290,17 +292,11 @@ class TExportRun {
       if (ItemPage(kind).opened) WriteText(ItemPage(kind), text);
   }
 
-  // Line becomes the parts one after the other.
-  template <typename... Parts>
-  void Compose(const Parts&... parts) {
-    Line = "";
-    (Line.Append(parts), ...);
-  }
-
-  // Composes the parts in Line and writes it to the page.
+  // Composes the parts (texts, and numbers in decimal) in Line and writes it to the page.
   template <typename... Parts>
   void Write(TPage& page, const Parts&... parts) {
-    Compose(parts...);
+    Line = "";
+    (Line += ... += parts);
     WriteText(page, Line.Text());
   }
 
@@ -357,22 +353,12 @@ class TExportRun {
           document_.KindName(kind), "</H3>");
     Write(page, "<A href=\"", backLink, ".html\">Back to ", backLink, "</A>");
     Write(page, "<HR><A name=\"000\"></A>");
-    for (int i = 0; i < items.Count(); ++i) {
-      Compose("<LI><A href=\"#");
-      Line += i;
-      Line += "\">";
-      Line += Formatted(items.Names[static_cast<std::size_t>(i)]);
-      Line += "</A></LI>";
-      WriteText(page, Line.Text());
-    }
+    for (int i = 0; i < items.Count(); ++i)
+      Write(page, "<LI><A href=\"#", i, "\">", Formatted(items.Names[i]), "</A></LI>");
     Write(page, "<HR>");
     for (int i = 0; i < items.Count(); ++i) {
-      Compose("<A name=\"");
-      Line += i;
-      Line += "\"></A><FONT SIZE=4><DIV NOWRAP>";
-      Line += Formatted(items.Names[static_cast<std::size_t>(i)]);
-      Line += "</DIV></FONT><BR>";
-      WriteText(page, Line.Text());
+      Write(page, "<A name=\"", i, "\"></A><FONT SIZE=4><DIV NOWRAP>", Formatted(items.Names[i]),
+            "</DIV></FONT><BR>");
       for (const auto& line : items.ItemText(i)) Write(page, Formatted(line), "<BR>");
       Write(page, "<P><A href=\"#000\">Top</A><HR>");
     }
@@ -413,5 +399,10 @@ void ExportHtml(TClassDocument& document, const std::string& templatePath, Promp
   const TPagePaths paths = PagePaths(document);
   if (RefusesPages(document, paths, templatePath, prompter)) return;
   std::optional<TBusyCursor> busy(std::in_place, prompter);
-  TExportRun(document, paths, templatePath, prompter, busy, reallocate).Run();
+  try {
+    TExportRun(document, paths, templatePath, prompter, busy, reallocate).Run();
+  } catch (const std::exception&) {
+    // Only the run's line buffer can fail here, before any file was opened.
+    prompter.Error("Error read template.html!!!");
+  }
 }

@@ -323,11 +323,16 @@ TEST_F(HtmlExportTest, LineBufferThatCannotGrowStopsWithErrorWrite) {
   EXPECT_EQ(functions.substr(functions.size() - 10), "short<BR>\n");
 }
 
+// The buffer cannot get its first 32 bytes, or not its 2047 bytes.
 TEST_F(HtmlExportTest, LineBufferThatCannotBeSizedStopsWithErrorReadTemplateHtml) {
-  gLimit = 100;
-  Export("top\n", &LimitedRealloc);
-  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error read template.html!!!"});
-  EXPECT_TRUE(FilesIn(folder.Path()).empty());
+  for (const std::size_t limit : {16, 100}) {
+    SCOPED_TRACE(limit);
+    gLimit = limit;
+    prompter.shown.clear();
+    Export("top\n", &LimitedRealloc);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error read template.html!!!"});
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+  }
 }
 
 TEST_F(HtmlExportTest, PageThatCannotBeWrittenWholeIsReported) {
