@@ -122,6 +122,13 @@ TClassDocument MaximalDocument(int items) {
   return document;
 }
 
+// The peak resident size of the process so far, in kB.
+double PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss);
+}
+
 std::uintmax_t BytesIn(const std::filesystem::path& folder) {
   std::uintmax_t bytes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -135,14 +142,15 @@ void BM_ExportMaximalDocument(benchmark::State& state) {
   TClassDocument document = MaximalDocument(static_cast<int>(state.range(0)));
   document.FileName = folder.File("TVector.ini");
   TScriptedPrompter prompter;
+  const double peakBefore = PeakKilobytes();
   for (auto _ : state) ExportHtml(document, templatePath, prompter);
   if (!prompter.Messages().empty()) state.SkipWithError(prompter.Messages().front().c_str());
   const auto bytes = BytesIn(folder.Path());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.counters["page_bytes"] = static_cast<double>(bytes);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_kB"] = static_cast<double>(usage.ru_maxrss);
+  // What the export adds to the peak once the document is in memory.
+  state.counters["export_peak_growth_kB"] = PeakKilobytes() - peakBefore;
+  state.counters["peak_rss_kB"] = PeakKilobytes();
 }
 BENCHMARK(BM_ExportMaximalDocument)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
 
