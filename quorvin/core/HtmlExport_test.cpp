@@ -262,7 +262,7 @@ TEST_F(HtmlExportTest, OpenFailuresCloseWhatWasOpenedAndStop) {
     const char* blocked;  // a folder in the place of this page, or nullptr
     bool templateMissing;
     std::string message;
-    std::set<std::string> files;  // the pages left, all of them empty
+    std::set<std::string> files;  // the item pages left, all of them empty
   } cases[] = {
       {"the events page",
        "T_Events.html",
@@ -286,6 +286,8 @@ TEST_F(HtmlExportTest, OpenFailuresCloseWhatWasOpenedAndStop) {
     TTempFolder pages;
     document.FileName = pages.File("T.ini");
     if (c.blocked != nullptr) fs::create_directories(pages.Path() / c.blocked);
+    // The class page of an earlier export, which a failed run leaves alone.
+    if (c.blocked == nullptr) pages.Write("T.html", "earlier page");
     TCursorWatchingPrompter watcher;
     const std::string path =
         c.templateMissing ? pages.File("missing.html") : templates.Write("template.html", "x\n");
@@ -294,8 +296,12 @@ TEST_F(HtmlExportTest, OpenFailuresCloseWhatWasOpenedAndStop) {
     EXPECT_EQ(watcher.busyAtMessage, std::vector<bool>{true});
     EXPECT_EQ(watcher.busy, 0);
     std::set<std::string> left = FilesIn(pages.Path());
+    left.erase("T.html");
     if (c.blocked != nullptr) left.erase(c.blocked);
     EXPECT_EQ(left, c.files);
+    if (c.blocked == nullptr) {
+      EXPECT_EQ(TTempFolder::Read(pages.File("T.html")), "earlier page");
+    }
     for (const auto& name : left) EXPECT_EQ(TTempFolder::Read(pages.File(name)), "") << name;
   }
   TScriptedPrompter none;
