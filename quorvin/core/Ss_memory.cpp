@@ -29,6 +29,9 @@ void TSS_String::Resize(std::int32_t n) {
   }
   Buffer_ = static_cast<char*>(block);
   Capacity_ = n;
+  // Storage smaller than the text cuts it: the buffer always holds a terminated
+  // text. A shorter text already ends before this byte.
+  Buffer_[n - 1] = '\0';
 }
 
 bool TSS_String::Reserve(std::size_t n) {
@@ -51,9 +54,7 @@ void TSS_String::SetSize(std::int32_t n, bool truncate) {
   if (n < 1) n = 1;
   Size_ = n;
   if (truncate) {
-    // The reallocation keeps the first n bytes; the terminator makes them a text.
-    Resize(n);
-    if (!Failed_) Buffer_[n - 1] = '\0';
+    Resize(n);  // keeps the first n - 1 characters
   } else if (Length() < static_cast<std::size_t>(n)) {
     Resize(n);
   }

@@ -54,6 +54,8 @@ TEST(SsStringTest, OperationsGiveTextAndExactStorage) {
       {"SetSize without truncate never goes below the text",
        [](TSS_String& s) { s = std::string(150, 'z'), s.SetSize(100, false); },
        std::string(150, 'z'), 151},
+      {"Resize below the text cuts it and keeps it terminated",
+       [](TSS_String& s) { s = "abcdefgh", s.Resize(4); }, "abc", 4},
       {"Delete to the end with a count of 10000",
        [&](TSS_String& s) { s = c24, s.Delete(20, 10000); }, c24.substr(0, 20), 32},
       {"Delete in the middle", [](TSS_String& s) { s = "abcdef", s.Delete(1, 2); }, "adef", 32},
