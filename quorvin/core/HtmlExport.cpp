@@ -96,8 +96,8 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !b.empty() && std::filesystem::equivalent(a, b, ignored);
 }
 
-// The reason why the run would write a page where it must not, told to the user;
-// false when the pages may be written.
+// True, once the user has been told why, when the run would write a page where it
+// must not: outside the document's folder, twice, or over the template or the document.
 bool RefusesPages(const TClassDocument& document, const TPagePaths& paths,
                   const std::string& templatePath, Prompter& prompter) {
   if (const auto unfit = UnfitForFileName(document.Class)) {
