@@ -64,7 +64,8 @@ std::vector<std::string> WritePages(const fs::path& folder, int pages, std::size
 }
 
 struct TChildRun {
-  double seconds = 0;
+  double seconds = 0;     // wall time
+  double cpuSeconds = 0;  // user and system time: less disturbed by a busy machine
   long peakKilobytes = 0;
   int status = -1;
 };
@@ -87,6 +88,8 @@ TChildRun RunChild(const std::vector<std::string>& args) {
   wait4(pid, &status, 0, &usage);
   TChildRun run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.peakKilobytes = usage.ru_maxrss;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -131,9 +134,11 @@ void CompareWithWc(int pages, std::size_t kilobytes) {
   std::uintmax_t total = 0;
   for (const auto& p : paths) total += fs::file_size(p);
   std::printf("pages: %d, %.1f MB in all\n", pages, static_cast<double>(total) / 1e6);
-  std::printf("wc -l:         %8.3f s\n", wcRun.seconds);
-  std::printf("vestrel --new: %8.3f s (exit status %d)\n", save.seconds, save.status);
-  std::printf("ratio:         %8.2f (goal: 2 at most)\n", save.seconds / wcRun.seconds);
+  std::printf("wc -l:         %8.3f s (CPU %.3f s)\n", wcRun.seconds, wcRun.cpuSeconds);
+  std::printf("vestrel --new: %8.3f s (CPU %.3f s, exit status %d)\n", save.seconds,
+              save.cpuSeconds, save.status);
+  std::printf("ratio:         %8.2f (CPU %.2f; goal: 2 at most)\n", save.seconds / wcRun.seconds,
+              save.cpuSeconds / wcRun.cpuSeconds);
   std::printf("peak memory of the Save: %ld KB with %zu KB pages, %ld KB with %zu KB pages\n",
               save.peakKilobytes, kilobytes, smallSave.peakKilobytes, kilobytes / 10);
   std::printf("index written: %.1f MB\n",
