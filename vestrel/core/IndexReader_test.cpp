@@ -104,12 +104,15 @@ TEST_F(IndexReaderTest, ReadsTheBlocksCommentLines) {
        {},
        {},
        {" a b ", "y", "my_linkname", "my_linkfiles", "my_filenames"}},
-      {"names made on Windows",
-       Names({"sub\\b.htm", "c.htm"}),
-       true,
+      {"an index made on Windows: CR LF and backslashes",
+       "<script>\r\n//...here update...//\r\n//...name files in index...//\r\n"
+       "//sub\\b.htm\r\n//c.htm\r\n//...end name files in index...//\r\n"
+       "//...YES files in index...//\r\n//1\r\n//...end YES files in index...//\r\n"
+       "//...end here update...//\r\n</script>\r\n",
+       false,
        {"sub/b.htm", "c.htm"},
        {"", ""},
-       {}},
+       {"1"}},
       {"comments and flags out of range are passed over",
        Names({"a.htm", "b.htm", "c.htm"}) +
            "//...introduce files in index...//\n//...better better...//\n//1\n//one\n//7\n"
