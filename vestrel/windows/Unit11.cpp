@@ -19,6 +19,7 @@
 
 #include "FolderChain.h"
 #include "FolderListing.h"
+#include "IndexReader.h"
 #include "IndexWriter.h"
 #include "PageListModel.h"
 #include "Prompter.h"
@@ -152,7 +153,8 @@ void TForm1::CreateControls() {
           &QPushButton::clicked, this, &TForm1::Button9Click);
   connect(Button(buttons, layout, "Button7", QStringLiteral("New")), &QPushButton::clicked, this,
           &TForm1::Button7Click);
-  Button(buttons, layout, "Button6", QStringLiteral("Open"));
+  connect(Button(buttons, layout, "Button6", QStringLiteral("Open")), &QPushButton::clicked, this,
+          &TForm1::Button6Click);
   connect(Button(buttons, layout, "Button5", QStringLiteral("Save")), &QPushButton::clicked, this,
           &TForm1::Button5Click);
   layout->addStretch();
@@ -180,7 +182,7 @@ void TForm1::CreateMenus() {
   auto* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
   add(file, "New1", QStringLiteral("&New"), &TForm1::Button7Click);
-  file->addAction(QStringLiteral("&Open"))->setObjectName(QStringLiteral("Open1"));
+  add(file, "Open1", QStringLiteral("&Open"), &TForm1::Button6Click);
   add(file, "Save1", QStringLiteral("&Save"), &TForm1::Button5Click);
   add(file, "Resettotemplate1", QStringLiteral("Reset to template"), &TForm1::Button9Click);
   add(file, "EXIT1", QStringLiteral("EXIT"), &TForm1::EXIT1Click);
@@ -338,6 +340,22 @@ void TForm1::Button7Click() {
   ShowNewDocument();
   if (!SilentNew) ShowTemplateWindow();
   SilentNew = false;
+}
+
+void TForm1::Button6Click() {
+  const QScopedValueRollback changing(changingList_, true);
+  auto result = TOpenResult::Cancelled;
+  pageModel_->Replace([&] { result = OpenIndex(document_, prompter_); });
+  if (result == TOpenResult::Cancelled) {
+    SelectRow(document_.Pages.Selected);  // the document is as it was
+  } else {
+    // The rest of the New inside Open (the core ran the document's part); it asks
+    // for no template and, as every New, leaves SilentNew false.
+    ShowNewDocument();
+    SilentNew = false;
+    for (const auto& comment : document_.Pages.Comments) codec_.Notice(comment);
+  }
+  CheckBox1Click();  // the "Index" box applied again
 }
 
 void TForm1::Button5Click() {

@@ -44,6 +44,7 @@ class TForm1 : public QMainWindow {
   void Button3Click();   // Down
   void Button8Click();   // Sort
   void Button7Click();   // New
+  void Button6Click();   // Open
   void Button5Click();   // Save
   void Button9Click();   // Reset to template
   void Button12Click();  // About

@@ -161,6 +161,101 @@ class TDocumentCommandsTest : public QObject {
     QCOMPARE(dialog->labelText(), QStringLiteral("Page 2 of 3"));
   }
 
+  void savedIndexOpensAndSavesAgainTheSame() {
+    TVestrelFixture fixture({"a.htm", "c.htm", "sub/b.htm"});
+    auto& form = fixture.Start();
+    auto* list = Find<QListView>(form, "ListBox1");
+    auto* index = Find<QCheckBox>(form, "CheckBox1");
+    auto* field = Find<QLineEdit>(form, "Edit2");
+    Find<QAction>(form, "Addall1")->trigger();  // a.htm, c.htm
+    ClickRow(list, 0);
+    QTest::mouseClick(index, Qt::LeftButton);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("about a"));
+    auto* folders = Find<QListWidget>(form, "DirectoryListBox1");
+    folders->setCurrentItem(folders->findItems(QStringLiteral("sub"), Qt::MatchExactly).front());
+    QTest::keyClick(folders, Qt::Key_Return);
+    Find<QAction>(form, "Addall1")->trigger();  // sub/b.htm
+    QTest::mouseClick(index, Qt::LeftButton);
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.files = {output};
+    Find<QAction>(form, "Save1")->trigger();
+    const auto saved = TTempFolder::Read(output);
+    const auto before = form.Document().Pages;
+
+    WhenModalShows([](QWidget* shown) { shown->close(); });
+    Find<QAction>(form, "New1")->trigger();
+    TShowCounter templateShows(Find<QWidget>(form, "TForm22"));
+    fixture.prompter.files = {output};
+    Click(form, "Button6");
+    QCOMPARE(templateShows.shows, 0);  // Open asks for no template
+    const auto& pages = form.Document().Pages;
+    QCOMPARE(pages.Paths, before.Paths);
+    QCOMPARE(pages.Comments, before.Comments);
+    QCOMPARE(pages.IndexFlags, before.IndexFlags);
+    QCOMPARE(pages.Selected, -1);
+    QCOMPARE(list->model()->rowCount(), 3);
+    QCOMPARE(list->model()->index(2, 0).data().toString(),
+             QString::fromStdString(fixture.Page("sub/b.htm")));
+    QVERIFY(!index->isChecked());
+    QVERIFY(!field->isVisible());
+    QCOMPARE(form.Document().IndexFileName, output);
+
+    Click(form, "Button5");
+    QVERIFY(fixture.prompter.files.empty());  // saved where it was opened from
+    QCOMPARE(TTempFolder::Read(output), saved);
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{});
+  }
+
+  // A comment in a Windows code page comes back byte for byte through the field.
+  void commentThatIsNotUtf8KeepsItsBytes() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    MarkLast(form, QStringLiteral("cafe"), QStringLiteral("cafe"));
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.files = {output};
+    Click(form, "Button5");
+    auto latin1 = TTempFolder::Read(output);
+    for (std::size_t at; (at = latin1.find("cafe")) != std::string::npos;)
+      latin1.replace(at, 4, "caf\xe9");
+    fixture.pages.Write("index.html", latin1);
+
+    fixture.prompter.files = {output};
+    Click(form, "Button6");
+    auto* list = Find<QListView>(form, "ListBox1");
+    ClickRow(list, 0);
+    QCOMPARE(Find<QLineEdit>(form, "Edit2")->text(), QStringLiteral("caf\u00e9"));
+    Click(form, "Button5");  // takes the focus from the list: the comment is stored again
+    QCOMPARE(TTempFolder::Read(output), latin1);
+  }
+
+  void cancelledOpenKeepsTheDocumentAndTheSelection() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    MarkLast(form, QStringLiteral("kept"), QStringLiteral("kept"));
+    const auto before = form.Document().Pages;
+    fixture.prompter.files = {std::nullopt};
+    Click(form, "Button6");
+    QCOMPARE(form.Document().Pages.Paths, before.Paths);
+    QCOMPARE(form.Document().Pages.Comments, before.Comments);
+    QCOMPARE(form.Document().Pages.Selected, 1);
+    QCOMPARE(Find<QListView>(form, "ListBox1")->currentIndex().row(), 1);
+    QVERIFY(Find<QCheckBox>(form, "CheckBox1")->isChecked());
+    QVERIFY(Find<QLineEdit>(form, "Edit2")->isVisible());
+  }
+
+  void failedOpenShowsWhatWasRead() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    MarkLast(form, QStringLiteral("gone"), QStringLiteral("gone"));
+    fixture.prompter.files = {fixture.pages.File("missing.html")};
+    Click(form, "Button6");
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Canot open !!!"});
+    QCOMPARE(Find<QListView>(form, "ListBox1")->model()->rowCount(), 0);
+    QVERIFY(!Find<QCheckBox>(form, "CheckBox1")->isChecked());
+    QVERIFY(!Find<QLineEdit>(form, "Edit2")->isVisible());
+  }
+
   void settingsAreReadAtTheFirstShow_data() {
     QTest::addColumn<std::optional<std::string>>("setfind");
     QTest::addColumn<bool>("caseSensitive");
