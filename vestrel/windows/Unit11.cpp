@@ -32,25 +32,20 @@ namespace {
 constexpr int BottomStripHeight = 193;
 constexpr int RightColumnWidth = 54;
 
-QWidget* Column(QWidget* parent, int width, QVBoxLayout*& layout) {
+// A column of controls placed top to bottom, without gaps.
+QWidget* Column(QWidget* parent, int width) {
   auto* column = new QWidget(parent);
   column->setFixedWidth(width);
-  layout = new QVBoxLayout(column);
+  auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   return column;
 }
 
-QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, const QString& caption,
-                    int height = 25) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setFixedHeight(height);
-  // Clicking a button takes the focus from the comment field first, which stores
-  // the comment before the button's operation runs.
-  button->setFocusPolicy(Qt::StrongFocus);
-  layout->addWidget(button);
-  return button;
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
 }
 
 }  // namespace
@@ -66,7 +61,14 @@ TForm1::TForm1(const std::string& programFolder, Prompter& prompter, QWidget* pa
   setMinimumSize(100, 100);
 
   pageModel_ = new TPageListModel(document_.Pages, this);
-  CreateControls();
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  // The three areas are placed by hand, as the window's size changes, so that the
+  // window can shrink to 100 x 100 while the strip and the column keep their sizes.
+  central->installEventFilter(this);
+  CreatePageListArea(central);
+  CreateRightColumn(central);
+  CreateBottomStrip(central);
   CreateMenus();
   chain_ = new TFolderChain(DriveComboBox1, DirectoryListBox1, FileListBox1, prompter_, this);
   templateWindow_ = new TForm22(programFolder_, this);
@@ -76,118 +78,112 @@ TForm1::~TForm1() = default;
 
 bool TForm1::HasTemplates() const { return templateWindow_->HasTemplates(); }
 
-void TForm1::CreateControls() {
-  auto* central = new QWidget(this);
-  setCentralWidget(central);
-  // The three areas are placed by hand, as the window's size changes, so that the
-  // window can shrink to 100 x 100 while the strip and the column keep their sizes.
-  central->installEventFilter(this);
+QPushButton* TForm1::AddButton(QWidget* column, const char* name, const QString& caption,
+                               void (TForm1::*handler)(), int height) {
+  auto* button = Named(new QPushButton(caption, column), name);
+  button->setFixedHeight(height);
+  // Clicking a button takes the focus from the comment field first, which stores
+  // the comment before the button's operation runs.
+  button->setFocusPolicy(Qt::StrongFocus);
+  column->layout()->addWidget(button);
+  connect(button, &QPushButton::clicked, this, handler);
+  return button;
+}
 
-  QVBoxLayout* layout = nullptr;
-  listArea_ = new QWidget(central);
-  auto* listLayout = new QVBoxLayout(listArea_);
-  listLayout->setContentsMargins(0, 0, 0, 0);
-  listLayout->setSpacing(0);
-  ListBox1 = new QListView(listArea_);
-  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+void TForm1::CreatePageListArea(QWidget* parent) {
+  listArea_ = new QWidget(parent);
+  auto* layout = new QVBoxLayout(listArea_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  ListBox1 = Named(new QListView(listArea_), "ListBox1");
   ListBox1->setModel(pageModel_);
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Rows of one height: placing 10000 rows needs no measuring of each path.
   ListBox1->setUniformItemSizes(true);
   ListBox1->setTextElideMode(Qt::ElideLeft);
-  listLayout->addWidget(ListBox1);
+  layout->addWidget(ListBox1);
+
   auto* commentStrip = new QWidget(listArea_);
   commentStrip->setFixedHeight(25);
   auto* commentLayout = new QHBoxLayout(commentStrip);
   commentLayout->setContentsMargins(2, 0, 0, 0);
-  Comment = new QLabel(QStringLiteral("Comment"), commentStrip);
-  Comment->setObjectName(QStringLiteral("Comment"));
-  Edit2 = new QLineEdit(commentStrip);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
+  Comment = Named(new QLabel(QStringLiteral("Comment"), commentStrip), "Comment");
+  Edit2 = Named(new QLineEdit(commentStrip), "Edit2");
   Edit2->hide();
   commentLayout->addWidget(Comment);
   commentLayout->addWidget(Edit2, 1);
-  listLayout->addWidget(commentStrip);
+  layout->addWidget(commentStrip);
 
-  rightColumn_ = Column(central, RightColumnWidth, layout);
-  connect(Button(rightColumn_, layout, "Button4", QStringLiteral("Up")), &QPushButton::clicked,
-          this, &TForm1::Button4Click);
-  connect(Button(rightColumn_, layout, "Button8", QStringLiteral("Sort")), &QPushButton::clicked,
-          this, &TForm1::Button8Click);
-  connect(Button(rightColumn_, layout, "Button3", QStringLiteral("Down")), &QPushButton::clicked,
-          this, &TForm1::Button3Click);
-  CheckBox1 = new QCheckBox(QStringLiteral("Index"), rightColumn_);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  layout->addWidget(CheckBox1);
-  layout->addStretch();
-
-  bottomStrip_ = new QWidget(central);
-  auto* strip = new QHBoxLayout(bottomStrip_);
-  strip->setContentsMargins(0, 0, 0, 0);
-  strip->setSpacing(0);
-  auto* browse = Column(bottomStrip_, 201, layout);
-  DriveComboBox1 = new QComboBox(browse);
-  DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-  DirectoryListBox1 = new QListWidget(browse);
-  DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-  layout->addWidget(DriveComboBox1);
-  layout->addWidget(DirectoryListBox1, 1);
-  strip->addWidget(browse);
-  FileListBox1 = new QListWidget(bottomStrip_);
-  FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-  FileListBox1->setFixedWidth(193);
-  FileListBox1->setUniformItemSizes(true);
-  FileListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* addAll = new QAction(QStringLiteral("Add all"), FileListBox1);
-  addAll->setObjectName(QStringLiteral("Addall1"));
-  connect(addAll, &QAction::triggered, this, &TForm1::Addall1Click);
-  FileListBox1->addAction(addAll);
-  strip->addWidget(FileListBox1);
-  auto* buttons = Column(bottomStrip_, 137, layout);
-  connect(Button(buttons, layout, "Button1", QStringLiteral("Add")), &QPushButton::clicked, this,
-          &TForm1::Button1Click);
-  connect(Button(buttons, layout, "Button2", QStringLiteral("Remove")), &QPushButton::clicked, this,
-          &TForm1::Button2Click);
-  connect(Button(buttons, layout, "Button9", QStringLiteral("Reset to template")),
-          &QPushButton::clicked, this, &TForm1::Button9Click);
-  connect(Button(buttons, layout, "Button7", QStringLiteral("New")), &QPushButton::clicked, this,
-          &TForm1::Button7Click);
-  connect(Button(buttons, layout, "Button6", QStringLiteral("Open")), &QPushButton::clicked, this,
-          &TForm1::Button6Click);
-  connect(Button(buttons, layout, "Button5", QStringLiteral("Save")), &QPushButton::clicked, this,
-          &TForm1::Button5Click);
-  layout->addStretch();
-  connect(Button(buttons, layout, "Button12", QStringLiteral("About"), 17), &QPushButton::clicked,
-          this, &TForm1::Button12Click);
-  strip->addWidget(buttons);
-  strip->addStretch();
-
-  connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
   connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TForm1::ListBox1Click);
   ListBox1->installEventFilter(this);
   Edit2->installEventFilter(this);
 }
 
+void TForm1::CreateRightColumn(QWidget* parent) {
+  rightColumn_ = Column(parent, RightColumnWidth);
+  AddButton(rightColumn_, "Button4", QStringLiteral("Up"), &TForm1::Button4Click);
+  AddButton(rightColumn_, "Button8", QStringLiteral("Sort"), &TForm1::Button8Click);
+  AddButton(rightColumn_, "Button3", QStringLiteral("Down"), &TForm1::Button3Click);
+  CheckBox1 = Named(new QCheckBox(QStringLiteral("Index"), rightColumn_), "CheckBox1");
+  // Every change of the box's state, also one the program makes.
+  connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+  auto* layout = static_cast<QVBoxLayout*>(rightColumn_->layout());
+  layout->addWidget(CheckBox1);
+  layout->addStretch();
+}
+
+void TForm1::CreateBottomStrip(QWidget* parent) {
+  bottomStrip_ = new QWidget(parent);
+  auto* strip = new QHBoxLayout(bottomStrip_);
+  strip->setContentsMargins(0, 0, 0, 0);
+  strip->setSpacing(0);
+
+  auto* browse = Column(bottomStrip_, 201);
+  DriveComboBox1 = Named(new QComboBox(browse), "DriveComboBox1");
+  DirectoryListBox1 = Named(new QListWidget(browse), "DirectoryListBox1");
+  browse->layout()->addWidget(DriveComboBox1);
+  browse->layout()->addWidget(DirectoryListBox1);
+  strip->addWidget(browse);
+
+  FileListBox1 = Named(new QListWidget(bottomStrip_), "FileListBox1");
+  FileListBox1->setFixedWidth(193);
+  FileListBox1->setUniformItemSizes(true);
+  FileListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* addAll = Named(new QAction(QStringLiteral("Add all"), FileListBox1), "Addall1");
+  connect(addAll, &QAction::triggered, this, &TForm1::Addall1Click);
+  FileListBox1->addAction(addAll);
+  strip->addWidget(FileListBox1);
+
+  auto* buttons = Column(bottomStrip_, 137);
+  AddButton(buttons, "Button1", QStringLiteral("Add"), &TForm1::Button1Click);
+  AddButton(buttons, "Button2", QStringLiteral("Remove"), &TForm1::Button2Click);
+  AddButton(buttons, "Button9", QStringLiteral("Reset to template"), &TForm1::Button9Click);
+  AddButton(buttons, "Button7", QStringLiteral("New"), &TForm1::Button7Click);
+  AddButton(buttons, "Button6", QStringLiteral("Open"), &TForm1::Button6Click);
+  AddButton(buttons, "Button5", QStringLiteral("Save"), &TForm1::Button5Click);
+  static_cast<QVBoxLayout*>(buttons->layout())->addStretch();
+  AddButton(buttons, "Button12", QStringLiteral("About"), &TForm1::Button12Click, 17);
+  strip->addWidget(buttons);
+  strip->addStretch();
+}
+
 void TForm1::CreateMenus() {
   // Menu commands leave the focus where it is: a comment being typed is not stored.
   const auto add = [this](QWidget* menu, const char* name, const QString& caption,
                           void (TForm1::*handler)()) {
-    auto* action = new QAction(caption, menu);
-    action->setObjectName(QString::fromLatin1(name));
+    auto* action = Named(new QAction(caption, menu), name);
     connect(action, &QAction::triggered, this, handler);
     menu->addAction(action);
   };
-  auto* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->setObjectName(QStringLiteral("File1"));
+  auto* file = Named(menuBar()->addMenu(QStringLiteral("&File")), "File1");
   add(file, "New1", QStringLiteral("&New"), &TForm1::Button7Click);
   add(file, "Open1", QStringLiteral("&Open"), &TForm1::Button6Click);
   add(file, "Save1", QStringLiteral("&Save"), &TForm1::Button5Click);
   add(file, "Resettotemplate1", QStringLiteral("Reset to template"), &TForm1::Button9Click);
   add(file, "EXIT1", QStringLiteral("EXIT"), &TForm1::EXIT1Click);
-  auto* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-  edit->setObjectName(QStringLiteral("Edit1"));
+  auto* edit = Named(menuBar()->addMenu(QStringLiteral("&Edit")), "Edit1");
   add(edit, "Add1", QStringLiteral("&Add"), &TForm1::Button1Click);
   add(edit, "Remove1", QStringLiteral("&Remove"), &TForm1::Button2Click);
   add(edit, "Up1", QStringLiteral("&Up"), &TForm1::Button4Click);
@@ -208,7 +204,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) {
     ArrangeAreas();
   } else if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
-    if (!static_cast<QKeyEvent*>(event)->text().isEmpty()) ListBox1KeyPress();
+    const auto text = static_cast<QKeyEvent*>(event)->text();
+    if (!text.isEmpty() && text.front().isPrint()) ListBox1KeyPress();
   } else if ((watched == ListBox1 || watched == Edit2) && event->type() == QEvent::FocusOut) {
     // Only a move of the focus inside the window leaves the control: opening a menu
     // or a box, or switching to another window, does not.
@@ -248,6 +245,11 @@ void TForm1::ShowSelectedEntry() {
   if (at < 0) return;  // the box and the field keep what they show
   CheckBox1->setChecked(document_.Pages.IndexFlag(at));
   Edit2->setText(codec_.Decode(document_.Pages.Comments[static_cast<std::size_t>(at)]));
+}
+
+void TForm1::FollowSelection() {
+  SelectRow(document_.Pages.Selected);
+  ShowSelectedEntry();
 }
 
 void TForm1::ListBox1Click() {
@@ -296,23 +298,17 @@ void TForm1::Addall1Click() {
 
 void TForm1::Button2Click() {
   const QScopedValueRollback changing(changingList_, true);
-  if (!pageModel_->RemovePage()) return;
-  SelectRow(document_.Pages.Selected);
-  ShowSelectedEntry();
+  if (pageModel_->RemovePage()) FollowSelection();
 }
 
 void TForm1::Button4Click() {
   const QScopedValueRollback changing(changingList_, true);
-  if (!pageModel_->MovePageUp()) return;
-  SelectRow(document_.Pages.Selected);
-  ShowSelectedEntry();
+  if (pageModel_->MovePageUp()) FollowSelection();
 }
 
 void TForm1::Button3Click() {
   const QScopedValueRollback changing(changingList_, true);
-  if (!pageModel_->MovePageDown()) return;
-  SelectRow(document_.Pages.Selected);
-  ShowSelectedEntry();
+  if (pageModel_->MovePageDown()) FollowSelection();
 }
 
 void TForm1::Button8Click() {

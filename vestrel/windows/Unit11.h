@@ -59,13 +59,19 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateControls();
+  void CreatePageListArea(QWidget* parent);
+  void CreateRightColumn(QWidget* parent);
+  void CreateBottomStrip(QWidget* parent);
+  QPushButton* AddButton(QWidget* column, const char* name, const QString& caption,
+                         void (TForm1::*handler)(), int height = 25);
   void CreateMenus();
   void ArrangeAreas();
   void FormShow();
 
   void AddFiles(const std::vector<std::string>& paths);
   void ShowSelectedEntry();
+  // The list's selection and the shown entry follow the page list's selection.
+  void FollowSelection();
   void SelectRow(int row);
   void ShowNewDocument();
   void ShowTemplateWindow();
