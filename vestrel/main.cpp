@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "BatchMode.h"
+#include "GuardedApplication.h"
 #include "QtPrompter.h"
 #include "WindowStart.h"
 
@@ -12,9 +13,10 @@ int main(int argc, char* argv[]) {
     const auto folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     if (const auto status = RunBatch(argc, argv, folder)) return *status;
   }
-  QApplication app(argc, argv);
+  TGuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vestrel"));
   TQtPrompter prompter;
+  app.SetPrompter(&prompter);
   return StartWindow(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
                      prompter);
 }
