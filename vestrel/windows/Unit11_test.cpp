@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -144,6 +145,25 @@ class TMainWindowTest : public QObject {
     c.folders->setCurrentRow(1);
     QTest::keyClick(c.folders, Qt::Key_Return);
     QCOMPARE(Texts(c.files), (QStringList{"a.htm", "b.html", "C.htm"}));
+  }
+
+  void placesSelectorOffersRootAndHomeAndEntersThem() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    auto* places = Find<QComboBox>(form, "DriveComboBox1");
+    QStringList offered;
+    for (int i = 0; i < places->count(); ++i) offered << places->itemText(i);
+    QCOMPARE(offered.first(), QStringLiteral("/"));
+    QVERIFY(offered.contains(QDir::homePath()));
+    QCOMPARE(offered.removeDuplicates(), 0);
+
+    places->setFocus();
+    QTest::keyClick(places, Qt::Key_End);  // the last place, then the first: "/"
+    QTest::keyClick(places, Qt::Key_Home);
+    const auto* folders = Find<QListWidget>(form, "DirectoryListBox1");
+    QCOMPARE(folders->item(0)->text(), QStringLiteral("/"));
+    QVERIFY(folders->findItems(QStringLiteral(".."), Qt::MatchExactly).isEmpty());
+    QVERIFY(!folders->findItems(QStringLiteral("tmp"), Qt::MatchExactly).isEmpty());
   }
 
   void addPutsTheSelectedFileInTheListUnmarked() {
