@@ -173,7 +173,9 @@ class TDocumentCommandsTest : public QObject {
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClicks(field, QStringLiteral("about a"));
     auto* folders = Find<QListWidget>(form, "DirectoryListBox1");
-    folders->setCurrentItem(folders->findItems(QStringLiteral("sub"), Qt::MatchExactly).front());
+    // Clicking the folder list takes the focus from the field: the comment is stored.
+    ClickRow(folders,
+             folders->row(folders->findItems(QStringLiteral("sub"), Qt::MatchExactly).front()));
     QTest::keyClick(folders, Qt::Key_Return);
     Find<QAction>(form, "Addall1")->trigger();  // sub/b.htm
     QTest::mouseClick(index, Qt::LeftButton);
@@ -182,6 +184,8 @@ class TDocumentCommandsTest : public QObject {
     Find<QAction>(form, "Save1")->trigger();
     const auto saved = TTempFolder::Read(output);
     const auto before = form.Document().Pages;
+    QCOMPARE(before.Comments[0], std::string("about a"));
+    QVERIFY(Holds(saved, "about a"));
 
     WhenModalShows([](QWidget* shown) { shown->close(); });
     Find<QAction>(form, "New1")->trigger();
