@@ -154,6 +154,8 @@ test('each result links to its target, resolved from the index folder', async ()
     ['two folders', 'escaping.htm - TShape, two folders up', `${helpUrl}classes/TShape.htm`],
     ['project home', 'whatsnew.html - Project home page', 'http://shapes.example.org/'],
     ['sample files', 'drawing.htm - Sample files', 'ftp://ftp.example.org/pub/shapes/samples/'],
+    // Listed, but no link: a script address must not run from the index.
+    ['print this', 'intro.htm - Print this page', ''],
   ];
   for (const [query, text, href] of cases) {
     const found = (await search(query)).filter((result) => result.text === text);
