@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -178,7 +179,8 @@ class TForm1Test : public QObject {
     QCOMPARE(other.Text("Button6"), QStringLiteral("Events"));
     QCOMPARE(other.form.Document().Functions.Names, std::vector<std::string>{"Area"});
     QCOMPARE(other.form.Document().Properties.Texts, std::vector<TLines>{TLines{"double Radius;"}});
-    QVERIFY(w.prompter.shown.size() == 1 && other.prompter.Messages().empty());
+    QCOMPARE(w.prompter.shown.size(), std::size_t(1));  // the file dialog, nothing else
+    QCOMPARE(other.prompter.Messages(), std::vector<std::string>());
   }
 
   void newClearsEverythingWithoutAsking() {
@@ -226,6 +228,40 @@ class TForm1Test : public QObject {
     w.SaveAs(w.folder.File("elsewhere.ini"));
     QVERIFY(TTempFolder::Read(path).starts_with("class=TPart\nxxx"));
     QVERIFY(HasLine(w.folder.File("elsewhere.ini"), "class=TPart"));
+  }
+
+  // Texts an edit line takes but a line of the file cannot hold: Save refuses them
+  // and the file keeps what it had.
+  void saveRefusesTextsTheFileCannotHold_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("message");
+    // 512 characters (the typing limit) of two bytes each, after "headerfile=".
+    QTest::newRow("longInBytes") << QString(600, QChar(0xE9)) << ""
+                                 << "Line too long !!!";
+    QTest::newRow("pastedLineBreak") << ""
+                                     << "a.h\nclass=TOther"
+                                     << "Line break in a text !!!";
+  }
+
+  void saveRefusesTextsTheFileCannotHold() {
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, message);
+    TWindow w;
+    const auto path = w.folder.Write("doc.ini", TTempFolder::Read(ExampleFile));
+    w.Open(path);
+    auto* edit = Child<QLineEdit>(w.form, "Edit1");
+    edit->clear();
+    for (const QChar ch : typed) {  // keyClicks takes ASCII only
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &key);
+    }
+    QCOMPARE(edit->text().size(), std::min<qsizetype>(typed.size(), 512));
+    edit->insert(pasted);
+    w.Trigger("Save");
+    QCOMPARE(w.prompter.Messages(), std::vector<std::string>{message.toStdString()});
+    QCOMPARE(TTempFolder::Read(path), TTempFolder::Read(ExampleFile));
   }
 
   void closeAsksToSave_data() {
