@@ -92,12 +92,7 @@ TForm1::TForm1(Prompter& prompter, std::string programFolder, QWidget* parent)
   auto* top = new QWidget(central);
   top->setFixedHeight(57);
   CreateTopPanel(top);
-  RichEdit1 = new QPlainTextEdit(central);
-  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-  RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setFont(MemoFont(*this, CheckBox1->isChecked()));
+  CreateMemo(central);
   auto* bottom = new QWidget(central);
   bottom->setFixedHeight(68);
   CreateBottomPanel(bottom);
@@ -132,6 +127,16 @@ void TForm1::CreateTopPanel(QWidget* panel) {
   PomEdit->hide();
 
   for (auto* label : {Label1, Label2, Label5}) label->installEventFilter(this);
+}
+
+// The introduction: both scroll bars, no word wrap, the font of the check box's rule.
+void TForm1::CreateMemo(QWidget* parent) {
+  RichEdit1 = new QPlainTextEdit(parent);
+  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setFont(MemoFont(*this, CheckBox1->isChecked()));
 }
 
 QPushButton* TForm1::CreateKindButton(QWidget* panel, const char* name, QMenu*& popup,

@@ -71,6 +71,7 @@ class TForm1 : public QMainWindow {
 
  private:
   void CreateTopPanel(QWidget* panel);
+  void CreateMemo(QWidget* parent);
   void CreateBottomPanel(QWidget* panel);
   void CreateMenus();
   QPushButton* CreateKindButton(QWidget* panel, const char* name, QMenu*& popup,
