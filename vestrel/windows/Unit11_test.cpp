@@ -147,6 +147,19 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Texts(c.files), (QStringList{"a.htm", "b.html", "C.htm"}));
   }
 
+  void folderGoneSinceListedShowsAMessageAndStays() {
+    TVestrelFixture fixture({"a.htm", "sub/b.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    std::filesystem::remove_all(fixture.pages.Path() / "sub");
+    c.folders->setCurrentRow(2);
+    QTest::keyClick(c.folders, Qt::Key_Return);
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Canot open !!!"});
+    QCOMPARE(fixture.prompter.shown.back().detail, fixture.pages.File("sub"));
+    QCOMPARE(Texts(c.files), QStringList{"a.htm"});
+    QCOMPARE(c.folders->count(), 3);
+  }
+
   void placesSelectorOffersRootAndHomeAndEntersThem() {
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
