@@ -1,6 +1,7 @@
 #include "PageListModel.h"
 
 #include <QFile>
+#include <algorithm>
 
 TPageListModel::TPageListModel(TPageList& pages, QObject* parent)
     : QAbstractListModel(parent), pages_(pages) {}

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <algorithm>
 
 TSaveProgressDialog::TSaveProgressDialog(QWidget* parent, int showAfterMs)
     : parent_(parent), showAfterMs_(showAfterMs) {}
@@ -22,7 +23,8 @@ bool TSaveProgressDialog::Page(int done, int total) {
   }
   dialog_->setMaximum(total);
   dialog_->setValue(done);
-  dialog_->setLabelText(QStringLiteral("Page %1 of %2").arg(done).arg(total));
+  // `done` pages are written; the one being scanned now is the next.
+  dialog_->setLabelText(QStringLiteral("Page %1 of %2").arg(std::min(done + 1, total)).arg(total));
   // The Save runs in the GUI thread: let the dialog paint and hear its Cancel button.
   QCoreApplication::processEvents();
   return !dialog_->wasCanceled();

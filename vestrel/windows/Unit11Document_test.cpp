@@ -158,7 +158,7 @@ class TDocumentCommandsTest : public QObject {
     QCOMPARE(dialog->windowModality(), Qt::WindowModal);
     QVERIFY(slow.Page(2, 3));
     QCOMPARE(dialog->value(), 2);
-    QCOMPARE(dialog->labelText(), QStringLiteral("Page 2 of 3"));
+    QCOMPARE(dialog->labelText(), QStringLiteral("Page 3 of 3"));
   }
 
   void savedIndexOpensAndSavesAgainTheSame() {
