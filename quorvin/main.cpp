@@ -1,7 +1,8 @@
 #include <QApplication>
-#include <QFile>
 
 #include "BatchMode.h"
+#include "GuardedApplication.h"
+#include "ProgramFolder.h"
 #include "QtPrompter.h"
 #include "Unit1.h"
 
@@ -9,13 +10,13 @@ int main(int argc, char* argv[]) {
   {
     // The batch mode needs no display: a core application finds the program's folder.
     QCoreApplication core(argc, argv);
-    const auto folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    if (const auto status = RunBatch(argc, argv, folder)) return *status;
+    if (const auto status = RunBatch(argc, argv, ProgramFolder())) return *status;
   }
-  QApplication app(argc, argv);
+  TGuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvin"));
   TQtPrompter prompter;
-  TForm1 form(prompter, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+  app.SetPrompter(&prompter);
+  TForm1 form(prompter, ProgramFolder());
   form.show();
   return QApplication::exec();
 }

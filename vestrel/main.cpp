@@ -1,8 +1,8 @@
 #include <QApplication>
-#include <QFile>
 
 #include "BatchMode.h"
 #include "GuardedApplication.h"
+#include "ProgramFolder.h"
 #include "QtPrompter.h"
 #include "WindowStart.h"
 
@@ -10,13 +10,11 @@ int main(int argc, char* argv[]) {
   {
     // The batch mode needs no display: a core application finds the program's folder.
     QCoreApplication core(argc, argv);
-    const auto folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    if (const auto status = RunBatch(argc, argv, folder)) return *status;
+    if (const auto status = RunBatch(argc, argv, ProgramFolder())) return *status;
   }
   TGuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vestrel"));
   TQtPrompter prompter;
   app.SetPrompter(&prompter);
-  return StartWindow(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
-                     prompter);
+  return StartWindow(ProgramFolder(), prompter);
 }

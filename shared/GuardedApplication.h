@@ -1,5 +1,5 @@
 #pragma once
-// The application object of Vestrel's window: an exception that an event handler
+// The application object of both programs' windows: an exception that an event handler
 // lets escape is shown in an error box with its message, and the program goes on
 // with whatever the handler left.
 
