@@ -1,5 +1,6 @@
 #include "MacroPopup.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,6 +10,8 @@
 #include "MacroMenu.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
+#include "TextCodec.h"
+#include "Unit2.h"
 
 namespace {
 
@@ -113,6 +116,46 @@ class TMacroPopupTest : public QObject {
     QPlainTextEdit memo;
     popup.InsertEntry(memo, 0);
     QCOMPARE(memo.toPlainText(), QStringLiteral("\n\u00E9t\u00E9"));
+  }
+
+  void ctrlJInTheItemsEditorsMemoInsertsIntoTheItem() {
+    TScriptedPrompter prompter;
+    TClassDocument document;
+    document.Events.SetItemText(document.Events.AddItem("OnClick"), {"called"});
+    TTextCodec codec;
+    TMacroPopup popup;
+    popup.SetEntries(ReadMenu(kIni));
+    TForm2 form(prompter);
+    form.move(50, 40);
+    form.Open(document, TItemKind::ikEvents, codec, &popup);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
+
+    // Ctrl+J in the edit line opens nothing.
+    auto* edit = form.findChild<QWidget*>(QStringLiteral("Edit1"));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
+    QVERIFY(!popup.isVisible());
+
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_J, Qt::ControlModifier);
+    QTRY_VERIFY(popup.isVisible());
+    QCOMPARE(memo->y(), 217);
+    QCOMPARE(popup.pos(), QPoint(form.x() + memo->width() / 2, form.y() + 217 + 50));
+    QTest::mouseClick(&popup, Qt::LeftButton, {},
+                      popup.actionGeometry(popup.actions().at(0)).center());
+    QTRY_VERIFY(!popup.isVisible());
+    QCOMPARE(memo->toPlainText(), QStringLiteral("called\n<P>"));
+
+    QTest::keyClick(memo, Qt::Key_J, Qt::ControlModifier);
+    QTRY_VERIFY(popup.isVisible());
+    QTest::mouseClick(&popup, Qt::LeftButton, {},
+                      popup.actionGeometry(popup.actions().at(1)).center());
+    QTRY_VERIFY(!popup.isVisible());
+    form.findChild<QAbstractButton*>(QStringLiteral("Button4"))->click();
+    QCOMPARE(document.Events.ItemText(0), (TLines{"called", "<P><B></B>"}));
   }
 };
 
