@@ -177,11 +177,16 @@ void TForm2::Select() {
   RichEdit1->clear();
   const int row = Selected();
   if (document_ && row >= 0) SetMemoLines(*RichEdit1, Items().ItemText(row), *codec_);
+  RichEdit1->document()->setModified(false);
 }
 
 void TForm2::Store() {
+  // A text the memo cannot show as it is (a lone CR makes a line break there) stays
+  // as it is unless the user edits it: an unedited memo is not stored.
+  if (!RichEdit1->document()->isModified()) return;
   const int row = Selected();
   if (document_ && row >= 0) Items().SetItemText(row, MemoLines(*RichEdit1, *codec_));
+  RichEdit1->document()->setModified(false);
 }
 
 void TForm2::Button1Click() {

@@ -157,7 +157,7 @@ class TItemsEditorTest : public QObject {
     QCOMPARE(f.document.Functions.ItemText(0), (TLines{"a1", "more"}));
   }
 
-  // The memo gives back exactly the lines it was given.
+  // Looking at an item keeps its text byte for byte.
   void textsComeBackUnchanged_data() {
     QTest::addColumn<TLines>("text");
     QTest::newRow("none") << TLines{};
@@ -165,6 +165,10 @@ class TItemsEditorTest : public QObject {
     QTest::newRow("lastLineEmpty") << TLines{"a", ""};
     QTest::newRow("emptyLinesAround") << TLines{"", "b", "", ""};
     QTest::newRow("notUtf8") << TLines{"caf\xE9"};
+    QTest::newRow("nul") << TLines{std::string("a\0b", 3)};
+    QTest::newRow("loneCr") << TLines{"c\rd", "e\r"};
+    QTest::newRow("ctrl") << TLines{"\x01\tc"};
+    QTest::newRow("longLine") << TLines{std::string(5000, 'x'), "y"};
   }
   void textsComeBackUnchanged() {
     QFETCH(TLines, text);
