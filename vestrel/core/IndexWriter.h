@@ -23,6 +23,5 @@ class TSaveProgress {
 // when complete. On success IndexFileName becomes the output path and true is
 // returned; every failure is reported through `prompter`. `settings` is prepared
 // for scanning in place (upper-cased when not case-sensitive).
-bool SaveIndex(TIndexDocument& document, TSearchSettings& settings,
-               const std::string& templatePath, Prompter& prompter,
-               TSaveProgress* progress = nullptr);
+bool SaveIndex(TIndexDocument& document, TSearchSettings& settings, const std::string& templatePath,
+               Prompter& prompter, TSaveProgress* progress = nullptr);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <locale>
-#include <stdexcept>
 #include <numeric>
+#include <stdexcept>
 #include <utility>
 
 void TPageList::ClearPages() {
@@ -60,8 +60,10 @@ namespace {
 // by the locale's ctype, then compared by its collation.
 class TCaselessOrder {
  public:
-  TCaselessOrder() : locale_(UserLocale()), ctype_(std::use_facet<std::ctype<char>>(locale_)),
-                     collate_(std::use_facet<std::collate<char>>(locale_)) {}
+  TCaselessOrder()
+      : locale_(UserLocale()),
+        ctype_(std::use_facet<std::ctype<char>>(locale_)),
+        collate_(std::use_facet<std::collate<char>>(locale_)) {}
 
   std::string Key(std::string text) const {
     ctype_.tolower(text.data(), text.data() + text.size());

@@ -1,0 +1,300 @@
+#include "ClassDocumentFile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include "FileReplacement.h"
+#include "LineFile.h"
+
+namespace {
+
+constexpr std::string_view ItemMarker = "{{..ITEM..3.1415927???}}";
+constexpr std::string_view EndMarker = "{{..END..3.1415927???}}";
+
+// "{{..ITEM..3.1415927???}}f=", the key of an item header line.
+std::string ItemKey(TItemKind kind) { return std::string(ItemMarker) + KindLetter(kind) + '='; }
+
+const char* KindWord(TItemKind kind) {
+  switch (kind) {
+    case TItemKind::ikProperties:
+      return "property";
+    case TItemKind::ikEvents:
+      return "event";
+    case TItemKind::ikFunctions:
+      break;
+  }
+  return "function";
+}
+
+// The one-line fields in the order the reader tests their keys: each longer key
+// comes before a shorter key it contains ("placeinlibrary=" before "library=").
+struct TKeyField {
+  std::string_view key;
+  std::string TClassDocument::*field;
+  const char* what;  // names the field in a message
+};
+
+constexpr TKeyField ReadOrder[] = {
+    {"headerfile=", &TClassDocument::HeaderFile, "The header file"},
+    {"placeinlibrary=", &TClassDocument::PlaceInLibrary, "The place in library"},
+    {"library=", &TClassDocument::Library, "The library"},
+    {"headerfilename=", &TClassDocument::HeaderFileName, "The caption of the header file"},
+    {"placeinlibraryname=", &TClassDocument::PlaceInLibraryName,
+     "The caption of the place in library"},
+    {"libraryname=", &TClassDocument::LibraryName, "The caption of the library"},
+    {"classname=", &TClassDocument::ClassName, "The caption of the class"},
+    {"functionsname=", &TClassDocument::FunctionsName, "The caption of the functions"},
+    {"propertiesname=", &TClassDocument::PropertiesName, "The caption of the properties"},
+    {"eventsname=", &TClassDocument::EventsName, "The caption of the events"},
+};
+
+// The same fields in the order the writer puts them into the file.
+constexpr int WriteOrder[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9};
+
+// Calls visit(key, value, where) for every line of the document's file, in file
+// order; the line is key followed by value, and where() names its source for a
+// message. Stops and returns false as soon as visit does.
+template <class Visit>
+bool ForEachLine(const TClassDocument& document, Visit&& visit) {
+  for (const int i : WriteOrder) {
+    const auto& field = ReadOrder[i];
+    if (!visit(field.key, document.*field.field, [&] { return std::string(field.what); }))
+      return false;
+  }
+  const auto count = std::to_string(document.Introduce.size());
+  if (!visit("linesintroduce=", count, [] { return std::string("The line count"); })) return false;
+  for (std::size_t n = 0; n < document.Introduce.size(); ++n) {
+    const auto where = [n] { return "Line " + std::to_string(n + 1) + " of the introduction"; };
+    if (!visit("", document.Introduce[n], where)) return false;
+  }
+  if (!visit("class=", document.Class, [] { return std::string("The class"); })) return false;
+  const auto marker = [] { return std::string("The end marker"); };
+  for (const auto kind : AllItemKinds) {
+    const auto& items = document.Items(kind);
+    const auto key = ItemKey(kind);
+    for (int i = 0; i < items.Count(); ++i) {
+      const auto item = std::string(KindWord(kind)) + ' ' + std::to_string(i + 1);
+      if (!visit(key, items.Names[i], [&] { return "The name of " + item; })) return false;
+      const auto& text = items.ItemText(i);
+      for (std::size_t n = 0; n < text.size(); ++n) {
+        const auto where = [&] {
+          return "Line " + std::to_string(n + 1) + " of the text of " + item;
+        };
+        if (!visit("", text[n], where)) return false;
+      }
+      if (!visit(EndMarker, "", marker)) return false;
+    }
+    if (!visit(EndMarker, "", marker)) return false;
+  }
+  return true;
+}
+
+// A line the file cannot give back as it is: too long to be read, or split by a line
+// break (a CR at the end would be taken for part of a CR LF line end).
+std::optional<TSaveResult> FindUnwritableLine(const TClassDocument& document) {
+  std::optional<TSaveResult> refusal;
+  ForEachLine(document, [&](std::string_view key, std::string_view value, const auto& where) {
+    const auto size = key.size() + value.size();
+    if (size > static_cast<std::size_t>(MaxDocumentLine)) {
+      refusal = TSaveResult{TSaveStatus::LineTooLong,
+                            where() + " makes a line of " + std::to_string(size) +
+                                " bytes; a line of the document file holds at most " +
+                                std::to_string(MaxDocumentLine) + " bytes. Nothing was saved."};
+    } else if (value.find('\n') != std::string_view::npos ||
+               (!value.empty() && value.back() == '\r')) {
+      refusal = TSaveResult{TSaveStatus::LineBreak,
+                            where() +
+                                " holds a line break, which a line of the document file "
+                                "cannot keep. Nothing was saved."};
+    }
+    return !refusal;
+  });
+  return refusal;
+}
+
+// The document file opened for reading, one numbered line at a time, with the
+// comment rule off. Remembers why reading failed.
+class TDocumentReader {
+ public:
+  explicit TDocumentReader(const std::string& path) {
+    file_.name = path;
+    file_.buffer = buffer_;
+    file_.maximum = sizeof buffer_ - 1;
+    file_.commentRule = false;
+  }
+
+  bool Open() { return OpenRead(file_); }
+  bool AtEnd() const { return ::AtEnd(file_); }
+
+  // Reads the next line; false (and Failure() says why) on a read error or a line
+  // longer than MaxDocumentLine.
+  bool Next() {
+    ++number_;
+    if (ReadLine(file_, false)) return true;
+    const bool error = file_.stream != nullptr && std::ferror(file_.stream);
+    return Fail(error ? "the file could not be read"
+                      : "longer than " + std::to_string(MaxDocumentLine) + " bytes");
+  }
+  std::string_view Line() const { return LineOf(file_); }
+
+  bool Fail(const std::string& why) {
+    failure_ = file_.name + ", line " + std::to_string(number_) + ": " + why;
+    return false;
+  }
+  TLoadResult Failure() const { return {TLoadStatus::ReadFailed, failure_}; }
+
+ private:
+  TLineFile file_;
+  char buffer_[MaxDocumentLine + 2];  // the line, one position to find it too long, NUL
+  int number_ = 0;
+  std::string failure_;
+};
+
+// Up to `count` lines, whatever they hold, stopping early at the end of the file.
+bool ReadIntroduce(TDocumentReader& reader, std::int32_t count, TLines& introduce) {
+  for (std::int32_t n = 0; n < count && !reader.AtEnd(); ++n) {
+    if (!reader.Next()) return false;
+    introduce.emplace_back(reader.Line());
+  }
+  return true;
+}
+
+// The lines of one item up to a line that holds the end marker anywhere.
+bool ReadItemText(TDocumentReader& reader, TLines& text) {
+  while (!reader.AtEnd()) {
+    if (!reader.Next()) return false;
+    if (HasKey(EndMarker, reader.Line())) return true;
+    text.emplace_back(reader.Line());
+  }
+  return true;
+}
+
+// Tests the line for the item keys and reads the item it begins; false only when
+// reading failed.
+bool ReadItem(TDocumentReader& reader, TClassDocument& document) {
+  std::string name;
+  for (const auto kind : AllItemKinds) {
+    if (!FindKey(ItemKey(kind), reader.Line(), name)) continue;
+    auto& items = document.Items(kind);
+    const int index = items.AddItem(name);
+    if (index < 0)
+      return reader.Fail("more than " + std::to_string(TItemList::MaxItems) + " items of kind " +
+                         KindWord(kind));
+    return ReadItemText(reader, items.Texts[static_cast<std::size_t>(index)]);
+  }
+  return true;
+}
+
+// Tests one line for the keys in their order; the first that occurs decides.
+bool ReadKeyLine(TDocumentReader& reader, TClassDocument& document) {
+  const auto line = reader.Line();
+  std::string value;
+  for (const auto& field : ReadOrder) {
+    if (FindKey(field.key, line, value)) {
+      document.*field.field = value;
+      return true;
+    }
+  }
+  std::int32_t count = 0;
+  if (FindKeyLong("linesintroduce=", line, count))
+    return ReadIntroduce(reader, count, document.Introduce);
+  if (FindKey("class=", line, value)) {
+    document.Class = value;
+    return true;
+  }
+  return ReadItem(reader, document);  // any other line is ignored
+}
+
+}  // namespace
+
+TSaveResult SaveToFile(const TClassDocument& document, const std::string& path) {
+  if (auto refusal = FindUnwritableLine(document)) return *refusal;
+  TFileReplacement replacement(path);
+  TLineFile file;
+  if (!replacement.Open(file))
+    return {TSaveStatus::CannotCreate, path + ": " + std::strerror(errno)};
+  std::string line;
+  const bool written =
+      ForEachLine(document, [&](std::string_view key, std::string_view value, const auto&) {
+        line.assign(key);
+        line.append(value);
+        return WriteLine(file, line, true);
+      });
+  if (!written || !replacement.Commit(file)) return {TSaveStatus::WriteFailed, path};
+  return {};
+}
+
+TLoadResult LoadFromFile(TClassDocument& document, const std::string& path) {
+  TDocumentReader reader(path);
+  if (!reader.Open()) return {TLoadStatus::CannotOpen, path + ": " + std::strerror(errno)};
+  while (!reader.AtEnd()) {
+    if (!reader.Next() || !ReadKeyLine(reader, document)) return reader.Failure();
+  }
+  return {};
+}
+
+namespace {
+
+TFileDialogRequest DocumentDialog(bool forSaving) {
+  return {"ini", {{"*.ini", {"*.ini"}}, {"*.*", {"*.*"}}}, forSaving, {}};
+}
+
+}  // namespace
+
+bool SaveDocument(TClassDocument& document, Prompter& prompter) {
+  if (document.FileName.empty()) {
+    const auto chosen = prompter.AskFile(DocumentDialog(true));
+    if (!chosen) return false;
+    document.FileName = *chosen;
+  }
+  TSaveResult result;
+  try {
+    result = SaveToFile(document, document.FileName);
+  } catch (const std::exception& error) {
+    result = {TSaveStatus::WriteFailed, document.FileName + ": " + error.what()};
+  }
+  switch (result.status) {
+    case TSaveStatus::Saved:
+      return true;
+    case TSaveStatus::LineTooLong:
+      prompter.Error("Line too long !!!", result.detail);
+      break;
+    case TSaveStatus::LineBreak:
+      prompter.Error("Line break in a text !!!", result.detail);
+      break;
+    case TSaveStatus::CannotCreate:
+      prompter.Error("Canot write !!!", result.detail);
+      break;
+    case TSaveStatus::WriteFailed:
+      prompter.Error("Error write !!!", result.detail);
+      break;
+  }
+  return false;
+}
+
+bool OpenDocumentFile(TClassDocument& document, const std::string& path, Prompter& prompter) {
+  document.Clear();
+  document.FileName = path;
+  TLoadResult result;
+  try {
+    result = LoadFromFile(document, path);
+  } catch (const std::exception& error) {
+    result = {TLoadStatus::ReadFailed, path + ": " + error.what()};
+  }
+  if (result.status == TLoadStatus::Loaded) return true;
+  prompter.Error(result.status == TLoadStatus::CannotOpen ? "Canot open !!!" : "Error read !!!",
+                 result.detail);
+  document.FileName.clear();
+  return false;
+}
+
+bool OpenDocument(TClassDocument& document, Prompter& prompter) {
+  document.Clear();
+  const auto chosen = prompter.AskFile(DocumentDialog(false));
+  if (!chosen) return false;
+  return OpenDocumentFile(document, *chosen, prompter);
+}

@@ -1,0 +1,401 @@
+#include "ClassDocumentFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "FileSizeLimit.h"
+#include "ScriptedPrompter.h"
+#include "TempFolder.h"
+
+namespace {
+
+// The worked example's file.
+const std::string ExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
+const std::string Item = "{{..ITEM..3.1415927???}}";
+const std::string End = "{{..END..3.1415927???}}";
+
+// The worked example: two introduction lines, one function, one property.
+TClassDocument Circle() {
+  TClassDocument doc;
+  doc.HeaderFile = "shapes.h";
+  doc.Library = "geometry";
+  doc.PlaceInLibrary = "Shapes";
+  doc.Class = "TCircle";
+  doc.Introduce = {"A circle in the plane.", "Circles are compared by radius."};
+  doc.Functions.SetItemText(doc.Functions.AddItem("Area"),
+                            {"double Area() const;", "Returns the area."});
+  doc.Properties.SetItemText(doc.Properties.AddItem("Radius"), {"double Radius;"});
+  return doc;
+}
+
+void ExpectSameItems(const TItemList& expected, const TItemList& actual) {
+  EXPECT_EQ(expected.Names, actual.Names);
+  EXPECT_EQ(expected.Texts, actual.Texts);
+}
+
+// Field by field, so that a failure names the field.
+void ExpectSameDocument(const TClassDocument& expected, const TClassDocument& actual) {
+  EXPECT_EQ(expected.HeaderFile, actual.HeaderFile);
+  EXPECT_EQ(expected.Library, actual.Library);
+  EXPECT_EQ(expected.PlaceInLibrary, actual.PlaceInLibrary);
+  EXPECT_EQ(expected.Class, actual.Class);
+  EXPECT_EQ(expected.Introduce, actual.Introduce);
+  EXPECT_EQ(expected.HeaderFileName, actual.HeaderFileName);
+  EXPECT_EQ(expected.LibraryName, actual.LibraryName);
+  EXPECT_EQ(expected.PlaceInLibraryName, actual.PlaceInLibraryName);
+  EXPECT_EQ(expected.ClassName, actual.ClassName);
+  EXPECT_EQ(expected.FunctionsName, actual.FunctionsName);
+  EXPECT_EQ(expected.PropertiesName, actual.PropertiesName);
+  EXPECT_EQ(expected.EventsName, actual.EventsName);
+  ExpectSameItems(expected.Functions, actual.Functions);
+  ExpectSameItems(expected.Properties, actual.Properties);
+  ExpectSameItems(expected.Events, actual.Events);
+}
+
+TClassDocument Load(const std::string& path, TLoadStatus expected = TLoadStatus::Loaded) {
+  TClassDocument doc;
+  const auto result = LoadFromFile(doc, path);
+  EXPECT_EQ(result.status, expected) << result.detail;
+  return doc;
+}
+
+TEST(ClassDocumentFileTest, WritesTheWorkedExampleByteForByte) {
+  TTempFolder folder;
+  const auto path = folder.File("TCircle.ini");
+  ASSERT_EQ(SaveToFile(Circle(), path).status, TSaveStatus::Saved);
+  EXPECT_EQ(TTempFolder::Read(path), TTempFolder::Read(ExampleFile));
+  ExpectSameDocument(Circle(), Load(ExampleFile));
+}
+
+TEST(ClassDocumentFileTest, ANewDocumentGivesKeysDefaultCaptionsAndThreeEndMarkers) {
+  TTempFolder folder;
+  const auto path = folder.File("new.ini");
+  ASSERT_EQ(SaveToFile(TClassDocument(), path).status, TSaveStatus::Saved);
+  EXPECT_EQ(TTempFolder::Read(path),
+            "headerfile=\nlibrary=\nplaceinlibrary=\nheaderfilename=Header file\n"
+            "placeinlibraryname=Place in library\nlibraryname=Library\nclassname=Class\n"
+            "functionsname=Function\npropertiesname=Properties\neventsname=Events\n"
+            "linesintroduce=0\nclass=\n" +
+                End + "\n" + End + "\n" + End + "\n");
+  ExpectSameDocument(TClassDocument(), Load(path));
+}
+
+struct TReadCase {
+  const char* name;
+  std::string file;
+  std::function<void(TClassDocument&)> expect;  // changes a cleared document into the expected one
+};
+
+TEST(ClassDocumentFileTest, ReadsKeysAnywhereInTheirOrder) {
+  const TReadCase cases[] = {
+      {"keyInsideAValueStaysInTheValue", "headerfile=a=b headerfile=c\n",
+       [](auto& d) { d.HeaderFile = "a=b headerfile=c"; }},
+      {"valueHoldingAnEarlierKeyGoesToThatKey", "library=lib placeinlibrary=place\n",
+       [](auto& d) { d.PlaceInLibrary = "place"; }},
+      {"keyInTheMiddleOfALine", "  note: class=TX\n", [](auto& d) { d.Class = "TX"; }},
+      {"classAsAnItemNameSetsTheClass", Item + "f=class=TFoo\nint x;\n" + End + "\n" + End + "\n",
+       [](auto& d) { d.Class = "TFoo"; }},
+      {"repeatedKeysOverwriteAndIntroductionsAppend",
+       "class=A\nlinesintroduce=1\none\nclass=B\nlinesintroduce=1\ntwo\n",
+       [](auto& d) {
+         d.Class = "B";
+         d.Introduce = {"one", "two"};
+       }},
+      {"countTooLargeTakesTheFollowingLines",
+       "linesintroduce=5\nfirst\nsecond\nclass=TX\n" + Item + "f=F\n" + End + "\nlibrary=L\n",
+       [](auto& d) {
+         d.Introduce = {"first", "second", "class=TX", Item + "f=F", End};
+         d.Library = "L";
+       }},
+      {"countTooSmallLeavesLinesToTheKeys",
+       "linesintroduce=1\nfirst\nsecond\nlibrary=in the text\nclass=TX\n",
+       [](auto& d) {
+         d.Introduce = {"first"};
+         d.Library = "in the text";
+         d.Class = "TX";
+       }},
+      {"countWithoutDigitsReadsNoLines", "linesintroduce=many\nclass=TX\n",
+       [](auto& d) { d.Class = "TX"; }},
+      {"endMarkerInsideAnItemTextEndsTheItem",
+       Item + "f=F\nbefore\nsee " + End + " here\nheaderfile=after\n" + End + "\n",
+       [](auto& d) {
+         d.Functions.SetItemText(d.Functions.AddItem("F"), {"before"});
+         d.HeaderFile = "after";
+       }},
+      {"duplicateNamesGetTheirOwnTexts",
+       Item + "e=On\none\n" + End + "\n" + Item + "e=On\ntwo\n" + End + "\n",
+       [](auto& d) {
+         d.Events.SetItemText(d.Events.AddItem("On"), {"one"});
+         d.Events.SetItemText(d.Events.AddItem("On"), {"two"});
+       }},
+      {"missingCaptionsKeepTheirDefaults", "headerfilename=Include\n",
+       [](auto& d) { d.HeaderFileName = "Include"; }},
+      {"semicolonLinesComeBackAsWritten",
+       "linesintroduce=1\n;intro\n" + Item + "p=P\n;text\n" + End + "\n",
+       [](auto& d) {
+         d.Introduce = {";intro"};
+         d.Properties.SetItemText(d.Properties.AddItem("P"), {";text"});
+       }},
+      {"emptyAndUnknownLinesAreIgnored", "\nwhatever\n\nclass=TX\n",
+       [](auto& d) { d.Class = "TX"; }},
+      {"lastLineWithoutLineEnd", "class=TX", [](auto& d) { d.Class = "TX"; }},
+      {"crLfLineEnds", "class=TX\r\nlinesintroduce=1\r\nintro\r\n",
+       [](auto& d) {
+         d.Class = "TX";
+         d.Introduce = {"intro"};
+       }},
+      {"lineOf1022Bytes", "linesintroduce=1\n" + std::string(1022, 'x') + "\n",
+       [](auto& d) { d.Introduce = {std::string(1022, 'x')}; }},
+  };
+  TTempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TClassDocument expected;
+    c.expect(expected);
+    ExpectSameDocument(expected, Load(folder.Write(std::string(c.name) + ".ini", c.file)));
+  }
+}
+
+TEST(ClassDocumentFileTest, ReadsTheExampleWithCrLfLineEnds) {
+  auto text = TTempFolder::Read(ExampleFile);
+  std::string crlf;
+  for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  TTempFolder folder;
+  ExpectSameDocument(Circle(), Load(folder.Write("crlf.ini", crlf)));
+}
+
+TEST(ClassDocumentFileTest, ReadFailuresKeepWhatWasReadAndSayWhere) {
+  std::string manyFunctions;
+  for (int i = 0; i <= TItemList::MaxItems; ++i)
+    manyFunctions += Item + "f=F" + std::to_string(i) + "\n" + End + "\n";
+  const struct {
+    const char* name;
+    std::string file;
+    std::string detail;  // the end of the message's detail
+    std::function<void(TClassDocument&)> expect;
+  } cases[] = {
+      {"lineOf1023Bytes", "class=TX\n" + std::string(1023, 'x') + "\nheaderfile=h\n",
+       "line 2: longer than 1022 bytes", [](auto& d) { d.Class = "TX"; }},
+      {"longLineInAnItemText", Item + "f=F\nok\n" + std::string(2000, 'y') + "\n" + End + "\n",
+       "line 3: longer than 1022 bytes",
+       [](auto& d) { d.Functions.SetItemText(d.Functions.AddItem("F"), {"ok"}); }},
+      {"moreThan512ItemsOfOneKind", manyFunctions,
+       "line 1025: more than 512 items of kind function",
+       [](auto& d) {
+         for (int i = 0; i < TItemList::MaxItems; ++i) d.Functions.AddItem("F" + std::to_string(i));
+       }},
+  };
+  TTempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TClassDocument doc;
+    const auto result = LoadFromFile(doc, folder.Write(std::string(c.name) + ".ini", c.file));
+    EXPECT_EQ(result.status, TLoadStatus::ReadFailed);
+    EXPECT_TRUE(result.detail.ends_with(c.detail)) << result.detail;
+    TClassDocument expected;
+    c.expect(expected);
+    ExpectSameDocument(expected, doc);
+  }
+}
+
+TEST(ClassDocumentFileTest, DocumentsComeBackFieldByField) {
+  const std::function<void(TClassDocument&)> documents[] = {
+      // Bytes of a Windows code page and of UTF-8, kept as they are.
+      [](auto& d) {
+        d.HeaderFile = "\xE8\xE9\xF8.h";
+        d.Class =
+            "Gr\xC3\xB6\xC3\x9F"
+            "e";
+        d.Introduce = {"\xA9 1999 \x8A\x9A", "caf\xC3\xA9"};
+        d.Events.SetItemText(d.Events.AddItem("\xD8ni"), {"\x80\xFF"});
+      },
+      // Empty captions and empty texts.
+      [](auto& d) {
+        d.HeaderFileName = d.LibraryName = d.PlaceInLibraryName = d.ClassName = "";
+        d.FunctionsName = d.PropertiesName = d.EventsName = "";
+        d.Introduce = {"", "", "after two empty lines", ""};
+        d.Properties.AddItem("");
+        d.Properties.SetItemText(d.Properties.AddItem("empty lines"), {"", ""});
+      },
+      // Duplicate names, each with its own text, in every kind.
+      [](auto& d) {
+        for (const auto kind : AllItemKinds) {
+          auto& items = d.Items(kind);
+          items.SetItemText(items.AddItem("Same"), {"first"});
+          items.SetItemText(items.AddItem("Same"), {"second", "more"});
+        }
+      },
+      // Lines that look like comments, format specifiers, spaces and "=" signs.
+      [](auto& d) {
+        d.Library = " spaced = value ";
+        d.Introduce = {";comment", " ;not first", "%s %d %%"};
+        d.Functions.SetItemText(d.Functions.AddItem(";name"), {";a", "b = c"});
+      },
+      // Lines of exactly 1022 bytes.
+      [](auto& d) {
+        d.HeaderFile = std::string(1022 - 11, 'h');
+        d.Introduce = {std::string(1022, 'i')};
+      },
+  };
+  TTempFolder folder;
+  int n = 0;
+  for (const auto& build : documents) {
+    SCOPED_TRACE("document " + std::to_string(n));
+    TClassDocument doc;
+    build(doc);
+    const auto path = folder.File("doc" + std::to_string(n++) + ".ini");
+    ASSERT_EQ(SaveToFile(doc, path).status, TSaveStatus::Saved);
+    ExpectSameDocument(doc, Load(path));
+  }
+}
+
+TEST(ClassDocumentFileTest, SaveRefusesLinesTheFileCannotHoldBeforeTouchingIt) {
+  const struct {
+    const char* name;
+    std::function<void(TClassDocument&)> change;
+    std::string message;
+    std::string detail;  // the beginning of the message's detail
+  } cases[] = {
+      {"longIntroductionLine",
+       [](auto& d) {
+         d.Introduce = {"short", std::string(1023, 'x')};
+       },
+       "Line too long !!!", "Line 2 of the introduction makes a line of 1023 bytes"},
+      {"longHeaderFile", [](auto& d) { d.HeaderFile = std::string(1022 - 10, 'h'); },
+       "Line too long !!!", "The header file makes a line of 1023 bytes"},
+      {"longCaption", [](auto& d) { d.FunctionsName = std::string(1100, 'c'); },
+       "Line too long !!!", "The caption of the functions"},
+      {"longItemName", [](auto& d) { d.Properties.AddItem(std::string(1000, 'n')); },
+       "Line too long !!!", "The name of property 1"},
+      {"longItemTextLine",
+       [](auto& d) {
+         d.Events.AddItem("a");
+         d.Events.SetItemText(d.Events.AddItem("b"), {"ok", std::string(1500, 't')});
+       },
+       "Line too long !!!", "Line 2 of the text of event 2"},
+      {"lineBreakInAOneLineText", [](auto& d) { d.Library = "two\nlines"; },
+       "Line break in a text !!!", "The library holds a line break"},
+      {"carriageReturnAtTheEnd", [](auto& d) { d.Functions.AddItem("F\r"); },
+       "Line break in a text !!!", "The name of function 1 holds a line break"},
+  };
+  TTempFolder folder;
+  const auto path = folder.Write("doc.ini", "old\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TClassDocument doc;
+    c.change(doc);
+    doc.FileName = path;
+    TScriptedPrompter prompter;
+    EXPECT_FALSE(SaveDocument(doc, prompter));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, c.message);
+    EXPECT_TRUE(prompter.shown[0].detail.starts_with(c.detail)) << prompter.shown[0].detail;
+    EXPECT_EQ(TTempFolder::Read(path), "old\n");
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(ClassDocumentFileTest, SaveIntoAMissingFolderCannotWrite) {
+  TTempFolder folder;
+  TClassDocument doc = Circle();
+  doc.FileName = folder.File("no/such/folder/doc.ini");
+  TScriptedPrompter prompter;
+  EXPECT_FALSE(SaveDocument(doc, prompter));
+  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Canot write !!!"});
+  EXPECT_EQ(doc.FileName, folder.File("no/such/folder/doc.ini"));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("no")));
+}
+
+TEST(ClassDocumentFileTest, SaveOntoAFullDiskKeepsTheOldFile) {
+  TTempFolder folder;
+  const auto path = folder.Write("doc.ini", "the old document\n");
+  TClassDocument doc = Circle();
+  doc.Introduce.assign(200, std::string(1000, 'x'));
+  doc.FileName = path;
+  TScriptedPrompter prompter;
+  {
+    TFileSizeLimit limit(8192);
+    EXPECT_FALSE(SaveDocument(doc, prompter));
+  }
+  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error write !!!"});
+  EXPECT_EQ(TTempFolder::Read(path), "the old document\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(ClassDocumentFileTest, FirstSaveAsksForTheFile) {
+  TTempFolder folder;
+  TClassDocument doc = Circle();
+  TScriptedPrompter prompter;
+  prompter.files = {std::nullopt, folder.File("chosen.ini")};
+
+  EXPECT_FALSE(SaveDocument(doc, prompter));  // cancelled: nothing written, nothing shown
+  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_EQ(doc.FileName, "");
+  ASSERT_TRUE(prompter.lastRequest);
+  EXPECT_EQ(prompter.lastRequest->defaultExtension, "ini");
+  EXPECT_TRUE(prompter.lastRequest->forSaving);
+  ASSERT_EQ(prompter.lastRequest->filters.size(), 2u);
+  EXPECT_EQ(prompter.lastRequest->filters[0].patterns, std::vector<std::string>{"*.ini"});
+  EXPECT_EQ(prompter.lastRequest->filters[1].patterns, std::vector<std::string>{"*.*"});
+
+  EXPECT_TRUE(SaveDocument(doc, prompter));
+  EXPECT_EQ(doc.FileName, folder.File("chosen.ini"));
+  EXPECT_EQ(TTempFolder::Read(doc.FileName), TTempFolder::Read(ExampleFile));
+
+  // Once FileName is set, Save writes there without asking.
+  doc.Class = "TDisc";
+  EXPECT_TRUE(SaveDocument(doc, prompter));
+  EXPECT_EQ(Load(folder.File("chosen.ini")).Class, "TDisc");
+  EXPECT_TRUE(prompter.unexpected.empty());
+}
+
+TEST(ClassDocumentFileTest, OpenReadsTheChosenFile) {
+  TClassDocument doc;
+  doc.Class = "TOld";
+  TScriptedPrompter prompter;
+  prompter.files = {ExampleFile};
+  EXPECT_TRUE(OpenDocument(doc, prompter));
+  ExpectSameDocument(Circle(), doc);
+  EXPECT_EQ(doc.FileName, ExampleFile);
+  EXPECT_FALSE(prompter.lastRequest->forSaving);
+  EXPECT_EQ(prompter.lastRequest->defaultExtension, "ini");
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST(ClassDocumentFileTest, CancelledOpenLeavesAnEmptyDocument) {
+  TClassDocument doc = Circle();
+  doc.FileName = "/somewhere/doc.ini";
+  TScriptedPrompter prompter;
+  prompter.files = {std::nullopt};
+  EXPECT_FALSE(OpenDocument(doc, prompter));
+  ExpectSameDocument(TClassDocument(), doc);
+  EXPECT_EQ(doc.FileName, "");
+  EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST(ClassDocumentFileTest, FailedOpenShowsItsMessageOnceAndForgetsTheFile) {
+  TTempFolder folder;
+  const auto broken = folder.Write("broken.ini", "class=TX\n" + std::string(1500, 'x') + "\n");
+  const struct {
+    std::string path;
+    std::string message;
+    std::string keptClass;  // the document keeps what was read before the failure
+  } cases[] = {
+      {folder.File("missing.ini"), "Canot open !!!", ""},
+      {broken, "Error read !!!", "TX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    TClassDocument doc = Circle();
+    TScriptedPrompter prompter;
+    EXPECT_FALSE(OpenDocumentFile(doc, c.path, prompter));
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(doc.FileName, "");
+    EXPECT_EQ(doc.Class, c.keptClass);
+    EXPECT_TRUE(doc.Functions.Empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// The update block of an index page: its marker and key lines, and the JavaScript
+// lines that Save writes into it. Save writes these lines and Open reads the
+// comment lines back, so both take the texts from here.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace IndexMarker {
+inline constexpr std::string_view kBlockStart = "//...here update...//";
+inline constexpr std::string_view kBlockEnd = "//...end here update...//";
+inline constexpr std::string_view kNamesStart = "//...name files in index...//";
+inline constexpr std::string_view kNamesEnd = "//...end name files in index...//";
+inline constexpr std::string_view kIntroduceStart = "//...introduce files in index...//";
+inline constexpr std::string_view kIntroduceEnd = "//...end introduce files in index...//";
+inline constexpr std::string_view kBetterBetter = "//...better better...//";
+inline constexpr std::string_view kYesStart = "//...YES files in index...//";
+inline constexpr std::string_view kYesEnd = "//...end YES files in index...//";
+}  // namespace IndexMarker
+
+namespace IndexKey {
+inline constexpr std::string_view kIndex = "//index=";
+inline constexpr std::string_view kLink = "//link=";
+inline constexpr std::string_view kLinkName = "//linkname=";
+inline constexpr std::string_view kLinkToFiles = "//linktofiles=";
+inline constexpr std::string_view kFileNames = "//filenames=";
+}  // namespace IndexKey
+
+// `text` escaped to stand between two `quote` characters in a JavaScript string
+// literal: backslashes doubled, the quote and line breaks escaped, and "</script" (in
+// any case) written "<\/script" so that the literal cannot end the page's script.
+std::string JsEscaped(std::string_view text, char quote);
+
+// NAME[N] = "VALUE";  with VALUE escaped.
+std::string ElementLine(std::string_view name, std::uint64_t n, std::string_view value);
+// var NAME = "";
+std::string DeclarationLine(std::string_view name);
+// NAME += '<a href="RELATIVE">FILENAME</a> - COMMENT<BR>';  with the three values escaped.
+std::string AppendingLine(std::string_view name, std::string_view relativeName,
+                          std::string_view fileName, std::string_view comment);
+
+// The path up to and including its last "/" (empty when it has none).
+std::string_view FolderOf(std::string_view path);
+// The part of the path after its last "/".
+std::string_view FileNameOf(std::string_view path);
+// The page's path as seen from `folder` (which ends with "/"): inside the folder, the
+// path with the folder cut from its front; outside it, the lexical relative path
+// ("../other/x.htm"), or the path itself when there is none.
+std::string RelativeName(std::string_view path, std::string_view folder);

@@ -1,0 +1,46 @@
+#include "IndexBlock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(IndexBlockTest, JsEscapedEscapesOnceForEachQuote) {
+  const struct {
+    std::string text;
+    char quote;
+    std::string escaped;
+  } cases[] = {
+      {R"(plain)", '"', R"(plain)"},
+      {R"(a\b\)", '"', R"(a\\b\\)"},
+      {R"(say "hi" it's)", '"', R"(say \"hi\" it's)"},
+      {R"(say "hi" it's)", '\'', R"(say "hi" it\'s)"},
+      {"</script> </SCRIPT <\\/script", '"', R"(<\/script> <\/SCRIPT <\\/script)"},
+      {"</scrip", '"', "</scrip"},
+      {"a\rb\nc", '"', R"(a\rb\nc)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsEscaped(c.text, c.quote), c.escaped) << c.text;
+}
+
+TEST(IndexBlockTest, RelativeNameInsideAndOutsideTheFolder) {
+  const struct {
+    std::string path, folder, relative;
+  } cases[] = {
+      {"/h/a.htm", "/h/", "a.htm"},
+      {"/h/sub/a.htm", "/h/", "sub/a.htm"},
+      {"/h/../x/a.htm", "/h/", "../x/a.htm"},  // inside by its text: cut as it stands
+      {"/x/a.htm", "/h/", "../x/a.htm"},
+      {"/h2/a.htm", "/h/", "../h2/a.htm"},
+      {"/x/./y//a.htm", "/h/sub/", "../../x/y/a.htm"},
+      {"a.htm", "/h/", "a.htm"},  // no relative path from a relative one: as it is
+  };
+  for (const auto& c : cases) EXPECT_EQ(RelativeName(c.path, c.folder), c.relative) << c.path;
+}
+
+TEST(IndexBlockTest, FolderAndFileName) {
+  EXPECT_EQ(FolderOf("/h/sub/a.htm"), "/h/sub/");
+  EXPECT_EQ(FileNameOf("/h/sub/a.htm"), "a.htm");
+  EXPECT_EQ(FolderOf("a.htm"), "");
+  EXPECT_EQ(FileNameOf("a.htm"), "a.htm");
+}
+
+}  // namespace

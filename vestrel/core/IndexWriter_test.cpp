@@ -1,0 +1,297 @@
+#include "IndexWriter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "FileSizeLimit.h"
+#include "IndexTestFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TLines = std::vector<std::string>;
+
+class IndexWriterTest : public TIndexFixture {};
+
+TEST_F(IndexWriterTest, WritesTheExampleIndexByteForByte) {
+  fs::copy(CORE_TESTDATA_DIR "/example", folder.Path() / "help", fs::copy_options::recursive);
+  templatePath = CORE_TESTDATA_DIR "/example-template.html";
+  document.Pages.AppendPage(folder.File("help/intro.htm"));
+  document.Pages.AppendPage(folder.File("help/sub/list.htm"));
+  document.Pages.SetIndexFlag(0, true);
+  document.Pages.SetComment(0, "Start here");
+  const auto output = folder.File("help/index.html");
+
+  ASSERT_TRUE(Save(output));
+  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_EQ(TTempFolder::Read(output), TTempFolder::Read(CORE_TESTDATA_DIR "/example-index.html"));
+  EXPECT_EQ(document.IndexFileName, output);
+}
+
+TEST_F(IndexWriterTest, AsksForTheOutputOfANewDocumentAndCancelChangesNothing) {
+  prompter.files.push_back(std::nullopt);
+  EXPECT_FALSE(SaveIndex(document, settings, templatePath, prompter));
+  ASSERT_TRUE(prompter.lastRequest);
+  EXPECT_EQ(prompter.lastRequest->defaultExtension, "html");
+  ASSERT_EQ(prompter.lastRequest->filters.size(), 1u);
+  EXPECT_EQ(prompter.lastRequest->filters[0].description, "*.html *.htm");
+  EXPECT_EQ(prompter.lastRequest->filters[0].patterns, (TLines{"*.html", "*.htm"}));
+  EXPECT_TRUE(prompter.lastRequest->forSaving);
+  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_EQ(document.IndexFileName, "");
+  EXPECT_EQ(settings.LinkStart, "<a");  // not even prepared
+  EXPECT_EQ(TTempFolder::Read(templatePath), kTemplate);
+}
+
+TEST_F(IndexWriterTest, EmptyListWritesTheBareBlock) {
+  const auto output = folder.File("help/index.html");
+  fs::create_directories(folder.Path() / "help");
+  ASSERT_TRUE(Save(output));
+  EXPECT_EQ(BlockOf(output),
+            (TLines{"//...here update...//", "//index=my_indexs", "//link=my_link",
+                    "//linkname=my_linkname", "//linktofiles=my_linkfiles",
+                    "//filenames=my_filenames", "//...name files in index...//",
+                    "//...end name files in index...//", "//...introduce files in index...//",
+                    "//...better better...//", "//...end introduce files in index...//",
+                    "//...YES files in index...//", "//...end YES files in index...//",
+                    "var my_linkfiles = \"\";", "//...end here update...//"}));
+  // The template's empty and semicolon lines are gone; its own lines stay around the block.
+  const auto text = TTempFolder::Read(output);
+  EXPECT_EQ(text.substr(0, 17), "<html>\n<script>\n/");
+  EXPECT_TRUE(
+      text.ends_with("//...end here update...//\nfunction show() {}\n</script>\n</html>\n"));
+}
+
+TEST_F(IndexWriterTest, NoEntryMarkedWritesNoCommentsFlagsOrLinkFiles) {
+  document.Pages.AppendPage(Page("a.htm"));
+  document.Pages.AppendPage(Page("b.htm"));
+  document.Pages.SetComment(1, "not written without the flag");
+  ASSERT_TRUE(Save(folder.File("help/index.html")));
+  const auto block = BlockOf(folder.File("help/index.html"));
+  const TLines middle(block.begin() + 11, block.begin() + 16);
+  EXPECT_EQ(middle, (TLines{"//...better better...//", "//...end introduce files in index...//",
+                            "//...YES files in index...//", "//...end YES files in index...//",
+                            "my_filenames[0] = \"a.htm\";"}));
+  EXPECT_EQ(block[block.size() - 2], "var my_linkfiles = \"\";");
+}
+
+TEST_F(IndexWriterTest, FlaggedEntriesGetTheirCommentsYesLinesAndLinkFiles) {
+  for (const char* name : {"a.htm", "b.htm", "c.htm"}) document.Pages.AppendPage(Page(name));
+  document.Pages.SetIndexFlag(0, true);
+  document.Pages.SetIndexFlag(2, true);
+  document.Pages.SetComment(2, "Third");
+  ASSERT_TRUE(Save(folder.File("help/index.html")));
+  const auto block = BlockOf(folder.File("help/index.html"));
+  EXPECT_EQ(TLines(block.begin() + 12, block.begin() + 22),
+            (TLines{"//...better better...//", "//0", "//", "//2", "//Third",
+                    "//...end introduce files in index...//", "//...YES files in index...//", "//0",
+                    "//2", "//...end YES files in index...//"}));
+  EXPECT_EQ(TLines(block.end() - 3, block.end() - 1),
+            (TLines{"my_linkfiles += '<a href=\"a.htm\">a.htm</a> - <BR>';",
+                    "my_linkfiles += '<a href=\"c.htm\">c.htm</a> - Third<BR>';"}));
+}
+
+TEST_F(IndexWriterTest, SourceWithoutMarkersIsTheHeadAndTheBlockIsAppended) {
+  templatePath = folder.Write("plain.html", "<html>\n\n<p>text</p>\n</html>\n");
+  const auto output = folder.File("index.html");
+  ASSERT_TRUE(Save(output));
+  const auto text = TTempFolder::Read(output);
+  EXPECT_TRUE(text.starts_with("<html>\n<p>text</p>\n</html>\n//...here update...//\n"));
+  EXPECT_TRUE(text.ends_with("var my_linkfiles = \"\";\n//...end here update...//\n"));
+}
+
+TEST_F(IndexWriterTest, SourceWithOnlyTheFirstMarkerLosesWhatFollowsIt) {
+  templatePath =
+      folder.Write("half.html", "<script>\nx //...here update...// y\nlost\n</script>\n");
+  const auto output = folder.File("index.html");
+  ASSERT_TRUE(Save(output));
+  const auto text = TTempFolder::Read(output);
+  EXPECT_TRUE(text.starts_with("<script>\n//...here update...//\n"));
+  EXPECT_TRUE(text.ends_with("\n//...end here update...//\n"));
+  EXPECT_EQ(text.find("lost"), std::string::npos);
+}
+
+TEST_F(IndexWriterTest, MissingPageKeepsItsOwnTripleAndTheNumbersGoOn) {
+  document.Pages.AppendPage(folder.File("help/gone.htm"));
+  document.Pages.AppendPage(Page("b.htm", "<a href=\"c.htm\">C</a>\n"));
+  const auto output = folder.File("help/index.html");
+  ASSERT_TRUE(Save(output));
+  EXPECT_EQ(prompter.Messages(), TLines{"Canot open " + folder.File("help/gone.htm")});
+  const auto block = BlockOf(output);
+  EXPECT_EQ(TLines(block.begin() + 17, block.begin() + 26),
+            (TLines{"my_link[0] = \"gone.htm\";", "my_linkname[0] = \"File - gone.htm\";",
+                    "my_indexs[0] = \"gone.htm\";", "my_link[1] = \"b.htm\";",
+                    "my_linkname[1] = \"File - b.htm\";", "my_indexs[1] = \"b.htm\";",
+                    "my_link[2] = \"c.htm\";", "my_linkname[2] = \"b.htm - C\";",
+                    "my_indexs[2] = \"C\";"}));
+  EXPECT_EQ(document.IndexFileName, output);
+}
+
+TEST_F(IndexWriterTest, PageOutsideTheOutputFolderGetsItsRealRelativePath) {
+  document.Pages.AppendPage(folder.Write("other/x.htm", "<a href=\"y.htm\">Y</a>\n"));
+  fs::create_directories(folder.Path() / "help");
+  ASSERT_TRUE(Save(folder.File("help/index.html")));
+  const auto block = BlockOf(folder.File("help/index.html"));
+  EXPECT_EQ(block[7], "//../other/x.htm");
+  EXPECT_EQ(block[14], "my_filenames[0] = \"../other/x.htm\";");
+  EXPECT_EQ(block[15], "my_link[0] = \"../other/x.htm\";");
+  EXPECT_EQ(block[18], "my_link[1] = \"../other/y.htm\";");
+}
+
+TEST_F(IndexWriterTest, SavingTwiceGivesTheSameFile) {
+  document.Pages.AppendPage(Page("a.htm", "<a href=\"b.htm\">B</a>\n"));
+  document.Pages.AppendPage(Page("sub/b.htm"));
+  document.Pages.SetIndexFlag(1, true);
+  document.Pages.SetComment(1, "bee");
+  const auto output = folder.File("help/index.html");
+  ASSERT_TRUE(Save(output));
+  const auto first = TTempFolder::Read(output);
+  ASSERT_TRUE(Save());  // IndexFileName is set: no dialog, the output is its own source
+  EXPECT_EQ(TTempFolder::Read(output), first);
+  EXPECT_TRUE(prompter.unexpected.empty());
+  EXPECT_TRUE(prompter.Messages().empty());
+  // No work file or half-written output is left beside the index.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "help"), {}), 3);
+}
+
+TEST_F(IndexWriterTest, QuotesAndBackslashesInNamesTextsAndCommentsGiveValidJavaScript) {
+  if (!NodeIsThere()) GTEST_SKIP() << "node is not installed";
+  const auto page = Page(R"(it's "a"\b.htm)", R"(<a href="x\y.htm">it's a \"quote\" \</a>)"
+                                              "\n"
+                                              R"(<a href="z.htm">end</script><b>x</b>\</a>)"
+                                              "\n");
+  document.Pages.AppendPage(page);
+  document.Pages.SetIndexFlag(0, true);
+  document.Pages.SetComment(0, R"(Tom's "best" \ </SCRIPT> page\)");
+  document.IndexVar = "my_indexs";
+  const auto output = folder.File("help/index.html");
+  ASSERT_TRUE(Save(output));
+  EXPECT_TRUE(BlockIsValidJavaScript(output));
+  const auto block = BlockOf(output);
+  // The comment lines keep the texts as they are; the literals escape them once.
+  EXPECT_EQ(block[7], R"(//it's "a"\b.htm)");
+  EXPECT_EQ(block[12], R"(//Tom's "best" \ </SCRIPT> page\)");
+  EXPECT_EQ(block[17], R"(my_filenames[0] = "it's \"a\"\\b.htm";)");
+  EXPECT_EQ(block[19], R"(my_linkname[0] = "File - it's \"a\"\\b.htm";)");
+  EXPECT_EQ(block[20], R"(my_indexs[0] = "it's a\\b.htm";)");
+  EXPECT_EQ(block[21], R"(my_link[1] = "x\\y.htm";)");
+  EXPECT_EQ(block[22], R"(my_linkname[1] = "it's 'a'\\b.htm - it's a \\'quote\\' \\";)");
+  EXPECT_EQ(block[23], R"(my_indexs[1] = "it's a \\quote\\ \\";)");
+  EXPECT_EQ(block[25], R"(my_linkname[2] = "it's 'a'\\b.htm - end<\/script><b>x</b>\\";)");
+  EXPECT_EQ(block[28], R"(my_linkfiles += '<a href="it\'s "a"\\b.htm">it\'s "a"\\b.htm</a> - )"
+                       R"(Tom\'s "best" \\ <\/SCRIPT> page\\<BR>';)");
+}
+
+TEST_F(IndexWriterTest, ReportsProgressPerPage) {
+  struct TRecorder : TSaveProgress {
+    bool Page(int done, int total) override {
+      calls.push_back(std::to_string(done) + "/" + std::to_string(total));
+      return true;
+    }
+    TLines calls;
+  } progress;
+  document.Pages.AppendPage(Page("a.htm"));
+  document.Pages.AppendPage(Page("b.htm"));
+  ASSERT_TRUE(Save(folder.File("help/index.html"), &progress));
+  EXPECT_EQ(progress.calls, (TLines{"0/2", "1/2", "2/2"}));
+}
+
+// Each case starts from an index saved before, breaks something and saves again:
+// the old index must stay byte for byte, IndexFileName too, and no file is left beside it.
+struct TFailureCase {
+  const char* name;
+  std::function<void(class IndexWriterFailureTest&)> breakIt;
+  TLines messages;
+};
+
+// The Cancel button of the progress dialog, pressed before page `page` is scanned.
+struct TCancelAt : TSaveProgress {
+  explicit TCancelAt(int page) : page_(page) {}
+  bool Page(int done, int) override { return done < page_; }
+  int page_;
+};
+
+class IndexWriterFailureTest : public TIndexFixture,
+                               public ::testing::WithParamInterface<TFailureCase> {
+ public:
+  std::string output;
+  std::unique_ptr<TSaveProgress> progress;
+  std::unique_ptr<TFileSizeLimit> limit;
+};
+
+TEST_P(IndexWriterFailureTest, LeavesTheOldIndexAsItWas) {
+  document.Pages.AppendPage(Page("a.htm", "<a href=\"b.htm\">B</a>\n"));
+  document.Pages.AppendPage(Page("b.htm"));
+  output = folder.File("help/index.html");
+  ASSERT_TRUE(Save(output));
+  GetParam().breakIt(*this);
+  const auto before = TTempFolder::Read(output);
+  const bool saved = SaveIndex(document, settings, templatePath, prompter, progress.get());
+  limit.reset();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(prompter.Messages(), GetParam().messages);
+  EXPECT_EQ(TTempFolder::Read(output), before);
+  EXPECT_EQ(document.IndexFileName, output);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "help"), {}), 3);
+}
+
+const TFailureCase kFailureCases[] = {
+    {"FileSizeLimit",
+     [](IndexWriterFailureTest& t) { t.limit = std::make_unique<TFileSizeLimit>(200); },
+     {"Error write !!!"}},
+    {"IndexLineTooLong",
+     [](IndexWriterFailureTest& t) {
+       std::ofstream(t.output, std::ios::app) << std::string(2047, 'x') << "\n";
+     },
+     {"Error read !!!"}},
+    {"PageLineTooLong",
+     [](IndexWriterFailureTest& t) { t.Page("b.htm", std::string(3000, 'y')); },
+     {"Error read !!!"}},
+    {"GeneratedLineTooLong",
+     [](IndexWriterFailureTest& t) {
+       // "//" and the comment fit; the "+=" line that holds it does not.
+       t.document.Pages.SetIndexFlag(0, true);
+       t.document.Pages.SetComment(0, std::string(2040, 'c'));
+     },
+     {"Error write !!!"}},
+    {"CommentWithALineBreak",
+     [](IndexWriterFailureTest& t) {
+       t.document.Pages.SetIndexFlag(0, true);
+       t.document.Pages.SetComment(0, "two\nlines");
+     },
+     {"Error write !!!"}},
+    {"CancelBeforeTheFirstPage",
+     [](IndexWriterFailureTest& t) { t.progress = std::make_unique<TCancelAt>(0); },
+     {}},
+    {"CancelBeforeTheSecondPage",
+     [](IndexWriterFailureTest& t) { t.progress = std::make_unique<TCancelAt>(1); },
+     {}},
+    {"CancelAtTheEnd",
+     [](IndexWriterFailureTest& t) { t.progress = std::make_unique<TCancelAt>(2); },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, IndexWriterFailureTest, ::testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IndexWriterTest, NewDocumentFailuresKeepItWithoutAFile) {
+  const struct {
+    std::string templateFile, output, message;
+  } cases[] = {
+      {templatePath, folder.File("missing/index.html"), "Canot open tmp!!!"},
+      {folder.File("TemplateIndex/missing.html"), folder.File("index.html"), "Canot open !!!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    prompter = {};
+    prompter.files.push_back(c.output);
+    EXPECT_FALSE(SaveIndex(document, settings, c.templateFile, prompter));
+    EXPECT_EQ(prompter.Messages(), TLines{c.message});
+    EXPECT_EQ(document.IndexFileName, "");
+    EXPECT_FALSE(fs::exists(c.output));
+  }
+}
+
+}  // namespace

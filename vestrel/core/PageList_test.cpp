@@ -1,0 +1,155 @@
+#include "PageList.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One entry as a test sees it: path, comment, Index flag.
+struct TEntry {
+  std::string path;
+  std::string comment;
+  bool flag = false;
+  bool operator==(const TEntry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TEntry& e) {
+  return out << "{" << e.path << ", \"" << e.comment << "\", " << (e.flag ? "on" : "off") << "}";
+}
+
+TPageList Make(const std::vector<TEntry>& entries, int selected) {
+  TPageList list;
+  for (const auto& e : entries) list.AppendPage(e.path);
+  for (int i = 0; i < list.Count(); ++i) {
+    list.SetComment(i, entries[static_cast<std::size_t>(i)].comment);
+    list.SetIndexFlag(i, entries[static_cast<std::size_t>(i)].flag);
+  }
+  list.Selected = selected;
+  return list;
+}
+
+std::vector<TEntry> Entries(const TPageList& list) {
+  std::vector<TEntry> entries;
+  for (int i = 0; i < list.Count(); ++i)
+    entries.push_back({list.Paths[static_cast<std::size_t>(i)],
+                       list.Comments[static_cast<std::size_t>(i)], list.IndexFlag(i)});
+  return entries;
+}
+
+struct TOperationCase {
+  const char* name;
+  std::vector<TEntry> before;
+  int selectedBefore;
+  std::function<void(TPageList&)> operation;
+  std::vector<TEntry> after;
+  int selectedAfter;
+};
+
+const TEntry A{"/h/a.htm", "first", true};
+const TEntry B{"/h/b.htm", "", false};
+const TEntry C{"/h/c.htm", "third", true};
+
+TEST(PageListTest, OperationsMoveFlagsAndCommentsWithTheirEntries) {
+  const auto remove = [](TPageList& l) { l.RemovePage(); };
+  const auto up = [](TPageList& l) { l.MovePageUp(); };
+  const auto down = [](TPageList& l) { l.MovePageDown(); };
+  const auto add = [](TPageList& l) { EXPECT_TRUE(l.AddPage("/h/a.htm")); };
+  const TOperationCase cases[] = {
+      {"remove first: the flags behind move up", {A, B, C}, 0, remove, {B, C}, 1},
+      {"remove in the middle selects the last entry", {A, B, C}, 1, remove, {A, C}, 1},
+      {"remove the last", {A, B, C}, 2, remove, {A, B}, 1},
+      {"remove the only entry leaves no selection", {A}, 0, remove, {}, -1},
+      {"remove without selection", {A, B}, -1, remove, {A, B}, -1},
+      {"up exchanges path, comment and flag", {A, B, C}, 2, up, {A, C, B}, 1},
+      {"up on the first entry", {A, B}, 0, up, {A, B}, 0},
+      {"up without selection", {A, B}, -1, up, {A, B}, -1},
+      {"down exchanges path, comment and flag", {A, B, C}, 0, down, {B, A, C}, 1},
+      {"down on the last entry", {A, B}, 1, down, {A, B}, 1},
+      {"down without selection", {A, B}, -1, down, {A, B}, -1},
+      {"add the same path twice: two entries",
+       {{"/h/a.htm", "x", true}},
+       -1,
+       add,
+       {{"/h/a.htm", "x", true}, {"/h/a.htm", "", false}},
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPageList list = Make(c.before, c.selectedBefore);
+    c.operation(list);
+    EXPECT_EQ(Entries(list), c.after);
+    EXPECT_EQ(list.Selected, c.selectedAfter);
+  }
+}
+
+TEST(PageListTest, RemovedEntryLeavesNoFlagBehindInTheFreedSlot) {
+  // A slot past the end must not resurface as the flag of the next appended page.
+  TPageList list = Make({A, B, C}, 0);
+  list.RemovePage();
+  list.AppendPage("/h/d.htm");
+  EXPECT_EQ(Entries(list), (std::vector<TEntry>{B, C, {"/h/d.htm", "", false}}));
+}
+
+TEST(PageListTest, SortOrdersWithoutRegardToCaseAndClearsCommentsAndFlags) {
+  TPageList list = Make({{"/h/b.htm", "b", true},
+                         {"/h/A.htm", "A", true},
+                         {"/h/c.htm", "", false},
+                         {"/h/a.htm", "a", true}},
+                        1);
+  list.SortPages();
+  // "A.htm" and "a.htm" compare equal: they keep their order.
+  EXPECT_EQ(list.Paths, (std::vector<std::string>{"/h/A.htm", "/h/a.htm", "/h/b.htm", "/h/c.htm"}));
+  EXPECT_EQ(list.Comments, (std::vector<std::string>(4, "")));
+  for (int i = 0; i < TPageList::MaxFiles; ++i) ASSERT_FALSE(list.IndexFlag(i)) << i;
+  EXPECT_EQ(list.Selected, 1);
+}
+
+TEST(PageListTest, SortKeepsEqualPathsInTheirOrderWhateverTheirCase) {
+  TPageList list;
+  for (const char* path : {"/h/X.htm", "/h/b.htm", "/h/x.htm", "/h/B.htm"}) list.AppendPage(path);
+  list.SortPages();
+  EXPECT_EQ(list.Paths, (std::vector<std::string>{"/h/b.htm", "/h/B.htm", "/h/X.htm", "/h/x.htm"}));
+  EXPECT_EQ(list.Selected, -1);
+}
+
+TEST(PageListTest, HoldsTenThousandEntriesAtMost) {
+  TPageList list;
+  for (int i = 0; i < TPageList::MaxFiles - 1; ++i)
+    ASSERT_TRUE(list.AppendPage("/h/p" + std::to_string(i) + ".htm"));
+  list.SetIndexFlag(TPageList::MaxFiles - 2, true);
+  EXPECT_TRUE(list.AddPage("/h/last.htm"));  // the 10000th
+  EXPECT_EQ(list.Selected, TPageList::MaxFiles - 1);
+  EXPECT_FALSE(list.AddPage("/h/more.htm"));
+  EXPECT_FALSE(list.AppendPage("/h/more.htm"));
+  EXPECT_EQ(list.Count(), TPageList::MaxFiles);
+  EXPECT_EQ(list.Paths.back(), "/h/last.htm");
+  EXPECT_EQ(list.Selected, TPageList::MaxFiles - 1);
+  EXPECT_TRUE(list.IndexFlag(TPageList::MaxFiles - 2));
+  EXPECT_FALSE(list.IndexFlag(TPageList::MaxFiles - 1));
+}
+
+TEST(PageListTest, ClearEmptiesEverything) {
+  TPageList list = Make({A, B, C}, 2);
+  list.ClearPages();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_TRUE(list.Comments.empty());
+  EXPECT_EQ(list.Selected, -1);
+  list.AppendPage("/h/x.htm");
+  EXPECT_FALSE(list.IndexFlag(0));
+}
+
+TEST(PageListTest, FlagsAndCommentsOutsideTheListAreNotStored) {
+  TPageList list = Make({A}, 0);
+  list.SetIndexFlag(1, true);
+  list.SetIndexFlag(-1, true);
+  list.SetComment(1, "lost");
+  list.SetComment(-1, "lost");
+  EXPECT_EQ(Entries(list), std::vector<TEntry>{A});
+  list.AppendPage("/h/b.htm");
+  EXPECT_FALSE(list.IndexFlag(1));
+}
+
+}  // namespace

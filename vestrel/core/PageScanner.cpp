@@ -1,0 +1,140 @@
+#include "PageScanner.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "IndexLineFile.h"
+
+namespace {
+
+// Case-insensitive search compares upper-cased texts; only ASCII letters change, so
+// a text and its search form have the same length and positions.
+void AsciiUpper(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefixes) {
+  return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
+    return !prefix.empty() && text.starts_with(prefix);
+  });
+}
+
+bool IsRemote(std::string_view address) {
+  static constexpr std::string_view kSchemes[] = {
+      "http:", "HTTP:", "ftp:", "FTP:", "Http:", "Ftp:"};
+  return std::any_of(std::begin(kSchemes), std::end(kSchemes),
+                     [&](std::string_view s) { return address.find(s) != std::string_view::npos; });
+}
+
+// What a local address is relative to: the page itself for "#part", else its folder.
+std::string_view BaseOf(std::string_view address, std::string_view relativeName) {
+  if (address.starts_with('#')) return relativeName;
+  const auto slash = relativeName.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : relativeName.substr(0, slash + 1);
+}
+
+// `line` as written and `search` its search form (the same text upper-cased when the
+// settings are not case-sensitive).
+std::optional<TLinkTriple> ScanSearchForm(const TSearchSettings& settings, std::string_view line,
+                                          std::string_view search, const TScannedPage& page) {
+  if (search.find(settings.LinkStart) == std::string_view::npos) return std::nullopt;
+  // HREF=" in capitals also when case-sensitive: then only capital HREF counts.
+  constexpr std::string_view kHref = "HREF=\"";
+  const auto href = search.find(kHref);
+  if (href == std::string_view::npos) return std::nullopt;
+  const auto p = href + kHref.size();
+  if (BeginsWithAny(search.substr(p), settings.AddressExclusions)) return std::nullopt;
+  const auto quote = search.find('"', p);
+  if (quote == std::string_view::npos) return std::nullopt;
+  const auto middle = search.find(settings.LinkMiddle, p);
+  if (middle == std::string_view::npos) return std::nullopt;
+  const auto m = middle + settings.LinkMiddle.size();
+  const auto end = search.find(settings.LinkEnd, m);
+  if (end == std::string_view::npos) return std::nullopt;
+  if (BeginsWithAny(search.substr(m), settings.NameExclusions)) return std::nullopt;
+
+  const auto address = line.substr(p, quote - p);
+  const auto text = line.substr(m, end - m);
+  TLinkTriple link;
+  if (!IsRemote(address)) link.target = BaseOf(address, page.relativeName);
+  link.target += address;
+  link.displayName.append(page.fileName).append(" - ").append(text);
+  std::replace(link.displayName.begin(), link.displayName.end(), '"', '\'');
+  link.indexText = DecodeLinkText(std::string(text));
+  return link;
+}
+
+// The search form is built in `search`, which a caller may reuse line after line.
+std::optional<TLinkTriple> ScanLineWith(const TSearchSettings& settings, std::string_view line,
+                                        const TScannedPage& page, std::string& search) {
+  if (settings.CaseSensitive) return ScanSearchForm(settings, line, line, page);
+  search.assign(line);
+  AsciiUpper(search);
+  return ScanSearchForm(settings, line, search, page);
+}
+
+// Replaces the first occurrence of `from` until there is none. A replacement can only
+// make a new occurrence that overlaps it, so the search goes on a little before it.
+void ReplaceRepeatedly(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t at = 0;
+  while ((at = text.find(from, at)) != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at = at >= from.size() - 1 ? at - (from.size() - 1) : 0;
+  }
+}
+
+void RemoveTags(std::string& text) {
+  for (;;) {
+    const auto lt = text.find('<');
+    const auto gt = text.find('>');
+    if (lt == std::string::npos || gt == std::string::npos || gt < lt) return;
+    text.erase(lt, gt - lt + 1);
+  }
+}
+
+}  // namespace
+
+void PrepareSearch(TSearchSettings& settings) {
+  if (settings.CaseSensitive) return;
+  AsciiUpper(settings.LinkStart);
+  AsciiUpper(settings.LinkMiddle);
+  AsciiUpper(settings.LinkEnd);
+  for (auto& entry : settings.AddressExclusions) AsciiUpper(entry);
+  for (auto& entry : settings.NameExclusions) AsciiUpper(entry);
+}
+
+std::optional<TLinkTriple> ScanLine(const TSearchSettings& settings, std::string_view line,
+                                    const TScannedPage& page) {
+  std::string search;
+  return ScanLineWith(settings, line, page, search);
+}
+
+TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
+                     const TScannedPage& page,
+                     const std::function<bool(const TLinkTriple&)>& yield) {
+  // A folder opens as a file here but reads as an error: it is no page.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return TScanResult::CannotOpen;
+  TIndexLineFile file(path);
+  if (!OpenRead(file)) return TScanResult::CannotOpen;
+  std::string search;  // one string for every line's search form: no allocation per line
+  while (!AtEnd(file)) {
+    if (!ReadLine(file, true)) return TScanResult::ReadError;
+    const auto link = ScanLineWith(settings, LineOf(file), page, search);
+    if (link && !yield(*link)) return TScanResult::Stopped;
+  }
+  return TScanResult::Done;
+}
+
+std::string DecodeLinkText(std::string text) {
+  static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
+      {"&amp;", "&"}, {"&nbsp;", " "},  {"&lt;", "<"},
+      {"&gt;", ">"},  {"&quot;", "\""}, {"&brvbar;", "|"},
+  };
+  for (const auto& [entity, character] : kEntities) ReplaceRepeatedly(text, entity, character);
+  std::erase(text, '"');
+  RemoveTags(text);
+  return text;
+}

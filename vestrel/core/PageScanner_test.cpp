@@ -1,0 +1,196 @@
+#include "PageScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+
+// How a failed expectation shows a link (found by the argument's namespace).
+void PrintTo(const TLinkTriple& t, std::ostream* out) {
+  *out << "{" << t.target << " | " << t.displayName << " | " << t.indexText << "}";
+}
+
+namespace {
+
+TSearchSettings Prepared(TSearchSettings settings) {
+  PrepareSearch(settings);
+  return settings;
+}
+
+const TSearchSettings kDefaults = Prepared({});
+TSearchSettings CaseSensitive() {
+  TSearchSettings settings;
+  settings.CaseSensitive = true;
+  return settings;
+}
+
+const TSearchSettings kCaseSensitive = Prepared(CaseSensitive());
+const TSearchSettings kExcluding =
+    Prepared({.AddressExclusions = {"", "mailto:"}, .NameExclusions = {"skip"}});
+
+const TScannedPage kPage{"sub/page.htm", "page.htm"};
+
+struct TLineCase {
+  const char* name;
+  const TSearchSettings* settings;
+  std::string line;
+  std::optional<TLinkTriple> link;
+};
+
+TEST(PageScannerTest, OneLineGivesItsFirstLinkOrNothing) {
+  const TLineCase cases[] = {
+      {"local link: the page's folder in front", &kDefaults, R"(<a href="other.htm">Other</a>)",
+       TLinkTriple{"sub/other.htm", "page.htm - Other", "Other"}},
+      {"anchor: the page itself in front", &kDefaults, R"(<a href="#part2">Two</a>)",
+       TLinkTriple{"sub/page.htm#part2", "page.htm - Two", "Two"}},
+      {"http: alone", &kDefaults, R"(<a href="http://x.org/">X</a>)",
+       TLinkTriple{"http://x.org/", "page.htm - X", "X"}},
+      {"HTTP: alone", &kDefaults, R"(<a href="HTTP://x.org/">X</a>)",
+       TLinkTriple{"HTTP://x.org/", "page.htm - X", "X"}},
+      {"Http: alone", &kDefaults, R"(<a href="Http://x.org/">X</a>)",
+       TLinkTriple{"Http://x.org/", "page.htm - X", "X"}},
+      {"ftp: anywhere in the address", &kDefaults, R"(<a href="get.htm?from=ftp:x">G</a>)",
+       TLinkTriple{"get.htm?from=ftp:x", "page.htm - G", "G"}},
+      {"FTP: and Ftp:", &kDefaults, R"(<a href="FTP://a Ftp:">F</a>)",
+       TLinkTriple{"FTP://a Ftp:", "page.htm - F", "F"}},
+      {"another mix of capitals is local", &kDefaults, R"(<a href="hTTp://x">H</a>)",
+       TLinkTriple{"sub/hTTp://x", "page.htm - H", "H"}},
+      {"dots are not interpreted", &kDefaults, R"(<a href="../up.htm">Up</a>)",
+       TLinkTriple{"sub/../up.htm", "page.htm - Up", "Up"}},
+      {"empty address: the folder", &kDefaults, R"(<a href="">E</a>)",
+       TLinkTriple{"sub/", "page.htm - E", "E"}},
+      {"two links: the first only", &kDefaults, R"(<a href="a.htm">A</a> <a href="b.htm">B</a>)",
+       TLinkTriple{"sub/a.htm", "page.htm - A", "A"}},
+      {"lower-case href without regard to case", &kDefaults, R"(<A HrEf="x.htm">X</A>)",
+       TLinkTriple{"sub/x.htm", "page.htm - X", "X"}},
+      {"lower-case href with regard to case", &kCaseSensitive, R"(<a href="x.htm">X</a>)", {}},
+      {"capital HREF with regard to case", &kCaseSensitive, R"(<a HREF="x.htm">X</a>)",
+       TLinkTriple{"sub/x.htm", "page.htm - X", "X"}},
+      {"LinkStart with regard to case", &kCaseSensitive, R"(<A HREF="x.htm">X</a>)", {}},
+      {"HREF without LinkStart", &kDefaults, R"(<span HREF="y.htm">Y</a>)", {}},
+      {"HREF before LinkStart", &kDefaults, R"(HREF="x.htm" <a>X</a>)",
+       TLinkTriple{"sub/x.htm", "page.htm - X", "X"}},
+      {"no quote after the address", &kDefaults, R"(<a href="x.htm>X</a>)", {}},
+      {"no LinkMiddle after the address", &kDefaults, R"(<a href="x.htm" X</a)", {}},
+      {"no LinkEnd", &kDefaults, R"(<a href="x.htm">X)", {}},
+      {"link on two lines", &kDefaults, R"(<a href="x.htm">)", {}},
+      {"address exclusion in any case", &kExcluding, R"(<a href="MailTo:me">Me</a>)", {}},
+      {"an empty exclusion excludes nothing", &kExcluding, R"(<a href="me.htm">Me</a>)",
+       TLinkTriple{"sub/me.htm", "page.htm - Me", "Me"}},
+      {"name exclusion in any case", &kExcluding, R"(<a href="x.htm">SKIP this</a>)", {}},
+      {"entities: display as written, index decoded", &kDefaults,
+       R"(<a href="t.htm">Tom &amp; Jerry</a>)",
+       TLinkTriple{"sub/t.htm", "page.htm - Tom &amp; Jerry", "Tom & Jerry"}},
+      {"encoded tags", &kDefaults, R"(<a href="b.htm">&lt;b&gt;Bold&lt;/b&gt; name</a>)",
+       TLinkTriple{"sub/b.htm", "page.htm - &lt;b&gt;Bold&lt;/b&gt; name", "Bold name"}},
+      {"&quot; entities", &kDefaults, R"(<a href="q.htm">&quot;Q&quot;</a>)",
+       TLinkTriple{"sub/q.htm", "page.htm - &quot;Q&quot;", "Q"}},
+      {"double quotes in the text", &kDefaults, R"(<a href="q.htm">say "hi"</a>)",
+       TLinkTriple{"sub/q.htm", "page.htm - say 'hi'", "say hi"}},
+      {"apostrophe and backslash kept", &kDefaults, R"(<a href="q.htm">it's a\b\</a>)",
+       TLinkTriple{"sub/q.htm", R"(page.htm - it's a\b\)", R"(it's a\b\)"}},
+      {"real tags in the text", &kDefaults, R"(<a href="c.htm"><code>Close</code>()</a>)",
+       TLinkTriple{"sub/c.htm", "page.htm - <code>Close</code>()", "Close()"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ScanLine(*c.settings, c.line, kPage), c.link);
+  }
+}
+
+TEST(PageScannerTest, APageAtTheTopHasNoFolderInFront) {
+  EXPECT_EQ(ScanLine(kDefaults, R"(<a href="b.htm">B</a>)", {"page.htm", "page.htm"}),
+            (TLinkTriple{"b.htm", "page.htm - B", "B"}));
+}
+
+TEST(PageScannerTest, PrepareSearchUpperCasesAsciiOnlyAndOnlyOnce) {
+  TSearchSettings settings{
+      .LinkStart = "<a\xe9", .AddressExclusions = {"mailto:"}, .NameExclusions = {"skip\xe9"}};
+  PrepareSearch(settings);
+  PrepareSearch(settings);
+  EXPECT_EQ(settings.LinkStart, "<A\xe9");
+  EXPECT_EQ(settings.LinkMiddle, ">");
+  EXPECT_EQ(settings.LinkEnd, "</A>");
+  EXPECT_EQ(settings.AddressExclusions, std::vector<std::string>{"MAILTO:"});
+  EXPECT_EQ(settings.NameExclusions, std::vector<std::string>{"SKIP\xe9"});
+
+  TSearchSettings sensitive = CaseSensitive();
+  sensitive.AddressExclusions = {"mailto:"};
+  PrepareSearch(sensitive);
+  EXPECT_EQ(sensitive.LinkStart, "<a");
+  EXPECT_EQ(sensitive.AddressExclusions, std::vector<std::string>{"mailto:"});
+}
+
+TEST(PageScannerTest, DecodeLinkText) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Tom &amp; Jerry", "Tom & Jerry"},
+      {"a&nbsp;b", "a b"},
+      {"x &gt; y", "x > y"},
+      {"a &brvbar; b", "a | b"},
+      {"&amp;amp;", "&"},
+      {"&amp;lt;", "<"},
+      {"&amp;quot;x&amp;quot;", "x"},
+      {"&AMP; &Lt;", "&AMP; &Lt;"},
+      {"&lt;b&gt;Bold&lt;/b&gt; name", "Bold name"},
+      {"<b>unclosed <i", "unclosed <i"},
+      {"operator<", "operator<"},
+      {"a > b <i>c</i>", "a > b <i>c</i>"},
+      {"operator&lt;&lt;", "operator<<"},
+      {"", ""},
+  };
+  for (const auto& [text, decoded] : cases) EXPECT_EQ(DecodeLinkText(text), decoded) << text;
+}
+
+TEST(PageScannerTest, ScanPageYieldsTheLinksInLineOrder) {
+  TTempFolder folder;
+  const auto path = folder.Write("page.htm",
+                                 "<p><a href=\"a.htm\">A</a></p>\r\n"
+                                 ";<a href=\"hidden.htm\">H</a>\n"
+                                 "no link here\n"
+                                 "<a href=\"b.htm\">B</a>");
+  std::vector<TLinkTriple> links;
+  const auto result = ScanPage(kDefaults, path, kPage, [&](const TLinkTriple& link) {
+    links.push_back(link);
+    return true;
+  });
+  EXPECT_EQ(result, TScanResult::Done);
+  EXPECT_EQ(links, (std::vector<TLinkTriple>{{"sub/a.htm", "page.htm - A", "A"},
+                                             {"sub/b.htm", "page.htm - B", "B"}}));
+}
+
+TEST(PageScannerTest, ScanPageFailures) {
+  TTempFolder folder;
+  const auto collect = [](std::vector<std::string>& targets) {
+    return [&targets](const TLinkTriple& link) {
+      targets.push_back(link.target);
+      return true;
+    };
+  };
+  std::vector<std::string> targets;
+  EXPECT_EQ(ScanPage(kDefaults, folder.File("missing.htm"), kPage, collect(targets)),
+            TScanResult::CannotOpen);
+  EXPECT_EQ(ScanPage(kDefaults, folder.Path().string(), kPage, collect(targets)),
+            TScanResult::CannotOpen);
+  EXPECT_TRUE(targets.empty());
+
+  const auto longLine =
+      folder.Write("long.htm", "<a href=\"a.htm\">A</a>\n" + std::string(2047, 'x') +
+                                   "\n<a href=\"b.htm\">B</a>\n");
+  EXPECT_EQ(ScanPage(kDefaults, longLine, kPage, collect(targets)), TScanResult::ReadError);
+  EXPECT_EQ(targets, std::vector<std::string>{"sub/a.htm"});
+
+  const auto twoLinks =
+      folder.Write("two.htm", "<a href=\"a.htm\">A</a>\n<a href=\"b.htm\">B</a>\n");
+  int yielded = 0;
+  EXPECT_EQ(ScanPage(kDefaults, twoLinks, kPage,
+                     [&](const TLinkTriple&) {
+                       ++yielded;
+                       return false;
+                     }),
+            TScanResult::Stopped);
+  EXPECT_EQ(yielded, 1);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "SearchSettings.h"
+
+#include <array>
+#include <exception>
+#include <string_view>
+
+#include "LineFile.h"
+
+namespace {
+
+// setfind.ini lines are at most 1022 bytes, like the other settings files.
+constexpr int kSettingsLineMaximum = 1023;
+
+// Which exclusion list the lines being read go to, if any.
+enum class TBlock { None, Address, Name };
+
+// One line outside a block: the first key it holds decides, the rest is not looked at.
+TBlock ReadKeyLine(TSearchSettings& settings, std::string_view line) {
+  if (HasKey("casesensitive=1", line)) {
+    settings.CaseSensitive = true;
+    return TBlock::None;
+  }
+  // FindKey stores a value only when its key occurs; the first key found wins.
+  if (FindKey("begin=", line, settings.LinkStart) ||
+      FindKey("middle=", line, settings.LinkMiddle) || FindKey("end=", line, settings.LinkEnd))
+    return TBlock::None;
+  if (HasKey("..noifadressbegin..", line)) return TBlock::Address;
+  if (HasKey("..noifnamebegin..", line)) return TBlock::Name;
+  return TBlock::None;
+}
+
+// One line inside a block: appended whole, unless it is the block's end line.
+TBlock ReadBlockLine(TSearchSettings& settings, TBlock block, std::string_view line) {
+  const bool address = block == TBlock::Address;
+  if (HasKey(address ? "..endnoifadressbegin.." : "..endnoifnamebegin..", line))
+    return TBlock::None;
+  (address ? settings.AddressExclusions : settings.NameExclusions).emplace_back(line);
+  return block;
+}
+
+// Reads the open file to its end; false after a line that could not be read.
+bool ReadLines(TSearchSettings& settings, TLineFile& file) {
+  TBlock block = TBlock::None;
+  while (!AtEnd(file)) {
+    if (!ReadLine(file, true)) return false;
+    const std::string_view line = LineOf(file);
+    block =
+        block == TBlock::None ? ReadKeyLine(settings, line) : ReadBlockLine(settings, block, line);
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReadSearchSettings(TSearchSettings& settings, const std::string& path, Prompter& prompter) {
+  settings.CaseSensitive = false;
+  std::array<char, kSettingsLineMaximum + 1> buffer{};
+  TLineFile file;
+  file.name = path;
+  file.buffer = buffer.data();
+  file.maximum = kSettingsLineMaximum;
+  if (!OpenRead(file)) {
+    prompter.Error("Canot open setfind.ini!!!", path);
+    return;
+  }
+  try {
+    if (!ReadLines(settings, file)) prompter.Error("Error read setfind.ini !!!", path);
+  } catch (const std::exception&) {
+    // Memory ran out while a list grew: keep what was read, say so.
+    prompter.Error("Error setfind.ini !!!", path);
+  }
+  Close(file);
+}

@@ -1,0 +1,198 @@
+#include "SearchSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScriptedPrompter.h"
+#include "TempFolder.h"
+
+namespace {
+
+using TList = std::vector<std::string>;
+
+struct TSettingsCase {
+  const char* name;
+  std::string file;
+  bool caseSensitive;
+  std::string start, middle, end;
+  TList addresses, names;
+  TList messages;
+};
+
+const std::string kLong1022(1022, 'x');
+
+TEST(SearchSettingsTest, ReadsKeysAndBlocksAsTheFileSays) {
+  const TSettingsCase cases[] = {
+      {"empty file keeps the defaults", "", false, "<a", ">", "</a>", {}, {}, {}},
+      {"the three texts and case",
+       "casesensitive=1\nbegin=<A\nmiddle=\">\nend=</A>\n",
+       true,
+       "<A",
+       "\">",
+       "</A>",
+       {},
+       {},
+       {}},
+      {"casesensitive=0 leaves it false",
+       "casesensitive=0\n",
+       false,
+       "<a",
+       ">",
+       "</a>",
+       {},
+       {},
+       {}},
+      {"casesensitive=10 holds casesensitive=1",
+       "casesensitive=10\n",
+       true,
+       "<a",
+       ">",
+       "</a>",
+       {},
+       {},
+       {}},
+      {"empty value", "begin=\n", false, "", ">", "</a>", {}, {}, {}},
+      {"blanks are kept", "begin= <a \n", false, " <a ", ">", "</a>", {}, {}, {}},
+      {"a key anywhere in a line", "legend=</b>\n", false, "<a", ">", "</b>", {}, {}, {}},
+      {"the first test wins", "casesensitive=1 begin=<x\n", true, "<a", ">", "</a>", {}, {}, {}},
+      {"a later value replaces an earlier",
+       "begin=<b\r\nbegin=<c\r\n",
+       false,
+       "<c",
+       ">",
+       "</a>",
+       {},
+       {},
+       {}},
+      {"a semicolon line outside a block is empty",
+       ";begin=<x\n",
+       false,
+       "<a",
+       ">",
+       "</a>",
+       {},
+       {},
+       {}},
+      {"address block with an empty line in it",
+       "..noifadressbegin..\nhttp:\n\n;comment\nmailto:\n..endnoifadressbegin..\n",
+       false,
+       "<a",
+       ">",
+       "</a>",
+       {"http:", "", "", "mailto:"},
+       {},
+       {}},
+      {"lines inside a block are not keys",
+       "..noifnamebegin..\nbegin=<x\n..endnoifnamebegin..\n",
+       false,
+       "<a",
+       ">",
+       "</a>",
+       {},
+       {"begin=<x"},
+       {}},
+      {"two name blocks add up",
+       "..noifnamebegin..\nA\n..endnoifnamebegin..\n"
+       "..noifnamebegin..\nB\n..endnoifnamebegin..\n",
+       false,
+       "<a",
+       ">",
+       "</a>",
+       {},
+       {"A", "B"},
+       {}},
+      {"an unterminated block ending with a line break gets an empty entry",
+       "..noifnamebegin..\nA\n",
+       false,
+       "<a",
+       ">",
+       "</a>",
+       {},
+       {"A", ""},
+       {}},
+      {"an unterminated block without the line break",
+       "..noifnamebegin..\nA",
+       false,
+       "<a",
+       ">",
+       "</a>",
+       {},
+       {"A"},
+       {}},
+      {"an end line outside a block is ignored",
+       "..endnoifadressbegin..\nend=</x>\n",
+       false,
+       "<a",
+       ">",
+       "</x>",
+       {},
+       {},
+       {}},
+      {"a line of 1022 bytes is read",
+       "begin=" + kLong1022.substr(6) + "\n",
+       false,
+       kLong1022.substr(6),
+       ">",
+       "</a>",
+       {},
+       {},
+       {}},
+      {"a line of 1023 bytes stops the reading; earlier lines stay",
+       "end=</x>\nbegin=" + kLong1022.substr(5) + "\nmiddle=]\n",
+       false,
+       "<a",
+       ">",
+       "</x>",
+       {},
+       {},
+       {"Error read setfind.ini !!!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    const auto path = folder.Write("setfind.ini", c.file);
+    TSearchSettings settings;
+    TScriptedPrompter prompter;
+    ReadSearchSettings(settings, path, prompter);
+    EXPECT_EQ(settings.CaseSensitive, c.caseSensitive);
+    EXPECT_EQ(settings.LinkStart, c.start);
+    EXPECT_EQ(settings.LinkMiddle, c.middle);
+    EXPECT_EQ(settings.LinkEnd, c.end);
+    EXPECT_EQ(settings.AddressExclusions, c.addresses);
+    EXPECT_EQ(settings.NameExclusions, c.names);
+    EXPECT_EQ(prompter.Messages(), c.messages);
+  }
+}
+
+TEST(SearchSettingsTest, MissingFileKeepsTheDefaultsAndSaysSo) {
+  TTempFolder folder;
+  TSearchSettings settings;
+  settings.CaseSensitive = true;  // set to false again before the file is read
+  TScriptedPrompter prompter;
+  ReadSearchSettings(settings, folder.File("setfind.ini"), prompter);
+  EXPECT_EQ(prompter.Messages(), TList{"Canot open setfind.ini!!!"});
+  EXPECT_FALSE(settings.CaseSensitive);
+  EXPECT_EQ(settings.LinkStart, "<a");
+  EXPECT_EQ(settings.LinkMiddle, ">");
+  EXPECT_EQ(settings.LinkEnd, "</a>");
+  EXPECT_TRUE(settings.AddressExclusions.empty());
+  EXPECT_TRUE(settings.NameExclusions.empty());
+}
+
+TEST(SearchSettingsTest, TheShippedFileHoldsTheDefaults) {
+  TSearchSettings settings;
+  TScriptedPrompter prompter;
+  ReadSearchSettings(settings, SHIPPED_SETFIND, prompter);
+  EXPECT_TRUE(prompter.Messages().empty());
+  const TSearchSettings defaults;
+  EXPECT_EQ(settings.CaseSensitive, defaults.CaseSensitive);
+  EXPECT_EQ(settings.LinkStart, defaults.LinkStart);
+  EXPECT_EQ(settings.LinkMiddle, defaults.LinkMiddle);
+  EXPECT_EQ(settings.LinkEnd, defaults.LinkEnd);
+  EXPECT_EQ(settings.AddressExclusions, defaults.AddressExclusions);
+  EXPECT_EQ(settings.NameExclusions, defaults.NameExclusions);
+}
+
+}  // namespace
