@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ClassDocumentFile.h"
 #include "MemoRules.h"
 #include "ScriptedPrompter.h"
+#include "TempFolder.h"
 #include "TextCodec.h"
 
 namespace {
@@ -304,6 +306,31 @@ class TItemsEditorTest : public QObject {
     QCOMPARE(f.document.Properties.ItemText(0), TLines{"double Radius;"});
     QCOMPARE(f.document.Functions.Count(), 3);
     QVERIFY(!f.form.isVisible());
+  }
+
+  void editedItemsAreSavedAndOpenedWithTheDocument() {
+    TEditorFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.ClickRow(2);
+    f.Click("Button5");  // Draw up
+    f.TypeInMemo(QStringLiteral(" changed"));
+    f.Edit()->setText(QStringLiteral("Area"));
+    f.Click("Button1");  // a second "Area"
+    f.TypeInMemo(QStringLiteral("second area"));
+    f.ClickRow(0);
+    f.Click("Button2");  // the first "Area" goes
+    f.Edit()->setText(QStringLiteral("Paint"));
+    f.ClickRow(1);
+    f.Click("Button3");
+    f.Click("Button4");
+
+    TTempFolder folder;
+    QCOMPARE(int(SaveToFile(f.document, folder.File("c.ini")).status), int(TSaveStatus::Saved));
+    TClassDocument read;
+    QCOMPARE(int(LoadFromFile(read, folder.File("c.ini")).status), int(TLoadStatus::Loaded));
+    QCOMPARE(read.Functions.Names, (std::vector<std::string>{"Draw", "Paint", "Area"}));
+    QCOMPARE(read.Functions.Texts,
+             (std::vector<TLines>{{"d1 changed"}, {"m1", "m2"}, {"second area"}}));
   }
 
   void checkBoxSetsTheMemoFont() {
