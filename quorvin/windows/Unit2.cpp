@@ -58,10 +58,10 @@ TForm2::TForm2(Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  topPanel_ = Named(new QWidget(this), "Panel1");
-  topPanel_->setFixedHeight(217);
-  BuildTopPanel(topPanel_);
-  layout->addWidget(topPanel_);
+  auto* topPanel = Named(new QWidget(this), "Panel1");
+  topPanel->setFixedHeight(217);
+  BuildTopPanel(topPanel);
+  layout->addWidget(topPanel);
 
   RichEdit1 = Named(new QPlainTextEdit(this), "RichEdit1");
   RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -76,7 +76,6 @@ class TForm2 : public QDialog {
   TTextCodec* codec_ = nullptr;
   TMacroPopup* macros_ = nullptr;
 
-  QWidget* topPanel_ = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* NameClass = nullptr;
   QLabel* Fun = nullptr;
