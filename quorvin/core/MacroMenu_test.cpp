@@ -66,6 +66,15 @@ TEST(MacroMenuTest, AFolderNamedTemplateIniIsAReadError) {
   EXPECT_EQ(prompter.shown[0].detail, folder.File("template.ini") + ", line 1");
 }
 
+TEST(MacroMenuTest, TheShippedTemplateIniReadsWithoutAMessage) {
+  TScriptedPrompter prompter;
+  TMacroMenu menu;
+  menu.Read(SHIPPED_TEMPLATE_INI, prompter);
+  EXPECT_EQ(prompter.Messages(), Texts{});
+  ASSERT_GT(menu.Count(), 1);
+  for (const auto& entry : menu.Entries()) EXPECT_NE(entry.front(), ';') << entry;
+}
+
 TEST(MacroMenuTest, MacroTextIsWhatFollowsTheFirstEquals) {
   const std::pair<std::string, std::string> cases[] = {
       {"bold=<B></B>", "<B></B>"},

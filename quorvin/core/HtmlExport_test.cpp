@@ -1,0 +1,440 @@
+#include "HtmlExport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "FileSizeLimit.h"
+#include "ScriptedPrompter.h"
+#include "TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Golden(const std::string& name) {
+  return TTempFolder::Read(std::string(CORE_TESTDATA_DIR) + "/export/circle/" + name);
+}
+
+// Remembers whether the hourglass was on when each message was shown.
+class TCursorWatchingPrompter : public TScriptedPrompter {
+ public:
+  void Error(const std::string& text, const std::string& detail = {}) override {
+    busyAtMessage.push_back(busy > 0);
+    TScriptedPrompter::Error(text, detail);
+  }
+  std::vector<bool> busyAtMessage;
+};
+
+// The names of the files in a folder.
+std::set<std::string> FilesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A rule block of the template format from its four sections.
+std::string RuleBlock(const std::string& replacements, const std::string& bold,
+                      const std::string& italic, const std::string& operators) {
+  return "{{..HERE..}}\n" + replacements + "{{..ENDHERE..}}\n" + bold + "{{..HEREENDBOLD..}}\n" +
+         italic + "{{..HEREENDBITALIC..}}\n" + operators + "{{..HEREENDOPERATORS..}}\n";
+}
+
+class HtmlExportTest : public ::testing::Test {
+ protected:
+  HtmlExportTest() {
+    document.Class = "T";
+    document.FileName = folder.File("T.ini");
+  }
+
+  // Exports `document` through a template of `templateText` (kept outside the
+  // document's folder); the pages stay in the folder.
+  void Export(const std::string& templateText, TSS_String::TReallocate reallocate = nullptr) {
+    templatePath = templates.Write("template.html", templateText);
+    ExportHtml(document, templatePath, prompter, {}, reallocate);
+    EXPECT_EQ(prompter.busy, 0) << "the hourglass is off when the export has ended";
+  }
+
+  std::string Page(const std::string& name) const { return TTempFolder::Read(folder.File(name)); }
+
+  TTempFolder folder;
+  TTempFolder templates;
+  std::string templatePath;
+  TClassDocument document;
+  TCursorWatchingPrompter prompter;
+};
+
+TEST_F(HtmlExportTest, CircleExampleGivesItsPagesByteForByte) {
+  document.HeaderFile = "shapes.h";
+  document.Class = "TCircle";
+  document.FileName = folder.File("shapes.ini");
+  document.Introduce = {"A circle in the plane."};
+  document.Functions.AddItem("double Area() const");
+  document.Functions.SetItemText(0, {"// area of the circle", "<HTML>Never <I>negative</I>."});
+
+  Export(Golden("template.html"));
+
+  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(FilesIn(folder.Path()),
+            (std::set<std::string>{"TCircle.html", "TCircle_Function.html"}));
+  EXPECT_EQ(Page("TCircle.html"), Golden("TCircle.html"));
+  EXPECT_EQ(Page("TCircle_Function.html"), Golden("TCircle_Function.html"));
+  EXPECT_EQ(prompter.busyShown, 1);
+}
+
+// The document of the table: a class T with two introduction lines and no items.
+TEST_F(HtmlExportTest, TemplateLinesCommentsAndRuleBlocks) {
+  document.Introduce = {"xy = a<b", "/* c = d"};
+  const std::string tail = "<P><BR><P><BR><P><BR>\n\n";
+  const std::string head = "<H2>Class: T</H2><HR>\n<P>\n";
+  const std::string noRules = head + "xy = a<b<BR>\n/* c = d<BR>\n" + tail;
+  const std::string italicRules =
+      RuleBlock("<{=}&lt;\n", "", "betweenstart=/*\nbetweenend=*/\n", "=\n");
+  const std::string long1022(1022, 'A');
+  const std::string long1023(1023, 'A');
+
+  const struct {
+    const char* name;
+    std::string templateText;
+    std::string classPage;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"no rule block: a copy without comments",
+       "top\n<!-- gone -->\nbottom\n",
+       "top\nbottom\n\n",
+       {}},
+      {"a rule block with empty rules",
+       "<body>\n" + RuleBlock("", "", "", "") + "</body>",
+       "<body>\n" + noRules + "</body>\n",
+       {}},
+      {"two rule blocks: each its rules, the italic block carries over",
+       italicRules + "mid\n" + italicRules,
+       head + "xy <B>=</B> a&lt;b<BR>\n<I>/* c = d<BR>\n" + tail + "mid\n" + head +
+           "xy = a&lt;b<BR>\n<I>/* c = d<BR>\n" + tail + "\n",
+       {}},
+      {"a rule block cut off by the end of the file keeps the rules read",
+       "{{..HERE..}}\n<{=}&lt;\n",
+       head + "xy = a&lt;b<BR>\n/* c = d<BR>\n" + tail,
+       {}},
+      {"a marker out of its order belongs to its section",
+       "{{..HERE..}}\n{{..HEREENDBOLD..}}\n{{..ENDHERE..}}\nxy\n{{..HEREENDBOLD..}}\n"
+       "{{..HEREENDBITALIC..}}\n{{..HEREENDOPERATORS..}}\nend",
+       head + "<B>xy</B> = a<b<BR>\n/* c = d<BR>\n" + tail + "end\n",
+       {}},
+      {"\"<!--\" and \"{{..HERE..}}\" on one line open a comment",
+       "<!-- {{..HERE..}}\nhidden\n-->\nz",
+       "z\n",
+       {}},
+      {"text before \"<!--\" is lost too", "keep\nlost <!-- c\nx -->\nafter", "keep\nafter\n", {}},
+      {"a comment on one line removes that line only", "a <!-- c --> b\nnext", "next\n", {}},
+      {"a comment without its end runs to the end of the file", "a\n<!-- open\nb\n", "a\n", {}},
+      {"a line beginning with \";\" is an empty line", ";x\ny", "\ny\n", {}},
+      {"\"{=}\" at the start, at the end, twice",
+       RuleBlock("{=}x\nx{=}\ny{=}Y{=}Z\n", "", "", ""),
+       head + "Y{=}Z = a<b<BR>\n/* c = d<BR>\n" + tail + "\n",
+       {}},
+      {"a line of 1022 bytes is copied", long1022 + "\n", long1022 + "\n\n", {}},
+      {"a line of 1023 bytes stops the export",
+       "ok\n" + long1023 + "\nmore\n",
+       "ok\n",
+       {"Error read template!!!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.shown.clear();
+    Export(c.templateText);
+    EXPECT_EQ(prompter.Messages(), c.messages);
+    EXPECT_EQ(Page("T.html"), c.classPage);
+    EXPECT_EQ(FilesIn(folder.Path()), std::set<std::string>{"T.html"});
+  }
+}
+
+TEST_F(HtmlExportTest, TemplateReadErrorRestoresTheCursorAndTellsTheLine) {
+  Export("ok\n" + std::string(2000, 'A') + "\n");
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_EQ(prompter.shown[0].text, "Error read template!!!");
+  EXPECT_EQ(prompter.shown[0].detail, templatePath + ", line 2");
+  EXPECT_EQ(prompter.busyAtMessage, std::vector<bool>{false});
+}
+
+TEST_F(HtmlExportTest, ItemPagesInTheirOrderWithLinksAndAnchors) {
+  document.FunctionsName = "Methods";
+  for (int i = 0; i < 12; ++i) document.Functions.AddItem("f" + std::to_string(i));
+  document.Functions.SetItemText(11, {"int y;"});
+  document.Properties.AddItem("Count");
+  document.Properties.SetItemText(0, {"/* a block over", "int x;"});
+  document.Events.AddItem("OnChange");
+  document.Introduce = {"done */ int"};
+  const std::string rules = RuleBlock("", "int\n", "betweenstart=/*\nbetweenend=*/\n", "");
+
+  Export("<body>\n" + rules + "</body>");
+
+  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"T.html", "T_Methods.html",
+                                                           "T_Properties.html", "T_Events.html"}));
+  // The italic block opened by a property runs through the functions and the
+  // events into the introduction, where it ends.
+  EXPECT_EQ(Page("T.html"),
+            "<body>\n<H2>Class: T</H2><HR>\n"
+            "<A href=\"T_Properties.html\">Properties</A>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
+            "<A href=\"T_Methods.html\">Methods</A>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
+            "<A href=\"T_Events.html\">Events</A><HR>\n"
+            "<P>\ndone */</I> int<BR>\n<P><BR><P><BR><P><BR>\n\n</body>\n");
+  EXPECT_EQ(Page("T_Properties.html"),
+            "<body>\n<H2>Class: T</H2><BR><H3>Properties</H3>\n"
+            "<A href=\"T.html\">Back to T</A>\n<HR><A name=\"000\"></A>\n"
+            "<LI><A href=\"#0\">Count</A></LI>\n<HR>\n"
+            "<A name=\"0\"></A><FONT SIZE=4><DIV NOWRAP>Count</DIV></FONT><BR>\n"
+            "<I>/* a block over<BR>\nint x;<BR>\n<P><A href=\"#000\">Top</A><HR>\n"
+            "<BR><P>\n<A href=\"T.html\">Back to T</A>\n<P><BR><P><BR><P><BR>\n\n</body>\n");
+  const std::string methods = Page("T_Methods.html");
+  EXPECT_NE(methods.find("<H3>Methods</H3>"), std::string::npos);
+  EXPECT_NE(methods.find("<LI><A href=\"#11\">f11</A></LI>\n<HR>\n<A name=\"0\"></A>"),
+            std::string::npos);
+  // An item without text: its heading directly followed by the link to the top.
+  EXPECT_NE(methods.find("<DIV NOWRAP>f0</DIV></FONT><BR>\n<P><A href=\"#000\">Top</A><HR>\n"
+                         "<A name=\"1\"></A>"),
+            std::string::npos);
+  EXPECT_NE(methods.find("<DIV NOWRAP>f11</DIV></FONT><BR>\nint y;<BR>\n"), std::string::npos);
+  EXPECT_NE(Page("T_Events.html").find("<H3>Events</H3>"), std::string::npos);
+}
+
+TEST_F(HtmlExportTest, HeaderFieldsArePreparedAndCaptionsAreNot) {
+  document.HeaderFile = "a<b>.h";
+  document.Library = "core";
+  document.PlaceInLibrary = "<HTML><I>x</I>";
+  document.Class = "<HTML>T y";
+  document.LibraryName = "Lib<";
+  document.Events.AddItem("OnX");
+  Export(RuleBlock("<{=}&lt;\n>{=}&gt;\n", "", "", ""));
+  EXPECT_EQ(Page("<HTML>T y.html"),
+            "<H3>Header file: &quot;a&lt;b&gt;.h&quot;</H3>\n<H3>Lib<: core</H3>\n"
+            "Place in library: <I>x</I><P>\n<H2>Class: T y</H2><HR>\n"
+            "<A href=\"<HTML>T y_Events.html\">Events</A><HR>\n<P>\n"
+            "<P><BR><P><BR><P><BR>\n\n\n");
+  const std::string events = Page("<HTML>T y_Events.html");
+  EXPECT_EQ(events.substr(0, events.find("<HR>")),
+            "<H2>Class: T y</H2><BR><H3>Events</H3>\n"
+            "<A href=\"<HTML>T y.html\">Back to <HTML>T y</A>\n");
+}
+
+TEST_F(HtmlExportTest, SaveComesFirstAndDecidesTheFolder) {
+  int saves = 0;
+  const std::string elsewhere = folder.File("saved/T.ini");
+  fs::create_directories(folder.Path() / "saved");
+  templatePath = templates.Write("template.html", "x");
+  ExportHtml(document, templatePath, prompter, [&](TClassDocument& d) {
+    ++saves;
+    EXPECT_EQ(prompter.busyShown, 0) << "no hourglass during the Save";
+    d.FileName = elsewhere;
+  });
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(TTempFolder::Read(folder.File("saved/T.html")), "x\n");
+
+  // A document never saved goes into the current folder.
+  document.FileName.clear();
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.Path());
+  ExportHtml(document, templatePath, prompter, [](TClassDocument&) {});
+  fs::current_path(before);
+  EXPECT_EQ(Page("T.html"), "x\n");
+}
+
+TEST_F(HtmlExportTest, EmptyClassIsRefusedBeforeTheSave) {
+  document.Class.clear();
+  document.Functions.AddItem("f");
+  bool saved = false;
+  ExportHtml(document, templates.Write("t.html", "x"), prompter,
+             [&](TClassDocument&) { saved = true; });
+  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Sorry the class have to be filled"});
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(FilesIn(folder.Path()).empty());
+  EXPECT_EQ(prompter.busyShown, 0);
+}
+
+// Pages that cannot be opened, from the first to the last one the run opens.
+TEST_F(HtmlExportTest, OpenFailuresCloseWhatWasOpenedAndStop) {
+  const struct {
+    const char* name;
+    const char* blocked;  // a folder in the place of this page, or nullptr
+    bool templateMissing;
+    std::string message;
+    std::set<std::string> files;  // the item pages left, all of them empty
+  } cases[] = {
+      {"the events page",
+       "T_Events.html",
+       false,
+       "Canot write!!!",
+       {"T_Function.html", "T_Properties.html"}},
+      {"the template",
+       nullptr,
+       true,
+       "Canot open template.html!!!",
+       {"T_Function.html", "T_Properties.html", "T_Events.html"}},
+      {"the class page",
+       "T.html",
+       false,
+       "Canot write !!!",
+       {"T_Function.html", "T_Properties.html", "T_Events.html"}},
+  };
+  for (const auto kind : AllItemKinds) document.Items(kind).AddItem("x");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder pages;
+    document.FileName = pages.File("T.ini");
+    if (c.blocked != nullptr) fs::create_directories(pages.Path() / c.blocked);
+    // The class page of an earlier export, which a failed run leaves alone.
+    if (c.blocked == nullptr) pages.Write("T.html", "earlier page");
+    TCursorWatchingPrompter watcher;
+    const std::string path =
+        c.templateMissing ? pages.File("missing.html") : templates.Write("template.html", "x\n");
+    ExportHtml(document, path, watcher);
+    EXPECT_EQ(watcher.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(watcher.busyAtMessage, std::vector<bool>{true});
+    EXPECT_EQ(watcher.busy, 0);
+    std::set<std::string> left = FilesIn(pages.Path());
+    left.erase("T.html");
+    if (c.blocked != nullptr) left.erase(c.blocked);
+    EXPECT_EQ(left, c.files);
+    if (c.blocked == nullptr) {
+      EXPECT_EQ(TTempFolder::Read(pages.File("T.html")), "earlier page");
+    }
+    for (const auto& name : left) EXPECT_EQ(TTempFolder::Read(pages.File(name)), "") << name;
+  }
+  TScriptedPrompter none;
+  document.FileName = folder.File("T.ini");
+  ExportHtml(document, "", none);
+  EXPECT_EQ(none.Messages(), std::vector<std::string>{"Canot open template.html!!!"});
+}
+
+// Storage that runs out above `gLimit` bytes.
+std::size_t gLimit = 0;
+void* LimitedRealloc(void* block, std::size_t n) {
+  return n > gLimit ? nullptr : std::realloc(block, n);
+}
+
+TEST_F(HtmlExportTest, LineBufferThatCannotGrowStopsWithErrorWrite) {
+  document.Functions.AddItem("f");
+  document.Functions.SetItemText(0, {"short", std::string(3000, 'x'), "never written"});
+  gLimit = 2047;
+  Export("top\n" + RuleBlock("", "", "", "") + "bottom\n", &LimitedRealloc);
+  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error write !!!"});
+  EXPECT_EQ(prompter.busyAtMessage, std::vector<bool>{true});
+  EXPECT_EQ(Page("T.html"), "top\n<H2>Class: T</H2><HR>\n");
+  const std::string functions = Page("T_Function.html");
+  EXPECT_NE(functions.find("short<BR>\n"), std::string::npos);
+  EXPECT_EQ(functions.substr(functions.size() - 10), "short<BR>\n");
+}
+
+// The buffer cannot get its first 32 bytes, or not its 2047 bytes.
+TEST_F(HtmlExportTest, LineBufferThatCannotBeSizedStopsWithErrorReadTemplateHtml) {
+  for (const std::size_t limit : {16, 100}) {
+    SCOPED_TRACE(limit);
+    gLimit = limit;
+    prompter.shown.clear();
+    Export("top\n", &LimitedRealloc);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error read template.html!!!"});
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+  }
+}
+
+TEST_F(HtmlExportTest, PageThatCannotBeWrittenWholeIsReported) {
+  document.Functions.AddItem("f");
+  document.Functions.SetItemText(0, std::vector<std::string>(2000, "a line of the function text"));
+  {
+    TFileSizeLimit fullDisk(4096);
+    Export("<body>\n" + RuleBlock("", "", "", "") + "</body>\n");
+  }
+  ASSERT_EQ(prompter.Messages(), std::vector<std::string>{"Error write !!!"});
+  EXPECT_EQ(prompter.shown[0].detail, folder.File("T_Function.html"));
+  EXPECT_EQ(Page("T.html").substr(Page("T.html").size() - 9), "</body>\n\n");
+}
+
+TEST_F(HtmlExportTest, PagesThatWouldHitAnotherFileAreRefusedBeforeAnyFileIsTouched) {
+  const struct {
+    const char* name;
+    std::function<void(TClassDocument&, const std::string& folder)> setUp;
+    std::string message;
+    std::string detail;
+  } cases[] = {
+      {"a class name with a slash", [](TClassDocument& d, auto&) { d.Class = "../T"; },
+       "The class name must not contain \"/\"", "../T"},
+      {"a class name with a zero byte",
+       [](TClassDocument& d, auto&) { d.Class = std::string("T.ini\0x", 7); },
+       "The class name must not contain a zero byte", std::string("T.ini\0x", 7)},
+      {"a caption with a slash",
+       [](TClassDocument& d, auto&) {
+         d.Events.AddItem("e");
+         d.EventsName = "a/b";
+       },
+       "The caption of a kind with items must not contain \"/\"", "a/b"},
+      {"two kinds with one caption",
+       [](TClassDocument& d, auto&) {
+         d.Events.AddItem("e");
+         d.Functions.AddItem("f");
+         d.EventsName = "Function";
+       },
+       "Two pages of the export would have the same name", "T_Function.html"},
+      {"the class page on the template",
+       [](TClassDocument& d, auto& f) { d.FileName = f + "/doc.ini", d.Class = "template"; },
+       "A page of the export would overwrite the template", "template.html"},
+      {"the class page on the document",
+       [](TClassDocument& d, auto& f) { d.FileName = f + "/T.html"; },
+       "A page of the export would overwrite the document", "T.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder pages;
+    TClassDocument doc;
+    doc.Class = "T";
+    doc.FileName = pages.File("T.ini");
+    pages.Write("T.html", "old page");
+    pages.Write("T.ini", "document");
+    const std::string templateFile = pages.Write("template.html", "template");
+    c.setUp(doc, pages.Path().string());
+    TScriptedPrompter refusing;
+    ExportHtml(doc, templateFile, refusing);
+    ASSERT_EQ(refusing.Messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(refusing.shown[0].detail.ends_with(c.detail)) << refusing.shown[0].detail;
+    EXPECT_EQ(FilesIn(pages.Path()), (std::set<std::string>{"T.html", "T.ini", "template.html"}));
+    EXPECT_EQ(TTempFolder::Read(pages.File("T.html")), "old page");
+    EXPECT_EQ(TTempFolder::Read(templateFile), "template");
+  }
+}
+
+// The rule blocks of the templates shipped with the program: escapes that hold,
+// indentation kept, comments in italics, bold keywords and operators in the modern one.
+TEST_F(HtmlExportTest, ShippedTemplatesEscapeAndMarkCode) {
+  document.Introduce = {"if (a < b && c->d) x = y; // <b> & c", "    return;"};
+  const struct {
+    const char* name;
+    std::string lines;
+  } cases[] = {
+      {"modern.html",
+       "<B>if</B> (a &lt; b <B>&amp;&amp;</B> c<B>-&gt;</B>d) x <B>=</B> y; "
+       "<I>// &lt;b&gt; &amp; c</I><BR>\n&nbsp; &nbsp; <B>return</B>;<BR>\n"},
+      {"plain.html",
+       "if (a &lt; b &amp;&amp; c-&gt;d) x = y; <I>// &lt;b&gt; &amp; c</I><BR>\n"
+       "&nbsp; &nbsp; return;<BR>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportHtml(document, std::string(SHIPPED_TEMPLATE_DIR) + "/" + c.name, prompter);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+    const std::string page = Page("T.html");
+    EXPECT_NE(page.find("<P>\n" + c.lines + "<P><BR>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("{{.."), std::string::npos) << "no marker reaches the page";
+  }
+}
+
+TEST_F(HtmlExportTest, SlashInTheCaptionOfAKindWithoutItemsIsHarmless) {
+  document.EventsName = "a/b";
+  Export("x");
+  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(Page("T.html"), "x\n");
+}
+
+}  // namespace
