@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "BatchMode.h"
+#include "QtPrompter.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -13,7 +14,8 @@ int main(int argc, char* argv[]) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvin"));
-  TForm1 form;
+  TQtPrompter prompter;
+  TForm1 form(prompter, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
   form.show();
   return QApplication::exec();
 }

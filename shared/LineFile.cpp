@@ -1,6 +1,8 @@
 #include "LineFile.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <limits>
 
 TLineFile::~TLineFile() { Close(*this); }
@@ -9,6 +11,8 @@ bool OpenRead(TLineFile& file) {
   // Binary mode: line ends are handled here, the same on every platform.
   file.stream = std::fopen(file.name.c_str(), "rb");
   file.length = 0;
+  file.blockPos = file.blockEnd = 0;
+  file.metEnd = false;
   return file.stream != nullptr;
 }
 
@@ -24,23 +28,23 @@ bool Close(TLineFile& file) {
   return ok;
 }
 
-bool AtEnd(const TLineFile& file) { return file.stream == nullptr || std::feof(file.stream); }
+bool AtEnd(const TLineFile& file) { return file.stream == nullptr || file.metEnd; }
 
 namespace {
+
+constexpr std::size_t BlockSize = 64 * 1024;
 
 bool Fail(TLineFile& file, bool closeOnFailure) {
   if (closeOnFailure) Close(file);
   return false;
 }
 
-// Next character of the stream with CR LF folded into LF.
-int NextChar(std::FILE* stream) {
-  const int c = std::getc(stream);
-  if (c != '\r') return c;
-  const int next = std::getc(stream);
-  if (next == '\n') return '\n';
-  if (next != EOF) std::ungetc(next, stream);
-  return c;
+// Reads the next block of the file; false at the end of the file or on an error.
+bool Refill(TLineFile& file) {
+  if (!file.block) file.block = std::make_unique_for_overwrite<char[]>(BlockSize);
+  file.blockPos = 0;
+  file.blockEnd = std::fread(file.block.get(), 1, BlockSize, file.stream);
+  return file.blockEnd > 0;
 }
 
 }  // namespace
@@ -48,29 +52,46 @@ int NextChar(std::FILE* stream) {
 bool ReadLine(TLineFile& file, bool closeOnFailure) {
   file.length = 0;
   if (file.stream == nullptr || file.buffer == nullptr || file.maximum < 1) return false;
-  bool comment = false;
-  int i = 0;
-  const auto finish = [&](int end) {
-    file.length = comment ? 0 : end;
-    file.buffer[file.length] = '\0';
-  };
-  while (i < file.maximum) {
-    const int c = NextChar(file.stream);
-    if (c == EOF) {
-      finish(i);
-      if (std::ferror(file.stream)) return Fail(file, closeOnFailure);
-      return true;
+  // The buffer holds at most `maximum` characters here: a line's text of up to
+  // maximum - 1 characters and the CR that may stand before its LF.
+  const auto room = static_cast<std::size_t>(file.maximum);
+  std::size_t i = 0;
+  bool lineEnd = false;
+  while (!lineEnd) {
+    if (file.blockPos == file.blockEnd && !Refill(file)) {
+      file.metEnd = true;
+      if (std::ferror(file.stream)) {
+        file.buffer[std::min(i, room - 1)] = '\0';
+        return Fail(file, closeOnFailure);
+      }
+      break;
     }
-    if (c == '\n') {
-      finish(i);
-      return true;
+    const char* from = file.block.get() + file.blockPos;
+    const std::size_t available = file.blockEnd - file.blockPos;
+    const void* lf = std::memchr(from, '\n', available);
+    const std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from)
+                                : available;
+    if (i + take > room) {  // too long, whatever line end follows
+      std::memcpy(file.buffer + i, from, std::min(take, room - i));
+      file.buffer[room - 1] = '\0';
+      return Fail(file, closeOnFailure);
     }
-    if (i == 0 && c == ';' && file.commentRule) comment = true;
-    file.buffer[i++] = static_cast<char>(c);
+    std::memcpy(file.buffer + i, from, take);
+    i += take;
+    file.blockPos += take;
+    if (lf) {
+      ++file.blockPos;
+      lineEnd = true;
+    }
   }
-  // No line end within `maximum` characters: the line is too long.
-  finish(file.maximum - 1);
-  return Fail(file, closeOnFailure);
+  if (lineEnd && i > 0 && file.buffer[i - 1] == '\r') --i;  // CR LF ends a line as LF does
+  if (i >= room) {
+    file.buffer[room - 1] = '\0';
+    return Fail(file, closeOnFailure);
+  }
+  file.length = file.commentRule && i > 0 && file.buffer[0] == ';' ? 0 : static_cast<int>(i);
+  file.buffer[file.length] = '\0';
+  return true;
 }
 
 bool WriteLine(TLineFile& file, bool closeOnFailure) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,13 @@ struct TLineFile {
   // While on, a line whose first character is ';' reads as an empty line. A
   // per-record choice, so one reader never changes what another sees.
   bool commentRule = true;
+
+  // Reading goes through a block of the file at a time: lines are found with one
+  // scan for the line end instead of one library call per character.
+  std::unique_ptr<char[]> block;
+  std::size_t blockPos = 0;
+  std::size_t blockEnd = 0;
+  bool metEnd = false;  // a read has met the end of the file
 };
 
 bool OpenRead(TLineFile& file);

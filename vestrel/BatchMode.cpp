@@ -1,3 +1,183 @@
 #include "BatchMode.h"
 
-std::optional<int> RunBatch(int, char*[], const std::string&) { return std::nullopt; }
+#include <filesystem>
+#include <iostream>
+#include <variant>
+#include <vector>
+
+#include "BatchPrompter.h"
+#include "FolderListing.h"
+#include "IndexReader.h"
+#include "IndexWriter.h"
+#include "SearchSettings.h"
+#include "Version.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  vestrel --update INDEX [--settings SETFIND]\n"
+    "  vestrel --new OUTPUT [--template TEMPLATE] [--settings SETFIND] PAGE [--mark COMMENT] ...\n"
+    "  vestrel --help | --version\n"
+    "Without arguments Vestrel opens its window.\n"
+    "  --update    open the index page INDEX and save it in place; every listed page is\n"
+    "              scanned again\n"
+    "  --new       save a new index page OUTPUT that lists the PAGEs in order; --mark after\n"
+    "              a PAGE marks it as an index entry with COMMENT\n"
+    "  --template  the page to fill (default: the first *.html of TemplateIndex beside\n"
+    "              the program)\n"
+    "  --settings  the search settings (default: setfind.ini beside the program)\n"
+    "Messages go to standard error. Exit status: 0 when no message was printed, 1 when\n"
+    "one was, 2 for a wrong command line.\n";
+
+struct TBatchPage {
+  std::string path;
+  bool marked = false;
+  std::string comment;
+};
+
+struct TBatchCommand {
+  enum class TKind { Help, Version, Update, New } kind = TKind::Help;
+  std::string file;  // INDEX or OUTPUT
+  std::string templatePath;
+  std::string settingsPath;
+  std::vector<TBatchPage> pages;
+};
+
+// What is wrong with a command line, for the usage message.
+using TParseError = std::string;
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.string();
+}
+
+// The options after --update INDEX or --new OUTPUT (args[3] on).
+std::variant<TBatchCommand, TParseError> ParseOptions(TBatchCommand command,
+                                                      const std::vector<std::string>& args) {
+  const bool isNew = command.kind == TBatchCommand::TKind::New;
+  for (std::size_t i = 3; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue =
+        arg == "--settings" || (isNew && (arg == "--template" || arg == "--mark"));
+    if (takesValue && i + 1 == args.size()) return arg + " needs a value";
+    if (arg == "--settings") {
+      command.settingsPath = Absolute(args[++i]);
+    } else if (isNew && arg == "--template") {
+      command.templatePath = Absolute(args[++i]);
+    } else if (isNew && arg == "--mark") {
+      if (command.pages.empty()) return "--mark must follow a PAGE";
+      command.pages.back().marked = true;
+      command.pages.back().comment = args[++i];
+    } else if (isNew && !arg.starts_with("--")) {
+      command.pages.push_back({Absolute(arg), false, {}});
+    } else {
+      return "unexpected argument " + arg;
+    }
+  }
+  return command;
+}
+
+std::variant<TBatchCommand, TParseError> Parse(const std::vector<std::string>& args) {
+  TBatchCommand command;
+  const std::string& first = args[1];
+  if (first == "--help" || first == "--version") {
+    if (args.size() > 2) return "unexpected argument " + args[2];
+    command.kind = first == "--help" ? TBatchCommand::TKind::Help : TBatchCommand::TKind::Version;
+    return command;
+  }
+  if (first != "--update" && first != "--new") return "unknown command " + first;
+  command.kind = first == "--new" ? TBatchCommand::TKind::New : TBatchCommand::TKind::Update;
+  if (args.size() < 3 || args[2].starts_with("--")) return first + " needs a file";
+  command.file = Absolute(args[2]);
+  return ParseOptions(std::move(command), args);
+}
+
+// The batch prompter, with the file dialog answered by the command line's OUTPUT.
+class TOutputPrompter : public Prompter {
+ public:
+  TOutputPrompter(TBatchPrompter& batch, std::string output)
+      : batch_(batch), output_(std::move(output)) {}
+  void Error(const std::string& text, const std::string& detail) override {
+    batch_.Error(text, detail);
+  }
+  void ErrorOk(const std::string& text) override { batch_.ErrorOk(text); }
+  bool Question(const std::string& text) override { return batch_.Question(text); }
+  std::optional<std::string> AskFile(const TFileDialogRequest&) override { return output_; }
+  void BusyCursor(bool) override {}
+
+ private:
+  TBatchPrompter& batch_;
+  std::string output_;
+};
+
+// The first index template beside the program, or nothing.
+std::optional<std::string> DefaultTemplate(const std::string& programFolder) {
+  const auto folder = JoinPath(programFolder, "TemplateIndex");
+  const auto names = ListFiles(folder, {"*.html"});
+  if (!names || names->empty()) return std::nullopt;
+  return JoinPath(folder, names->front());
+}
+
+void FillDocument(TIndexDocument& document, const std::vector<TBatchPage>& pages,
+                  Prompter& prompter) {
+  for (const auto& page : pages) {
+    if (!document.Pages.AppendPage(page.path)) {
+      prompter.ErrorOk("Maximum files");
+      return;
+    }
+    const int entry = document.Pages.Count() - 1;
+    document.Pages.SetIndexFlag(entry, page.marked);
+    document.Pages.SetComment(entry, page.comment);
+  }
+}
+
+void Run(const TBatchCommand& command, const std::string& programFolder, TBatchPrompter& prompter) {
+  TSearchSettings settings;
+  ReadSearchSettings(
+      settings,
+      command.settingsPath.empty() ? JoinPath(programFolder, "setfind.ini") : command.settingsPath,
+      prompter);
+  TIndexDocument document;
+  if (command.kind == TBatchCommand::TKind::Update) {
+    if (OpenIndexFile(document, command.file, prompter) == TOpenResult::Opened)
+      SaveIndex(document, settings, {}, prompter);
+    return;
+  }
+  const auto templatePath =
+      command.templatePath.empty() ? DefaultTemplate(programFolder) : command.templatePath;
+  if (!templatePath) {
+    prompter.Error("No template found !!!", JoinPath(programFolder, "TemplateIndex"));
+    return;
+  }
+  TOutputPrompter output(prompter, command.file);
+  FillDocument(document, command.pages, output);
+  SaveIndex(document, settings, *templatePath, output);
+}
+
+}  // namespace
+
+std::optional<int> RunBatch(int argc, char* argv[], const std::string& programFolder) {
+  if (argc < 2) return std::nullopt;
+  const std::vector<std::string> args(argv, argv + argc);
+  const auto parsed = Parse(args);
+  if (const auto* error = std::get_if<TParseError>(&parsed)) {
+    std::cerr << "vestrel: " << *error << "\n" << kUsage;
+    return 2;
+  }
+  const auto& command = std::get<TBatchCommand>(parsed);
+  switch (command.kind) {
+    case TBatchCommand::TKind::Help:
+      std::cout << kUsage;
+      return 0;
+    case TBatchCommand::TKind::Version:
+      std::cout << "vestrel " << TOOLKIT_VERSION << "\n";
+      return 0;
+    default:
+      break;
+  }
+  TBatchPrompter prompter("vestrel", std::cerr);
+  Run(command, programFolder, prompter);
+  return prompter.MessagePrinted() ? 1 : 0;
+}

@@ -1,17 +1,377 @@
 #include "Unit1.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
+#include "ClassDocumentFile.h"
+#include "FolderListing.h"
+#include "HtmlExport.h"
+#include "MacroMenu.h"
+#include "MacroPopup.h"
+#include "Memo.h"
+#include "Unit2.h"
+#include "Unit3.h"
 #include "Unit4.h"
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-  setObjectName(QStringLiteral("TForm1"));
-  setWindowTitle(QStringLiteral("Quorvin"));
-  resize(660, 387);
-  menuBar()->addAction(QStringLiteral("&About"), this, &TForm1::About1Click);
+namespace {
+
+constexpr int EditMaxLength = 512;
+
+QString Name(const char* name) { return QString::fromLatin1(name); }
+
+// Captions are data of the document: shown as plain text, never as markup.
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRect& geometry) {
+  auto* label = new QLabel(Name(text), parent);
+  label->setObjectName(Name(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setGeometry(geometry);
+  return label;
 }
 
-void TForm1::About1Click() {
-  TAboutBox box(this);
-  box.exec();
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(Name(name));
+  edit->setMaxLength(EditMaxLength);
+  edit->setGeometry(geometry);
+  return edit;
 }
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text,
+                        const QRect& geometry) {
+  auto* button = new QPushButton(Name(text), parent);
+  button->setObjectName(Name(name));
+  button->setGeometry(geometry);
+  return button;
+}
+
+QAction* MakeAction(QWidget* parent, const char* name, const char* text) {
+  auto* action = new QAction(Name(text), parent);
+  action->setObjectName(Name(name));
+  return action;
+}
+
+// The codec must know every text of a document before it decodes any of them.
+void NoticeTexts(TTextCodec& codec, const TClassDocument& document) {
+  for (const auto* text : {&document.HeaderFile, &document.Library, &document.PlaceInLibrary,
+                           &document.Class, &document.HeaderFileName, &document.LibraryName,
+                           &document.PlaceInLibraryName, &document.ClassName,
+                           &document.FunctionsName, &document.PropertiesName, &document.EventsName})
+    codec.Notice(*text);
+  for (const auto& line : document.Introduce) codec.Notice(line);
+  for (const auto kind : AllItemKinds) {
+    const auto& items = document.Items(kind);
+    for (const auto& name : items.Names) codec.Notice(name);
+    for (const auto& text : items.Texts)
+      for (const auto& line : text) codec.Notice(line);
+  }
+}
+
+}  // namespace
+
+TForm1::TForm1(Prompter& prompter, std::string programFolder, QWidget* parent)
+    : QMainWindow(parent), prompter_(prompter), programFolder_(std::move(programFolder)) {
+  setObjectName(QStringLiteral("TForm1"));
+  setWindowTitle(QStringLiteral("Quorvin"));
+  setMinimumSize(100, 100);
+  resize(660, 387);
+  if (const auto* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* top = new QWidget(central);
+  top->setFixedHeight(57);
+  CreateTopPanel(top);
+  CreateMemo(central);
+  auto* bottom = new QWidget(central);
+  bottom->setFixedHeight(68);
+  CreateBottomPanel(bottom);
+  layout->addWidget(top);
+  layout->addWidget(RichEdit1, 1);
+  layout->addWidget(bottom);
+  setCentralWidget(central);
+
+  CreateMenus();
+  PopupT = new TMacroPopup(this);
+  Form2 = new TForm2(prompter_, this);
+  Form3 = new TForm3(this);
+  AboutBox = new TAboutBox(this);
+}
+
+void TForm1::CreateTopPanel(QWidget* panel) {
+  Label1 = MakeLabel(panel, "Label1", "Header file", {8, 2, 193, 16});
+  Edit1 = MakeEdit(panel, "Edit1", {8, 17, 193, 21});
+  Label2 = MakeLabel(panel, "Label2", "Library", {216, 2, 193, 16});
+  Edit2 = MakeEdit(panel, "Edit2", {216, 17, 193, 21});
+  Label5 = MakeLabel(panel, "Label5", "Place in library", {424, 2, 193, 16});
+  Edit3 = MakeEdit(panel, "Edit3", {424, 17, 193, 21});
+  Label3 = MakeLabel(panel, "Label3", "Introduce", {8, 40, 80, 16});
+  Label6 =
+      MakeLabel(panel, "Label6", "<HTML> on the front line = not code line", {96, 40, 300, 16});
+  CheckBox1 = new QCheckBox(QStringLiteral("NO proporcional font"), panel);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setGeometry(424, 38, 193, 18);
+  CheckBox1->setChecked(true);
+  connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+  // Never shown, and unused: macro texts go straight into the memo, so the
+  // clipboard keeps what the user put there.
+  PomEdit = new QLineEdit(QStringLiteral("PomEdit"), panel);
+  PomEdit->setObjectName(QStringLiteral("PomEdit"));
+  PomEdit->hide();
+
+  for (auto* label : {Label1, Label2, Label5}) label->installEventFilter(this);
+}
+
+// The introduction: both scroll bars, no word wrap, the font of the check box's rule.
+void TForm1::CreateMemo(QWidget* parent) {
+  RichEdit1 = new QPlainTextEdit(parent);
+  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setFont(MemoFont(*this, CheckBox1->isChecked()));
+}
+
+QPushButton* TForm1::CreateKindButton(QWidget* panel, const char* name, QMenu*& popup,
+                                      const char* popupName, const char* itemName) {
+  auto* button = MakeButton(panel, name, "", {});
+  popup = new QMenu(this);
+  popup->setObjectName(Name(popupName));
+  popup->addAction(MakeAction(popup, itemName, "SetText"));
+  button->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(button, &QWidget::customContextMenuRequested, this,
+          [button, popup](const QPoint& at) { popup->popup(button->mapToGlobal(at)); });
+  return button;
+}
+
+void TForm1::CreateBottomPanel(QWidget* panel) {
+  Label4 = MakeLabel(panel, "Label4", "Class", {0, 8, 57, 16});
+  Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label4->installEventFilter(this);
+  Edit4 = MakeEdit(panel, "Edit4", {64, 6, 209, 21});
+
+  Button4 = CreateKindButton(panel, "Button4", PopupMenu2, "PopupMenu2", "MenuItem1");
+  Button4->setGeometry(8, 36, 75, 25);
+  Button4->setText(QStringLiteral("Properties"));
+  Button3 = CreateKindButton(panel, "Button3", PopupMenu1, "PopupMenu1", "Sd1");
+  Button3->setGeometry(88, 36, 75, 25);
+  Button3->setText(QStringLiteral("Function"));
+  Button6 = CreateKindButton(panel, "Button6", PopupMenu3, "PopupMenu3", "MenuItem2");
+  Button6->setGeometry(168, 36, 75, 25);
+  Button6->setText(QStringLiteral("Events"));
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+  connect(PopupMenu1->actions().constFirst(), &QAction::triggered, this, &TForm1::Sd1Click);
+  connect(PopupMenu2->actions().constFirst(), &QAction::triggered, this, &TForm1::MenuItem1Click);
+  connect(PopupMenu3->actions().constFirst(), &QAction::triggered, this, &TForm1::MenuItem2Click);
+
+  Label7 = MakeLabel(panel, "Label7", "Template for export", {288, 2, 217, 16});
+  FileListBox1 = new QListWidget(panel);
+  FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+  FileListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  FileListBox1->setGeometry(288, 18, 217, 46);
+
+  Button1 = MakeButton(panel, "Button1", "Export HTML", {528, 18, 97, 25});
+  connect(Button1, &QPushButton::clicked, this, &TForm1::ExportHTML1Click);
+}
+
+void TForm1::CreateMenus() {
+  auto* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("File1"));
+  const auto add = [&](const char* name, const char* text, void (TForm1::*slot)(),
+                       const QKeySequence& shortcut = {}) {
+    auto* action = MakeAction(this, name, text);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, slot);
+    file->addAction(action);
+  };
+  add("New1", "&New", &TForm1::New1Click);
+  add("Open1", "&Open", &TForm1::Open1Click);
+  add("Save", "&Save", &TForm1::SaveClick, QKeySequence(Qt::Key_F2));
+  add("ExportHTML1", "Export &HTML", &TForm1::ExportHTML1Click);
+  add("Openmacromenu1", "Open &macro menu", &TForm1::Openmacromenu1Click,
+      QKeySequence(Qt::CTRL | Qt::Key_J));
+  add("Exit1", "Exit", &TForm1::Exit1Click);
+  auto* about = MakeAction(this, "About1", "&About");
+  connect(about, &QAction::triggered, this, &TForm1::About1Click);
+  menuBar()->addAction(about);
+}
+
+std::string TForm1::SelectedTemplatePath() const {
+  const auto selected = FileListBox1->selectedItems();
+  if (selected.isEmpty()) return {};
+  return JoinPath(JoinPath(programFolder_, "template"),
+                  QFile::encodeName(selected.constFirst()->text()).toStdString());
+}
+
+void TForm1::ReadControls() {
+  const auto encode = [this](const QString& text) { return codec_.Encode(text); };
+  document_.HeaderFile = encode(Edit1->text());
+  document_.Library = encode(Edit2->text());
+  document_.PlaceInLibrary = encode(Edit3->text());
+  document_.Class = encode(Edit4->text());
+  document_.HeaderFileName = encode(Label1->text());
+  document_.LibraryName = encode(Label2->text());
+  document_.PlaceInLibraryName = encode(Label5->text());
+  document_.ClassName = encode(Label4->text());
+  document_.FunctionsName = encode(Button3->text());
+  document_.PropertiesName = encode(Button4->text());
+  document_.EventsName = encode(Button6->text());
+  document_.Introduce = ReadMemo(*RichEdit1, codec_);
+}
+
+void TForm1::WriteControls() {
+  const auto decode = [this](const std::string& text) { return codec_.Decode(text); };
+  Edit1->setText(decode(document_.HeaderFile));
+  Edit2->setText(decode(document_.Library));
+  Edit3->setText(decode(document_.PlaceInLibrary));
+  Edit4->setText(decode(document_.Class));
+  Label1->setText(decode(document_.HeaderFileName));
+  Label2->setText(decode(document_.LibraryName));
+  Label5->setText(decode(document_.PlaceInLibraryName));
+  Label4->setText(decode(document_.ClassName));
+  Button3->setText(decode(document_.FunctionsName));
+  Button4->setText(decode(document_.PropertiesName));
+  Button6->setText(decode(document_.EventsName));
+  WriteMemo(*RichEdit1, document_.Introduce, codec_);
+}
+
+void TForm1::ShowReadDocument() {
+  codec_.Reset();
+  NoticeTexts(codec_, document_);
+  WriteControls();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormCloseQuery();
+  event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == Label1) Label1DblClick();
+    if (watched == Label2) Label2DblClick();
+    if (watched == Label5) Label5DblClick();
+    if (watched == Label4) Label4DblClick();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::New1Click() {
+  document_.Clear();
+  codec_.Reset();
+  WriteControls();
+}
+
+void TForm1::Open1Click() {
+  // Whatever the outcome, the document changed: cleared, read, or read in part.
+  OpenDocument(document_, prompter_);
+  ShowReadDocument();
+}
+
+void TForm1::SaveClick() {
+  ReadControls();
+  SaveDocument(document_, prompter_);
+}
+
+void TForm1::ExportHTML1Click() {
+  ReadControls();
+  ExportHtml(document_, SelectedTemplatePath(), prompter_,
+             [this](TClassDocument& document) { SaveDocument(document, prompter_); });
+}
+
+// Only over the introduction: the menu inserts into the memo it was opened over.
+void TForm1::Openmacromenu1Click() {
+  if (focusWidget() != RichEdit1) return;
+  PopupT->PopupOver(*RichEdit1, TMacroPopup::PositionOver(*this, *centralWidget(), *RichEdit1));
+}
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::About1Click() { AboutBox->exec(); }
+
+// Runs once: the template list, then the macro menu from template.ini.
+void TForm1::FormShow() {
+  if (!ListTemplates()) return;
+  TMacroMenu menu;
+  menu.Read(JoinPath(programFolder_, "template.ini"), prompter_);
+  PopupT->SetEntries(menu);
+}
+
+bool TForm1::ListTemplates() {
+  const std::string folder = JoinPath(programFolder_, "template");
+  const auto names = ListFiles(folder, {"*"});
+  FileListBox1->clear();
+  if (!names) {
+    prompter_.Error("Cannot list the templates", folder);
+    return false;
+  }
+  for (const auto& name : *names) FileListBox1->addItem(QFile::decodeName(name.c_str()));
+  if (FileListBox1->count() > 0) FileListBox1->setCurrentRow(0);
+  return true;
+}
+
+void TForm1::Button3Click() { EditItems(TItemKind::ikFunctions); }
+
+void TForm1::Button4Click() { EditItems(TItemKind::ikProperties); }
+
+void TForm1::Button6Click() { EditItems(TItemKind::ikEvents); }
+
+// The editor's titles show the captions and the class name as the controls hold them.
+void TForm1::EditItems(TItemKind kind) {
+  ReadControls();
+  Form2->Execute(document_, kind, codec_, PopupT);
+}
+
+// Closing always asks: the document has no modified flag. The window closes
+// whatever the answer and whatever the Save did.
+void TForm1::FormCloseQuery() {
+  if (prompter_.Question("Save ?")) SaveClick();
+}
+
+void TForm1::RenameLabel(QLabel* label) {
+  QString caption = label->text();
+  if (Form3->Execute(caption)) label->setText(caption);
+}
+
+void TForm1::RenameButton(QPushButton* button) {
+  QString caption = button->text();
+  if (Form3->Execute(caption)) button->setText(caption);
+}
+
+void TForm1::Label1DblClick() { RenameLabel(Label1); }
+
+void TForm1::Label2DblClick() { RenameLabel(Label2); }
+
+void TForm1::Label5DblClick() { RenameLabel(Label5); }
+
+void TForm1::Label4DblClick() { RenameLabel(Label4); }
+
+void TForm1::Sd1Click() { RenameButton(Button3); }
+
+void TForm1::MenuItem1Click() { RenameButton(Button4); }
+
+void TForm1::MenuItem2Click() { RenameButton(Button6); }
+
+void TForm1::CheckBox1Click() { RichEdit1->setFont(MemoFont(*this, CheckBox1->isChecked())); }

@@ -1,19 +1,124 @@
 #pragma once
-// Quorvin's main window.
+// Quorvin's main window: shows and edits one class document. The texts live in the
+// controls; ReadControls copies them into the document before an operation that
+// needs them, WriteControls shows the document after one that changed it.
 
 #include <QMainWindow>
+#include <string>
 
 #include "ClassDocument.h"
+#include "Prompter.h"
+#include "TextCodec.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class TAboutBox;
+class TForm2;
+class TForm3;
+class TMacroPopup;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // `programFolder` holds the "template" folder and template.ini. Every box and
+  // dialog goes through `prompter`, which must outlive the window.
+  TForm1(Prompter& prompter, std::string programFolder, QWidget* parent = nullptr);
+
+  TClassDocument& Document() { return document_; }
+  QPlainTextEdit* Memo() const { return RichEdit1; }
+  // Decodes the document's bytes for the controls and encodes what they hold.
+  TTextCodec& Codec() { return codec_; }
+  Prompter& Prompts() { return prompter_; }
+  const std::string& ProgramFolder() const { return programFolder_; }
+  // The template picked in "Template for export"; empty when none is picked.
+  std::string SelectedTemplatePath() const;
+
+  // Controls -> document: the four texts, the seven captions and the introduction.
+  void ReadControls();
+  // Document -> controls.
+  void WriteControls();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
+  void New1Click();
+  void Open1Click();
+  void SaveClick();
+  void ExportHTML1Click();
+  void Openmacromenu1Click();
+  void Exit1Click();
   void About1Click();
+  void FormShow();
+  void Button3Click();
+  void Button4Click();
+  void Button6Click();
+  void Label1DblClick();
+  void Label2DblClick();
+  void Label5DblClick();
+  void Label4DblClick();
+  void Sd1Click();
+  void MenuItem1Click();
+  void MenuItem2Click();
+  void CheckBox1Click();
 
  private:
+  void CreateTopPanel(QWidget* panel);
+  void CreateMemo(QWidget* parent);
+  void CreateBottomPanel(QWidget* panel);
+  void CreateMenus();
+  QPushButton* CreateKindButton(QWidget* panel, const char* name, QMenu*& popup,
+                                const char* popupName, const char* itemName);
+  void FormCloseQuery();
+  void RenameLabel(QLabel* label);
+  void RenameButton(QPushButton* button);
+  // After Open: the codec learns the document's texts, then the controls show them.
+  void ShowReadDocument();
+  // Fills "Template for export" from the "template" folder and picks the first file;
+  // false (after a message) when the folder cannot be listed.
+  bool ListTemplates();
+  // The items editor on one kind, modally.
+  void EditItems(TItemKind kind);
+
+  Prompter& prompter_;
+  std::string programFolder_;
   TClassDocument document_;
+  TTextCodec codec_;
+  bool shown_ = false;
+
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QLineEdit* Edit3 = nullptr;
+  QLineEdit* Edit4 = nullptr;
+  QLineEdit* PomEdit = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QPlainTextEdit* RichEdit1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button6 = nullptr;
+  QListWidget* FileListBox1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QMenu* PopupMenu2 = nullptr;
+  QMenu* PopupMenu3 = nullptr;
+  TMacroPopup* PopupT = nullptr;
+  TForm2* Form2 = nullptr;
+  TForm3* Form3 = nullptr;
+  TAboutBox* AboutBox = nullptr;
 };

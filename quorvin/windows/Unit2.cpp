@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "MacroPopup.h"
-#include "MemoRules.h"
+#include "Memo.h"
 #include "Prompter.h"
 #include "TextCodec.h"
 
@@ -176,7 +176,7 @@ void TForm2::SelectRow(int row) {
 void TForm2::Select() {
   RichEdit1->clear();
   const int row = Selected();
-  if (document_ && row >= 0) SetMemoLines(*RichEdit1, Items().ItemText(row), *codec_);
+  if (document_ && row >= 0) WriteMemo(*RichEdit1, Items().ItemText(row), *codec_);
   RichEdit1->document()->setModified(false);
 }
 
@@ -185,7 +185,7 @@ void TForm2::Store() {
   // as it is unless the user edits it: an unedited memo is not stored.
   if (!RichEdit1->document()->isModified()) return;
   const int row = Selected();
-  if (document_ && row >= 0) Items().SetItemText(row, MemoLines(*RichEdit1, *codec_));
+  if (document_ && row >= 0) Items().SetItemText(row, ReadMemo(*RichEdit1, *codec_));
   RichEdit1->document()->setModified(false);
 }
 
@@ -245,7 +245,7 @@ void TForm2::Toeditline1Click() {
   if (row >= 0) Edit1->setText(ListBox1->item(row)->text());
 }
 
-void TForm2::CheckBox1Click() { RichEdit1->setFont(MemoFont(font(), CheckBox1->isChecked())); }
+void TForm2::CheckBox1Click() { RichEdit1->setFont(MemoFont(*this, CheckBox1->isChecked())); }
 
 void TForm2::RichEdit1Exit() { Store(); }
 

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "ClassDocumentFile.h"
-#include "MemoRules.h"
+#include "Memo.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
 #include "TextCodec.h"
@@ -273,7 +273,7 @@ class TItemsEditorTest : public QObject {
     QCOMPARE(model, names);
     QCOMPARE(f.SelectedRow(), selected);
     QCOMPARE(f.document.Functions.ItemText(selected), text);
-    QCOMPARE(MemoLines(*f.Memo(), f.codec), text);
+    QCOMPARE(ReadMemo(*f.Memo(), f.codec), text);
   }
 
   void renameAndToEditLine() {
@@ -338,12 +338,12 @@ class TItemsEditorTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&f.form));
     auto* box = f.Child<QCheckBox>("CheckBox1");
     QVERIFY(box->isChecked());
-    QCOMPARE(f.Memo()->font(), MemoFont(f.form.font(), true));
+    QCOMPARE(f.Memo()->font(), MemoFont(f.form, true));
     QTest::mouseClick(box, Qt::LeftButton);
     QCOMPARE(f.Memo()->font().family(), f.form.font().family());
     QCOMPARE(f.Memo()->font().pointSize(), 10);
     QTest::mouseClick(box, Qt::LeftButton);
-    QCOMPARE(f.Memo()->font(), MemoFont(f.form.font(), true));
+    QCOMPARE(f.Memo()->font(), MemoFont(f.form, true));
     QVERIFY(f.Memo()->font().family() != f.form.font().family());
   }
 

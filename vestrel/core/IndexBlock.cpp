@@ -18,24 +18,34 @@ bool StartsWithScriptEnd(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::string JsEscaped(std::string_view text, char quote) {
+  const char specials[] = {'\\', quote, '\n', '\r', '<'};
+  const std::string_view special(specials, sizeof specials);
   std::string escaped;
-  escaped.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  escaped.reserve(text.size() + 8);
+  std::size_t from = 0;
+  // Runs of ordinary characters are copied whole; only the few specials are looked at.
+  for (auto i = text.find_first_of(special); i != std::string_view::npos;
+       i = text.find_first_of(special, from)) {
+    escaped.append(text.substr(from, i - from));
     const char c = text[i];
-    if (c == '\\' || c == quote) {
-      escaped += '\\';
-      escaped += c;
-    } else if (c == '\n') {
+    from = i + 1;
+    if (c == '\n') {
       escaped += "\\n";
     } else if (c == '\r') {
       escaped += "\\r";
-    } else if (c == '<' && StartsWithScriptEnd(text, i)) {
-      escaped += "<\\/";
-      ++i;  // the "/" is written
+    } else if (c == '<') {
+      if (StartsWithScriptEnd(text, i)) {
+        escaped += "<\\/";
+        ++from;  // the "/" is written
+      } else {
+        escaped += c;
+      }
     } else {
+      escaped += '\\';
       escaped += c;
     }
   }
+  escaped.append(text.substr(from));
   return escaped;
 }
 

@@ -141,7 +141,7 @@ class TIndexSave {
     if (line.size() > kIndexLineLongest)
       return Fail("Error write !!!", "a line of the update block would be longer than " +
                                          std::to_string(kIndexLineLongest) + " bytes");
-    if (line.find_first_of("\r\n") != std::string_view::npos)
+    if (line.find('\n') != std::string_view::npos || line.find('\r') != std::string_view::npos)
       return Fail("Error write !!!", "a name or comment holds a line break");
     if (!WriteLine(out, line, true)) return Fail("Error write !!!", output_);
     return true;

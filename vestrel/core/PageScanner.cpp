@@ -70,6 +70,9 @@ std::optional<TLinkTriple> ScanSearchForm(const TSearchSettings& settings, std::
 std::optional<TLinkTriple> ScanLineWith(const TSearchSettings& settings, std::string_view line,
                                         const TScannedPage& page, std::string& search) {
   if (settings.CaseSensitive) return ScanSearchForm(settings, line, line, page);
+  // Most lines hold no link: without the =" of HREF=" (the same in either case) a
+  // line is not upper-cased at all.
+  if (line.find("=\"") == std::string_view::npos) return std::nullopt;
   search.assign(line);
   AsciiUpper(search);
   return ScanSearchForm(settings, line, search, page);

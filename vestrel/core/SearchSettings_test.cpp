@@ -23,6 +23,15 @@ struct TSettingsCase {
 
 const std::string kLong1022(1022, 'x');
 
+void ExpectSettings(const TSearchSettings& actual, const TSearchSettings& expected) {
+  EXPECT_EQ(actual.CaseSensitive, expected.CaseSensitive);
+  EXPECT_EQ(actual.LinkStart, expected.LinkStart);
+  EXPECT_EQ(actual.LinkMiddle, expected.LinkMiddle);
+  EXPECT_EQ(actual.LinkEnd, expected.LinkEnd);
+  EXPECT_EQ(actual.AddressExclusions, expected.AddressExclusions);
+  EXPECT_EQ(actual.NameExclusions, expected.NameExclusions);
+}
+
 TEST(SearchSettingsTest, ReadsKeysAndBlocksAsTheFileSays) {
   const TSettingsCase cases[] = {
       {"empty file keeps the defaults", "", false, "<a", ">", "</a>", {}, {}, {}},
@@ -156,12 +165,7 @@ TEST(SearchSettingsTest, ReadsKeysAndBlocksAsTheFileSays) {
     TSearchSettings settings;
     TScriptedPrompter prompter;
     ReadSearchSettings(settings, path, prompter);
-    EXPECT_EQ(settings.CaseSensitive, c.caseSensitive);
-    EXPECT_EQ(settings.LinkStart, c.start);
-    EXPECT_EQ(settings.LinkMiddle, c.middle);
-    EXPECT_EQ(settings.LinkEnd, c.end);
-    EXPECT_EQ(settings.AddressExclusions, c.addresses);
-    EXPECT_EQ(settings.NameExclusions, c.names);
+    ExpectSettings(settings, {c.caseSensitive, c.start, c.middle, c.end, c.addresses, c.names});
     EXPECT_EQ(prompter.Messages(), c.messages);
   }
 }
@@ -173,12 +177,7 @@ TEST(SearchSettingsTest, MissingFileKeepsTheDefaultsAndSaysSo) {
   TScriptedPrompter prompter;
   ReadSearchSettings(settings, folder.File("setfind.ini"), prompter);
   EXPECT_EQ(prompter.Messages(), TList{"Canot open setfind.ini!!!"});
-  EXPECT_FALSE(settings.CaseSensitive);
-  EXPECT_EQ(settings.LinkStart, "<a");
-  EXPECT_EQ(settings.LinkMiddle, ">");
-  EXPECT_EQ(settings.LinkEnd, "</a>");
-  EXPECT_TRUE(settings.AddressExclusions.empty());
-  EXPECT_TRUE(settings.NameExclusions.empty());
+  ExpectSettings(settings, {false, "<a", ">", "</a>", {}, {}});
 }
 
 TEST(SearchSettingsTest, TheShippedFileHoldsTheDefaults) {
@@ -186,13 +185,7 @@ TEST(SearchSettingsTest, TheShippedFileHoldsTheDefaults) {
   TScriptedPrompter prompter;
   ReadSearchSettings(settings, SHIPPED_SETFIND, prompter);
   EXPECT_TRUE(prompter.Messages().empty());
-  const TSearchSettings defaults;
-  EXPECT_EQ(settings.CaseSensitive, defaults.CaseSensitive);
-  EXPECT_EQ(settings.LinkStart, defaults.LinkStart);
-  EXPECT_EQ(settings.LinkMiddle, defaults.LinkMiddle);
-  EXPECT_EQ(settings.LinkEnd, defaults.LinkEnd);
-  EXPECT_EQ(settings.AddressExclusions, defaults.AddressExclusions);
-  EXPECT_EQ(settings.NameExclusions, defaults.NameExclusions);
+  ExpectSettings(settings, TSearchSettings{});
 }
 
 }  // namespace

@@ -1,0 +1,516 @@
+#include "Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "ScriptedPrompter.h"
+#include "TempFolder.h"
+#include "Unit3.h"
+#include "Unit4.h"
+
+namespace {
+
+// The worked example's file, as the core's tests have it.
+const std::string ExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
+
+template <class T>
+T* Child(const QObject& parent, const char* name) {
+  auto* child = parent.findChild<T*>(QString::fromLatin1(name));
+  if (child == nullptr) qFatal("no child named %s", name);
+  return child;
+}
+
+// One main window over a fresh program folder, answering through a scripted prompter.
+struct TWindow {
+  TScriptedPrompter prompter;
+  TTempFolder folder;   // the documents
+  TTempFolder program;  // the program's folder
+  TForm1 form{prompter, program.Path().string()};
+
+  // The program folder as installed: the first showing finds a template folder and
+  // template.ini, and has nothing to report.
+  TWindow() {
+    std::filesystem::create_directory(program.Path() / "template");
+    program.Write("template.ini", "new line=\n");
+  }
+
+  void Trigger(const char* action) { Child<QAction>(form, action)->trigger(); }
+  QString Text(const char* control) const {
+    if (auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(control))) return edit->text();
+    if (auto* label = form.findChild<QLabel*>(QString::fromLatin1(control))) return label->text();
+    return Child<QPushButton>(form, control)->text();
+  }
+  QString MemoText() const { return form.Memo()->toPlainText(); }
+  // Runs Open with the dialog answered by `path`.
+  void Open(const std::string& path) {
+    prompter.files.push_back(path);
+    Trigger("Open1");
+  }
+  // Runs Save; a dialog, if one comes, is answered by `path`.
+  void SaveAs(const std::string& path) {
+    prompter.files.push_back(path);
+    Trigger("Save");
+  }
+};
+
+// Answers the rename dialog when it shows: `typed` replaces the caption, then "Ok"
+// (or Escape). `answered` tells that the dialog really was shown.
+void AnswerRename(TForm1& form, const QString& typed, bool ok, bool& answered) {
+  QTimer::singleShot(0, &form, [&form, typed, ok, &answered] {
+    auto* dialog = Child<TForm3>(form, "TForm3");
+    if (!dialog->isVisible()) return;
+    auto* edit = Child<QLineEdit>(*dialog, "Edit1");
+    QTest::keyClick(edit, Qt::Key_Delete);  // the caption is selected
+    QTest::keyClicks(edit, typed);
+    if (ok)
+      QTest::mouseClick(Child<QPushButton>(*dialog, "Button1"), Qt::LeftButton);
+    else
+      QTest::keyClick(edit, Qt::Key_Escape);
+    answered = true;
+  });
+}
+
+bool HasLine(const std::string& path, const std::string& line) {
+  return ("\n" + TTempFolder::Read(path)).find("\n" + line + "\n") != std::string::npos;
+}
+
+}  // namespace
+
+class TForm1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void controlsHaveTheirNamesAndCaptions() {
+    TWindow w;
+    QCOMPARE(w.form.objectName(), QStringLiteral("TForm1"));
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Quorvin"));
+    QCOMPARE(w.form.size(), QSize(660, 387));
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label1", "Header file"},
+        {"Label2", "Library"},
+        {"Label5", "Place in library"},
+        {"Label3", "Introduce"},
+        {"Label6", "<HTML> on the front line = not code line"},
+        {"Label4", "Class"},
+        {"Label7", "Template for export"},
+        {"Button1", "Export HTML"},
+        {"Button3", "Function"},
+        {"Button4", "Properties"},
+        {"Button6", "Events"},
+    };
+    for (const auto& [name, caption] : captions)
+      QCOMPARE(w.Text(name), QString::fromLatin1(caption));
+    QCOMPARE(Child<QLabel>(w.form, "Label6")->textFormat(), Qt::PlainText);
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
+      QCOMPARE(Child<QLineEdit>(w.form, name)->maxLength(), 512);
+      QCOMPARE(w.Text(name), QString());
+    }
+    auto* pomEdit = Child<QLineEdit>(w.form, "PomEdit");
+    QCOMPARE(pomEdit->text(), QStringLiteral("PomEdit"));
+    QVERIFY(pomEdit->isHidden());
+    auto* checkBox = Child<QCheckBox>(w.form, "CheckBox1");
+    QCOMPARE(checkBox->text(), QStringLiteral("NO proporcional font"));
+    QVERIFY(checkBox->isChecked());
+    QCOMPARE(w.form.Memo()->objectName(), QStringLiteral("RichEdit1"));
+    QCOMPARE(w.form.Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(Child<QListWidget>(w.form, "FileListBox1")->count(), 0);
+
+    const std::tuple<const char*, const char*, QKeySequence> actions[] = {
+        {"New1", "&New", {}},
+        {"Open1", "&Open", {}},
+        {"Save", "&Save", QKeySequence(Qt::Key_F2)},
+        {"ExportHTML1", "Export &HTML", {}},
+        {"Openmacromenu1", "Open &macro menu", QKeySequence(Qt::CTRL | Qt::Key_J)},
+        {"Exit1", "Exit", {}},
+        {"About1", "&About", {}},
+        {"Sd1", "SetText", {}},
+        {"MenuItem1", "SetText", {}},
+        {"MenuItem2", "SetText", {}},
+    };
+    for (const auto& [name, text, shortcut] : actions) {
+      auto* action = Child<QAction>(w.form, name);
+      QCOMPARE(action->text(), QString::fromLatin1(text));
+      QCOMPARE(action->shortcut(), shortcut);
+    }
+    QCOMPARE(Child<QMenu>(w.form, "File1")->title(), QStringLiteral("&File"));
+    QCOMPARE(Child<QMenu>(w.form, "PopupMenu1")->actions(),
+             QList<QAction*>{Child<QAction>(w.form, "Sd1")});
+  }
+
+  // A class document typed into the window, saved, and opened again in another window.
+  void typedDocumentComesBack() {
+    TWindow w;
+    w.form.show();
+    w.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    const std::pair<const char*, const char*> typed[] = {
+        {"Edit1", "shapes.h"}, {"Edit2", "geometry"}, {"Edit3", "Shapes"}, {"Edit4", "TCircle"}};
+    for (const auto& [name, text] : typed) {
+      auto* edit = Child<QLineEdit>(w.form, name);
+      edit->setFocus();
+      QTest::keyClicks(edit, QString::fromLatin1(text));
+    }
+    w.form.Memo()->setFocus();
+    QTest::keyClicks(w.form.Memo(), QStringLiteral("A circle in the plane."));
+    QTest::keyClick(w.form.Memo(), Qt::Key_Return);
+    QTest::keyClicks(w.form.Memo(), QStringLiteral("Circles are compared by radius."));
+    // The items come from the items editor; here they go into the document directly.
+    auto& doc = w.form.Document();
+    doc.Functions.SetItemText(doc.Functions.AddItem("Area"),
+                              {"double Area() const;", "Returns the area."});
+    doc.Properties.SetItemText(doc.Properties.AddItem("Radius"), {"double Radius;"});
+
+    const auto path = w.folder.File("TCircle.ini");
+    w.prompter.files.push_back(path);
+    QTest::keyClick(w.form.Memo(), Qt::Key_F2);
+    QCOMPARE(TTempFolder::Read(path), TTempFolder::Read(ExampleFile));
+    QCOMPARE(w.form.Document().FileName, path);
+
+    TWindow other;
+    other.Open(path);
+    for (const auto& [name, text] : typed) QCOMPARE(other.Text(name), QString::fromLatin1(text));
+    QCOMPARE(other.MemoText(),
+             QStringLiteral("A circle in the plane.\nCircles are compared by radius."));
+    QCOMPARE(other.Text("Label1"), QStringLiteral("Header file"));
+    QCOMPARE(other.Text("Button6"), QStringLiteral("Events"));
+    QCOMPARE(other.form.Document().Functions.Names, std::vector<std::string>{"Area"});
+    QCOMPARE(other.form.Document().Properties.Texts, std::vector<TLines>{TLines{"double Radius;"}});
+    QCOMPARE(w.prompter.shown.size(), std::size_t(1));  // the file dialog, nothing else
+    QCOMPARE(other.prompter.Messages(), std::vector<std::string>());
+  }
+
+  void newClearsEverythingWithoutAsking() {
+    TWindow w;
+    const auto path =
+        w.folder.Write("doc.ini", TTempFolder::Read(ExampleFile) + "functionsname=Methods\n");
+    w.Open(path);
+    QCOMPARE(w.Text("Button3"), QStringLiteral("Methods"));
+    w.prompter.shown.clear();
+    w.Trigger("New1");
+    QVERIFY(w.prompter.shown.empty());
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) QCOMPARE(w.Text(name), QString());
+    QCOMPARE(w.MemoText(), QString());
+    QCOMPARE(w.Text("Button3"), QStringLiteral("Function"));
+    QCOMPARE(w.Text("Label1"), QStringLiteral("Header file"));
+    QVERIFY(w.form.Document().Functions.Empty());
+    QVERIFY(w.form.Document().Properties.Empty());
+    QCOMPARE(w.form.Document().FileName, std::string());
+    QVERIFY(TTempFolder::Read(path).ends_with("functionsname=Methods\n"));  // nothing saved
+  }
+
+  void cancelledDialogs() {
+    TWindow w;
+    Child<QLineEdit>(w.form, "Edit4")->setText(QStringLiteral("TTyped"));
+    w.prompter.files.push_back(std::nullopt);
+    w.Trigger("Save");
+    QVERIFY(std::filesystem::is_empty(w.folder.Path()));  // Save wrote nothing
+    QCOMPARE(w.Text("Edit4"), QStringLiteral("TTyped"));
+
+    w.prompter.files.push_back(std::nullopt);
+    w.Trigger("Open1");
+    QCOMPARE(w.Text("Edit4"), QString());  // Open cleared the document first
+    QCOMPARE(w.form.Document().FileName, std::string());
+    QVERIFY(w.prompter.Messages().empty());
+    QVERIFY(w.prompter.unexpected.empty());
+  }
+
+  void failedOpenShowsWhatWasReadAndForgetsTheFile() {
+    TWindow w;
+    const auto path = w.folder.Write("bad.ini", "class=TPart\n" + std::string(1100, 'x') + "\n");
+    w.Open(path);
+    QCOMPARE(w.prompter.Messages(), std::vector<std::string>{"Error read !!!"});
+    QCOMPARE(w.Text("Edit4"), QStringLiteral("TPart"));
+    // A later Save asks where to write instead of overwriting the file.
+    w.SaveAs(w.folder.File("elsewhere.ini"));
+    QVERIFY(TTempFolder::Read(path).starts_with("class=TPart\nxxx"));
+    QVERIFY(HasLine(w.folder.File("elsewhere.ini"), "class=TPart"));
+  }
+
+  // Texts an edit line takes but a line of the file cannot hold: Save refuses them
+  // and the file keeps what it had.
+  void saveRefusesTextsTheFileCannotHold_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("message");
+    // 512 characters (the typing limit) of two bytes each, after "headerfile=".
+    QTest::newRow("longInBytes") << QString(600, QChar(0xE9)) << ""
+                                 << "Line too long !!!";
+    QTest::newRow("pastedLineBreak") << ""
+                                     << "a.h\nclass=TOther"
+                                     << "Line break in a text !!!";
+  }
+
+  void saveRefusesTextsTheFileCannotHold() {
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, message);
+    TWindow w;
+    const auto path = w.folder.Write("doc.ini", TTempFolder::Read(ExampleFile));
+    w.Open(path);
+    auto* edit = Child<QLineEdit>(w.form, "Edit1");
+    edit->clear();
+    for (const QChar ch : typed) {  // keyClicks takes ASCII only
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &key);
+    }
+    QCOMPARE(edit->text().size(), std::min<qsizetype>(typed.size(), 512));
+    edit->insert(pasted);
+    w.Trigger("Save");
+    QCOMPARE(w.prompter.Messages(), std::vector<std::string>{message.toStdString()});
+    QCOMPARE(TTempFolder::Read(path), TTempFolder::Read(ExampleFile));
+  }
+
+  void closeAsksToSave_data() {
+    QTest::addColumn<bool>("opened");     // a document file was opened first
+    QTest::addColumn<bool>("yes");        // the answer to "Save ?"
+    QTest::addColumn<QString>("dialog");  // the file dialog's answer; empty: cancelled
+    QTest::addColumn<QString>("saved");   // the file that gets the change; empty: none
+    QTest::newRow("noSavesNothing") << true << false << ""
+                                    << "";
+    QTest::newRow("yesSavesToTheOpenedFile") << true << true << ""
+                                             << "doc.ini";
+    QTest::newRow("yesWithoutFileAsks") << false << true << "new.ini"
+                                        << "new.ini";
+    QTest::newRow("yesWithDialogCancelled") << false << true << ""
+                                            << "";
+  }
+
+  void closeAsksToSave() {
+    QFETCH(bool, opened);
+    QFETCH(bool, yes);
+    QFETCH(QString, dialog);
+    QFETCH(QString, saved);
+    TWindow w;
+    const auto old = TTempFolder::Read(ExampleFile);
+    if (opened) w.Open(w.folder.Write("doc.ini", old));
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    auto* edit = Child<QLineEdit>(w.form, "Edit4");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, QStringLiteral("Changed"));
+    w.prompter.answers.push_back(yes);
+    if (!opened && yes)
+      w.prompter.files.push_back(
+          dialog.isEmpty() ? std::nullopt : std::optional(w.folder.File(dialog.toStdString())));
+    w.prompter.shown.clear();
+
+    w.Trigger("Exit1");
+    QVERIFY(!w.form.isVisible());
+    QCOMPARE(w.prompter.shown.at(0).kind, std::string("question"));
+    QCOMPARE(w.prompter.shown.at(0).text, std::string("Save ?"));
+    QVERIFY(w.prompter.unexpected.empty());
+    QVERIFY(w.prompter.Messages().empty());
+    const auto expectedFiles =
+        std::size_t(opened ? 1 : 0) + std::size_t(!opened && !saved.isEmpty());
+    QCOMPARE(std::size_t(std::distance(std::filesystem::directory_iterator(w.folder.Path()), {})),
+             expectedFiles);
+    if (opened && saved.isEmpty()) QCOMPARE(TTempFolder::Read(w.folder.File("doc.ini")), old);
+    if (!saved.isEmpty())
+      QVERIFY(HasLine(w.folder.File(saved.toStdString()),
+                      opened ? "class=TCircleChanged" : "class=Changed"));
+  }
+
+  void renameByDoubleClick_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("line");  // expected in the saved file
+    QTest::newRow("Label1") << "Label1"
+                            << "Include" << true << "headerfilename=Include";
+    QTest::newRow("Label2") << "Label2"
+                            << "Package" << true << "libraryname=Package";
+    QTest::newRow("Label5") << "Label5"
+                            << "Unit" << true << "placeinlibraryname=Unit";
+    QTest::newRow("Label4") << "Label4"
+                            << "Struct" << true << "classname=Struct";
+    QTest::newRow("emptyNameIsAccepted") << "Label1"
+                                         << "" << true << "headerfilename=";
+    QTest::newRow("escapeKeepsTheCaption") << "Label2"
+                                           << "Package" << false << "libraryname=Library";
+  }
+
+  void renameByDoubleClick() {
+    QFETCH(QString, label);
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(QString, line);
+    TWindow w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    bool answered = false;
+    AnswerRename(w.form, typed, ok, answered);
+    QTest::mouseDClick(Child<QLabel>(w.form, label.toLatin1().constData()), Qt::LeftButton);
+    QVERIFY(answered);
+    w.SaveAs(w.folder.File("doc.ini"));
+    QVERIFY2(HasLine(w.folder.File("doc.ini"), line.toStdString()), qPrintable(line));
+  }
+
+  void renameBySetText_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("popup");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Button3") << "Button3"
+                             << "PopupMenu1"
+                             << "Sd1"
+                             << "functionsname=";
+    QTest::newRow("Button4") << "Button4"
+                             << "PopupMenu2"
+                             << "MenuItem1"
+                             << "propertiesname=";
+    QTest::newRow("Button6") << "Button6"
+                             << "PopupMenu3"
+                             << "MenuItem2"
+                             << "eventsname=";
+  }
+
+  void renameBySetText() {
+    QFETCH(QString, button);
+    QFETCH(QString, popup);
+    QFETCH(QString, item);
+    QFETCH(QString, key);
+    TWindow w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    auto* target = Child<QPushButton>(w.form, button.toLatin1().constData());
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              target->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(target, &request);
+    auto* menu = Child<QMenu>(w.form, popup.toLatin1().constData());
+    QTRY_VERIFY(menu->isVisible());
+    bool answered = false;
+    AnswerRename(w.form, QStringLiteral("Renamed"), true, answered);
+    auto* action = Child<QAction>(w.form, item.toLatin1().constData());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QTRY_VERIFY(answered);
+    QCOMPARE(target->text(), QStringLiteral("Renamed"));
+    w.SaveAs(w.folder.File("doc.ini"));
+    QVERIFY(HasLine(w.folder.File("doc.ini"), key.toStdString() + "Renamed"));
+  }
+
+  void checkBoxSwitchesTheMemoFont() {
+    TWindow w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    const auto fixedFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    QVERIFY(fixedFamily != w.form.font().family());  // else the test shows nothing
+    auto* checkBox = Child<QCheckBox>(w.form, "CheckBox1");
+    const auto check = [&](bool fixed) {
+      const auto font = w.form.Memo()->font();
+      QCOMPARE(font.family(), fixed ? fixedFamily : w.form.font().family());
+      QCOMPARE(font.fixedPitch(), fixed);
+      QCOMPARE(font.pointSize(), 10);
+    };
+    check(true);
+    const QPoint box(6, checkBox->height() / 2);
+    QTest::mouseClick(checkBox, Qt::LeftButton, {}, box);
+    QVERIFY(!checkBox->isChecked());
+    check(false);
+    QTest::mouseClick(checkBox, Qt::LeftButton, {}, box);
+    check(true);
+  }
+
+  void memoLinesAreTheDocumentsLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("emptyMemoHasNoLines") << "" << QStringList();
+    QTest::newRow("oneLine") << "a" << QStringList{"a"};
+    QTest::newRow("finalLineBreakDoesNotCount") << "a\n" << QStringList{"a"};
+    QTest::newRow("emptyLastLine") << "a\n\n" << QStringList{"a", ""};
+    QTest::newRow("onlyALineBreak") << "\n" << QStringList{""};
+    QTest::newRow("twoLines") << "a\nb" << QStringList{"a", "b"};
+    QTest::newRow("noBreakSpaceStays")
+        << QStringLiteral("a\u00A0b") << QStringList{QStringLiteral("a\u00A0b")};
+  }
+
+  void memoLinesAreTheDocumentsLines() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    TLines expected;
+    for (const auto& line : lines) expected.push_back(line.toStdString());
+    TWindow w;
+    w.form.Memo()->setPlainText(text);
+    w.form.ReadControls();
+    QCOMPARE(w.form.Document().Introduce, expected);
+    // Shown again, the lines come back as they are.
+    w.form.WriteControls();
+    w.form.Document().Introduce.clear();
+    w.form.ReadControls();
+    QCOMPARE(w.form.Document().Introduce, expected);
+  }
+
+  void textsComeBackByteForByte_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("headerFile");  // as Edit1 shows it
+    const QByteArray example = QByteArray::fromStdString(TTempFolder::Read(ExampleFile));
+    // Windows-1250 bytes, a no-break space among them: shown one character per byte.
+    QTest::newRow("codePage") << QByteArray(example)
+                                     .replace("shapes.h", "\x8A\xE8\xF8.h")
+                                     .replace("in the plane.", "in\xA0the plane \xE1.")
+                                     .replace("eventsname=Events", "eventsname=Ud\xE1losti")
+                                     .replace("Returns the area.", "\xFF\x80 area")
+                              << QStringLiteral("\u008A\u00E8\u00F8.h");
+    QTest::newRow("utf8") << QByteArray(example)
+                                 .replace("shapes.h",
+                                          "Gr\xC3\xB6\xC3\x9F"
+                                          "e.h")
+                                 .replace("in the plane.", "in\xC2\xA0the plane \xE2\x82\xAC.")
+                          << QStringLiteral("Gr\u00F6\u00DFe.h");
+  }
+
+  void textsComeBackByteForByte() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, headerFile);
+    TWindow w;
+    const auto path = w.folder.Write("doc.ini", file.toStdString());
+    w.Open(path);
+    QCOMPARE(w.Text("Edit1"), headerFile);
+    w.form.show();
+    w.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QTest::keyClick(&w.form, Qt::Key_F2);
+    QCOMPARE(QByteArray::fromStdString(TTempFolder::Read(path)), file);
+    QVERIFY(w.prompter.Messages().empty());
+  }
+
+  void aboutShowsTheAboutBox() {
+    TWindow w;
+    bool shown = false;
+    QTimer::singleShot(0, &w.form, [&] {
+      auto* box = Child<TAboutBox>(w.form, "TAboutBox");
+      shown = box->isVisible() && box->isModal();
+      QTest::mouseClick(Child<QPushButton>(*box, "OKButton"), Qt::LeftButton);
+    });
+    w.Trigger("About1");
+    QVERIFY(shown);
+  }
+
+  void selectedTemplateIsInTheTemplateFolder() {
+    TWindow w;
+    auto* list = Child<QListWidget>(w.form, "FileListBox1");
+    w.program.Write("template/a.html", "");
+    w.program.Write("template/b.html", "");
+    QCOMPARE(w.form.SelectedTemplatePath(), std::string());
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    QCOMPARE(w.form.SelectedTemplatePath(), w.program.Path().string() + "/template/b.html");
+  }
+};
+
+QTEST_MAIN(TForm1Test)
+#include "Unit1_test.moc"

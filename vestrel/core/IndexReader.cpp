@@ -1,0 +1,174 @@
+#include "IndexReader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include "IndexBlock.h"
+#include "IndexLineFile.h"
+
+namespace {
+
+// The whole text as a whole number: blanks in front, an optional sign, digits and
+// nothing after them. A number too big for any list saturates (it is out of range).
+std::optional<std::int64_t> WholeNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return std::nullopt;
+  std::int64_t n = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    n = std::min<std::int64_t>(n * 10 + (text[i] - '0'), INT32_MAX);
+  }
+  return negative ? -n : n;
+}
+
+// A block line without the "//" that Save writes in front of it (whatever two bytes
+// stand there).
+std::string_view Rest(std::string_view line) { return line.size() < 2 ? "" : line.substr(2); }
+
+// One Open of one index file into the document. Every method that meets a failure
+// shows its message and returns false.
+class TIndexRead {
+ public:
+  TIndexRead(TIndexDocument& document, Prompter& prompter, const std::string& path)
+      : document_(document), prompter_(prompter), file_(path), folder_(FolderOf(path)) {}
+
+  bool Run() {
+    if (!OpenRead(file_)) return Fail("Canot open !!!");
+    while (!AtEnd(file_)) {
+      if (!Next()) return false;
+      if (HasKey(IndexMarker::kBlockStart, Line()) && !ReadBlock()) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool Fail(const std::string& message) {
+    prompter_.Error(message, file_.name);
+    return false;
+  }
+
+  bool Next() { return ReadLine(file_, true) || Fail("Error read !!!"); }
+  std::string_view Line() const { return LineOf(file_); }
+
+  bool ReadBlock() {
+    while (!AtEnd(file_)) {
+      if (!Next()) return false;
+      if (HasKey(IndexMarker::kBlockEnd, Line())) return true;
+      if (ReadKey()) continue;
+      if (HasKey(IndexMarker::kNamesStart, Line()) && !ReadNames()) return false;
+      if (HasKey(IndexMarker::kIntroduceStart, Line()) && !ReadIntroduce()) return false;
+      if (HasKey(IndexMarker::kYesStart, Line()) && !ReadYes()) return false;
+    }
+    return true;
+  }
+
+  // The first of the five key lines that the line holds sets its name.
+  bool ReadKey() {
+    const std::string_view line = Line();
+    return FindKey(IndexKey::kIndex, line, document_.IndexVar) ||
+           FindKey(IndexKey::kLink, line, document_.LinkVar) ||
+           FindKey(IndexKey::kLinkName, line, document_.LinkNameVar) ||
+           FindKey(IndexKey::kLinkToFiles, line, document_.LinkToFilesVar) ||
+           FindKey(IndexKey::kFileNames, line, document_.FileNamesVar);
+  }
+
+  // Reads the lines of a section up to its end line (or the end of the file); false
+  // after a failure.
+  template <typename OnLine>
+  bool ReadSection(std::string_view end, OnLine onLine) {
+    while (!AtEnd(file_)) {
+      if (!Next()) return false;
+      if (HasKey(end, Line())) return true;
+      if (!onLine(Rest(Line()))) return false;
+    }
+    return true;
+  }
+
+  // A page path is the index file's folder and the relative name; names written on
+  // Windows have backslashes. Past the list's limit, pages are left out.
+  bool ReadNames() {
+    return ReadSection(IndexMarker::kNamesEnd, [&](std::string_view relative) {
+      std::string path = folder_ + std::string(relative);
+      std::replace(path.begin() + static_cast<std::ptrdiff_t>(folder_.size()), path.end(), '\\',
+                   '/');
+      document_.Pages.AppendPage(path);
+      return true;
+    });
+  }
+
+  // Comments without an index first (Save writes none), then after "better better"
+  // pairs of an index line and a comment line.
+  bool ReadIntroduce() {
+    bool pairs = false;
+    int withoutIndex = 0;
+    std::int64_t entry = -1;  // the index line of the pair being read; -1 before it
+    return ReadSection(IndexMarker::kIntroduceEnd, [&](std::string_view rest) {
+      if (!pairs) {
+        if (HasKey(IndexMarker::kBetterBetter, Line()))
+          pairs = true;
+        else
+          document_.Pages.SetComment(withoutIndex++, std::string(rest));
+        return true;
+      }
+      if (entry >= 0) {
+        SetComment(entry, rest);
+        entry = -1;
+        return true;
+      }
+      entry = WholeNumber(rest).value_or(-1);
+      return entry >= 0 || Fail("Error read !!!");
+    });
+  }
+
+  bool ReadYes() {
+    return ReadSection(IndexMarker::kYesEnd, [&](std::string_view rest) {
+      const auto entry = WholeNumber(rest);
+      if (entry && *entry >= 0 && *entry < document_.Pages.Count())
+        document_.Pages.SetIndexFlag(static_cast<int>(*entry), true);
+      return true;
+    });
+  }
+
+  // An entry that the list does not have is passed over.
+  void SetComment(std::int64_t entry, std::string_view comment) {
+    if (entry < document_.Pages.Count())
+      document_.Pages.SetComment(static_cast<int>(entry), std::string(comment));
+  }
+
+  TIndexDocument& document_;
+  Prompter& prompter_;
+  TIndexLineFile file_;
+  const std::string folder_;
+};
+
+}  // namespace
+
+TOpenResult OpenIndex(TIndexDocument& document, Prompter& prompter) {
+  TFileDialogRequest request;
+  request.defaultExtension = "html";
+  request.filters = {{"*.html *.htm", {"*.html", "*.htm"}}};
+  const auto path = prompter.AskFile(request);
+  if (!path) return TOpenResult::Cancelled;
+  return OpenIndexFile(document, *path, prompter);
+}
+
+TOpenResult OpenIndexFile(TIndexDocument& document, const std::string& path, Prompter& prompter) {
+  document.New();
+  document.IndexFileName = path;
+  bool read = false;
+  try {
+    read = TIndexRead(document, prompter, path).Run();
+  } catch (const std::exception& e) {
+    prompter.Error("Error read !!!", e.what());
+  }
+  if (read) return TOpenResult::Opened;
+  // A later Save must ask where to write, not overwrite this file with a part of it.
+  document.IndexFileName.clear();
+  return TOpenResult::Failed;
+}
