@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "MacroMenu.h"
+#include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
 #include "TextCodec.h"
@@ -130,10 +131,10 @@ class TMacroPopupTest : public QObject {
     form.Open(document, TItemKind::ikEvents, codec, &popup);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
+    auto* memo = Child<QPlainTextEdit>(form, "RichEdit1");
 
     // Ctrl+J in the edit line opens nothing.
-    auto* edit = form.findChild<QWidget*>(QStringLiteral("Edit1"));
+    auto* edit = Child<QWidget>(form, "Edit1");
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
     QVERIFY(!popup.isVisible());
@@ -154,7 +155,7 @@ class TMacroPopupTest : public QObject {
     QTest::mouseClick(&popup, Qt::LeftButton, {},
                       popup.actionGeometry(popup.actions().at(1)).center());
     QTRY_VERIFY(!popup.isVisible());
-    form.findChild<QAbstractButton*>(QStringLiteral("Button4"))->click();
+    Child<QAbstractButton>(form, "Button4")->click();
     QCOMPARE(document.Events.ItemText(0), (TLines{"called", "<P><B></B>"}));
   }
 };

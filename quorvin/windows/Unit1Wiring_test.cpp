@@ -10,19 +10,13 @@
 #include <QTimer>
 
 #include "MacroPopup.h"
+#include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
 namespace {
-
-template <class T>
-T* Child(const QObject& parent, const char* name) {
-  auto* child = parent.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no child named %s", name);
-  return child;
-}
 
 // The main window over a program folder that the test fills before the first show.
 struct TWindow {

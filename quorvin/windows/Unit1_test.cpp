@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
 #include "Unit3.h"
@@ -24,13 +25,6 @@ namespace {
 
 // The worked example's file, as the core's tests have it.
 const std::string ExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
-
-template <class T>
-T* Child(const QObject& parent, const char* name) {
-  auto* child = parent.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no child named %s", name);
-  return child;
-}
 
 // One main window over a fresh program folder, answering through a scripted prompter.
 struct TWindow {

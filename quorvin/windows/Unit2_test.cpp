@@ -11,6 +11,7 @@
 
 #include "ClassDocumentFile.h"
 #include "Memo.h"
+#include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
 #include "TextCodec.h"
@@ -37,9 +38,7 @@ struct TEditorFixture {
 
   template <typename T>
   T* Child(const char* name) {
-    auto* child = form.findChild<T*>(QString::fromLatin1(name));
-    if (!child) qFatal("no control %s", name);
-    return child;
+    return ::Child<T>(form, name);
   }
   QListWidget* List() { return Child<QListWidget>("ListBox1"); }
   QPlainTextEdit* Memo() { return Child<QPlainTextEdit>("RichEdit1"); }
