@@ -69,6 +69,17 @@ class TForm1WiringTest : public QObject {
     QCOMPARE(w.MenuLabels(), (QStringList{"new line=", "bold=<B></B>"}));
   }
 
+  void theShippedFilesGiveTemplatesAndMacrosWithoutAMessage() {
+    TScriptedPrompter prompter;
+    TForm1 form(prompter, SHIPPED_PROGRAM_DIR);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(prompter.Messages(), std::vector<std::string>{});
+    QVERIFY(Child<QListWidget>(form, "FileListBox1")->count() > 0);
+    QVERIFY(!form.SelectedTemplatePath().empty());
+    QVERIFY(Child<TMacroPopup>(form, "PopupT")->actions().size() > 1);
+  }
+
   void buildingReportsWhatIsMissing_data() {
     QTest::addColumn<bool>("templateFolder");
     QTest::addColumn<bool>("templateIni");
