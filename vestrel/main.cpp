@@ -2,7 +2,9 @@
 #include <QFile>
 
 #include "BatchMode.h"
-#include "Unit11.h"
+#include "GuardedApplication.h"
+#include "QtPrompter.h"
+#include "WindowStart.h"
 
 int main(int argc, char* argv[]) {
   {
@@ -11,9 +13,10 @@ int main(int argc, char* argv[]) {
     const auto folder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     if (const auto status = RunBatch(argc, argv, folder)) return *status;
   }
-  QApplication app(argc, argv);
+  TGuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vestrel"));
-  TForm1 form;
-  form.show();
-  return QApplication::exec();
+  TQtPrompter prompter;
+  app.SetPrompter(&prompter);
+  return StartWindow(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                     prompter);
 }

@@ -1,14 +1,107 @@
 #pragma once
-// Vestrel's main window.
+// Vestrel's main window: picks pages from folders into the page list, orders them,
+// marks index entries with a comment, and runs New, Open, Save and Reset to template.
 
 #include <QMainWindow>
+#include <string>
+
+#include "IndexDocument.h"
+#include "SearchSettings.h"
+#include "TextCodec.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPushButton;
+class Prompter;
+class TFolderChain;
+class TForm22;
+class TPageListModel;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // `programFolder` holds "TemplateIndex" and setfind.ini. Creates the template
+  // window, which lists the templates; start-up refuses to go on without one.
+  TForm1(const std::string& programFolder, Prompter& prompter, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  bool HasTemplates() const;
+  const TIndexDocument& Document() const { return document_; }
+  const TSearchSettings& Settings() const { return settings_; }
+  // How long a Save runs before its progress dialog shows.
+  void SetSaveProgressDelay(int ms) { saveProgressDelayMs_ = ms; }
 
  private slots:
-  void Button12Click();
+  void Button1Click();   // Add
+  void Addall1Click();   // Add all
+  void Button2Click();   // Remove
+  void Button4Click();   // Up
+  void Button3Click();   // Down
+  void Button8Click();   // Sort
+  void Button7Click();   // New
+  void Button6Click();   // Open
+  void Button5Click();   // Save
+  void Button9Click();   // Reset to template
+  void Button12Click();  // About
+  void EXIT1Click();
+  void ListBox1Click();
+  void ListBox1KeyPress();
+  void CheckBox1Click();
+  void ListBox1Exit();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreatePageListArea(QWidget* parent);
+  void CreateRightColumn(QWidget* parent);
+  void CreateBottomStrip(QWidget* parent);
+  QPushButton* AddButton(QWidget* column, const char* name, const QString& caption,
+                         void (TForm1::*handler)(), int height = 25);
+  void CreateMenus();
+  void ArrangeAreas();
+  void FormShow();
+
+  void AddFiles(const std::vector<std::string>& paths);
+  void ShowSelectedEntry();
+  // The list's selection and the shown entry follow the page list's selection.
+  void FollowSelection();
+  void SelectRow(int row);
+  void ShowNewDocument();
+  void ShowTemplateWindow();
+
+  std::string programFolder_;
+  Prompter& prompter_;
+  TIndexDocument document_;
+  TSearchSettings settings_;
+  TTextCodec codec_;  // how the document's comments turn into text
+  // True until the first New: that New and the one inside Open ask for no template.
+  bool SilentNew = true;
+  bool shown_ = false;
+  int saveProgressDelayMs_ = 500;
+  // Set while the program changes the page list or its selection: the selection
+  // changes that the view makes meanwhile (it moves the selection off a row about
+  // to be removed, before the row goes) are no clicks.
+  bool changingList_ = false;
+
+  TPageListModel* pageModel_ = nullptr;
+  TFolderChain* chain_ = nullptr;
+  TForm22* templateWindow_ = nullptr;
+
+  QWidget* listArea_ = nullptr;
+  QWidget* rightColumn_ = nullptr;
+  QWidget* bottomStrip_ = nullptr;
+  QComboBox* DriveComboBox1 = nullptr;
+  QListWidget* DirectoryListBox1 = nullptr;
+  QListWidget* FileListBox1 = nullptr;
+  QListView* ListBox1 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QLabel* Comment = nullptr;
+  QLineEdit* Edit2 = nullptr;
 };

@@ -1,0 +1,293 @@
+// The main window's document commands as the user runs them: Save with its file
+// dialog and progress, and the settings read at the first show.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include "SaveProgressDialog.h"
+#include "WindowTestSupport.h"
+
+Q_DECLARE_METATYPE(std::optional<std::string>)
+
+namespace {
+
+bool Holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+class TDocumentCommandsTest : public QObject {
+  Q_OBJECT
+
+  static void Click(const TForm1& form, const char* button) {
+    QTest::mouseClick(Find<QPushButton>(form, button), Qt::LeftButton);
+  }
+
+  // Adds every page of the page folder, then marks the last one Index with
+  // `comment`, stored by clicking the list; the comment field keeps the focus
+  // with `typed` in it.
+  static void MarkLast(TForm1& form, const QString& comment, const QString& typed) {
+    Find<QAction>(form, "Addall1")->trigger();
+    auto* index = Find<QCheckBox>(form, "CheckBox1");
+    auto* field = Find<QLineEdit>(form, "Edit2");
+    auto* list = Find<QListView>(form, "ListBox1");
+    QTest::mouseClick(index, Qt::LeftButton);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, comment);
+    ClickRow(list, list->model()->rowCount() - 1);
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+  }
+
+ private slots:
+  void saveOfANewDocumentFillsTheFirstTemplate() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    Find<QAction>(form, "Addall1")->trigger();
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.files = {output};
+    Click(form, "Button5");
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{});
+    QCOMPARE(fixture.prompter.lastRequest->defaultExtension, std::string("html"));
+    QCOMPARE(form.Document().IndexFileName, output);
+    const auto written = TTempFolder::Read(output);
+    QVERIFY(written.starts_with("<html><script>\n"));
+    QVERIFY(written.ends_with("</script></html>\n"));
+    QVERIFY(Holds(written, "//a.htm\n"));
+    QVERIFY(Holds(written, "//b.htm\n"));
+
+    // The next Save writes the same file again, without asking where.
+    Find<QAction>(form, "Save1")->trigger();
+    QVERIFY(fixture.prompter.files.empty());
+    QCOMPARE(TTempFolder::Read(output), written);
+  }
+
+  void saveTakesTheTemplateChosenByNew() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    WhenModalShows([](QWidget* shown) { ClickRow(Find<QListWidget>(*shown, "FileListBox1"), 1); });
+    Click(form, "Button7");
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.files = {output};
+    Click(form, "Button5");
+    QVERIFY(TTempFolder::Read(output).starts_with("<html>\n</html>\n"));  // second.html
+  }
+
+  // The button takes the focus from the comment field and so stores the typed text
+  // first; the menu entry leaves the focus there, and writes the stored comment.
+  void saveWritesTheCommentThatIsStored_data() {
+    QTest::addColumn<bool>("fromMenu");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("lost");
+    QTest::newRow("button") << false << QStringLiteral("typed one") << QStringLiteral("stored one");
+    QTest::newRow("menu") << true << QStringLiteral("stored one") << QStringLiteral("typed one");
+  }
+  void saveWritesTheCommentThatIsStored() {
+    QFETCH(bool, fromMenu);
+    QFETCH(QString, written);
+    QFETCH(QString, lost);
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    MarkLast(form, QStringLiteral("stored one"), QStringLiteral("typed one"));
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.files = {output};
+    if (fromMenu)
+      Find<QAction>(form, "Save1")->trigger();
+    else
+      Click(form, "Button5");
+    const auto text = TTempFolder::Read(output);
+    QVERIFY(Holds(text, written.toStdString()));
+    QVERIFY(!Holds(text, lost.toStdString()));
+  }
+
+  void cancelledFileDialogChangesNothing() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    Find<QAction>(form, "Addall1")->trigger();
+    fixture.prompter.files = {std::nullopt};
+    Click(form, "Button5");
+    QCOMPARE(form.Document().IndexFileName, std::string());
+    QVERIFY(fixture.prompter.Messages().empty());
+    QVERIFY(!std::filesystem::exists(fixture.pages.File("index.html")));
+  }
+
+  void cancelInTheProgressDialogKeepsTheOldOutput() {
+    std::vector<std::string> pages;
+    for (int i = 0; i < 50; ++i) pages.push_back("p" + std::to_string(i) + ".htm");
+    TVestrelFixture fixture(pages);
+    auto& form = fixture.Start();
+    const auto output = fixture.pages.Write("index.html", "old index\n");
+    Find<QAction>(form, "Addall1")->trigger();
+    form.SetSaveProgressDelay(0);
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] {
+      QProgressDialog* progress = nullptr;
+      QTRY_VERIFY((progress = form.findChild<QProgressDialog*>(QStringLiteral("SaveProgress"))));
+      QTRY_VERIFY(progress->isVisible());
+      QCOMPARE(progress->maximum(), 50);
+      QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+      cancelled = true;
+    });
+    fixture.prompter.files = {output};
+    Click(form, "Button5");
+    QVERIFY(cancelled);
+    QCOMPARE(TTempFolder::Read(output), std::string("old index\n"));
+    QCOMPARE(form.Document().IndexFileName, std::string());
+    QVERIFY(fixture.prompter.Messages().empty());
+    QVERIFY(!form.findChild<QProgressDialog*>());  // gone with the Save
+  }
+
+  void progressShowsOnlyWhenTheSaveTakesLong() {
+    QWidget parent;
+    TSaveProgressDialog quick(&parent, 60'000);
+    for (int page = 0; page <= 3; ++page) QVERIFY(quick.Page(page, 3));
+    QVERIFY(!parent.findChild<QProgressDialog*>());
+
+    TSaveProgressDialog slow(&parent, 0);
+    QVERIFY(slow.Page(0, 3));
+    auto* dialog = parent.findChild<QProgressDialog*>();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QVERIFY(slow.Page(2, 3));
+    QCOMPARE(dialog->value(), 2);
+    QCOMPARE(dialog->labelText(), QStringLiteral("Page 3 of 3"));
+  }
+
+  void savedIndexOpensAndSavesAgainTheSame() {
+    TVestrelFixture fixture({"a.htm", "c.htm", "sub/b.htm"});
+    auto& form = fixture.Start();
+    auto* list = Find<QListView>(form, "ListBox1");
+    auto* index = Find<QCheckBox>(form, "CheckBox1");
+    auto* field = Find<QLineEdit>(form, "Edit2");
+    Find<QAction>(form, "Addall1")->trigger();  // a.htm, c.htm
+    ClickRow(list, 0);
+    QTest::mouseClick(index, Qt::LeftButton);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("about a"));
+    auto* folders = Find<QListWidget>(form, "DirectoryListBox1");
+    // Clicking the folder list takes the focus from the field: the comment is stored.
+    ClickRow(folders,
+             folders->row(folders->findItems(QStringLiteral("sub"), Qt::MatchExactly).front()));
+    QTest::keyClick(folders, Qt::Key_Return);
+    Find<QAction>(form, "Addall1")->trigger();  // sub/b.htm
+    QTest::mouseClick(index, Qt::LeftButton);
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.files = {output};
+    Find<QAction>(form, "Save1")->trigger();
+    const auto saved = TTempFolder::Read(output);
+    const auto before = form.Document().Pages;
+    QCOMPARE(before.Comments[0], std::string("about a"));
+    QVERIFY(Holds(saved, "about a"));
+
+    WhenModalShows([](QWidget* shown) { shown->close(); });
+    Find<QAction>(form, "New1")->trigger();
+    TShowCounter templateShows(Find<QWidget>(form, "TForm22"));
+    fixture.prompter.files = {output};
+    Click(form, "Button6");
+    QCOMPARE(templateShows.shows, 0);  // Open asks for no template
+    const auto& pages = form.Document().Pages;
+    QCOMPARE(pages.Paths, before.Paths);
+    QCOMPARE(pages.Comments, before.Comments);
+    QCOMPARE(pages.IndexFlags, before.IndexFlags);
+    QCOMPARE(pages.Selected, -1);
+    QCOMPARE(list->model()->rowCount(), 3);
+    QCOMPARE(list->model()->index(2, 0).data().toString(),
+             QString::fromStdString(fixture.Page("sub/b.htm")));
+    QVERIFY(!index->isChecked());
+    QVERIFY(!field->isVisible());
+    QCOMPARE(form.Document().IndexFileName, output);
+
+    Click(form, "Button5");
+    QVERIFY(fixture.prompter.files.empty());  // saved where it was opened from
+    QCOMPARE(TTempFolder::Read(output), saved);
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{});
+  }
+
+  // A comment in a Windows code page comes back byte for byte through the field.
+  void commentThatIsNotUtf8KeepsItsBytes() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    MarkLast(form, QStringLiteral("cafe"), QStringLiteral("cafe"));
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.files = {output};
+    Click(form, "Button5");
+    auto latin1 = TTempFolder::Read(output);
+    for (std::size_t at; (at = latin1.find("cafe")) != std::string::npos;)
+      latin1.replace(at, 4, "caf\xe9");
+    fixture.pages.Write("index.html", latin1);
+
+    fixture.prompter.files = {output};
+    Click(form, "Button6");
+    auto* list = Find<QListView>(form, "ListBox1");
+    ClickRow(list, 0);
+    QCOMPARE(Find<QLineEdit>(form, "Edit2")->text(), QStringLiteral("caf\u00e9"));
+    Click(form, "Button5");  // takes the focus from the list: the comment is stored again
+    QCOMPARE(TTempFolder::Read(output), latin1);
+  }
+
+  void cancelledOpenKeepsTheDocumentAndTheSelection() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    MarkLast(form, QStringLiteral("kept"), QStringLiteral("kept"));
+    const auto before = form.Document().Pages;
+    fixture.prompter.files = {std::nullopt};
+    Click(form, "Button6");
+    QCOMPARE(form.Document().Pages.Paths, before.Paths);
+    QCOMPARE(form.Document().Pages.Comments, before.Comments);
+    QCOMPARE(form.Document().Pages.Selected, 1);
+    QCOMPARE(Find<QListView>(form, "ListBox1")->currentIndex().row(), 1);
+    QVERIFY(Find<QCheckBox>(form, "CheckBox1")->isChecked());
+    QVERIFY(Find<QLineEdit>(form, "Edit2")->isVisible());
+  }
+
+  void failedOpenShowsWhatWasRead() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    MarkLast(form, QStringLiteral("gone"), QStringLiteral("gone"));
+    fixture.prompter.files = {fixture.pages.File("missing.html")};
+    Click(form, "Button6");
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Canot open !!!"});
+    QCOMPARE(Find<QListView>(form, "ListBox1")->model()->rowCount(), 0);
+    QVERIFY(!Find<QCheckBox>(form, "CheckBox1")->isChecked());
+    QVERIFY(!Find<QLineEdit>(form, "Edit2")->isVisible());
+  }
+
+  void settingsAreReadAtTheFirstShow_data() {
+    QTest::addColumn<std::optional<std::string>>("setfind");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<std::vector<std::string>>("messages");
+    QTest::newRow("read") << std::optional<std::string>("casesensitive=1\nbegin=<A HREF\n") << true
+                          << std::vector<std::string>{};
+    QTest::newRow("missing") << std::optional<std::string>() << false
+                             << std::vector<std::string>{"Canot open setfind.ini!!!"};
+  }
+  void settingsAreReadAtTheFirstShow() {
+    QFETCH(std::optional<std::string>, setfind);
+    QFETCH(bool, caseSensitive);
+    QFETCH(std::vector<std::string>, messages);
+    TVestrelFixture fixture;
+    if (setfind)
+      fixture.program.Write("setfind.ini", *setfind);
+    else
+      std::filesystem::remove(fixture.program.File("setfind.ini"));
+    TForm1 form(fixture.program.Path().string(), fixture.prompter);
+    QVERIFY(fixture.prompter.shown.empty());  // nothing read before the first show
+    form.show();
+    form.hide();
+    form.show();  // read once
+    QCOMPARE(fixture.prompter.Messages(), messages);
+    QCOMPARE(form.Settings().CaseSensitive, caseSensitive);
+    QCOMPARE(form.Settings().LinkStart, std::string(setfind ? "<A HREF" : "<a"));
+  }
+};
+
+QTEST_MAIN(TDocumentCommandsTest)
+#include "Unit11Document_test.moc"

@@ -1,0 +1,498 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "Unit22.h"
+#include "Unit4.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+const std::string SortQuestion = "Will be delete all coments and checked \"index\"\n Sort ?";
+
+QStringList Rows(const QAbstractItemView* view) {
+  QStringList rows;
+  for (int i = 0; i < view->model()->rowCount(); ++i)
+    rows << view->model()->index(i, 0).data().toString();
+  return rows;
+}
+
+QStringList Texts(const QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
+}  // namespace
+
+class TMainWindowTest : public QObject {
+  Q_OBJECT
+
+  // The window's controls, found by their names.
+  struct TControls {
+    explicit TControls(const TForm1& form)
+        : list(Find<QListView>(form, "ListBox1")),
+          files(Find<QListWidget>(form, "FileListBox1")),
+          folders(Find<QListWidget>(form, "DirectoryListBox1")),
+          index(Find<QCheckBox>(form, "CheckBox1")),
+          comment(Find<QLineEdit>(form, "Edit2")) {}
+    QListView* list;
+    QListWidget* files;
+    QListWidget* folders;
+    QCheckBox* index;
+    QLineEdit* comment;
+  };
+
+  static void Click(const TForm1& form, const char* button) {
+    QTest::mouseClick(Find<QPushButton>(form, button), Qt::LeftButton);
+  }
+  static void Trigger(const TForm1& form, const char* action) {
+    Find<QAction>(form, action)->trigger();
+  }
+
+  // Adds the files of the page folder by "Add all".
+  static void AddAll(const TForm1& form) { Trigger(form, "Addall1"); }
+
+  // Marks the selected entry Index and types `text` into its comment field, which
+  // keeps the focus.
+  static void TypeComment(const TControls& c, const QString& text) {
+    if (!c.index->isChecked()) QTest::mouseClick(c.index, Qt::LeftButton);
+    QTest::mouseClick(c.comment, Qt::LeftButton);
+    c.comment->selectAll();
+    QTest::keyClicks(c.comment, text);
+  }
+
+ private slots:
+  void hasTheControlsMenusAndAreas() {
+    TVestrelFixture fixture;
+    auto& form = fixture.Start();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Vestrel"));
+    QCOMPARE(form.size(), QSize(557, 368));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Button1", "Add"},    {"Button2", "Remove"}, {"Button9", "Reset to template"},
+        {"Button7", "New"},    {"Button6", "Open"},   {"Button5", "Save"},
+        {"Button12", "About"}, {"Button4", "Up"},     {"Button8", "Sort"},
+        {"Button3", "Down"}};
+    for (const auto& [name, caption] : buttons)
+      QCOMPARE(Find<QPushButton>(form, name)->text(), QString::fromLatin1(caption));
+    QCOMPARE(Find<QPushButton>(form, "Button12")->height(), 17);
+    QCOMPARE(Find<QCheckBox>(form, "CheckBox1")->text(), QStringLiteral("Index"));
+    QCOMPARE(Find<QLabel>(form, "Comment")->text(), QStringLiteral("Comment"));
+    QVERIFY(!Find<QLineEdit>(form, "Edit2")->isVisible());
+    Find<QComboBox>(form, "DriveComboBox1");
+
+    const std::pair<const char*, const char*> actions[] = {
+        {"New1", "&New"},       {"Open1", "&Open"},
+        {"Save1", "&Save"},     {"Resettotemplate1", "Reset to template"},
+        {"EXIT1", "EXIT"},      {"Add1", "&Add"},
+        {"Remove1", "&Remove"}, {"Up1", "&Up"},
+        {"Down1", "&Down"},     {"Sort1", "&Sort"},
+        {"About1", "About"},    {"Addall1", "Add all"}};
+    for (const auto& [name, caption] : actions)
+      QCOMPARE(Find<QAction>(form, name)->text(), QString::fromLatin1(caption));
+    QStringList topLevel;
+    for (const auto* action : form.menuBar()->actions()) topLevel << action->text();
+    QCOMPARE(topLevel, (QStringList{"&File", "&Edit", "About"}));
+  }
+
+  void areasFollowTheWindowSize_data() {
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("got");
+    QTest::newRow("larger") << QSize(800, 600) << QSize(800, 600);
+    QTest::newRow("below the minimum") << QSize(40, 60) << QSize(100, 100);
+  }
+  void areasFollowTheWindowSize() {
+    QFETCH(QSize, asked);
+    QFETCH(QSize, got);
+    TVestrelFixture fixture;
+    auto& form = fixture.Start();
+    form.resize(asked);
+    QTRY_COMPARE(form.size(), got);
+    const QWidget* central = form.centralWidget();
+    const auto* files = Find<QListWidget>(form, "FileListBox1");
+    const auto* up = Find<QPushButton>(form, "Button4");
+    const auto* list = Find<QListView>(form, "ListBox1");
+    QTRY_COMPARE(files->parentWidget()->geometry(),
+                 QRect(0, central->height() - 193, central->width(), 193));
+    QCOMPARE(files->width(), 193);
+    QCOMPARE(Find<QListWidget>(form, "DirectoryListBox1")->width(), 201);
+    QCOMPARE(up->parentWidget()->geometry(),
+             QRect(central->width() - 54, 0, 54, std::max(0, central->height() - 193)));
+    QCOMPARE(list->parentWidget()->width(), std::max(0, central->width() - 54));
+  }
+
+  void fileListShowsTheHtmlPagesOfTheChosenFolder() {
+    TVestrelFixture fixture({"b.html", "a.htm", "C.htm", "notes.txt", "sub/d.HTM", "sub/e.htmx"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    QCOMPARE(Texts(c.files), (QStringList{"a.htm", "b.html", "C.htm"}));
+    const auto folders = Texts(c.folders);
+    QCOMPARE(folders.mid(1), (QStringList{"..", "sub"}));  // under the line that says where
+
+    const auto sub = c.folders->visualItemRect(c.folders->item(2)).center();
+    QTest::mouseClick(c.folders->viewport(), Qt::LeftButton, {}, sub);  // the first click
+    QTest::mouseDClick(c.folders->viewport(), Qt::LeftButton, {}, sub);
+    QCOMPARE(Texts(c.files), QStringList{"d.HTM"});
+    c.folders->setCurrentRow(1);
+    QTest::keyClick(c.folders, Qt::Key_Return);
+    QCOMPARE(Texts(c.files), (QStringList{"a.htm", "b.html", "C.htm"}));
+  }
+
+  void folderGoneSinceListedShowsAMessageAndStays() {
+    TVestrelFixture fixture({"a.htm", "sub/b.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    std::filesystem::remove_all(fixture.pages.Path() / "sub");
+    c.folders->setCurrentRow(2);
+    QTest::keyClick(c.folders, Qt::Key_Return);
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Canot open !!!"});
+    QCOMPARE(fixture.prompter.shown.back().detail, fixture.pages.File("sub"));
+    QCOMPARE(Texts(c.files), QStringList{"a.htm"});
+    QCOMPARE(c.folders->count(), 3);
+  }
+
+  void placesSelectorOffersRootAndHomeAndEntersThem() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    auto* places = Find<QComboBox>(form, "DriveComboBox1");
+    QStringList offered;
+    for (int i = 0; i < places->count(); ++i) offered << places->itemText(i);
+    QCOMPARE(offered.first(), QStringLiteral("/"));
+    QVERIFY(offered.contains(QDir::homePath()));
+    QCOMPARE(offered.removeDuplicates(), 0);
+
+    places->setFocus();
+    QTest::keyClick(places, Qt::Key_End);  // the last place, then the first: "/"
+    QTest::keyClick(places, Qt::Key_Home);
+    const auto* folders = Find<QListWidget>(form, "DirectoryListBox1");
+    QCOMPARE(folders->item(0)->text(), QStringLiteral("/"));
+    QVERIFY(folders->findItems(QStringLiteral(".."), Qt::MatchExactly).isEmpty());
+    QVERIFY(!folders->findItems(QStringLiteral("tmp"), Qt::MatchExactly).isEmpty());
+  }
+
+  void addPutsTheSelectedFileInTheListUnmarked() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    Click(form, "Button1");  // no file selected: nothing
+    QCOMPARE(form.Document().Pages.Count(), 0);
+
+    ClickRow(c.files, 1);
+    Click(form, "Button1");
+    Click(form, "Button1");  // the same file twice: two entries
+    const auto b = QString::fromStdString(fixture.Page("b.htm"));
+    QCOMPARE(Rows(c.list), (QStringList{b, b}));
+    QCOMPARE(form.Document().Pages.Selected, 1);
+    QCOMPARE(c.list->currentIndex().row(), 1);
+    QVERIFY(c.list->selectionModel()->isRowSelected(1, {}));
+    QVERIFY(!c.index->isChecked());
+    QVERIFY(!form.Document().Pages.IndexFlag(1));
+    QVERIFY(!c.comment->isVisible());
+    QCOMPARE(c.comment->text(), QString());
+    QVERIFY(c.list->hasFocus());
+  }
+
+  void addAllAddsEveryFileInOrder() {
+    TVestrelFixture fixture({"b.htm", "a.htm", "c.html"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    QCOMPARE(form.Document().Pages.Paths,
+             (std::vector<std::string>{fixture.Page("a.htm"), fixture.Page("b.htm"),
+                                       fixture.Page("c.html")}));
+    QCOMPARE(form.Document().Pages.Selected, 2);
+    QCOMPARE(c.files->currentRow(), 2);
+    QVERIFY(fixture.prompter.shown.empty());
+  }
+
+  void addAllOfAnEmptyFolderDoesNothing() {
+    TVestrelFixture fixture({"notes.txt"});
+    auto& form = fixture.Start();
+    AddAll(form);
+    QCOMPARE(form.Document().Pages.Count(), 0);
+    QVERIFY(fixture.prompter.shown.empty());
+  }
+
+  void commentIsStoredWhenAnotherEntryIsClicked() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    ClickRow(c.list, 0);
+    TypeComment(c, "first page");
+    ClickRow(c.list, 1);
+    QCOMPARE(form.Document().Pages.Comments[0], std::string("first page"));
+    QVERIFY(form.Document().Pages.IndexFlag(0));
+    // The second entry is shown: not marked, so no comment field.
+    QVERIFY(!c.index->isChecked());
+    QVERIFY(!c.comment->isVisible());
+    QCOMPARE(c.comment->text(), QString());
+
+    ClickRow(c.list, 0);
+    QVERIFY(c.index->isChecked());
+    QVERIFY(c.comment->isVisible());
+    QCOMPARE(c.comment->text(), QStringLiteral("first page"));
+  }
+
+  void buttonStoresTheTypedCommentBeforeItRuns() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    TypeComment(c, "second page");
+    Click(form, "Button4");  // Up
+    QCOMPARE(form.Document().Pages.Paths.front(), fixture.Page("b.htm"));
+    QCOMPARE(form.Document().Pages.Comments.front(), std::string("second page"));
+    QCOMPARE(c.comment->text(), QStringLiteral("second page"));
+  }
+
+  void menuCommandLosesTheTypedComment() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    ClickRow(c.list, 0);
+    TypeComment(c, "stored");
+    ClickRow(c.list, 0);  // leaving the field stores it
+    TypeComment(c, "typed");
+    QVERIFY(c.comment->hasFocus());
+    Trigger(form, "Down1");
+    QCOMPARE(form.Document().Pages.Paths.back(), fixture.Page("a.htm"));
+    QCOMPARE(c.comment->text(), QStringLiteral("stored"));
+    ClickRow(c.list, 0);
+    QCOMPARE(form.Document().Pages.Comments.back(), std::string("stored"));
+  }
+
+  void openingAMenuDoesNotStoreTheTypedComment() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    TypeComment(c, "typed");
+    // Open the "&Edit" menu for real and choose "&Up", which changes nothing here.
+    auto* bar = form.menuBar();
+    auto* editMenu = Find<QMenu>(form, "Edit1");
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(editMenu->menuAction()).center());
+    QTRY_VERIFY(editMenu->isVisible());
+    auto* up = Find<QAction>(form, "Up1");
+    QTest::mouseClick(editMenu, Qt::LeftButton, {}, editMenu->actionGeometry(up).center());
+    QTRY_VERIFY(!editMenu->isVisible());
+    QCOMPARE(form.Document().Pages.Comments[0], std::string());
+    QVERIFY(c.comment->hasFocus());
+  }
+
+  void uncheckingIndexHidesTheFieldAndKeepsTheComment() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    TypeComment(c, "kept");
+    QTest::mouseClick(c.index, Qt::LeftButton);
+    QVERIFY(!c.comment->isVisible());
+    QVERIFY(!form.Document().Pages.IndexFlag(0));
+    QCOMPARE(form.Document().Pages.Comments[0], std::string("kept"));
+    QTest::mouseClick(c.index, Qt::LeftButton);
+    QVERIFY(c.comment->isVisible());
+    QCOMPARE(c.comment->text(), QStringLiteral("kept"));
+  }
+
+  void keyboardMoveInTheListShowsTheEntry() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    TypeComment(c, "b comment");
+    ClickRow(c.list, 0);
+    QVERIFY(!c.index->isChecked());
+    QTest::keyClick(c.list, Qt::Key_Down);
+    QCOMPARE(form.Document().Pages.Selected, 1);
+    QVERIFY(c.index->isChecked());
+    QCOMPARE(c.comment->text(), QStringLiteral("b comment"));
+  }
+
+  void removeSelectsTheLastEntry() {
+    TVestrelFixture fixture({"a.htm", "b.htm", "c.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    TypeComment(c, "last");  // c.htm, flagged
+    ClickRow(c.list, 1);
+    QTest::mouseClick(c.index, Qt::LeftButton);  // b.htm flagged, no comment
+    ClickRow(c.list, 0);
+    Click(form, "Button2");
+    const auto& pages = form.Document().Pages;
+    QCOMPARE(pages.Paths, (std::vector<std::string>{fixture.Page("b.htm"), fixture.Page("c.htm")}));
+    QVERIFY(pages.IndexFlag(0));  // the flags moved with their entries
+    QVERIFY(pages.IndexFlag(1));
+    QCOMPARE(pages.Selected, 1);
+    QCOMPARE(c.list->currentIndex().row(), 1);
+    QVERIFY(c.index->isChecked());
+    QCOMPARE(c.comment->text(), QStringLiteral("last"));
+  }
+
+  void removingTheOnlyEntryKeepsWhatTheBoxAndFieldShow() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    TypeComment(c, "only");
+    Click(form, "Button2");
+    QCOMPARE(form.Document().Pages.Count(), 0);
+    QCOMPARE(form.Document().Pages.Selected, -1);
+    QVERIFY(c.index->isChecked());
+    QVERIFY(c.comment->isVisible());
+    QCOMPARE(c.comment->text(), QStringLiteral("only"));
+  }
+
+  void upAndDownAtTheEndsChangeNothing_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("button");
+    QTest::newRow("up on the first") << 0 << QByteArray("Button4");
+    QTest::newRow("down on the last") << 1 << QByteArray("Button3");
+    QTest::newRow("up without selection") << -1 << QByteArray("Button4");
+    QTest::newRow("down without selection") << -1 << QByteArray("Button3");
+  }
+  void upAndDownAtTheEndsChangeNothing() {
+    QFETCH(int, row);
+    QFETCH(QByteArray, button);
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    if (row >= 0) {
+      AddAll(form);
+      ClickRow(c.list, row);
+    } else {
+      fixture.pages.Write("x.htm", "");
+    }
+    const auto before = form.Document().Pages.Paths;
+    Click(form, button.constData());
+    QCOMPARE(form.Document().Pages.Paths, before);
+    QCOMPARE(form.Document().Pages.Selected, row);
+    QVERIFY(fixture.prompter.shown.empty());
+  }
+
+  void sortAsksFirst_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+  }
+  void sortAsksFirst() {
+    QFETCH(bool, yes);
+    TVestrelFixture fixture({"b.htm", "a.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    ClickRow(c.list, 0);
+    Click(form, "Button3");  // b.htm, a.htm; a.htm selected at 1
+    TypeComment(c, "typed");
+    fixture.prompter.answers = {yes};
+    Click(form, "Button8");
+    QCOMPARE(fixture.prompter.shown.back().kind, std::string("question"));
+    QCOMPARE(fixture.prompter.shown.back().text, SortQuestion);
+    const auto& pages = form.Document().Pages;
+    const auto a = fixture.Page("a.htm"), b = fixture.Page("b.htm");
+    const auto sorted = yes ? std::vector<std::string>{a, b} : std::vector<std::string>{b, a};
+    QCOMPARE(pages.Paths, sorted);
+    QCOMPARE(pages.Comments[1], std::string(yes ? "" : "typed"));
+    QCOMPARE(pages.IndexFlag(1), !yes);
+    QCOMPARE(pages.Selected, 1);
+    QCOMPARE(c.list->currentIndex().row(), 1);
+    QCOMPARE(c.index->isChecked(), !yes);
+    QCOMPARE(c.comment->isVisible(), !yes);
+    QCOMPARE(c.comment->text(), QStringLiteral("typed"));  // Sort leaves the text
+    QCOMPARE(Rows(c.list), (QStringList{QString::fromStdString(pages.Paths[0]),
+                                        QString::fromStdString(pages.Paths[1])}));
+  }
+
+  void newAsksForTheTemplateEveryTimeStartUpNever() {
+    TVestrelFixture fixture({"a.htm"});
+    TForm1 form(fixture.program.Path().string(), fixture.prompter);
+    auto* templates = Find<TForm22>(form, "TForm22");
+    TShowCounter counter(templates);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(counter.shows, 0);
+
+    AddAll(form);
+    TypeComment(TControls(form), "gone");
+    WhenModalShows([](QWidget* shown) { ClickRow(Find<QListWidget>(*shown, "FileListBox1"), 1); });
+    Click(form, "Button7");
+    QCOMPARE(counter.shows, 1);
+    QCOMPARE(templates->SelectedTemplatePath(), fixture.program.File("TemplateIndex/second.html"));
+    const auto& document = form.Document();
+    QCOMPARE(document.Pages.Count(), 0);
+    QCOMPARE(Rows(Find<QListView>(form, "ListBox1")), QStringList());
+    QVERIFY(!document.Pages.IndexFlag(0));
+    QVERIFY(!Find<QCheckBox>(form, "CheckBox1")->isChecked());
+    QVERIFY(!Find<QLineEdit>(form, "Edit2")->isVisible());
+
+    WhenModalShows([](QWidget* shown) { shown->close(); });
+    Trigger(form, "New1");
+    QCOMPARE(counter.shows, 2);
+    QCOMPARE(templates->SelectedTemplatePath(), fixture.program.File("TemplateIndex/second.html"));
+    QVERIFY(fixture.prompter.shown.empty());  // New asks nothing else
+  }
+
+  void resetToTemplate_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+  }
+  void resetToTemplate() {
+    QFETCH(bool, yes);
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    TShowCounter counter(Find<TForm22>(form, "TForm22"));
+    AddAll(form);
+    fixture.prompter.answers = {yes};
+    if (yes) WhenModalShows([](QWidget* shown) { shown->close(); });
+    Click(form, "Button9");
+    QCOMPARE(fixture.prompter.shown.back().text, std::string("Reset to template ?"));
+    QCOMPARE(counter.shows, yes ? 1 : 0);
+    QCOMPARE(form.Document().Pages.Paths, std::vector<std::string>{fixture.Page("a.htm")});
+    QCOMPARE(form.Document().IndexFileName, std::string());
+  }
+
+  void aboutShowsTheAboutBox_data() {
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("button") << false;
+    QTest::newRow("menu") << true;
+  }
+  void aboutShowsTheAboutBox() {
+    QFETCH(bool, fromMenu);
+    TVestrelFixture fixture;
+    auto& form = fixture.Start();
+    QString shown;
+    WhenModalShows([&shown](QWidget* box) {
+      shown = box->objectName();
+      QTest::mouseClick(Find<QPushButton>(*box, "OKButton"), Qt::LeftButton);
+    });
+    if (fromMenu)
+      Trigger(form, "About1");
+    else
+      Click(form, "Button12");
+    QCOMPARE(shown, QStringLiteral("TAboutBox"));
+  }
+
+  void exitEndsWithoutAsking() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    AddAll(form);
+    Trigger(form, "EXIT1");
+    QVERIFY(!form.isVisible());
+    QVERIFY(fixture.prompter.shown.empty());
+  }
+};
+
+QTEST_MAIN(TMainWindowTest)
+#include "Unit11_test.moc"

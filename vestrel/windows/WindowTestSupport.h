@@ -1,0 +1,96 @@
+#pragma once
+// What Vestrel's window tests share: a program folder with index templates, a page
+// folder that is the working directory (where the folder chain starts), and small
+// helpers that drive real widgets.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScriptedPrompter.h"
+#include "TempFolder.h"
+#include "Unit11.h"
+
+// The widget or action named `name` below `root`; a missing one ends the test run,
+// since every later step would only fail for the same reason.
+template <class T>
+T* Find(const QObject& root, const char* name) {
+  auto* found = root.findChild<T*>(QString::fromLatin1(name));
+  if (!found) qFatal("no %s named %s", T::staticMetaObject.className(), name);
+  return found;
+}
+
+inline void ClickRow(QAbstractItemView* view, int row) {
+  const auto index = view->model()->index(row, 0);
+  view->scrollTo(index);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+// Runs `act` on the modal window once it shows (from inside its event loop).
+inline void WhenModalShows(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+    act(QApplication::activeModalWidget());
+  });
+}
+
+// Counts how often a widget is shown.
+class TShowCounter : public QObject {
+ public:
+  explicit TShowCounter(QWidget* watched) { watched->installEventFilter(this); }
+  int shows = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) ++shows;
+    return false;
+  }
+};
+
+class TVestrelFixture {
+ public:
+  static constexpr const char* FirstTemplate =
+      "<html><script>\n//...here update...//\n//...end here update...//\n</script></html>\n";
+
+  // `pages` are created (empty) in the page folder, which becomes the working
+  // directory while the fixture lives.
+  explicit TVestrelFixture(const std::vector<std::string>& pages = {})
+      : oldFolder_(std::filesystem::current_path()) {
+    program.Write("TemplateIndex/first.html", FirstTemplate);
+    program.Write("TemplateIndex/second.html", "<html>\n</html>\n");
+    program.Write("setfind.ini", "casesensitive=0\n");
+    for (const auto& page : pages) this->pages.Write(page, "");
+    std::filesystem::current_path(this->pages.Path());
+  }
+  TVestrelFixture(const TVestrelFixture&) = delete;
+  TVestrelFixture& operator=(const TVestrelFixture&) = delete;
+  ~TVestrelFixture() {
+    form.reset();
+    std::filesystem::current_path(oldFolder_);
+  }
+
+  // The main window, shown and active as after start-up.
+  TForm1& Start() {
+    form = std::make_unique<TForm1>(program.Path().string(), prompter);
+    form->show();
+    if (!QTest::qWaitForWindowActive(form.get())) qWarning("the main window did not become active");
+    return *form;
+  }
+
+  std::string Page(const std::string& name) const { return pages.File(name); }
+
+  TTempFolder program;
+  TTempFolder pages;
+  TScriptedPrompter prompter;
+  std::unique_ptr<TForm1> form;
+
+ private:
+  std::filesystem::path oldFolder_;
+};
