@@ -4,9 +4,12 @@
 
 char KindLetter(TItemKind kind) {
   switch (kind) {
-    case TItemKind::ikFunctions: return 'f';
-    case TItemKind::ikProperties: return 'p';
-    case TItemKind::ikEvents: return 'e';
+    case TItemKind::ikFunctions:
+      return 'f';
+    case TItemKind::ikProperties:
+      return 'p';
+    case TItemKind::ikEvents:
+      return 'e';
   }
   return 'f';
 }
@@ -29,9 +32,11 @@ void TItemList::DeleteItem(int index) {
   Texts.erase(Texts.begin() + index);
 }
 
-void TItemList::ExchangeItems(int i, int j) {
-  std::swap(Names.at(static_cast<std::size_t>(i)), Names.at(static_cast<std::size_t>(j)));
-  std::swap(Texts.at(static_cast<std::size_t>(i)), Texts.at(static_cast<std::size_t>(j)));
+bool TItemList::ExchangeItems(int i, int j) {
+  if (i < 0 || j < 0 || i >= Count() || j >= Count()) return false;
+  std::swap(Names[static_cast<std::size_t>(i)], Names[static_cast<std::size_t>(j)]);
+  std::swap(Texts[static_cast<std::size_t>(i)], Texts[static_cast<std::size_t>(j)]);
+  return true;
 }
 
 void TItemList::SetItemText(int index, TLines lines) {
@@ -64,9 +69,12 @@ void TClassDocument::Clear() {
 
 TItemList& TClassDocument::Items(TItemKind kind) {
   switch (kind) {
-    case TItemKind::ikProperties: return Properties;
-    case TItemKind::ikEvents: return Events;
-    case TItemKind::ikFunctions: break;
+    case TItemKind::ikProperties:
+      return Properties;
+    case TItemKind::ikEvents:
+      return Events;
+    case TItemKind::ikFunctions:
+      break;
   }
   return Functions;
 }
@@ -77,9 +85,12 @@ const TItemList& TClassDocument::Items(TItemKind kind) const {
 
 std::string& TClassDocument::KindName(TItemKind kind) {
   switch (kind) {
-    case TItemKind::ikProperties: return PropertiesName;
-    case TItemKind::ikEvents: return EventsName;
-    case TItemKind::ikFunctions: break;
+    case TItemKind::ikProperties:
+      return PropertiesName;
+    case TItemKind::ikEvents:
+      return EventsName;
+    case TItemKind::ikFunctions:
+      break;
   }
   return FunctionsName;
 }

@@ -29,8 +29,9 @@ class TItemList {
   void RenameItem(int index, const std::string& name);
   // Later items move up one place, each with its own text.
   void DeleteItem(int index);
-  // Swaps names and texts together.
-  void ExchangeItems(int i, int j);
+  // Swaps names and texts together. False, and nothing changes, when either index is
+  // outside the list: Up on the first item and Down on the last do nothing.
+  bool ExchangeItems(int i, int j);
   const TLines& ItemText(int index) const { return Texts.at(static_cast<std::size_t>(index)); }
   void SetItemText(int index, TLines lines);
   void Clear();

@@ -17,7 +17,10 @@
 #include "ClassDocumentFile.h"
 #include "FolderListing.h"
 #include "HtmlExport.h"
+#include "MacroMenu.h"
+#include "MacroPopup.h"
 #include "Memo.h"
+#include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
 
@@ -102,6 +105,8 @@ TForm1::TForm1(Prompter& prompter, std::string programFolder, QWidget* parent)
   setCentralWidget(central);
 
   CreateMenus();
+  PopupT = new TMacroPopup(this);
+  Form2 = new TForm2(prompter_, this);
   Form3 = new TForm3(this);
   AboutBox = new TAboutBox(this);
 }
@@ -121,7 +126,8 @@ void TForm1::CreateTopPanel(QWidget* panel) {
   CheckBox1->setGeometry(424, 38, 193, 18);
   CheckBox1->setChecked(true);
   connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
-  // Holds a macro text on its way into a memo; never shown.
+  // Never shown, and unused: macro texts go straight into the memo, so the
+  // clipboard keeps what the user put there.
   PomEdit = new QLineEdit(QStringLiteral("PomEdit"), panel);
   PomEdit->setObjectName(QStringLiteral("PomEdit"));
   PomEdit->hide();
@@ -295,19 +301,48 @@ void TForm1::ExportHTML1Click() {
              [this](TClassDocument& document) { SaveDocument(document, prompter_); });
 }
 
-void TForm1::Openmacromenu1Click() {}
+// Only over the introduction: the menu inserts into the memo it was opened over.
+void TForm1::Openmacromenu1Click() {
+  if (focusWidget() != RichEdit1) return;
+  PopupT->PopupOver(*RichEdit1, TMacroPopup::PositionOver(*this, *centralWidget(), *RichEdit1));
+}
 
 void TForm1::Exit1Click() { close(); }
 
 void TForm1::About1Click() { AboutBox->exec(); }
 
-void TForm1::FormShow() {}
+// Runs once: the template list, then the macro menu from template.ini.
+void TForm1::FormShow() {
+  if (!ListTemplates()) return;
+  TMacroMenu menu;
+  menu.Read(JoinPath(programFolder_, "template.ini"), prompter_);
+  PopupT->SetEntries(menu);
+}
 
-void TForm1::Button3Click() {}
+bool TForm1::ListTemplates() {
+  const std::string folder = JoinPath(programFolder_, "template");
+  const auto names = ListFiles(folder, {"*"});
+  FileListBox1->clear();
+  if (!names) {
+    prompter_.Error("Cannot list the templates", folder);
+    return false;
+  }
+  for (const auto& name : *names) FileListBox1->addItem(QFile::decodeName(name.c_str()));
+  if (FileListBox1->count() > 0) FileListBox1->setCurrentRow(0);
+  return true;
+}
 
-void TForm1::Button4Click() {}
+void TForm1::Button3Click() { EditItems(TItemKind::ikFunctions); }
 
-void TForm1::Button6Click() {}
+void TForm1::Button4Click() { EditItems(TItemKind::ikProperties); }
+
+void TForm1::Button6Click() { EditItems(TItemKind::ikEvents); }
+
+// The editor's titles show the captions and the class name as the controls hold them.
+void TForm1::EditItems(TItemKind kind) {
+  ReadControls();
+  Form2->Execute(document_, kind, codec_, PopupT);
+}
 
 // Closing always asks: the document has no modified flag. The window closes
 // whatever the answer and whatever the Save did.

@@ -19,7 +19,9 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class TAboutBox;
+class TForm2;
 class TForm3;
+class TMacroPopup;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -81,6 +83,11 @@ class TForm1 : public QMainWindow {
   void RenameButton(QPushButton* button);
   // After Open: the codec learns the document's texts, then the controls show them.
   void ShowReadDocument();
+  // Fills "Template for export" from the "template" folder and picks the first file;
+  // false (after a message) when the folder cannot be listed.
+  bool ListTemplates();
+  // The items editor on one kind, modally.
+  void EditItems(TItemKind kind);
 
   Prompter& prompter_;
   std::string programFolder_;
@@ -110,6 +117,8 @@ class TForm1 : public QMainWindow {
   QMenu* PopupMenu1 = nullptr;
   QMenu* PopupMenu2 = nullptr;
   QMenu* PopupMenu3 = nullptr;
+  TMacroPopup* PopupT = nullptr;
+  TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
   TAboutBox* AboutBox = nullptr;
 };

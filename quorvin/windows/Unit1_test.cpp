@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
 #include "Unit3.h"
@@ -25,18 +26,19 @@ namespace {
 // The worked example's file, as the core's tests have it.
 const std::string ExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
 
-template <class T>
-T* Child(const QObject& parent, const char* name) {
-  auto* child = parent.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no child named %s", name);
-  return child;
-}
-
 // One main window over a fresh program folder, answering through a scripted prompter.
 struct TWindow {
   TScriptedPrompter prompter;
-  TTempFolder folder;
-  TForm1 form{prompter, folder.Path().string()};
+  TTempFolder folder;   // the documents
+  TTempFolder program;  // the program's folder
+  TForm1 form{prompter, program.Path().string()};
+
+  // The program folder as installed: the first showing finds a template folder and
+  // template.ini, and has nothing to report.
+  TWindow() {
+    std::filesystem::create_directory(program.Path() / "template");
+    program.Write("template.ini", "new line=\n");
+  }
 
   void Trigger(const char* action) { Child<QAction>(form, action)->trigger(); }
   QString Text(const char* control) const {
@@ -493,13 +495,14 @@ class TForm1Test : public QObject {
   void selectedTemplateIsInTheTemplateFolder() {
     TWindow w;
     auto* list = Child<QListWidget>(w.form, "FileListBox1");
-    list->addItems({QStringLiteral("a.html"), QStringLiteral("b.html")});
+    w.program.Write("template/a.html", "");
+    w.program.Write("template/b.html", "");
     QCOMPARE(w.form.SelectedTemplatePath(), std::string());
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
-    QCOMPARE(w.form.SelectedTemplatePath(), w.folder.Path().string() + "/template/b.html");
+    QCOMPARE(w.form.SelectedTemplatePath(), w.program.Path().string() + "/template/b.html");
   }
 };
 

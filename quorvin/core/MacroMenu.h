@@ -1,0 +1,29 @@
+#pragma once
+// The macro menu: snippets of text read from template.ini beside the program. Every
+// line that is not empty is one entry, in file order; the menu shows the whole line
+// and inserts its MacroText.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Prompter;
+
+class TMacroMenu {
+ public:
+  // Appends the entries of the file at `path`. Lines beginning with ";" are comments.
+  // A file that cannot be opened or read is reported through `prompter`
+  // ("Canot open template.ini!!!", "Error read template.ini !!!"); the entries read
+  // before a failure stay.
+  void Read(const std::string& path, Prompter& prompter);
+
+  const std::vector<std::string>& Entries() const { return entries_; }
+  int Count() const { return static_cast<int>(entries_.size()); }
+
+ private:
+  std::vector<std::string> entries_;  // whole lines, bytes as read
+};
+
+// What choosing the entry inserts: the line after its first "=", or the whole line
+// when it holds none.
+std::string_view MacroText(std::string_view entry);

@@ -1,0 +1,90 @@
+#include "MacroMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "ScriptedPrompter.h"
+#include "TempFolder.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct TReadCase {
+  const char* name;
+  std::optional<std::string> file;  // template.ini's bytes; nothing: no file
+  Texts entries;
+  Texts messages;
+};
+
+const std::string kLong(1023, 'x');  // one byte past the longest line
+
+const TReadCase kReadCases[] = {
+    {"NoFileGivesOneMessageAndNoEntries", std::nullopt, {}, {"Canot open template.ini!!!"}},
+    {"EmptyFileGivesNoEntries", "", {}, {}},
+    {"CommentAndEmptyLinesMakeNoEntries",
+     "; macro entries: name=text\n\nnew item=\n;bold=<B>\n\ncode off=<HTML>\n",
+     {"new item=", "code off=<HTML>"},
+     {}},
+    {"OnlyTheFirstCharacterMakesAComment", " ;x\na=;b\n", {" ;x", "a=;b"}, {}},
+    {"EveryNonEmptyLineIsAnEntryWithOrWithoutEquals",
+     "plain\na=b=c\n=\n",
+     {"plain", "a=b=c", "="},
+     {}},
+    {"CrLfAndAMissingLastLineEnd", "a=1\r\nb=2\r\nc=3", {"a=1", "b=2", "c=3"}, {}},
+    {"BytesAreKept", std::string("x=\xE9\0\xFF", 5) + "\n", {std::string("x=\xE9\0\xFF", 5)}, {}},
+    {"ALineOf1022BytesIsAnEntry", std::string(1022, 'y') + "\n", {std::string(1022, 'y')}, {}},
+    {"ALongerLineStopsReadingAndKeepsTheEntriesBefore",
+     "a=1\n" + kLong + "\nb=2\n",
+     {"a=1"},
+     {"Error read template.ini !!!"}},
+};
+
+TEST(MacroMenuTest, ReadTable) {
+  for (const auto& c : kReadCases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    if (c.file) folder.Write("template.ini", *c.file);
+    TScriptedPrompter prompter;
+    TMacroMenu menu;
+    menu.Read(folder.File("template.ini"), prompter);
+    EXPECT_EQ(menu.Entries(), c.entries);
+    EXPECT_EQ(prompter.Messages(), c.messages);
+  }
+}
+
+TEST(MacroMenuTest, AFolderNamedTemplateIniIsAReadError) {
+  TTempFolder folder;
+  std::filesystem::create_directory(folder.Path() / "template.ini");
+  TScriptedPrompter prompter;
+  TMacroMenu menu;
+  menu.Read(folder.File("template.ini"), prompter);
+  EXPECT_EQ(menu.Count(), 0);
+  ASSERT_EQ(prompter.Messages(), Texts{"Error read template.ini !!!"});
+  EXPECT_EQ(prompter.shown[0].detail, folder.File("template.ini") + ", line 1");
+}
+
+TEST(MacroMenuTest, TheShippedTemplateIniReadsWithoutAMessage) {
+  TScriptedPrompter prompter;
+  TMacroMenu menu;
+  menu.Read(SHIPPED_TEMPLATE_INI, prompter);
+  EXPECT_EQ(prompter.Messages(), Texts{});
+  ASSERT_GT(menu.Count(), 1);
+  for (const auto& entry : menu.Entries()) EXPECT_NE(entry.front(), ';') << entry;
+}
+
+TEST(MacroMenuTest, MacroTextIsWhatFollowsTheFirstEquals) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"bold=<B></B>", "<B></B>"},
+      {"no equals here", "no equals here"},
+      {"a=b=c", "b=c"},
+      {"=", ""},
+      {"new item=", ""},
+      {"=lead", "lead"},
+  };
+  for (const auto& [entry, text] : cases) EXPECT_EQ(MacroText(entry), text) << entry;
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// The macro menu on screen (PopupT): one entry per entry of a TMacroMenu, labelled
+// with its whole line. Choosing an entry inserts its MacroText into the memo the menu
+// was opened over, at the caret, replacing any selection; the first entry first adds
+// an empty line at the end of the memo. The clipboard is not used: it keeps what the
+// user put there.
+
+#include <QMenu>
+#include <QPointer>
+#include <QStringList>
+
+class QPlainTextEdit;
+class TMacroMenu;
+
+class TMacroPopup : public QMenu {
+  Q_OBJECT
+
+ public:
+  explicit TMacroPopup(QWidget* parent = nullptr);
+
+  // Replaces the entries with those of `menu`.
+  void SetEntries(const TMacroMenu& menu);
+  // Shows the menu at the screen point `at` and returns at once; the entry chosen
+  // later goes into `memo`. An empty menu shows nothing.
+  void PopupOver(QPlainTextEdit& memo, const QPoint& at);
+  // What choosing entry `index` does to `memo`.
+  void InsertEntry(QPlainTextEdit& memo, int index) const;
+
+  // Where the menu opens over `memo`: x is the window's left edge plus half the
+  // memo's width, y the window's top edge plus the memo's top within the window's
+  // client area plus 50 (screen pixels, the window's outer position).
+  static QPoint PositionOver(const QWidget& window, const QWidget& clientArea, const QWidget& memo);
+
+ private:
+  QStringList texts_;  // MacroText of each entry
+  QPointer<QPlainTextEdit> target_;
+};

@@ -1,0 +1,164 @@
+#include "MacroPopup.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "MacroMenu.h"
+#include "NamedChild.h"
+#include "ScriptedPrompter.h"
+#include "TempFolder.h"
+#include "TextCodec.h"
+#include "Unit2.h"
+
+namespace {
+
+// A menu read from a template.ini of the test's own.
+TMacroMenu ReadMenu(const std::string& bytes) {
+  TTempFolder folder;
+  folder.Write("template.ini", bytes);
+  TScriptedPrompter prompter;
+  TMacroMenu menu;
+  menu.Read(folder.File("template.ini"), prompter);
+  return menu;
+}
+
+const char* const kIni =
+    "; macros\n"
+    "first=<P>\n"
+    "\n"
+    "bold=<B></B>\n"
+    "plain\n"
+    "a=b=c\n"
+    "=\n";
+
+}  // namespace
+
+class TMacroPopupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void labelsAreTheWholeLines() {
+    TMacroPopup popup;
+    popup.SetEntries(ReadMenu(std::string(kIni) + "R&D=x\n"));
+    QCOMPARE(popup.objectName(), QStringLiteral("PopupT"));
+    QStringList labels;
+    for (const QAction* action : popup.actions()) labels << action->text();
+    QCOMPARE(labels, (QStringList{"first=<P>", "bold=<B></B>", "plain", "a=b=c", "=", "R&&D=x"}));
+  }
+
+  void insertion_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("firstEntryGoesOnANewLineAtTheEnd")
+        << "abc\ndef" << 1 << 1 << 0 << "abc\ndef\n<P>";
+    QTest::newRow("firstEntryInAnEmptyMemo") << "" << 0 << 0 << 0 << "\n<P>";
+    QTest::newRow("firstEntryAfterAnEmptyLastLine") << "abc\n" << 0 << 0 << 0 << "abc\n\n<P>";
+    QTest::newRow("otherEntryAtTheCaret") << "abc\ndef" << 1 << 1 << 1 << "a<B></B>bc\ndef";
+    QTest::newRow("otherEntryReplacesTheSelection") << "abcdef" << 4 << 1 << 1 << "a<B></B>ef";
+    QTest::newRow("lineWithoutEquals") << "ab" << 2 << 2 << 2 << "abplain";
+    QTest::newRow("twoEquals") << "ab" << 0 << 0 << 3 << "b=cab";
+    QTest::newRow("onlyEquals") << "ab" << 1 << 1 << 4 << "ab";
+  }
+  void insertion() {
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(int, anchor);
+    QFETCH(int, entry);
+    QFETCH(QString, after);
+    TMacroPopup popup;
+    popup.SetEntries(ReadMenu(kIni));
+    QPlainTextEdit memo(before);
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(caret, QTextCursor::KeepAnchor);
+    memo.setTextCursor(cursor);
+    popup.InsertEntry(memo, entry);
+    QCOMPARE(memo.toPlainText(), after);
+    if (entry == 0) QCOMPARE(memo.textCursor().position(), int(after.size()));
+  }
+
+  void choosingAnEntryInsertsWithoutTheClipboard() {
+    QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
+    TMacroPopup popup;
+    popup.SetEntries(ReadMenu(kIni));
+    QPlainTextEdit memo(QStringLiteral("xy"));
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(1);
+    memo.setTextCursor(cursor);
+    popup.PopupOver(memo, QPoint(10, 10));
+    QTRY_VERIFY(popup.isVisible());
+    QAction* bold = popup.actions().at(1);
+    QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(bold).center());
+    QTRY_VERIFY(!popup.isVisible());
+    QCOMPARE(memo.toPlainText(), QStringLiteral("x<B></B>y"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
+  }
+
+  void anEmptyMenuShowsNothing() {
+    TMacroPopup popup;
+    popup.SetEntries(TMacroMenu{});
+    QPlainTextEdit memo;
+    popup.PopupOver(memo, QPoint(10, 10));
+    QVERIFY(!popup.isVisible());
+  }
+
+  void notUtf8TemplateIniIsReadByteForCharacter() {
+    TMacroPopup popup;
+    popup.SetEntries(ReadMenu("e=\xE9t\xE9\n"));
+    QPlainTextEdit memo;
+    popup.InsertEntry(memo, 0);
+    QCOMPARE(memo.toPlainText(), QStringLiteral("\n\u00E9t\u00E9"));
+  }
+
+  void ctrlJInTheItemsEditorsMemoInsertsIntoTheItem() {
+    TScriptedPrompter prompter;
+    TClassDocument document;
+    document.Events.SetItemText(document.Events.AddItem("OnClick"), {"called"});
+    TTextCodec codec;
+    TMacroPopup popup;
+    popup.SetEntries(ReadMenu(kIni));
+    TForm2 form(prompter);
+    form.move(50, 40);
+    form.Open(document, TItemKind::ikEvents, codec, &popup);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* memo = Child<QPlainTextEdit>(form, "RichEdit1");
+
+    // Ctrl+J in the edit line opens nothing.
+    auto* edit = Child<QWidget>(form, "Edit1");
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier);
+    QVERIFY(!popup.isVisible());
+
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_J, Qt::ControlModifier);
+    QTRY_VERIFY(popup.isVisible());
+    QCOMPARE(memo->y(), 217);
+    QCOMPARE(popup.pos(), QPoint(form.x() + memo->width() / 2, form.y() + 217 + 50));
+    QTest::mouseClick(&popup, Qt::LeftButton, {},
+                      popup.actionGeometry(popup.actions().at(0)).center());
+    QTRY_VERIFY(!popup.isVisible());
+    QCOMPARE(memo->toPlainText(), QStringLiteral("called\n<P>"));
+
+    QTest::keyClick(memo, Qt::Key_J, Qt::ControlModifier);
+    QTRY_VERIFY(popup.isVisible());
+    QTest::mouseClick(&popup, Qt::LeftButton, {},
+                      popup.actionGeometry(popup.actions().at(1)).center());
+    QTRY_VERIFY(!popup.isVisible());
+    Child<QAbstractButton>(form, "Button4")->click();
+    QCOMPARE(document.Events.ItemText(0), (TLines{"called", "<P><B></B>"}));
+  }
+};
+
+QTEST_MAIN(TMacroPopupTest)
+#include "MacroPopup_test.moc"
