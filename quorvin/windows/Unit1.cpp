@@ -264,8 +264,10 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  FormCloseQuery();
-  event->accept();
+  if (FormCloseQuery())
+    event->accept();
+  else
+    event->ignore();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -346,8 +348,12 @@ void TForm1::EditItems(TItemKind kind) {
 
 // Closing always asks: the document has no modified flag. The window closes
 // whatever the answer and whatever the Save did.
-void TForm1::FormCloseQuery() {
-  if (prompter_.Question("Save ?")) SaveClick();
+bool TForm1::FormCloseQuery() {
+  if (!prompter_.Question("Save ?")) return true;
+  ReadControls();
+  // A Save that failed keeps the window open: closing would lose what could not be
+  // written. A cancelled file dialog is the user's choice to close without saving.
+  return SaveDocument(document_, prompter_) || document_.FileName.empty();
 }
 
 void TForm1::RenameLabel(QLabel* label) {

@@ -78,7 +78,8 @@ class TForm1 : public QMainWindow {
   void CreateMenus();
   QPushButton* CreateKindButton(QWidget* panel, const char* name, QMenu*& popup,
                                 const char* popupName, const char* itemName);
-  void FormCloseQuery();
+  // The close question; false keeps the window open.
+  bool FormCloseQuery();
   void RenameLabel(QLabel* label);
   void RenameButton(QPushButton* button);
   // After Open: the codec learns the document's texts, then the controls show them.

@@ -317,6 +317,25 @@ class TForm1Test : public QObject {
                       opened ? "class=TCircleChanged" : "class=Changed"));
   }
 
+  void closeAfterAFailedSaveKeepsTheWindow() {
+    TWindow w;
+    const auto old = TTempFolder::Read(ExampleFile);
+    const auto path = w.folder.Write("doc.ini", old);
+    w.Open(path);
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    w.form.Memo()->setPlainText(QString(1100, QLatin1Char('x')));  // more than a line holds
+    w.prompter.answers = {true, false};
+
+    w.Trigger("Exit1");
+    QVERIFY(w.form.isVisible());
+    QCOMPARE(w.prompter.Messages(), std::vector<std::string>{"Line too long !!!"});
+    QCOMPARE(TTempFolder::Read(path), old);
+
+    w.Trigger("Exit1");  // answered No: the user lets the change go
+    QVERIFY(!w.form.isVisible());
+  }
+
   void renameByDoubleClick_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("typed");
