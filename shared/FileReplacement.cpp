@@ -6,7 +6,19 @@
 
 namespace fs = std::filesystem;
 
-TFileReplacement::TFileReplacement(std::string target) : target_(std::move(target)) {}
+namespace {
+
+// A link is saved through: the file it points at is replaced, the link stays.
+std::string ThroughLinks(std::string target) {
+  std::error_code ec;
+  if (!fs::is_symlink(target, ec)) return target;
+  const auto real = fs::weakly_canonical(target, ec);
+  return ec ? target : real.string();
+}
+
+}  // namespace
+
+TFileReplacement::TFileReplacement(std::string target) : target_(ThroughLinks(std::move(target))) {}
 
 TFileReplacement::~TFileReplacement() {
   if (!temporary_.empty() && !committed_) {

@@ -66,4 +66,15 @@ TEST(FileReplacementTest, KeepsThePermissionsOfTheOldFile) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST(FileReplacementTest, SavesThroughALinkAndKeepsIt) {
+  TTempFolder folder;
+  namespace fs = std::filesystem;
+  const auto real = folder.Write("real/doc.ini", "old\n");
+  const auto link = folder.File("doc.ini");
+  fs::create_symlink(real, link);
+  ASSERT_TRUE(Replace(link, {"new"}));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(TTempFolder::Read(real), "new\n");
+}
+
 }  // namespace
