@@ -21,9 +21,12 @@ bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefix
   });
 }
 
+// An address that holds one of these, written in one of these ways, leads off the
+// help folder and is written as it stands. The secure web addresses count too: a
+// folder in front of "https://..." would make a link that leads nowhere.
 bool IsRemote(std::string_view address) {
   static constexpr std::string_view kSchemes[] = {
-      "http:", "HTTP:", "ftp:", "FTP:", "Http:", "Ftp:"};
+      "http:", "HTTP:", "ftp:", "FTP:", "Http:", "Ftp:", "https:", "HTTPS:", "Https:"};
   return std::any_of(std::begin(kSchemes), std::end(kSchemes),
                      [&](std::string_view s) { return address.find(s) != std::string_view::npos; });
 }
