@@ -16,6 +16,7 @@
 
 #include "ClassDocumentFile.h"
 #include "FolderListing.h"
+#include "NamedWidget.h"
 #include "HtmlExport.h"
 #include "MacroMenu.h"
 #include "MacroPopup.h"
@@ -32,16 +33,14 @@ QString Name(const char* name) { return QString::fromLatin1(name); }
 
 // Captions are data of the document: shown as plain text, never as markup.
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRect& geometry) {
-  auto* label = new QLabel(Name(text), parent);
-  label->setObjectName(Name(name));
+  auto* label = Named(new QLabel(Name(text), parent), name);
   label->setTextFormat(Qt::PlainText);
   label->setGeometry(geometry);
   return label;
 }
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(Name(name));
+  auto* edit = Named(new QLineEdit(parent), name);
   edit->setMaxLength(EditMaxLength);
   edit->setGeometry(geometry);
   return edit;
@@ -49,16 +48,13 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry) {
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text,
                         const QRect& geometry) {
-  auto* button = new QPushButton(Name(text), parent);
-  button->setObjectName(Name(name));
+  auto* button = Named(new QPushButton(Name(text), parent), name);
   button->setGeometry(geometry);
   return button;
 }
 
 QAction* MakeAction(QWidget* parent, const char* name, const char* text) {
-  auto* action = new QAction(Name(text), parent);
-  action->setObjectName(Name(name));
-  return action;
+  return Named(new QAction(Name(text), parent), name);
 }
 
 // The codec must know every text of a document before it decodes any of them.

@@ -15,18 +15,13 @@
 
 #include "MacroPopup.h"
 #include "Memo.h"
+#include "NamedWidget.h"
 #include "Prompter.h"
 #include "TextCodec.h"
 
 namespace {
 
 constexpr int kButtonWidth = 40;  // "Up" and "Down"
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QPushButton* Button(QWidget* panel, const char* name, const char* caption, QRect geometry) {
   auto* button = Named(new QPushButton(QString::fromLatin1(caption), panel), name);

@@ -19,6 +19,7 @@
 
 #include "FolderChain.h"
 #include "FolderListing.h"
+#include "NamedWidget.h"
 #include "IndexReader.h"
 #include "IndexWriter.h"
 #include "PageListModel.h"
@@ -40,12 +41,6 @@ QWidget* Column(QWidget* parent, int width) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   return column;
-}
-
-template <class Widget>
-Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
 }
 
 }  // namespace
