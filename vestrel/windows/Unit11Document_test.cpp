@@ -27,17 +27,17 @@ class TDocumentCommandsTest : public QObject {
   Q_OBJECT
 
   static void Click(const TForm1& form, const char* button) {
-    QTest::mouseClick(Find<QPushButton>(form, button), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(form, button), Qt::LeftButton);
   }
 
   // Adds every page of the page folder, then marks the last one Index with
   // `comment`, stored by clicking the list; the comment field keeps the focus
   // with `typed` in it.
   static void MarkLast(TForm1& form, const QString& comment, const QString& typed) {
-    Find<QAction>(form, "Addall1")->trigger();
-    auto* index = Find<QCheckBox>(form, "CheckBox1");
-    auto* field = Find<QLineEdit>(form, "Edit2");
-    auto* list = Find<QListView>(form, "ListBox1");
+    Child<QAction>(form, "Addall1")->trigger();
+    auto* index = Child<QCheckBox>(form, "CheckBox1");
+    auto* field = Child<QLineEdit>(form, "Edit2");
+    auto* list = Child<QListView>(form, "ListBox1");
     QTest::mouseClick(index, Qt::LeftButton);
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClicks(field, comment);
@@ -51,7 +51,7 @@ class TDocumentCommandsTest : public QObject {
   void saveOfANewDocumentFillsTheFirstTemplate() {
     TVestrelFixture fixture({"a.htm", "b.htm"});
     auto& form = fixture.Start();
-    Find<QAction>(form, "Addall1")->trigger();
+    Child<QAction>(form, "Addall1")->trigger();
     const auto output = fixture.pages.File("index.html");
     fixture.prompter.files = {output};
     Click(form, "Button5");
@@ -65,7 +65,7 @@ class TDocumentCommandsTest : public QObject {
     QVERIFY(Holds(written, "//b.htm\n"));
 
     // The next Save writes the same file again, without asking where.
-    Find<QAction>(form, "Save1")->trigger();
+    Child<QAction>(form, "Save1")->trigger();
     QVERIFY(fixture.prompter.files.empty());
     QCOMPARE(TTempFolder::Read(output), written);
   }
@@ -73,7 +73,7 @@ class TDocumentCommandsTest : public QObject {
   void saveTakesTheTemplateChosenByNew() {
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
-    WhenModalShows([](QWidget* shown) { ClickRow(Find<QListWidget>(*shown, "FileListBox1"), 1); });
+    WhenModalShows([](QWidget* shown) { ClickRow(Child<QListWidget>(*shown, "FileListBox1"), 1); });
     Click(form, "Button7");
     const auto output = fixture.pages.File("index.html");
     fixture.prompter.files = {output};
@@ -100,7 +100,7 @@ class TDocumentCommandsTest : public QObject {
     const auto output = fixture.pages.File("index.html");
     fixture.prompter.files = {output};
     if (fromMenu)
-      Find<QAction>(form, "Save1")->trigger();
+      Child<QAction>(form, "Save1")->trigger();
     else
       Click(form, "Button5");
     const auto text = TTempFolder::Read(output);
@@ -111,7 +111,7 @@ class TDocumentCommandsTest : public QObject {
   void cancelledFileDialogChangesNothing() {
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
-    Find<QAction>(form, "Addall1")->trigger();
+    Child<QAction>(form, "Addall1")->trigger();
     fixture.prompter.files = {std::nullopt};
     Click(form, "Button5");
     QCOMPARE(form.Document().IndexFileName, std::string());
@@ -125,7 +125,7 @@ class TDocumentCommandsTest : public QObject {
     TVestrelFixture fixture(pages);
     auto& form = fixture.Start();
     const auto output = fixture.pages.Write("index.html", "old index\n");
-    Find<QAction>(form, "Addall1")->trigger();
+    Child<QAction>(form, "Addall1")->trigger();
     form.SetSaveProgressDelay(0);
     bool cancelled = false;
     QTimer::singleShot(0, [&] {
@@ -164,32 +164,32 @@ class TDocumentCommandsTest : public QObject {
   void savedIndexOpensAndSavesAgainTheSame() {
     TVestrelFixture fixture({"a.htm", "c.htm", "sub/b.htm"});
     auto& form = fixture.Start();
-    auto* list = Find<QListView>(form, "ListBox1");
-    auto* index = Find<QCheckBox>(form, "CheckBox1");
-    auto* field = Find<QLineEdit>(form, "Edit2");
-    Find<QAction>(form, "Addall1")->trigger();  // a.htm, c.htm
+    auto* list = Child<QListView>(form, "ListBox1");
+    auto* index = Child<QCheckBox>(form, "CheckBox1");
+    auto* field = Child<QLineEdit>(form, "Edit2");
+    Child<QAction>(form, "Addall1")->trigger();  // a.htm, c.htm
     ClickRow(list, 0);
     QTest::mouseClick(index, Qt::LeftButton);
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClicks(field, QStringLiteral("about a"));
-    auto* folders = Find<QListWidget>(form, "DirectoryListBox1");
+    auto* folders = Child<QListWidget>(form, "DirectoryListBox1");
     // Clicking the folder list takes the focus from the field: the comment is stored.
     ClickRow(folders,
              folders->row(folders->findItems(QStringLiteral("sub"), Qt::MatchExactly).front()));
     QTest::keyClick(folders, Qt::Key_Return);
-    Find<QAction>(form, "Addall1")->trigger();  // sub/b.htm
+    Child<QAction>(form, "Addall1")->trigger();  // sub/b.htm
     QTest::mouseClick(index, Qt::LeftButton);
     const auto output = fixture.pages.File("index.html");
     fixture.prompter.files = {output};
-    Find<QAction>(form, "Save1")->trigger();
+    Child<QAction>(form, "Save1")->trigger();
     const auto saved = TTempFolder::Read(output);
     const auto before = form.Document().Pages;
     QCOMPARE(before.Comments[0], std::string("about a"));
     QVERIFY(Holds(saved, "about a"));
 
     WhenModalShows([](QWidget* shown) { shown->close(); });
-    Find<QAction>(form, "New1")->trigger();
-    TShowCounter templateShows(Find<QWidget>(form, "TForm22"));
+    Child<QAction>(form, "New1")->trigger();
+    TShowCounter templateShows(Child<QWidget>(form, "TForm22"));
     fixture.prompter.files = {output};
     Click(form, "Button6");
     QCOMPARE(templateShows.shows, 0);  // Open asks for no template
@@ -226,9 +226,9 @@ class TDocumentCommandsTest : public QObject {
 
     fixture.prompter.files = {output};
     Click(form, "Button6");
-    auto* list = Find<QListView>(form, "ListBox1");
+    auto* list = Child<QListView>(form, "ListBox1");
     ClickRow(list, 0);
-    QCOMPARE(Find<QLineEdit>(form, "Edit2")->text(), QStringLiteral("caf\u00e9"));
+    QCOMPARE(Child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("caf\u00e9"));
     Click(form, "Button5");  // takes the focus from the list: the comment is stored again
     QCOMPARE(TTempFolder::Read(output), latin1);
   }
@@ -243,9 +243,9 @@ class TDocumentCommandsTest : public QObject {
     QCOMPARE(form.Document().Pages.Paths, before.Paths);
     QCOMPARE(form.Document().Pages.Comments, before.Comments);
     QCOMPARE(form.Document().Pages.Selected, 1);
-    QCOMPARE(Find<QListView>(form, "ListBox1")->currentIndex().row(), 1);
-    QVERIFY(Find<QCheckBox>(form, "CheckBox1")->isChecked());
-    QVERIFY(Find<QLineEdit>(form, "Edit2")->isVisible());
+    QCOMPARE(Child<QListView>(form, "ListBox1")->currentIndex().row(), 1);
+    QVERIFY(Child<QCheckBox>(form, "CheckBox1")->isChecked());
+    QVERIFY(Child<QLineEdit>(form, "Edit2")->isVisible());
   }
 
   void failedOpenShowsWhatWasRead() {
@@ -255,9 +255,9 @@ class TDocumentCommandsTest : public QObject {
     fixture.prompter.files = {fixture.pages.File("missing.html")};
     Click(form, "Button6");
     QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Canot open !!!"});
-    QCOMPARE(Find<QListView>(form, "ListBox1")->model()->rowCount(), 0);
-    QVERIFY(!Find<QCheckBox>(form, "CheckBox1")->isChecked());
-    QVERIFY(!Find<QLineEdit>(form, "Edit2")->isVisible());
+    QCOMPARE(Child<QListView>(form, "ListBox1")->model()->rowCount(), 0);
+    QVERIFY(!Child<QCheckBox>(form, "CheckBox1")->isChecked());
+    QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
   }
 
   void settingsAreReadAtTheFirstShow_data() {

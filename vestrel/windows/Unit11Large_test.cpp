@@ -51,11 +51,11 @@ class TLargePageListTest : public QObject {
   void tenThousandPagesStayInstant() {
     TVestrelFixture fixture(ManyPages(TPageList::MaxFiles));
     auto& form = fixture.Start();
-    auto* list = Find<QListView>(form, "ListBox1");
+    auto* list = Child<QListView>(form, "ListBox1");
     QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(list->model(), &QAbstractItemModel::modelReset);
 
-    QVERIFY(Timed("Add all of 10000 files", [&] { Find<QAction>(form, "Addall1")->trigger(); }) <
+    QVERIFY(Timed("Add all of 10000 files", [&] { Child<QAction>(form, "Addall1")->trigger(); }) <
             Instant);
     QCOMPARE(list->model()->rowCount(), TPageList::MaxFiles);
     QCOMPARE(inserted.count(), 1);  // one insertion, not one per file
@@ -63,7 +63,7 @@ class TLargePageListTest : public QObject {
 
     fixture.prompter.answers = {true};
     QVERIFY(Timed("Sort of 10000 entries", [&] {
-              QTest::mouseClick(Find<QPushButton>(form, "Button8"), Qt::LeftButton);
+              QTest::mouseClick(Child<QPushButton>(form, "Button8"), Qt::LeftButton);
             }) < Instant);
     const auto& paths = form.Document().Pages.Paths;
     QCOMPARE(paths.front(), fixture.Page("page00000.htm"));
@@ -78,7 +78,7 @@ class TLargePageListTest : public QObject {
     for (const auto& [button, what] : steps) {
       const auto name = QByteArray(what) + " at 10000 entries";
       QVERIFY(Timed(name.constData(), [&] {
-                QTest::mouseClick(Find<QPushButton>(form, button), Qt::LeftButton);
+                QTest::mouseClick(Child<QPushButton>(form, button), Qt::LeftButton);
               }) < Instant);
     }
     QCOMPARE(reset.count(), 0);  // nothing refilled the list
@@ -92,14 +92,14 @@ class TLargePageListTest : public QObject {
     fixture.pages.Write("more/x2.htm", "");
     fixture.pages.Write("more/x3.htm", "");
     auto& form = fixture.Start();
-    Find<QAction>(form, "Addall1")->trigger();
+    Child<QAction>(form, "Addall1")->trigger();
 
-    auto* files = Find<QListWidget>(form, "FileListBox1");
-    auto* folders = Find<QListWidget>(form, "DirectoryListBox1");
+    auto* files = Child<QListWidget>(form, "FileListBox1");
+    auto* folders = Child<QListWidget>(form, "DirectoryListBox1");
     folders->setCurrentItem(folders->findItems(QStringLiteral("more"), Qt::MatchExactly).front());
     QTest::keyClick(folders, Qt::Key_Return);
     QCOMPARE(files->count(), 3);
-    Find<QAction>(form, "Addall1")->trigger();  // two fit, the third is refused
+    Child<QAction>(form, "Addall1")->trigger();  // two fit, the third is refused
     QCOMPARE(form.Document().Pages.Count(), TPageList::MaxFiles);
     QCOMPARE(form.Document().Pages.Paths.back(), fixture.Page("more/x2.htm"));
     QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Maximum files"});
@@ -107,8 +107,8 @@ class TLargePageListTest : public QObject {
     QCOMPARE(files->currentRow(), 2);
 
     ClickRow(files, 0);
-    ClickRow(Find<QListView>(form, "ListBox1"), 3);
-    QTest::mouseClick(Find<QPushButton>(form, "Button1"), Qt::LeftButton);
+    ClickRow(Child<QListView>(form, "ListBox1"), 3);
+    QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
     QCOMPARE(fixture.prompter.Messages(),
              (std::vector<std::string>{"Maximum files", "Maximum files"}));
     QCOMPARE(form.Document().Pages.Count(), TPageList::MaxFiles);

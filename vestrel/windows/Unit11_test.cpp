@@ -40,11 +40,11 @@ class TMainWindowTest : public QObject {
   // The window's controls, found by their names.
   struct TControls {
     explicit TControls(const TForm1& form)
-        : list(Find<QListView>(form, "ListBox1")),
-          files(Find<QListWidget>(form, "FileListBox1")),
-          folders(Find<QListWidget>(form, "DirectoryListBox1")),
-          index(Find<QCheckBox>(form, "CheckBox1")),
-          comment(Find<QLineEdit>(form, "Edit2")) {}
+        : list(Child<QListView>(form, "ListBox1")),
+          files(Child<QListWidget>(form, "FileListBox1")),
+          folders(Child<QListWidget>(form, "DirectoryListBox1")),
+          index(Child<QCheckBox>(form, "CheckBox1")),
+          comment(Child<QLineEdit>(form, "Edit2")) {}
     QListView* list;
     QListWidget* files;
     QListWidget* folders;
@@ -53,10 +53,10 @@ class TMainWindowTest : public QObject {
   };
 
   static void Click(const TForm1& form, const char* button) {
-    QTest::mouseClick(Find<QPushButton>(form, button), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(form, button), Qt::LeftButton);
   }
   static void Trigger(const TForm1& form, const char* action) {
-    Find<QAction>(form, action)->trigger();
+    Child<QAction>(form, action)->trigger();
   }
 
   // Adds the files of the page folder by "Add all".
@@ -83,12 +83,12 @@ class TMainWindowTest : public QObject {
         {"Button12", "About"}, {"Button4", "Up"},     {"Button8", "Sort"},
         {"Button3", "Down"}};
     for (const auto& [name, caption] : buttons)
-      QCOMPARE(Find<QPushButton>(form, name)->text(), QString::fromLatin1(caption));
-    QCOMPARE(Find<QPushButton>(form, "Button12")->height(), 17);
-    QCOMPARE(Find<QCheckBox>(form, "CheckBox1")->text(), QStringLiteral("Index"));
-    QCOMPARE(Find<QLabel>(form, "Comment")->text(), QStringLiteral("Comment"));
-    QVERIFY(!Find<QLineEdit>(form, "Edit2")->isVisible());
-    Find<QComboBox>(form, "DriveComboBox1");
+      QCOMPARE(Child<QPushButton>(form, name)->text(), QString::fromLatin1(caption));
+    QCOMPARE(Child<QPushButton>(form, "Button12")->height(), 17);
+    QCOMPARE(Child<QCheckBox>(form, "CheckBox1")->text(), QStringLiteral("Index"));
+    QCOMPARE(Child<QLabel>(form, "Comment")->text(), QStringLiteral("Comment"));
+    QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
+    Child<QComboBox>(form, "DriveComboBox1");
 
     const std::pair<const char*, const char*> actions[] = {
         {"New1", "&New"},       {"Open1", "&Open"},
@@ -98,7 +98,7 @@ class TMainWindowTest : public QObject {
         {"Down1", "&Down"},     {"Sort1", "&Sort"},
         {"About1", "About"},    {"Addall1", "Add all"}};
     for (const auto& [name, caption] : actions)
-      QCOMPARE(Find<QAction>(form, name)->text(), QString::fromLatin1(caption));
+      QCOMPARE(Child<QAction>(form, name)->text(), QString::fromLatin1(caption));
     QStringList topLevel;
     for (const auto* action : form.menuBar()->actions()) topLevel << action->text();
     QCOMPARE(topLevel, (QStringList{"&File", "&Edit", "About"}));
@@ -118,13 +118,13 @@ class TMainWindowTest : public QObject {
     form.resize(asked);
     QTRY_COMPARE(form.size(), got);
     const QWidget* central = form.centralWidget();
-    const auto* files = Find<QListWidget>(form, "FileListBox1");
-    const auto* up = Find<QPushButton>(form, "Button4");
-    const auto* list = Find<QListView>(form, "ListBox1");
+    const auto* files = Child<QListWidget>(form, "FileListBox1");
+    const auto* up = Child<QPushButton>(form, "Button4");
+    const auto* list = Child<QListView>(form, "ListBox1");
     QTRY_COMPARE(files->parentWidget()->geometry(),
                  QRect(0, central->height() - 193, central->width(), 193));
     QCOMPARE(files->width(), 193);
-    QCOMPARE(Find<QListWidget>(form, "DirectoryListBox1")->width(), 201);
+    QCOMPARE(Child<QListWidget>(form, "DirectoryListBox1")->width(), 201);
     QCOMPARE(up->parentWidget()->geometry(),
              QRect(central->width() - 54, 0, 54, std::max(0, central->height() - 193)));
     QCOMPARE(list->parentWidget()->width(), std::max(0, central->width() - 54));
@@ -163,7 +163,7 @@ class TMainWindowTest : public QObject {
   void placesSelectorOffersRootAndHomeAndEntersThem() {
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
-    auto* places = Find<QComboBox>(form, "DriveComboBox1");
+    auto* places = Child<QComboBox>(form, "DriveComboBox1");
     QStringList offered;
     for (int i = 0; i < places->count(); ++i) offered << places->itemText(i);
     QCOMPARE(offered.first(), QStringLiteral("/"));
@@ -173,7 +173,7 @@ class TMainWindowTest : public QObject {
     places->setFocus();
     QTest::keyClick(places, Qt::Key_End);  // the last place, then the first: "/"
     QTest::keyClick(places, Qt::Key_Home);
-    const auto* folders = Find<QListWidget>(form, "DirectoryListBox1");
+    const auto* folders = Child<QListWidget>(form, "DirectoryListBox1");
     QCOMPARE(folders->item(0)->text(), QStringLiteral("/"));
     QVERIFY(folders->findItems(QStringLiteral(".."), Qt::MatchExactly).isEmpty());
     QVERIFY(!folders->findItems(QStringLiteral("tmp"), Qt::MatchExactly).isEmpty());
@@ -280,11 +280,11 @@ class TMainWindowTest : public QObject {
     TypeComment(c, "typed");
     // Open the "&Edit" menu for real and choose "&Up", which changes nothing here.
     auto* bar = form.menuBar();
-    auto* editMenu = Find<QMenu>(form, "Edit1");
+    auto* editMenu = Child<QMenu>(form, "Edit1");
     QTest::mouseClick(bar, Qt::LeftButton, {},
                       bar->actionGeometry(editMenu->menuAction()).center());
     QTRY_VERIFY(editMenu->isVisible());
-    auto* up = Find<QAction>(form, "Up1");
+    auto* up = Child<QAction>(form, "Up1");
     QTest::mouseClick(editMenu, Qt::LeftButton, {}, editMenu->actionGeometry(up).center());
     QTRY_VERIFY(!editMenu->isVisible());
     QCOMPARE(form.Document().Pages.Comments[0], std::string());
@@ -417,7 +417,7 @@ class TMainWindowTest : public QObject {
   void newAsksForTheTemplateEveryTimeStartUpNever() {
     TVestrelFixture fixture({"a.htm"});
     TForm1 form(fixture.program.Path().string(), fixture.prompter);
-    auto* templates = Find<TForm22>(form, "TForm22");
+    auto* templates = Child<TForm22>(form, "TForm22");
     TShowCounter counter(templates);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -425,16 +425,16 @@ class TMainWindowTest : public QObject {
 
     AddAll(form);
     TypeComment(TControls(form), "gone");
-    WhenModalShows([](QWidget* shown) { ClickRow(Find<QListWidget>(*shown, "FileListBox1"), 1); });
+    WhenModalShows([](QWidget* shown) { ClickRow(Child<QListWidget>(*shown, "FileListBox1"), 1); });
     Click(form, "Button7");
     QCOMPARE(counter.shows, 1);
     QCOMPARE(templates->SelectedTemplatePath(), fixture.program.File("TemplateIndex/second.html"));
     const auto& document = form.Document();
     QCOMPARE(document.Pages.Count(), 0);
-    QCOMPARE(Rows(Find<QListView>(form, "ListBox1")), QStringList());
+    QCOMPARE(Rows(Child<QListView>(form, "ListBox1")), QStringList());
     QVERIFY(!document.Pages.IndexFlag(0));
-    QVERIFY(!Find<QCheckBox>(form, "CheckBox1")->isChecked());
-    QVERIFY(!Find<QLineEdit>(form, "Edit2")->isVisible());
+    QVERIFY(!Child<QCheckBox>(form, "CheckBox1")->isChecked());
+    QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
 
     WhenModalShows([](QWidget* shown) { shown->close(); });
     Trigger(form, "New1");
@@ -452,7 +452,7 @@ class TMainWindowTest : public QObject {
     QFETCH(bool, yes);
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
-    TShowCounter counter(Find<TForm22>(form, "TForm22"));
+    TShowCounter counter(Child<TForm22>(form, "TForm22"));
     AddAll(form);
     fixture.prompter.answers = {yes};
     if (yes) WhenModalShows([](QWidget* shown) { shown->close(); });
@@ -475,7 +475,7 @@ class TMainWindowTest : public QObject {
     QString shown;
     WhenModalShows([&shown](QWidget* box) {
       shown = box->objectName();
-      QTest::mouseClick(Find<QPushButton>(*box, "OKButton"), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(*box, "OKButton"), Qt::LeftButton);
     });
     if (fromMenu)
       Trigger(form, "About1");

@@ -21,7 +21,7 @@ class TTemplateWindowTest : public QObject {
 
   // Shows the window modally, lets `act` choose, and returns the template then chosen.
   static std::string ChooseWith(TForm22& window, TChoice act) {
-    WhenModalShows([act](QWidget* shown) { act(Find<QListWidget>(*shown, "FileListBox1")); });
+    WhenModalShows([act](QWidget* shown) { act(Child<QListWidget>(*shown, "FileListBox1")); });
     window.exec();
     return window.SelectedTemplatePath();
   }
@@ -66,7 +66,7 @@ class TTemplateWindowTest : public QObject {
     Fill(program, {"b.html", "c.Html", "A.HTML", "index.htm", "2.tmp"});
     TForm22 window(program.Path().string());
     QVERIFY(window.HasTemplates());
-    const auto* list = Find<QListWidget>(window, "FileListBox1");
+    const auto* list = Child<QListWidget>(window, "FileListBox1");
     QStringList names;
     for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
     QCOMPARE(names, (QStringList{"A.HTML", "b.html", "c.Html"}));

@@ -14,18 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
 #include "Unit11.h"
-
-// The widget or action named `name` below `root`; a missing one ends the test run,
-// since every later step would only fail for the same reason.
-template <class T>
-T* Find(const QObject& root, const char* name) {
-  auto* found = root.findChild<T*>(QString::fromLatin1(name));
-  if (!found) qFatal("no %s named %s", T::staticMetaObject.className(), name);
-  return found;
-}
 
 inline void ClickRow(QAbstractItemView* view, int row) {
   const auto index = view->model()->index(row, 0);
