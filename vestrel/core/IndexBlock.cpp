@@ -1,5 +1,6 @@
 #include "IndexBlock.h"
 
+#include <array>
 #include <filesystem>
 
 namespace {
@@ -17,42 +18,57 @@ bool StartsWithScriptEnd(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string JsEscaped(std::string_view text, char quote) {
-  const char specials[] = {'\\', quote, '\n', '\r', '<'};
-  const std::string_view special(specials, sizeof specials);
-  std::string escaped;
-  escaped.reserve(text.size() + 8);
-  std::size_t from = 0;
-  // Runs of ordinary characters are copied whole; only the few specials are looked at.
-  for (auto i = text.find_first_of(special); i != std::string_view::npos;
-       i = text.find_first_of(special, from)) {
-    escaped.append(text.substr(from, i - from));
+namespace {
+
+// Characters that may need a backslash or a change in a JavaScript string literal:
+// a table, since every byte of every value passes this test.
+constexpr std::array<bool, 256> kMayNeedEscape = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char c : {'\\', '"', '\'', '\n', '\r', '<'}) table[c] = true;
+  return table;
+}();
+
+void AppendJsEscaped(std::string& out, std::string_view text, char quote) {
+  std::size_t from = 0;  // runs of ordinary characters are appended whole
+  for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (!kMayNeedEscape[static_cast<unsigned char>(c)]) continue;
+    const bool quoteOrBackslash = c == '\\' || c == quote;
+    const bool scriptEnd = c == '<' && StartsWithScriptEnd(text, i);
+    if (!quoteOrBackslash && !scriptEnd && c != '\n' && c != '\r') continue;
+    out.append(text.substr(from, i - from));
     from = i + 1;
     if (c == '\n') {
-      escaped += "\\n";
+      out += "\\n";
     } else if (c == '\r') {
-      escaped += "\\r";
-    } else if (c == '<') {
-      if (StartsWithScriptEnd(text, i)) {
-        escaped += "<\\/";
-        ++from;  // the "/" is written
-      } else {
-        escaped += c;
-      }
+      out += "\\r";
+    } else if (scriptEnd) {
+      out += "<\\/";
+      ++from;  // the "/" is written
+      ++i;
     } else {
-      escaped += '\\';
-      escaped += c;
+      out += '\\';
+      out += c;
     }
   }
-  escaped.append(text.substr(from));
+  out.append(text.substr(from));
+}
+
+}  // namespace
+
+std::string JsEscaped(std::string_view text, char quote) {
+  std::string escaped;
+  escaped.reserve(text.size() + 8);
+  AppendJsEscaped(escaped, text, quote);
   return escaped;
 }
 
 std::string ElementLine(std::string_view name, std::uint64_t n, std::string_view value) {
-  std::string line(name);
-  line.append("[").append(std::to_string(n)).append("] = \"");
-  line.append(JsEscaped(value, '"')).append("\";");
+  std::string line;
+  line.reserve(name.size() + value.size() + 32);
+  line.append(name).append("[").append(std::to_string(n)).append("] = \"");
+  AppendJsEscaped(line, value, '"');
+  line.append("\";");
   return line;
 }
 
