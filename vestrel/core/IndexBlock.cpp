@@ -1,6 +1,7 @@
 #include "IndexBlock.h"
 
 #include <array>
+#include <charconv>
 #include <filesystem>
 
 namespace {
@@ -63,12 +64,18 @@ std::string JsEscaped(std::string_view text, char quote) {
   return escaped;
 }
 
-std::string ElementLine(std::string_view name, std::uint64_t n, std::string_view value) {
-  std::string line;
-  line.reserve(name.size() + value.size() + 32);
-  line.append(name).append("[").append(std::to_string(n)).append("] = \"");
+void ElementLineInto(std::string& line, std::string_view name, std::uint64_t n,
+                     std::string_view value) {
+  char number[24];
+  const auto end = std::to_chars(number, number + sizeof number, n).ptr;
+  line.assign(name).append("[").append(number, end).append("] = \"");
   AppendJsEscaped(line, value, '"');
   line.append("\";");
+}
+
+std::string ElementLine(std::string_view name, std::uint64_t n, std::string_view value) {
+  std::string line;
+  ElementLineInto(line, name, n, value);
   return line;
 }
 

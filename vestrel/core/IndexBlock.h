@@ -34,6 +34,9 @@ std::string JsEscaped(std::string_view text, char quote);
 
 // NAME[N] = "VALUE";  with VALUE escaped.
 std::string ElementLine(std::string_view name, std::uint64_t n, std::string_view value);
+// The same into `line`, whose storage is kept: a Save writes millions of these.
+void ElementLineInto(std::string& line, std::string_view name, std::uint64_t n,
+                     std::string_view value);
 // var NAME = "";
 std::string DeclarationLine(std::string_view name);
 // NAME += '<a href="RELATIVE">FILENAME</a> - COMMENT<BR>';  with the three values escaped.

@@ -183,10 +183,15 @@ class TIndexSave {
     return true;
   }
 
+  bool WriteElement(TLineFile& out, std::string_view name, std::string_view value) {
+    ElementLineInto(elementLine_, name, element_, value);
+    return Write(out, elementLine_);
+  }
+
   bool WriteTriple(TLineFile& out, const TLinkTriple& triple) {
-    const bool ok = Write(out, ElementLine(document_.LinkVar, element_, triple.target)) &&
-                    Write(out, ElementLine(document_.LinkNameVar, element_, triple.displayName)) &&
-                    Write(out, ElementLine(document_.IndexVar, element_, triple.indexText));
+    const bool ok = WriteElement(out, document_.LinkVar, triple.target) &&
+                    WriteElement(out, document_.LinkNameVar, triple.displayName) &&
+                    WriteElement(out, document_.IndexVar, triple.indexText);
     ++element_;
     return ok;
   }
@@ -249,6 +254,7 @@ class TIndexSave {
   const std::string output_;
   const std::string outputFolder_;
   std::uint64_t element_ = 0;  // the running element number of the three parallel arrays
+  std::string elementLine_;    // one element line after the other, in the same storage
 };
 
 std::optional<std::string> ChooseOutput(const TIndexDocument& document, Prompter& prompter) {
