@@ -13,8 +13,7 @@ TEST(FolderListingTest, MatchesAndSortsWithoutRegardToCase) {
   for (const char* name : {"b.html", "A.HTML", "c.htm", "notes.txt", "a.html"})
     folder.Write(name, "x");
   std::filesystem::create_directory(folder.Path() / "sub.html");  // folders are left out
-  EXPECT_EQ(ListFiles(folder.Path().string(), {"*.html"}),
-            (Names{"A.HTML", "a.html", "b.html"}));
+  EXPECT_EQ(ListFiles(folder.Path().string(), {"*.html"}), (Names{"A.HTML", "a.html", "b.html"}));
   EXPECT_EQ(ListFiles(folder.Path().string(), {"*.htm", "*.html"}),
             (Names{"A.HTML", "a.html", "b.html", "c.htm"}));
   EXPECT_EQ(ListFiles(folder.Path().string(), {"*"}),

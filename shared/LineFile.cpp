@@ -69,8 +69,8 @@ bool ReadLine(TLineFile& file, bool closeOnFailure) {
     const char* from = file.block.get() + file.blockPos;
     const std::size_t available = file.blockEnd - file.blockPos;
     const void* lf = std::memchr(from, '\n', available);
-    const std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from)
-                                : available;
+    const std::size_t take =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : available;
     if (i + take > room) {  // too long, whatever line end follows
       std::memcpy(file.buffer + i, from, std::min(take, room - i));
       file.buffer[room - 1] = '\0';

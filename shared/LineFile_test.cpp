@@ -61,8 +61,11 @@ TEST(LineFileTest, ReadsLinesAsTheProgramsSeeThem) {
       {"1022 characters with CR LF fit", line1022 + "\r\n", 1023, {line1022, ""}, false},
       {"1023 characters are too long", line1023 + "\n", 1023, {}, true},
       {"a long comment line is too long as well", ";" + line1022 + "\n", 1023, {}, true},
-      {"2046 characters fit the index limit", std::string(2046, 'z'), 2047,
-       {std::string(2046, 'z')}, false},
+      {"2046 characters fit the index limit",
+       std::string(2046, 'z'),
+       2047,
+       {std::string(2046, 'z')},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,8 +172,8 @@ TEST(LineFileTest, FindKeyTakesTheRestAfterTheFirstOccurrence) {
 
 TEST(LineFileTest, FindKeyLongReadsLikeAtol) {
   const std::vector<std::pair<const char*, std::int32_t>> cases = {
-      {"n= 12a", 12}, {"n=abc", 0}, {"n=", 0}, {"n=-7", -7}, {"n=+3", 3},
-      {"n=99999999999", 2147483647},
+      {"n= 12a", 12}, {"n=abc", 0}, {"n=", 0},
+      {"n=-7", -7},   {"n=+3", 3},  {"n=99999999999", 2147483647},
   };
   for (const auto& [line, expected] : cases) {
     SCOPED_TRACE(line);

@@ -10,12 +10,14 @@ namespace {
 
 // Messages are the programs' own ASCII texts; details may hold file names in the
 // file system's encoding.
-QString FromBytes(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
+QString FromBytes(const std::string& text) {
+  return QFile::decodeName(QByteArray::fromStdString(text));
+}
 
 void ShowError(QWidget* parent, const std::string& text, const std::string& detail,
                QMessageBox::StandardButton button) {
-  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), FromBytes(text),
-                  button, parent);
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), FromBytes(text), button,
+                  parent);
   if (!detail.empty()) box.setInformativeText(FromBytes(detail));
   box.exec();
 }

@@ -42,6 +42,7 @@ std::string TTextCodec::Encode(const QString& text) const {
   if (utf8_) return text.toUtf8().toStdString();
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(text.size()));
-  for (const QChar ch : text) bytes.push_back(ch.unicode() < 0x100 ? static_cast<char>(ch.unicode()) : '?');
+  for (const QChar ch : text)
+    bytes.push_back(ch.unicode() < 0x100 ? static_cast<char>(ch.unicode()) : '?');
   return bytes;
 }

@@ -9,11 +9,11 @@ TEST(TextCodecTest, TellsValidUtf8FromOtherBytes) {
       {"caf\xC3\xA9", true},
       {"\xE2\x82\xAC euro", true},
       {"\xF0\x9F\x98\x80", true},
-      {"caf\xE9", false},          // a Windows code page byte
-      {"\xC3", false},             // cut off at the end
-      {"\xC0\xAF", false},         // overlong
-      {"\xED\xA0\x80", false},     // surrogate
-      {"\xF4\x90\x80\x80", false}, // past Unicode
+      {"caf\xE9", false},           // a Windows code page byte
+      {"\xC3", false},              // cut off at the end
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // past Unicode
   };
   for (const auto& [bytes, valid] : cases) EXPECT_EQ(TTextCodec::IsUtf8(bytes), valid) << bytes;
 }

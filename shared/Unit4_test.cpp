@@ -1,8 +1,8 @@
+#include "Unit4.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
-#include "Unit4.h"
 
 class TAboutBoxTest : public QObject {
   Q_OBJECT

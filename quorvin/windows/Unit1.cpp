@@ -16,11 +16,11 @@
 
 #include "ClassDocumentFile.h"
 #include "FolderListing.h"
-#include "NamedWidget.h"
 #include "HtmlExport.h"
 #include "MacroMenu.h"
 #include "MacroPopup.h"
 #include "Memo.h"
+#include "NamedWidget.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"

@@ -19,9 +19,9 @@
 
 #include "FolderChain.h"
 #include "FolderListing.h"
-#include "NamedWidget.h"
 #include "IndexReader.h"
 #include "IndexWriter.h"
+#include "NamedWidget.h"
 #include "PageListModel.h"
 #include "Prompter.h"
 #include "SaveProgressDialog.h"
