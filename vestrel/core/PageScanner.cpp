@@ -1,6 +1,8 @@
 #include "PageScanner.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -9,11 +11,31 @@
 namespace {
 
 // Case-insensitive search compares upper-cased texts; only ASCII letters change, so
-// a text and its search form have the same length and positions.
-void AsciiUpper(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// a text and its search form have the same length and positions. `to` may be `from`.
+// Eight bytes at a time: every line that may hold a link passes through here.
+void AsciiUpper(const char* from, char* to, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = kOnes * 0x80;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from + i, 8);
+    // With the high bits cleared no sum carries into the next byte; a byte's high bit
+    // then tells whether it reached 'a', or passed 'z'. Bytes above 127 stay as they are.
+    const std::uint64_t low = word & ~kHigh;
+    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+    const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+    const std::uint64_t lower = fromA & ~pastZ & ~word & kHigh;
+    word ^= lower >> 2;  // 0x80 >> 2 is the 0x20 between 'a' and 'A'
+    std::memcpy(to + i, &word, 8);
+  }
+  for (; i < size; ++i) {
+    const char c = from[i];
+    to[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
 }
+
+void AsciiUpper(std::string& text) { AsciiUpper(text.data(), text.data(), text.size()); }
 
 bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefixes) {
   return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
@@ -76,8 +98,8 @@ std::optional<TLinkTriple> ScanLineWith(const TSearchSettings& settings, std::st
   // Most lines hold no link: without the =" of HREF=" (the same in either case) a
   // line is not upper-cased at all.
   if (line.find("=\"") == std::string_view::npos) return std::nullopt;
-  search.assign(line);
-  AsciiUpper(search);
+  search.resize(line.size());
+  AsciiUpper(line.data(), search.data(), line.size());
   return ScanSearchForm(settings, line, search, page);
 }
 

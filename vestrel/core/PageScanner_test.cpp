@@ -127,6 +127,32 @@ TEST(PageScannerTest, PrepareSearchUpperCasesAsciiOnlyAndOnlyOnce) {
   EXPECT_EQ(sensitive.AddressExclusions, std::vector<std::string>{"mailto:"});
 }
 
+// Without regard to case only the ASCII letters compare as capitals: the bytes next to
+// them in ASCII, and bytes above 127 that differ from a letter in their high bit only,
+// must match exactly, wherever they stand in a line.
+TEST(PageScannerTest, OnlyAsciiLettersMatchWithoutRegardToCase) {
+  const TSearchSettings settings = Prepared({.NameExclusions = {"`z{a@Z[\xe1\xfa\xc1m"}});
+  const struct {
+    std::string text;
+    bool excluded;
+  } cases[] = {
+      {"`z{a@Z[\xe1\xfa\xc1m", true},  {"`Z{A@z[\xe1\xfa\xc1M tail", true},
+      {"@z{a@Z[\xe1\xfa\xc1m", false}, {"`z[a@Z[\xe1\xfa\xc1m", false},
+      {"`z{a`Z[\xe1\xfa\xc1m", false}, {"`z{a@Z{\xe1\xfa\xc1m", false},
+      {"`z{a@Z[\xc1\xfa\xc1m", false}, {"`z{a@Z[\xe1\xda\xc1m", false},
+      {"`z{a@Z[\xe1\xfa\xe1m", false},
+  };
+  for (const std::string lead : {"", "1", "12345", "1234567"}) {
+    for (const auto& c : cases) {
+      const std::string line = lead + "<a hReF=\"x.htm\">" + c.text + "</A>";
+      SCOPED_TRACE(line);
+      const auto link = ScanLine(settings, line, kPage);
+      EXPECT_EQ(!link, c.excluded);
+      if (link) EXPECT_EQ(link->indexText, c.text);
+    }
+  }
+}
+
 TEST(PageScannerTest, DecodeLinkText) {
   const std::pair<std::string, std::string> cases[] = {
       {"Tom &amp; Jerry", "Tom & Jerry"},
