@@ -60,49 +60,6 @@ std::string_view BaseOf(std::string_view address, std::string_view relativeName)
   return slash == std::string_view::npos ? std::string_view() : relativeName.substr(0, slash + 1);
 }
 
-// `line` as written and `search` its search form (the same text upper-cased when the
-// settings are not case-sensitive).
-std::optional<TLinkTriple> ScanSearchForm(const TSearchSettings& settings, std::string_view line,
-                                          std::string_view search, const TScannedPage& page) {
-  if (search.find(settings.LinkStart) == std::string_view::npos) return std::nullopt;
-  // HREF=" in capitals also when case-sensitive: then only capital HREF counts.
-  constexpr std::string_view kHref = "HREF=\"";
-  const auto href = search.find(kHref);
-  if (href == std::string_view::npos) return std::nullopt;
-  const auto p = href + kHref.size();
-  if (BeginsWithAny(search.substr(p), settings.AddressExclusions)) return std::nullopt;
-  const auto quote = search.find('"', p);
-  if (quote == std::string_view::npos) return std::nullopt;
-  const auto middle = search.find(settings.LinkMiddle, p);
-  if (middle == std::string_view::npos) return std::nullopt;
-  const auto m = middle + settings.LinkMiddle.size();
-  const auto end = search.find(settings.LinkEnd, m);
-  if (end == std::string_view::npos) return std::nullopt;
-  if (BeginsWithAny(search.substr(m), settings.NameExclusions)) return std::nullopt;
-
-  const auto address = line.substr(p, quote - p);
-  const auto text = line.substr(m, end - m);
-  TLinkTriple link;
-  if (!IsRemote(address)) link.target = BaseOf(address, page.relativeName);
-  link.target += address;
-  link.displayName.append(page.fileName).append(" - ").append(text);
-  std::replace(link.displayName.begin(), link.displayName.end(), '"', '\'');
-  link.indexText = DecodeLinkText(std::string(text));
-  return link;
-}
-
-// The search form is built in `search`, which a caller may reuse line after line.
-std::optional<TLinkTriple> ScanLineWith(const TSearchSettings& settings, std::string_view line,
-                                        const TScannedPage& page, std::string& search) {
-  if (settings.CaseSensitive) return ScanSearchForm(settings, line, line, page);
-  // Most lines hold no link: without the =" of HREF=" (the same in either case) a
-  // line is not upper-cased at all.
-  if (line.find("=\"") == std::string_view::npos) return std::nullopt;
-  search.resize(line.size());
-  AsciiUpper(line.data(), search.data(), line.size());
-  return ScanSearchForm(settings, line, search, page);
-}
-
 // Replaces the first occurrence of `from` until there is none. A replacement can only
 // make a new occurrence that overlaps it, so the search goes on a little before it.
 void ReplaceRepeatedly(std::string& text, std::string_view from, std::string_view to) {
@@ -116,10 +73,67 @@ void ReplaceRepeatedly(std::string& text, std::string_view from, std::string_vie
 void RemoveTags(std::string& text) {
   for (;;) {
     const auto lt = text.find('<');
+    if (lt == std::string::npos) return;  // most link texts: no need to look for '>'
     const auto gt = text.find('>');
-    if (lt == std::string::npos || gt == std::string::npos || gt < lt) return;
+    if (gt == std::string::npos || gt < lt) return;
     text.erase(lt, gt - lt + 1);
   }
+}
+
+void DecodeInPlace(std::string& text) {
+  static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
+      {"&amp;", "&"}, {"&nbsp;", " "},  {"&lt;", "<"},
+      {"&gt;", ">"},  {"&quot;", "\""}, {"&brvbar;", "|"},
+  };
+  // Every entity begins with '&', and no replacement makes one where none was.
+  if (text.find('&') != std::string::npos)
+    for (const auto& [entity, character] : kEntities) ReplaceRepeatedly(text, entity, character);
+  std::erase(text, '"');
+  RemoveTags(text);
+}
+
+// `line` as written and `search` its search form (the same text upper-cased when the
+// settings are not case-sensitive). A link found is written over `link`, whose
+// storage a caller may reuse link after link.
+bool ScanSearchForm(const TSearchSettings& settings, std::string_view line, std::string_view search,
+                    const TScannedPage& page, TLinkTriple& link) {
+  if (search.find(settings.LinkStart) == std::string_view::npos) return false;
+  // HREF=" in capitals also when case-sensitive: then only capital HREF counts.
+  constexpr std::string_view kHref = "HREF=\"";
+  const auto href = search.find(kHref);
+  if (href == std::string_view::npos) return false;
+  const auto p = href + kHref.size();
+  if (BeginsWithAny(search.substr(p), settings.AddressExclusions)) return false;
+  const auto quote = search.find('"', p);
+  if (quote == std::string_view::npos) return false;
+  const auto middle = search.find(settings.LinkMiddle, p);
+  if (middle == std::string_view::npos) return false;
+  const auto m = middle + settings.LinkMiddle.size();
+  const auto end = search.find(settings.LinkEnd, m);
+  if (end == std::string_view::npos) return false;
+  if (BeginsWithAny(search.substr(m), settings.NameExclusions)) return false;
+
+  const auto address = line.substr(p, quote - p);
+  const auto text = line.substr(m, end - m);
+  link.target.assign(IsRemote(address) ? std::string_view() : BaseOf(address, page.relativeName));
+  link.target += address;
+  link.displayName.assign(page.fileName).append(" - ").append(text);
+  std::replace(link.displayName.begin(), link.displayName.end(), '"', '\'');
+  link.indexText.assign(text);
+  DecodeInPlace(link.indexText);
+  return true;
+}
+
+// The search form is built in `search`, which a caller may reuse line after line.
+bool ScanLineWith(const TSearchSettings& settings, std::string_view line, const TScannedPage& page,
+                  std::string& search, TLinkTriple& link) {
+  if (settings.CaseSensitive) return ScanSearchForm(settings, line, line, page, link);
+  // Most lines hold no link: without the =" of HREF=" (the same in either case) a
+  // line is not upper-cased at all.
+  if (line.find("=\"") == std::string_view::npos) return false;
+  search.resize(line.size());
+  AsciiUpper(line.data(), search.data(), line.size());
+  return ScanSearchForm(settings, line, search, page, link);
 }
 
 }  // namespace
@@ -136,7 +150,9 @@ void PrepareSearch(TSearchSettings& settings) {
 std::optional<TLinkTriple> ScanLine(const TSearchSettings& settings, std::string_view line,
                                     const TScannedPage& page) {
   std::string search;
-  return ScanLineWith(settings, line, page, search);
+  TLinkTriple link;
+  if (!ScanLineWith(settings, line, page, search, link)) return std::nullopt;
+  return link;
 }
 
 TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
@@ -147,22 +163,18 @@ TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
   if (std::filesystem::is_directory(path, ec)) return TScanResult::CannotOpen;
   TIndexLineFile file(path);
   if (!OpenRead(file)) return TScanResult::CannotOpen;
-  std::string search;  // one string for every line's search form: no allocation per line
+  // One search form and one link for every line: no allocation per line or per link.
+  std::string search;
+  TLinkTriple link;
   while (!AtEnd(file)) {
     if (!ReadLine(file, true)) return TScanResult::ReadError;
-    const auto link = ScanLineWith(settings, LineOf(file), page, search);
-    if (link && !yield(*link)) return TScanResult::Stopped;
+    if (ScanLineWith(settings, LineOf(file), page, search, link) && !yield(link))
+      return TScanResult::Stopped;
   }
   return TScanResult::Done;
 }
 
 std::string DecodeLinkText(std::string text) {
-  static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
-      {"&amp;", "&"}, {"&nbsp;", " "},  {"&lt;", "<"},
-      {"&gt;", ">"},  {"&quot;", "\""}, {"&brvbar;", "|"},
-  };
-  for (const auto& [entity, character] : kEntities) ReplaceRepeatedly(text, entity, character);
-  std::erase(text, '"');
-  RemoveTags(text);
+  DecodeInPlace(text);
   return text;
 }

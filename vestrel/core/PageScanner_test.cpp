@@ -190,6 +190,32 @@ TEST(PageScannerTest, ScanPageYieldsTheLinksInLineOrder) {
                                              {"sub/b.htm", "page.htm - B", "B"}}));
 }
 
+// One link's texts must not leak into the next one's: each link of a page is yielded
+// as if it were the only one, whatever came before it.
+TEST(PageScannerTest, ScanPageYieldsEachLinkOnItsOwn) {
+  const std::pair<std::string, TLinkTriple> lines[] = {
+      {R"(<a href="a/long/way/down.htm">Tom &amp; Jerry &gt; all</a>)",
+       {"sub/a/long/way/down.htm", "page.htm - Tom &amp; Jerry &gt; all", "Tom & Jerry > all"}},
+      {R"(<a href="http://x.org/">X</a>)", {"http://x.org/", "page.htm - X", "X"}},
+      {R"(<a href="#p">say "a"</a>)", {"sub/page.htm#p", "page.htm - say 'a'", "say a"}},
+      {R"(<a href="c.htm"><i>C</i></a>)", {"sub/c.htm", "page.htm - <i>C</i>", "C"}},
+      {R"(<a href="d.htm">D</a>)", {"sub/d.htm", "page.htm - D", "D"}},
+  };
+  std::string text;
+  std::vector<TLinkTriple> expected;
+  for (const auto& [line, link] : lines) {
+    text += line + "\n";
+    expected.push_back(link);
+  }
+  TTempFolder folder;
+  std::vector<TLinkTriple> links;
+  ScanPage(kDefaults, folder.Write("page.htm", text), kPage, [&](const TLinkTriple& link) {
+    links.push_back(link);
+    return true;
+  });
+  EXPECT_EQ(links, expected);
+}
+
 TEST(PageScannerTest, ScanPageFailures) {
   TTempFolder folder;
   const auto collect = [](std::vector<std::string>& targets) {
