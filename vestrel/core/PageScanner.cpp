@@ -49,6 +49,8 @@ bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefix
 bool IsRemote(std::string_view address) {
   static constexpr std::string_view kSchemes[] = {
       "http:", "HTTP:", "ftp:", "FTP:", "Http:", "Ftp:", "https:", "HTTPS:", "Https:"};
+  // Each ends with ':': most addresses, which hold none, need not be searched nine times.
+  if (address.find(':') == std::string_view::npos) return false;
   return std::any_of(std::begin(kSchemes), std::end(kSchemes),
                      [&](std::string_view s) { return address.find(s) != std::string_view::npos; });
 }
