@@ -92,7 +92,8 @@ void ElementLineInto(std::string& line, std::string_view name, std::uint64_t n,
                      std::string_view value) {
   char number[24];
   const auto end = std::to_chars(number, number + sizeof number, n).ptr;
-  line.assign(name).append("[").append(number, end).append("] = \"");
+  line.clear();  // and append: assign would go through the string's general replace
+  line.append(name).append("[").append(number, end).append("] = \"");
   AppendJsEscaped(line, value, '"');
   line.append("\";");
 }

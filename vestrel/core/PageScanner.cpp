@@ -117,11 +117,16 @@ bool ScanSearchForm(const TSearchSettings& settings, std::string_view line, std:
 
   const auto address = line.substr(p, quote - p);
   const auto text = line.substr(m, end - m);
-  link.target.assign(IsRemote(address) ? std::string_view() : BaseOf(address, page.relativeName));
-  link.target += address;
-  link.displayName.assign(page.fileName).append(" - ").append(text);
+  // clear() and append() rather than assign(): the strings keep their storage either
+  // way, and appending skips assign's general replace.
+  link.target.clear();
+  if (!IsRemote(address)) link.target.append(BaseOf(address, page.relativeName));
+  link.target.append(address);
+  link.displayName.clear();
+  link.displayName.append(page.fileName).append(" - ").append(text);
   std::replace(link.displayName.begin(), link.displayName.end(), '"', '\'');
-  link.indexText.assign(text);
+  link.indexText.clear();
+  link.indexText.append(text);
   DecodeInPlace(link.indexText);
   return true;
 }
