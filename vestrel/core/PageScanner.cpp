@@ -82,14 +82,32 @@ void RemoveTags(std::string& text) {
   }
 }
 
+constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
+    {"&amp;", "&"}, {"&nbsp;", " "},  {"&lt;", "<"},
+    {"&gt;", ">"},  {"&quot;", "\""}, {"&brvbar;", "|"},
+};
+
+// The entities that may occur in `text`, a bit each, told by the letter after each
+// '&': one walk over the text instead of a search for each of the six.
+unsigned EntitiesMaybeIn(std::string_view text) {
+  unsigned found = 0;
+  for (auto at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    if (at + 1 == text.size()) break;
+    for (std::size_t k = 0; k < std::size(kEntities); ++k)
+      if (text[at + 1] == kEntities[k].first[1]) found |= 1u << k;
+  }
+  return found;
+}
+
 void DecodeInPlace(std::string& text) {
-  static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
-      {"&amp;", "&"}, {"&nbsp;", " "},  {"&lt;", "<"},
-      {"&gt;", ">"},  {"&quot;", "\""}, {"&brvbar;", "|"},
-  };
-  // Every entity begins with '&', and no replacement makes one where none was.
-  if (text.find('&') != std::string::npos)
-    for (const auto& [entity, character] : kEntities) ReplaceRepeatedly(text, entity, character);
+  // Only a replacement can make an entity appear, so the set is taken anew after one.
+  unsigned maybe = EntitiesMaybeIn(text);
+  for (std::size_t k = 0; k < std::size(kEntities) && maybe != 0; ++k) {
+    if ((maybe >> k & 1) == 0) continue;
+    const auto size = text.size();
+    ReplaceRepeatedly(text, kEntities[k].first, kEntities[k].second);
+    if (text.size() != size) maybe = EntitiesMaybeIn(text);
+  }
   std::erase(text, '"');
   RemoveTags(text);
 }

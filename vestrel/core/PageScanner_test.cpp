@@ -168,6 +168,9 @@ TEST(PageScannerTest, DecodeLinkText) {
       {"operator<", "operator<"},
       {"a > b <i>c</i>", "a > b <i>c</i>"},
       {"operator&lt;&lt;", "operator<<"},
+      {"&&amp;gt;", "&>"},
+      {"&amp;nbsp;&amp;brvbar; &", " | &"},
+      {"x &", "x &"},
       {"", ""},
   };
   for (const auto& [text, decoded] : cases) EXPECT_EQ(DecodeLinkText(text), decoded) << text;
