@@ -5,6 +5,12 @@
 #include <cstring>
 #include <limits>
 
+namespace {
+
+constexpr std::size_t BlockSize = 64 * 1024;
+
+}  // namespace
+
 TLineFile::~TLineFile() { Close(*this); }
 
 bool OpenRead(TLineFile& file) {
@@ -18,7 +24,12 @@ bool OpenRead(TLineFile& file) {
 
 bool OpenWrite(TLineFile& file) {
   file.stream = std::fopen(file.name.c_str(), "wb");
-  return file.stream != nullptr;
+  if (file.stream == nullptr) return false;
+  // The block as the stream's buffer: a Save writes tens of megabytes, and the stream's
+  // own buffer of a few kilobytes would make a system call of every few lines.
+  if (!file.block) file.block = std::make_unique_for_overwrite<char[]>(BlockSize);
+  std::setvbuf(file.stream, file.block.get(), _IOFBF, BlockSize);
+  return true;
 }
 
 bool Close(TLineFile& file) {
@@ -31,8 +42,6 @@ bool Close(TLineFile& file) {
 bool AtEnd(const TLineFile& file) { return file.stream == nullptr || file.metEnd; }
 
 namespace {
-
-constexpr std::size_t BlockSize = 64 * 1024;
 
 bool Fail(TLineFile& file, bool closeOnFailure) {
   if (closeOnFailure) Close(file);
@@ -101,8 +110,10 @@ bool WriteLine(TLineFile& file, bool closeOnFailure) {
 
 bool WriteLine(TLineFile& file, std::string_view text, bool closeOnFailure) {
   if (file.stream == nullptr) return false;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), file.stream) == text.size() &&
-                  std::fputc('\n', file.stream) != EOF;
+  // Unlocked: a record's stream is only used by the one thread that holds the record,
+  // and a Save writes millions of lines.
+  const bool ok = fwrite_unlocked(text.data(), 1, text.size(), file.stream) == text.size() &&
+                  putc_unlocked('\n', file.stream) != EOF;
   return ok ? true : Fail(file, closeOnFailure);
 }
 

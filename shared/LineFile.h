@@ -32,7 +32,8 @@ struct TLineFile {
   bool commentRule = true;
 
   // Reading goes through a block of the file at a time: lines are found with one
-  // scan for the line end instead of one library call per character.
+  // scan for the line end instead of one library call per character. Writing uses
+  // the same block as the stream's buffer; it outlives the stream, which Close ends.
   std::unique_ptr<char[]> block;
   std::size_t blockPos = 0;
   std::size_t blockEnd = 0;

@@ -1,7 +1,9 @@
 #include "IndexBlock.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -21,36 +23,58 @@ bool StartsWithScriptEnd(std::string_view text, std::size_t at) {
 
 namespace {
 
-// Characters that may need a backslash or a change in a JavaScript string literal:
-// a table, since every byte of every value passes this test.
-constexpr std::array<bool, 256> kMayNeedEscape = [] {
-  std::array<bool, 256> table{};
-  for (const unsigned char c : {'\\', '"', '\'', '\n', '\r', '<'}) table[c] = true;
-  return table;
-}();
+// Every byte of every value written is tested here: eight at a time where possible.
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+
+// Nonzero when one of the eight bytes of `word` is `c`: a byte of word ^ c is zero
+// there, and only a zero byte borrows into its own high bit.
+std::uint64_t HasByte(std::uint64_t word, unsigned char c) {
+  const std::uint64_t x = word ^ (kOnes * c);
+  return (x - kOnes) & ~x & (kOnes * 0x80);
+}
+
+bool MayNeedEscape(std::uint64_t word, char quote) {
+  return (HasByte(word, '\\') | HasByte(word, static_cast<unsigned char>(quote)) |
+          HasByte(word, '\n') | HasByte(word, '\r') | HasByte(word, '<')) != 0;
+}
+
+// Escapes the character at `i` if it needs it, first appending the ordinary characters
+// since `from`; returns the position after the characters handled.
+std::size_t EscapeAt(std::string& out, std::string_view text, std::size_t i, char quote,
+                     std::size_t& from) {
+  const char c = text[i];
+  const bool quoteOrBackslash = c == '\\' || c == quote;
+  const bool scriptEnd = c == '<' && StartsWithScriptEnd(text, i);
+  if (!quoteOrBackslash && !scriptEnd && c != '\n' && c != '\r') return i + 1;
+  out.append(text.substr(from, i - from));
+  from = i + 1;
+  if (c == '\n') {
+    out += "\\n";
+  } else if (c == '\r') {
+    out += "\\r";
+  } else if (scriptEnd) {
+    out += "<\\/";
+    from = i + 2;  // the "/" is written
+  } else {
+    out += '\\';
+    out += c;
+  }
+  return from;
+}
 
 void AppendJsEscaped(std::string& out, std::string_view text, char quote) {
   std::size_t from = 0;  // runs of ordinary characters are appended whole
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (!kMayNeedEscape[static_cast<unsigned char>(c)]) continue;
-    const bool quoteOrBackslash = c == '\\' || c == quote;
-    const bool scriptEnd = c == '<' && StartsWithScriptEnd(text, i);
-    if (!quoteOrBackslash && !scriptEnd && c != '\n' && c != '\r') continue;
-    out.append(text.substr(from, i - from));
-    from = i + 1;
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (scriptEnd) {
-      out += "<\\/";
-      ++from;  // the "/" is written
-      ++i;
-    } else {
-      out += '\\';
-      out += c;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t stop = std::min(text.size(), i + 8);
+    if (stop - i == 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (!MayNeedEscape(word, quote)) {
+        i = stop;
+        continue;
+      }
     }
+    while (i < stop) i = EscapeAt(out, text, i, quote, from);
   }
   out.append(text.substr(from));
 }
@@ -68,7 +92,8 @@ void ElementLineInto(std::string& line, std::string_view name, std::uint64_t n,
                      std::string_view value) {
   char number[24];
   const auto end = std::to_chars(number, number + sizeof number, n).ptr;
-  line.assign(name).append("[").append(number, end).append("] = \"");
+  line.clear();  // and append: assign would go through the string's general replace
+  line.append(name).append("[").append(number, end).append("] = \"");
   AppendJsEscaped(line, value, '"');
   line.append("\";");
 }

@@ -21,6 +21,34 @@ TEST(IndexBlockTest, JsEscapedEscapesOnceForEachQuote) {
   for (const auto& c : cases) EXPECT_EQ(JsEscaped(c.text, c.quote), c.escaped) << c.text;
 }
 
+// Long texts are tested several bytes at a time: each character must be found at every
+// position, in the middle of a long text as at its end.
+TEST(IndexBlockTest, JsEscapedFindsEachCharacterWhereverItStands) {
+  const struct {
+    std::string text;
+    std::string escaped;
+  } cases[] = {
+      {"\\", R"(\\)"},
+      {"\"", R"(\")"},
+      {"\n", R"(\n)"},
+      {"\r", R"(\r)"},
+      {"</script", R"(<\/script)"},
+      {"</sCRipt", R"(<\/sCRipt)"},
+      {"'", "'"},
+      {"<", "<"},
+      {"\"\\\n", R"(\"\\\n)"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t before = 0; before < 17; ++before) {
+      for (const std::size_t after : {0, 1, 7, 8, 9, 16}) {
+        const std::string a(before, 'a');
+        const std::string b(after, 'b');
+        EXPECT_EQ(JsEscaped(a + c.text + b, '"'), a + c.escaped + b) << before << " " << after;
+      }
+    }
+  }
+}
+
 TEST(IndexBlockTest, RelativeNameInsideAndOutsideTheFolder) {
   const struct {
     std::string path, folder, relative;

@@ -1,6 +1,8 @@
 #include "PageScanner.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -9,11 +11,31 @@
 namespace {
 
 // Case-insensitive search compares upper-cased texts; only ASCII letters change, so
-// a text and its search form have the same length and positions.
-void AsciiUpper(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// a text and its search form have the same length and positions. `to` may be `from`.
+// Eight bytes at a time: every line that may hold a link passes through here.
+void AsciiUpper(const char* from, char* to, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = kOnes * 0x80;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, from + i, 8);
+    // With the high bits cleared no sum carries into the next byte; a byte's high bit
+    // then tells whether it reached 'a', or passed 'z'. Bytes above 127 stay as they are.
+    const std::uint64_t low = word & ~kHigh;
+    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+    const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+    const std::uint64_t lower = fromA & ~pastZ & ~word & kHigh;
+    word ^= lower >> 2;  // 0x80 >> 2 is the 0x20 between 'a' and 'A'
+    std::memcpy(to + i, &word, 8);
+  }
+  for (; i < size; ++i) {
+    const char c = from[i];
+    to[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
 }
+
+void AsciiUpper(std::string& text) { AsciiUpper(text.data(), text.data(), text.size()); }
 
 bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefixes) {
   return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
@@ -27,6 +49,8 @@ bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefix
 bool IsRemote(std::string_view address) {
   static constexpr std::string_view kSchemes[] = {
       "http:", "HTTP:", "ftp:", "FTP:", "Http:", "Ftp:", "https:", "HTTPS:", "Https:"};
+  // Each ends with ':': most addresses, which hold none, need not be searched nine times.
+  if (address.find(':') == std::string_view::npos) return false;
   return std::any_of(std::begin(kSchemes), std::end(kSchemes),
                      [&](std::string_view s) { return address.find(s) != std::string_view::npos; });
 }
@@ -36,49 +60,6 @@ std::string_view BaseOf(std::string_view address, std::string_view relativeName)
   if (address.starts_with('#')) return relativeName;
   const auto slash = relativeName.rfind('/');
   return slash == std::string_view::npos ? std::string_view() : relativeName.substr(0, slash + 1);
-}
-
-// `line` as written and `search` its search form (the same text upper-cased when the
-// settings are not case-sensitive).
-std::optional<TLinkTriple> ScanSearchForm(const TSearchSettings& settings, std::string_view line,
-                                          std::string_view search, const TScannedPage& page) {
-  if (search.find(settings.LinkStart) == std::string_view::npos) return std::nullopt;
-  // HREF=" in capitals also when case-sensitive: then only capital HREF counts.
-  constexpr std::string_view kHref = "HREF=\"";
-  const auto href = search.find(kHref);
-  if (href == std::string_view::npos) return std::nullopt;
-  const auto p = href + kHref.size();
-  if (BeginsWithAny(search.substr(p), settings.AddressExclusions)) return std::nullopt;
-  const auto quote = search.find('"', p);
-  if (quote == std::string_view::npos) return std::nullopt;
-  const auto middle = search.find(settings.LinkMiddle, p);
-  if (middle == std::string_view::npos) return std::nullopt;
-  const auto m = middle + settings.LinkMiddle.size();
-  const auto end = search.find(settings.LinkEnd, m);
-  if (end == std::string_view::npos) return std::nullopt;
-  if (BeginsWithAny(search.substr(m), settings.NameExclusions)) return std::nullopt;
-
-  const auto address = line.substr(p, quote - p);
-  const auto text = line.substr(m, end - m);
-  TLinkTriple link;
-  if (!IsRemote(address)) link.target = BaseOf(address, page.relativeName);
-  link.target += address;
-  link.displayName.append(page.fileName).append(" - ").append(text);
-  std::replace(link.displayName.begin(), link.displayName.end(), '"', '\'');
-  link.indexText = DecodeLinkText(std::string(text));
-  return link;
-}
-
-// The search form is built in `search`, which a caller may reuse line after line.
-std::optional<TLinkTriple> ScanLineWith(const TSearchSettings& settings, std::string_view line,
-                                        const TScannedPage& page, std::string& search) {
-  if (settings.CaseSensitive) return ScanSearchForm(settings, line, line, page);
-  // Most lines hold no link: without the =" of HREF=" (the same in either case) a
-  // line is not upper-cased at all.
-  if (line.find("=\"") == std::string_view::npos) return std::nullopt;
-  search.assign(line);
-  AsciiUpper(search);
-  return ScanSearchForm(settings, line, search, page);
 }
 
 // Replaces the first occurrence of `from` until there is none. A replacement can only
@@ -94,10 +75,90 @@ void ReplaceRepeatedly(std::string& text, std::string_view from, std::string_vie
 void RemoveTags(std::string& text) {
   for (;;) {
     const auto lt = text.find('<');
+    if (lt == std::string::npos) return;  // most link texts: no need to look for '>'
     const auto gt = text.find('>');
-    if (lt == std::string::npos || gt == std::string::npos || gt < lt) return;
+    if (gt == std::string::npos || gt < lt) return;
     text.erase(lt, gt - lt + 1);
   }
+}
+
+constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
+    {"&amp;", "&"}, {"&nbsp;", " "},  {"&lt;", "<"},
+    {"&gt;", ">"},  {"&quot;", "\""}, {"&brvbar;", "|"},
+};
+
+// The entities that may occur in `text`, a bit each, told by the letter after each
+// '&': one walk over the text instead of a search for each of the six.
+unsigned EntitiesMaybeIn(std::string_view text) {
+  unsigned found = 0;
+  for (auto at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    if (at + 1 == text.size()) break;
+    for (std::size_t k = 0; k < std::size(kEntities); ++k)
+      if (text[at + 1] == kEntities[k].first[1]) found |= 1u << k;
+  }
+  return found;
+}
+
+void DecodeInPlace(std::string& text) {
+  // Only a replacement can make an entity appear, so the set is taken anew after one.
+  unsigned maybe = EntitiesMaybeIn(text);
+  for (std::size_t k = 0; k < std::size(kEntities) && maybe != 0; ++k) {
+    if ((maybe >> k & 1) == 0) continue;
+    const auto size = text.size();
+    ReplaceRepeatedly(text, kEntities[k].first, kEntities[k].second);
+    if (text.size() != size) maybe = EntitiesMaybeIn(text);
+  }
+  std::erase(text, '"');
+  RemoveTags(text);
+}
+
+// `line` as written and `search` its search form (the same text upper-cased when the
+// settings are not case-sensitive). A link found is written over `link`, whose
+// storage a caller may reuse link after link.
+bool ScanSearchForm(const TSearchSettings& settings, std::string_view line, std::string_view search,
+                    const TScannedPage& page, TLinkTriple& link) {
+  if (search.find(settings.LinkStart) == std::string_view::npos) return false;
+  // HREF=" in capitals also when case-sensitive: then only capital HREF counts.
+  constexpr std::string_view kHref = "HREF=\"";
+  const auto href = search.find(kHref);
+  if (href == std::string_view::npos) return false;
+  const auto p = href + kHref.size();
+  if (BeginsWithAny(search.substr(p), settings.AddressExclusions)) return false;
+  const auto quote = search.find('"', p);
+  if (quote == std::string_view::npos) return false;
+  const auto middle = search.find(settings.LinkMiddle, p);
+  if (middle == std::string_view::npos) return false;
+  const auto m = middle + settings.LinkMiddle.size();
+  const auto end = search.find(settings.LinkEnd, m);
+  if (end == std::string_view::npos) return false;
+  if (BeginsWithAny(search.substr(m), settings.NameExclusions)) return false;
+
+  const auto address = line.substr(p, quote - p);
+  const auto text = line.substr(m, end - m);
+  // clear() and append() rather than assign(): the strings keep their storage either
+  // way, and appending skips assign's general replace.
+  link.target.clear();
+  if (!IsRemote(address)) link.target.append(BaseOf(address, page.relativeName));
+  link.target.append(address);
+  link.displayName.clear();
+  link.displayName.append(page.fileName).append(" - ").append(text);
+  std::replace(link.displayName.begin(), link.displayName.end(), '"', '\'');
+  link.indexText.clear();
+  link.indexText.append(text);
+  DecodeInPlace(link.indexText);
+  return true;
+}
+
+// The search form is built in `search`, which a caller may reuse line after line.
+bool ScanLineWith(const TSearchSettings& settings, std::string_view line, const TScannedPage& page,
+                  std::string& search, TLinkTriple& link) {
+  if (settings.CaseSensitive) return ScanSearchForm(settings, line, line, page, link);
+  // Most lines hold no link: without the =" of HREF=" (the same in either case) a
+  // line is not upper-cased at all.
+  if (line.find("=\"") == std::string_view::npos) return false;
+  search.resize(line.size());
+  AsciiUpper(line.data(), search.data(), line.size());
+  return ScanSearchForm(settings, line, search, page, link);
 }
 
 }  // namespace
@@ -114,7 +175,9 @@ void PrepareSearch(TSearchSettings& settings) {
 std::optional<TLinkTriple> ScanLine(const TSearchSettings& settings, std::string_view line,
                                     const TScannedPage& page) {
   std::string search;
-  return ScanLineWith(settings, line, page, search);
+  TLinkTriple link;
+  if (!ScanLineWith(settings, line, page, search, link)) return std::nullopt;
+  return link;
 }
 
 TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
@@ -125,22 +188,18 @@ TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
   if (std::filesystem::is_directory(path, ec)) return TScanResult::CannotOpen;
   TIndexLineFile file(path);
   if (!OpenRead(file)) return TScanResult::CannotOpen;
-  std::string search;  // one string for every line's search form: no allocation per line
+  // One search form and one link for every line: no allocation per line or per link.
+  std::string search;
+  TLinkTriple link;
   while (!AtEnd(file)) {
     if (!ReadLine(file, true)) return TScanResult::ReadError;
-    const auto link = ScanLineWith(settings, LineOf(file), page, search);
-    if (link && !yield(*link)) return TScanResult::Stopped;
+    if (ScanLineWith(settings, LineOf(file), page, search, link) && !yield(link))
+      return TScanResult::Stopped;
   }
   return TScanResult::Done;
 }
 
 std::string DecodeLinkText(std::string text) {
-  static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
-      {"&amp;", "&"}, {"&nbsp;", " "},  {"&lt;", "<"},
-      {"&gt;", ">"},  {"&quot;", "\""}, {"&brvbar;", "|"},
-  };
-  for (const auto& [entity, character] : kEntities) ReplaceRepeatedly(text, entity, character);
-  std::erase(text, '"');
-  RemoveTags(text);
+  DecodeInPlace(text);
   return text;
 }

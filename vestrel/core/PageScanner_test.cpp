@@ -127,6 +127,32 @@ TEST(PageScannerTest, PrepareSearchUpperCasesAsciiOnlyAndOnlyOnce) {
   EXPECT_EQ(sensitive.AddressExclusions, std::vector<std::string>{"mailto:"});
 }
 
+// Without regard to case only the ASCII letters compare as capitals: the bytes next to
+// them in ASCII, and bytes above 127 that differ from a letter in their high bit only,
+// must match exactly, wherever they stand in a line.
+TEST(PageScannerTest, OnlyAsciiLettersMatchWithoutRegardToCase) {
+  const TSearchSettings settings = Prepared({.NameExclusions = {"`z{a@Z[\xe1\xfa\xc1m"}});
+  const struct {
+    std::string text;
+    bool excluded;
+  } cases[] = {
+      {"`z{a@Z[\xe1\xfa\xc1m", true},  {"`Z{A@z[\xe1\xfa\xc1M tail", true},
+      {"@z{a@Z[\xe1\xfa\xc1m", false}, {"`z[a@Z[\xe1\xfa\xc1m", false},
+      {"`z{a`Z[\xe1\xfa\xc1m", false}, {"`z{a@Z{\xe1\xfa\xc1m", false},
+      {"`z{a@Z[\xc1\xfa\xc1m", false}, {"`z{a@Z[\xe1\xda\xc1m", false},
+      {"`z{a@Z[\xe1\xfa\xe1m", false},
+  };
+  for (const std::string lead : {"", "1", "12345", "1234567"}) {
+    for (const auto& c : cases) {
+      const std::string line = lead + "<a hReF=\"x.htm\">" + c.text + "</A>";
+      SCOPED_TRACE(line);
+      const auto link = ScanLine(settings, line, kPage);
+      EXPECT_EQ(!link, c.excluded);
+      if (link) EXPECT_EQ(link->indexText, c.text);
+    }
+  }
+}
+
 TEST(PageScannerTest, DecodeLinkText) {
   const std::pair<std::string, std::string> cases[] = {
       {"Tom &amp; Jerry", "Tom & Jerry"},
@@ -142,6 +168,9 @@ TEST(PageScannerTest, DecodeLinkText) {
       {"operator<", "operator<"},
       {"a > b <i>c</i>", "a > b <i>c</i>"},
       {"operator&lt;&lt;", "operator<<"},
+      {"&&amp;gt;", "&>"},
+      {"&amp;nbsp;&amp;brvbar; &", " | &"},
+      {"x &", "x &"},
       {"", ""},
   };
   for (const auto& [text, decoded] : cases) EXPECT_EQ(DecodeLinkText(text), decoded) << text;
@@ -162,6 +191,32 @@ TEST(PageScannerTest, ScanPageYieldsTheLinksInLineOrder) {
   EXPECT_EQ(result, TScanResult::Done);
   EXPECT_EQ(links, (std::vector<TLinkTriple>{{"sub/a.htm", "page.htm - A", "A"},
                                              {"sub/b.htm", "page.htm - B", "B"}}));
+}
+
+// One link's texts must not leak into the next one's: each link of a page is yielded
+// as if it were the only one, whatever came before it.
+TEST(PageScannerTest, ScanPageYieldsEachLinkOnItsOwn) {
+  const std::pair<std::string, TLinkTriple> lines[] = {
+      {R"(<a href="a/long/way/down.htm">Tom &amp; Jerry &gt; all</a>)",
+       {"sub/a/long/way/down.htm", "page.htm - Tom &amp; Jerry &gt; all", "Tom & Jerry > all"}},
+      {R"(<a href="http://x.org/">X</a>)", {"http://x.org/", "page.htm - X", "X"}},
+      {R"(<a href="#p">say "a"</a>)", {"sub/page.htm#p", "page.htm - say 'a'", "say a"}},
+      {R"(<a href="c.htm"><i>C</i></a>)", {"sub/c.htm", "page.htm - <i>C</i>", "C"}},
+      {R"(<a href="d.htm">D</a>)", {"sub/d.htm", "page.htm - D", "D"}},
+  };
+  std::string text;
+  std::vector<TLinkTriple> expected;
+  for (const auto& [line, link] : lines) {
+    text += line + "\n";
+    expected.push_back(link);
+  }
+  TTempFolder folder;
+  std::vector<TLinkTriple> links;
+  ScanPage(kDefaults, folder.Write("page.htm", text), kPage, [&](const TLinkTriple& link) {
+    links.push_back(link);
+    return true;
+  });
+  EXPECT_EQ(links, expected);
 }
 
 TEST(PageScannerTest, ScanPageFailures) {
