@@ -78,8 +78,8 @@ bool ReadLine(TLineFile& file, bool closeOnFailure) {
     const char* from = file.block.get() + file.blockPos;
     const std::size_t available = file.blockEnd - file.blockPos;
     const void* lf = std::memchr(from, '\n', available);
-    const std::size_t take =
-        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : available;
+    const std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from)
+                                : available;
     if (i + take > room) {  // too long, whatever line end follows
       std::memcpy(file.buffer + i, from, std::min(take, room - i));
       file.buffer[room - 1] = '\0';
@@ -110,10 +110,8 @@ bool WriteLine(TLineFile& file, bool closeOnFailure) {
 
 bool WriteLine(TLineFile& file, std::string_view text, bool closeOnFailure) {
   if (file.stream == nullptr) return false;
-  // Unlocked: a record's stream is only used by the one thread that holds the record,
-  // and a Save writes millions of lines.
-  const bool ok = fwrite_unlocked(text.data(), 1, text.size(), file.stream) == text.size() &&
-                  putc_unlocked('\n', file.stream) != EOF;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), file.stream) == text.size() &&
+                  std::fputc('\n', file.stream) != EOF;
   return ok ? true : Fail(file, closeOnFailure);
 }
 
