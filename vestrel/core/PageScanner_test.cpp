@@ -131,7 +131,9 @@ TEST(PageScannerTest, PrepareSearchUpperCasesAsciiOnlyAndOnlyOnce) {
 // them in ASCII, and bytes above 127 that differ from a letter in their high bit only,
 // must match exactly, wherever they stand in a line.
 TEST(PageScannerTest, OnlyAsciiLettersMatchWithoutRegardToCase) {
-  const TSearchSettings settings = Prepared({.NameExclusions = {"`z{a@Z[\xe1\xfa\xc1m"}});
+  TSearchSettings raw;
+  raw.NameExclusions = {"`z{a@Z[\xe1\xfa\xc1m"};
+  const TSearchSettings settings = Prepared(raw);
   const struct {
     std::string text;
     bool excluded;
@@ -148,7 +150,9 @@ TEST(PageScannerTest, OnlyAsciiLettersMatchWithoutRegardToCase) {
       SCOPED_TRACE(line);
       const auto link = ScanLine(settings, line, kPage);
       EXPECT_EQ(!link, c.excluded);
-      if (link) EXPECT_EQ(link->indexText, c.text);
+      if (link) {
+        EXPECT_EQ(link->indexText, c.text);
+      }
     }
   }
 }
