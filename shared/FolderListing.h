@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Names (not paths) of the ordinary files in `folder` that match one of `patterns`
@@ -14,3 +15,7 @@ std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
 
 // `folder` and `name` joined with one "/".
 std::string JoinPath(const std::string& folder, const std::string& name);
+// The path up to and including its last "/" (empty when it has none).
+std::string_view FolderOf(std::string_view path);
+// The part of the path after its last "/".
+std::string_view FileNameOf(std::string_view path);

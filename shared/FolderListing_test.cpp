@@ -32,4 +32,11 @@ TEST(FolderListingTest, JoinPathPutsOneSeparator) {
   EXPECT_EQ(JoinPath("", "x.html"), "x.html");
 }
 
+TEST(FolderListingTest, FolderAndFileNameSplitAtTheLastSeparator) {
+  EXPECT_EQ(FolderOf("/h/sub/a.htm"), "/h/sub/");
+  EXPECT_EQ(FileNameOf("/h/sub/a.htm"), "a.htm");
+  EXPECT_EQ(FolderOf("a.htm"), "");
+  EXPECT_EQ(FileNameOf("a.htm"), "a.htm");
+}
+
 }  // namespace

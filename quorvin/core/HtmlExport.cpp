@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FolderListing.h"
 #include "LineFile.h"
 #include "LineFormat.h"
 
@@ -60,12 +61,6 @@ void AddRuleLine(TExportRules& rules, TSection section, std::string_view line) {
   }
 }
 
-// The folder part of a path with its final "/", empty when it has none.
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 struct TPagePaths {
   std::string classPage;
   std::array<std::string, 3> itemPages;  // by TItemKind; empty for a kind without items
@@ -74,7 +69,7 @@ struct TPagePaths {
 };
 
 TPagePaths PagePaths(const TClassDocument& document) {
-  const std::string folder = FolderOf(document.FileName);
+  const std::string folder(FolderOf(document.FileName));
   TPagePaths paths;
   paths.classPage = folder + document.Class + ".html";
   for (const auto kind : AllItemKinds)

@@ -117,16 +117,6 @@ std::string AppendingLine(std::string_view name, std::string_view relativeName,
   return line;
 }
 
-std::string_view FolderOf(std::string_view path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
-std::string_view FileNameOf(std::string_view path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 std::string RelativeName(std::string_view path, std::string_view folder) {
   if (path.starts_with(folder)) return std::string(path.substr(folder.size()));
   namespace fs = std::filesystem;

@@ -43,10 +43,6 @@ std::string DeclarationLine(std::string_view name);
 std::string AppendingLine(std::string_view name, std::string_view relativeName,
                           std::string_view fileName, std::string_view comment);
 
-// The path up to and including its last "/" (empty when it has none).
-std::string_view FolderOf(std::string_view path);
-// The part of the path after its last "/".
-std::string_view FileNameOf(std::string_view path);
 // The page's path as seen from `folder` (which ends with "/"): inside the folder, the
 // path with the folder cut from its front; outside it, the lexical relative path
 // ("../other/x.htm"), or the path itself when there is none.

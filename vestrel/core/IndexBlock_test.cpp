@@ -64,11 +64,4 @@ TEST(IndexBlockTest, RelativeNameInsideAndOutsideTheFolder) {
   for (const auto& c : cases) EXPECT_EQ(RelativeName(c.path, c.folder), c.relative) << c.path;
 }
 
-TEST(IndexBlockTest, FolderAndFileName) {
-  EXPECT_EQ(FolderOf("/h/sub/a.htm"), "/h/sub/");
-  EXPECT_EQ(FileNameOf("/h/sub/a.htm"), "a.htm");
-  EXPECT_EQ(FolderOf("a.htm"), "");
-  EXPECT_EQ(FileNameOf("a.htm"), "a.htm");
-}
-
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "FolderListing.h"
 #include "IndexBlock.h"
 #include "IndexLineFile.h"
 
