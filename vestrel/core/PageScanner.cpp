@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "FolderListing.h"
 #include "IndexLineFile.h"
 
 namespace {
@@ -57,9 +58,7 @@ bool IsRemote(std::string_view address) {
 
 // What a local address is relative to: the page itself for "#part", else its folder.
 std::string_view BaseOf(std::string_view address, std::string_view relativeName) {
-  if (address.starts_with('#')) return relativeName;
-  const auto slash = relativeName.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : relativeName.substr(0, slash + 1);
+  return address.starts_with('#') ? relativeName : FolderOf(relativeName);
 }
 
 // Replaces the first occurrence of `from` until there is none. A replacement can only
