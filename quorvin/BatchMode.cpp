@@ -1,6 +1,5 @@
 #include "BatchMode.h"
 
-#include <filesystem>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -47,26 +46,15 @@ std::string OptionValue(const std::vector<std::string_view>& args, std::size_t& 
   return std::string(args[++i]);
 }
 
-// A path of the command line made absolute: the current folder in front of a
-// relative path, nothing else changed.
-std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).string(); }
-
-// The first file of the "template" folder beside the program, or nothing.
-std::string FirstShippedTemplate(const std::string& programFolder) {
-  const std::string folder = JoinPath(programFolder, "template");
-  const auto names = ListFiles(folder, {"*"});
-  if (!names || names->empty()) return {};
-  return JoinPath(folder, names->front());
-}
-
 int Export(const TExportRequest& request, const std::string& programFolder) {
   TBatchPrompter prompter("quorvin", std::cerr);
-  const std::string templatePath = request.templatePath.empty()
-                                       ? FirstShippedTemplate(programFolder)
-                                       : Absolute(request.templatePath);
+  const std::string templatePath =
+      request.templatePath.empty()
+          ? FirstFile(JoinPath(programFolder, "template"), {"*"}).value_or(std::string())
+          : AbsolutePath(request.templatePath);
   TClassDocument document;
   // A document that cannot be read is not exported: nothing of it reaches a page.
-  if (OpenDocumentFile(document, Absolute(request.document), prompter))
+  if (OpenDocumentFile(document, AbsolutePath(request.document), prompter))
     ExportHtml(document, templatePath, prompter);
   return prompter.MessagePrinted() ? 1 : 0;
 }

@@ -50,6 +50,19 @@ std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
   return names;
 }
 
+std::optional<std::string> FirstFile(const std::string& folder,
+                                     const std::vector<std::string>& patterns) {
+  const auto names = ListFiles(folder, patterns);
+  if (!names || names->empty()) return std::nullopt;
+  return JoinPath(folder, names->front());
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ec;
+  const auto absolute = fs::absolute(path, ec);
+  return ec ? path : absolute.string();
+}
+
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;

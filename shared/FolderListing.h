@@ -13,6 +13,16 @@
 std::optional<std::vector<std::string>> ListFiles(const std::string& folder,
                                                   const std::vector<std::string>& patterns);
 
+// The full path of the first file that ListFiles gives, or nothing when the folder
+// holds none or cannot be listed.
+std::optional<std::string> FirstFile(const std::string& folder,
+                                     const std::vector<std::string>& patterns);
+
+// A path of the command line made absolute: the current folder in front of a
+// relative path, nothing else changed (the path as it is when the current folder is
+// gone).
+std::string AbsolutePath(const std::string& path);
+
 // `folder` and `name` joined with one "/".
 std::string JoinPath(const std::string& folder, const std::string& name);
 // The path up to and including its last "/" (empty when it has none).

@@ -26,6 +26,16 @@ TEST(FolderListingTest, EmptyAndMissingFoldersDiffer) {
   EXPECT_EQ(ListFiles(folder.File("missing"), {"*"}), std::nullopt);
 }
 
+TEST(FolderListingTest, FirstFileIsTheFirstInCaselessOrder) {
+  TTempFolder folder;
+  EXPECT_EQ(FirstFile(folder.Path().string(), {"*.html"}), std::nullopt);
+  EXPECT_EQ(FirstFile(folder.File("missing"), {"*.html"}), std::nullopt);
+  folder.Write("b.html", "x");
+  folder.Write("A.html", "x");
+  folder.Write("0.txt", "x");
+  EXPECT_EQ(FirstFile(folder.Path().string(), {"*.html"}), folder.File("A.html"));
+}
+
 TEST(FolderListingTest, JoinPathPutsOneSeparator) {
   EXPECT_EQ(JoinPath("/opt/q", "template"), "/opt/q/template");
   EXPECT_EQ(JoinPath("/opt/q/", "template"), "/opt/q/template");

@@ -1,6 +1,5 @@
 #include "BatchMode.h"
 
-#include <filesystem>
 #include <iostream>
 #include <variant>
 #include <vector>
@@ -47,12 +46,6 @@ struct TBatchCommand {
 // What is wrong with a command line, for the usage message.
 using TParseError = std::string;
 
-std::string Absolute(const std::string& path) {
-  std::error_code ec;
-  const auto absolute = std::filesystem::absolute(path, ec);
-  return ec ? path : absolute.string();
-}
-
 // The options after --update INDEX or --new OUTPUT (args[3] on).
 std::variant<TBatchCommand, TParseError> ParseOptions(TBatchCommand command,
                                                       const std::vector<std::string>& args) {
@@ -63,15 +56,15 @@ std::variant<TBatchCommand, TParseError> ParseOptions(TBatchCommand command,
         arg == "--settings" || (isNew && (arg == "--template" || arg == "--mark"));
     if (takesValue && i + 1 == args.size()) return arg + " needs a value";
     if (arg == "--settings") {
-      command.settingsPath = Absolute(args[++i]);
+      command.settingsPath = AbsolutePath(args[++i]);
     } else if (isNew && arg == "--template") {
-      command.templatePath = Absolute(args[++i]);
+      command.templatePath = AbsolutePath(args[++i]);
     } else if (isNew && arg == "--mark") {
       if (command.pages.empty()) return "--mark must follow a PAGE";
       command.pages.back().marked = true;
       command.pages.back().comment = args[++i];
     } else if (isNew && !arg.starts_with("--")) {
-      command.pages.push_back({Absolute(arg), false, {}});
+      command.pages.push_back({AbsolutePath(arg), false, {}});
     } else {
       return "unexpected argument " + arg;
     }
@@ -90,7 +83,7 @@ std::variant<TBatchCommand, TParseError> Parse(const std::vector<std::string>& a
   if (first != "--update" && first != "--new") return "unknown command " + first;
   command.kind = first == "--new" ? TBatchCommand::TKind::New : TBatchCommand::TKind::Update;
   if (args.size() < 3 || args[2].starts_with("--")) return first + " needs a file";
-  command.file = Absolute(args[2]);
+  command.file = AbsolutePath(args[2]);
   return ParseOptions(std::move(command), args);
 }
 
@@ -111,14 +104,6 @@ class TOutputPrompter : public Prompter {
   TBatchPrompter& batch_;
   std::string output_;
 };
-
-// The first index template beside the program, or nothing.
-std::optional<std::string> DefaultTemplate(const std::string& programFolder) {
-  const auto folder = JoinPath(programFolder, "TemplateIndex");
-  const auto names = ListFiles(folder, {"*.html"});
-  if (!names || names->empty()) return std::nullopt;
-  return JoinPath(folder, names->front());
-}
 
 void FillDocument(TIndexDocument& document, const std::vector<TBatchPage>& pages,
                   Prompter& prompter) {
@@ -145,8 +130,9 @@ void Run(const TBatchCommand& command, const std::string& programFolder, TBatchP
       SaveIndex(document, settings, {}, prompter);
     return;
   }
-  const auto templatePath =
-      command.templatePath.empty() ? DefaultTemplate(programFolder) : command.templatePath;
+  const auto templatePath = command.templatePath.empty()
+                                ? FirstFile(JoinPath(programFolder, "TemplateIndex"), {"*.html"})
+                                : command.templatePath;
   if (!templatePath) {
     prompter.Error("No template found !!!", JoinPath(programFolder, "TemplateIndex"));
     return;
