@@ -1,35 +1,26 @@
 // The batch export end to end: the built program, run as a script would run it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
-#include "TempFolder.h"
+#include "RunProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs quorvin with `arguments` (shell words) in `folder`.
-TRun RunQuorvin(const TTempFolder& folder, const std::string& arguments) {
-  const std::string out = folder.File("stdout.txt");
-  const std::string err = folder.File("stderr.txt");
-  const std::string command = "cd '" + folder.Path().string() + "' && '" QUORVIN_EXE "' " +
-                              arguments + " >'" + out + "' 2>'" + err + "' </dev/null";
-  const int raw = std::system(command.c_str());
-  TRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, TTempFolder::Read(out), TTempFolder::Read(err)};
-  fs::remove(out);
-  fs::remove(err);
-  return run;
+// Runs quorvin in `folder` with `arguments`, words separated by single blanks.
+TProgramRun RunQuorvin(const TTempFolder& folder, const std::string& arguments) {
+  std::vector<std::string> args;
+  for (std::size_t from = 0; from < arguments.size();) {
+    const auto blank = std::min(arguments.find(' ', from), arguments.size());
+    args.push_back(arguments.substr(from, blank - from));
+    from = blank + 1;
+  }
+  return RunProgram(QUORVIN_EXE, args, folder.Path().string());
 }
 
 std::set<std::string> PagesIn(const fs::path& folder) {
@@ -50,7 +41,7 @@ TEST(BatchExportTest, ExampleDocumentGivesItsPagesBesideIt) {
 
   // A relative document path is taken from the current folder; the first shipped
   // template is used.
-  const TRun run = RunQuorvin(folder, "--export doc/TRingBuffer.ini");
+  const TProgramRun run = RunQuorvin(folder, "--export doc/TRingBuffer.ini");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(PagesIn(folder.Path()), RingBufferPages);
@@ -66,7 +57,7 @@ TEST(BatchExportTest, TemplateGivenOnTheCommandLine) {
   TTempFolder folder;
   folder.Write("T.ini", "class=T\n");
   folder.Write("tpl/mine.txt", "<p>mine</p>\n");
-  const TRun run = RunQuorvin(folder, "--template tpl/mine.txt --export T.ini");
+  const TProgramRun run = RunQuorvin(folder, "--template tpl/mine.txt --export T.ini");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(TTempFolder::Read(folder.File("T.html")), "<p>mine</p>\n\n");
 }
@@ -88,7 +79,7 @@ TEST(BatchExportTest, FailuresPrintTheirMessageAndEndWithOne) {
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     if (!c.document.empty()) folder.Write("T.ini", c.document);
-    const TRun run = RunQuorvin(folder, c.arguments);
+    const TProgramRun run = RunQuorvin(folder, c.arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.substr(0, c.error.size()), c.error);
     EXPECT_EQ(run.out, "");
@@ -114,7 +105,7 @@ TEST(BatchExportTest, CommandLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     TTempFolder folder;
-    const TRun run = RunQuorvin(folder, c.arguments);
+    const TProgramRun run = RunQuorvin(folder, c.arguments);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);

@@ -1,30 +1,17 @@
 // Runs the built vestrel executable in batch mode, as a script would.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "RunProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using TArgs = std::vector<std::string>;
-
-struct TRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 class BatchModeTest : public ::testing::Test {
  public:
@@ -34,13 +21,8 @@ class BatchModeTest : public ::testing::Test {
   }
 
   // Runs `exe` with `args` in the folder "help" (relative paths are relative to it).
-  TRun Run(const TArgs& args, const std::string& exe = VESTREL_EXE) {
-    std::string command = "cd " + Quoted(folder.File("help")) + " && " + Quoted(exe);
-    for (const auto& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted(folder.File("out.txt")) + " 2>" + Quoted(folder.File("err.txt"));
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, TTempFolder::Read(folder.File("out.txt")),
-            TTempFolder::Read(folder.File("err.txt"))};
+  TProgramRun Run(const TArgs& args, const std::string& exe = VESTREL_EXE) {
+    return RunProgram(exe, args, folder.File("help"));
   }
 
   TArgs NewExample() const {
