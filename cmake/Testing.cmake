@@ -18,6 +18,9 @@ function(add_window_test name)
   target_compile_definitions(${name} PRIVATE
     TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu")
+  # The windows remember their settings: each test program keeps them in a folder of
+  # its own, away from the user's.
+  set(home "${CMAKE_CURRENT_BINARY_DIR}/${name}-home")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data")
 endfunction()

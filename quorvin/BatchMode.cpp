@@ -6,6 +6,7 @@
 
 #include "BatchPrompter.h"
 #include "ClassDocumentFile.h"
+#include "DocumentArgument.h"
 #include "FolderListing.h"
 #include "HtmlExport.h"
 #include "Version.h"
@@ -46,12 +47,11 @@ std::string OptionValue(const std::vector<std::string_view>& args, std::size_t& 
   return std::string(args[++i]);
 }
 
-int Export(const TExportRequest& request, const std::string& programFolder) {
+int Export(const TExportRequest& request, const TFilePlaces& places) {
   TBatchPrompter prompter("quorvin", std::cerr);
-  const std::string templatePath =
-      request.templatePath.empty()
-          ? FirstFile(JoinPath(programFolder, "template"), {"*"}).value_or(std::string())
-          : AbsolutePath(request.templatePath);
+  const std::string templatePath = request.templatePath.empty()
+                                       ? FirstTemplate(ExportTemplates(places)).value_or("")
+                                       : AbsolutePath(request.templatePath);
   TClassDocument document;
   // A document that cannot be read is not exported: nothing of it reaches a page.
   if (OpenDocumentFile(document, AbsolutePath(request.document), prompter))
@@ -61,8 +61,8 @@ int Export(const TExportRequest& request, const std::string& programFolder) {
 
 }  // namespace
 
-std::optional<int> RunBatch(int argc, char* argv[], const std::string& programFolder) {
-  if (argc <= 1) return std::nullopt;
+std::optional<int> RunBatch(int argc, char* argv[], const TFilePlaces& places) {
+  if (argc <= 1 || DocumentArgument(argc, argv)) return std::nullopt;
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "--help") {
     std::cout << Usage;
@@ -89,5 +89,5 @@ std::optional<int> RunBatch(int argc, char* argv[], const std::string& programFo
     }
   }
   if (!exporting) return WrongCommandLine("--template needs --export DOCUMENT");
-  return Export(request, programFolder);
+  return Export(request, places);
 }

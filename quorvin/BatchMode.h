@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "ShippedFiles.h"
+
 // The exit status of a batch run, or nothing when the arguments ask for the window
-// (there are none). `programFolder` holds the shipped "template" folder.
-std::optional<int> RunBatch(int argc, char* argv[], const std::string& programFolder);
+// (none, or one FILE to open). `places` hold the shipped templates and settings.
+std::optional<int> RunBatch(int argc, char* argv[], const TFilePlaces& places);

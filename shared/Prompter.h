@@ -19,6 +19,9 @@ struct TFileDialogRequest {
   std::string folder;      // where the dialog starts; empty for the current folder
 };
 
+// The answers of a question that can be taken back.
+enum class TAnswer { Yes, No, Cancel };
+
 class Prompter {
  public:
   virtual ~Prompter() = default;
@@ -30,6 +33,11 @@ class Prompter {
   virtual void ErrorOk(const std::string& text) = 0;
   // Confirmation icon, buttons Yes and No; true on Yes.
   virtual bool Question(const std::string& text) = 0;
+  // Confirmation icon, buttons Yes, No and Cancel. A prompter that cannot offer
+  // Cancel asks Yes/No.
+  virtual TAnswer QuestionWithCancel(const std::string& text) {
+    return Question(text) ? TAnswer::Yes : TAnswer::No;
+  }
   // The chosen path, or nothing when the dialog was cancelled.
   virtual std::optional<std::string> AskFile(const TFileDialogRequest& request) = 0;
   virtual void BusyCursor(bool on) = 0;

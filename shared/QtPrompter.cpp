@@ -38,6 +38,20 @@ bool TQtPrompter::Question(const std::string& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+TAnswer TQtPrompter::QuestionWithCancel(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), FromBytes(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return TAnswer::Yes;
+    case QMessageBox::No:
+      return TAnswer::No;
+    default:
+      return TAnswer::Cancel;
+  }
+}
+
 std::optional<std::string> TQtPrompter::AskFile(const TFileDialogRequest& request) {
   QFileDialog dialog(parent_);
   QStringList filters;

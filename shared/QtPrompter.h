@@ -13,6 +13,7 @@ class TQtPrompter : public Prompter {
   void Error(const std::string& text, const std::string& detail = {}) override;
   void ErrorOk(const std::string& text) override;
   bool Question(const std::string& text) override;
+  TAnswer QuestionWithCancel(const std::string& text) override;
   std::optional<std::string> AskFile(const TFileDialogRequest& request) override;
   void BusyCursor(bool on) override;
 

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
 
+#include "NamedWidget.h"
 #include "Version.h"
 
 namespace {
@@ -41,11 +43,9 @@ QPixmap ProgramIcon() {
   return pixmap;
 }
 
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->move(x, y);
-  label->adjustSize();
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = Named(new QLabel(text, parent), name);
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 
@@ -58,37 +58,34 @@ TAboutBox::TAboutBox(QWidget* parent, UrlOpener opener)
   if (!opener_) opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   setObjectName(QStringLiteral("TAboutBox"));
   setWindowTitle(QStringLiteral("About"));
-  setFixedSize(298, 213);
   setModal(true);
 
   auto* panel = new QFrame(this);
   panel->setObjectName(QStringLiteral("Panel1"));
-  panel->setGeometry(8, 8, 281, 161);
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setLineWidth(2);
 
   auto* image = new QLabel(panel);
   image->setObjectName(QStringLiteral("Image1"));
-  image->setGeometry(0, 0, 25, 33);
   image->setPixmap(PageIcon());
+  image->setAccessibleName(QStringLiteral("Help page"));
   auto* icon = new QLabel(panel);
   icon->setObjectName(QStringLiteral("ProgramIcon"));
-  icon->setGeometry(40, 8, 33, 33);
   icon->setScaledContents(true);
   icon->setPixmap(ProgramIcon());
+  icon->setAccessibleName(QStringLiteral("Program icon"));
 
-  AddLabel(panel, "ProductName", QStringLiteral("Quorvin and Vestrel"), 88, 16);
-  AddLabel(panel, "Version", QStringLiteral("Version " TOOLKIT_VERSION), 88, 40);
-  AddLabel(panel, "Copyright", QStringLiteral("\u00A9 2026 The developers"), 8, 80);
+  AddLabel(panel, "ProductName", QStringLiteral("Quorvin and Vestrel"));
+  AddLabel(panel, "Version", QStringLiteral("Version " TOOLKIT_VERSION));
+  AddLabel(panel, "Copyright", QStringLiteral("\u00A9 2026 The developers"));
 
-  Label1 = AddLabel(panel, "Label1", QStringLiteral("quorvin.example.org"), 152, 80);
+  Label1 = AddLabel(panel, "Label1", QStringLiteral("quorvin.example.org"));
   Label1->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
   Label1->setCursor(Qt::PointingHandCursor);
+  Label1->setAccessibleDescription(QStringLiteral("Opens the web address in the browser"));
   Label1->installEventFilter(this);
 
-  auto* comments = new QLabel(QStringLiteral("Help pages for class libraries"), panel);
-  comments->setObjectName(QStringLiteral("Comments"));
-  comments->setGeometry(8, 120, 256, 20);
+  auto* comments = AddLabel(panel, "Comments", QStringLiteral("Help pages for class libraries"));
   comments->setWordWrap(true);
   QFont bold = comments->font();
   bold.setBold(true);
@@ -97,9 +94,44 @@ TAboutBox::TAboutBox(QWidget* parent, UrlOpener opener)
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("OKButton"));
-  ok->setGeometry(111, 180, 75, 25);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  Arrange();
+}
+
+// The places of the box's drawing, each size at least the drawn one and as large as
+// its text needs, so that no text is cut at any font or scale.
+void TAboutBox::Arrange() {
+  auto* panel = findChild<QFrame*>(QStringLiteral("Panel1"));
+  const auto child = [panel](const char* name) {
+    return panel->findChild<QLabel*>(QString::fromLatin1(name));
+  };
+  const auto place = [](QWidget* widget, int x, int y, QSize least) {
+    widget->setGeometry(QRect(QPoint(x, y), widget->sizeHint().expandedTo(least)));
+  };
+  place(child("Image1"), 0, 0, {25, 33});  // the whole icon, not its top left
+  place(child("ProgramIcon"), 40, 8, {33, 33});
+  place(child("ProductName"), 88, 16, {});
+  place(child("Version"), 88, 40, {});
+  auto* copyright = child("Copyright");
+  place(copyright, 8, 80, {});
+  // The link keeps its place unless the copyright needs it.
+  place(Label1, std::max(152, copyright->geometry().right() + 9), 80, {});
+
+  QRect used;
+  for (auto* label : panel->findChildren<QLabel*>()) used |= label->geometry();
+  auto* comments = child("Comments");
+  const int width = std::max({256, used.right() - 8, comments->minimumSizeHint().width()});
+  comments->setGeometry(8, 120, width, std::max(20, comments->heightForWidth(width)));
+  used |= comments->geometry();
+  panel->setGeometry(8, 8, std::max(281, used.right() + 9), std::max(161, used.bottom() + 9));
+
+  auto* ok = findChild<QPushButton*>(QStringLiteral("OKButton"));
+  const QSize button = ok->sizeHint().expandedTo({75, 25});
+  const int boxWidth = std::max(298, panel->geometry().right() + 10);
+  ok->setGeometry((boxWidth - button.width()) / 2, panel->geometry().bottom() + 12, button.width(),
+                  button.height());
+  setFixedSize(boxWidth, std::max(213, ok->geometry().bottom() + 9));
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {

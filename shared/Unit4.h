@@ -25,6 +25,7 @@ class TAboutBox : public QDialog {
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void Arrange();
 
   UrlOpener opener_;
   QLabel* Label1 = nullptr;

@@ -4,32 +4,57 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Version.h"
+
 class TAboutBoxTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void showsTheTextsInTheirPlaces() {
+  void showsTheProgramsAndTheBuildsVersion() {
     TAboutBox box;
-    QCOMPARE(box.objectName(), QStringLiteral("TAboutBox"));
-    QCOMPARE(box.windowTitle(), QStringLiteral("About"));
-    QCOMPARE(box.size(), QSize(298, 213));
     const auto* product = box.findChild<QLabel*>(QStringLiteral("ProductName"));
     QVERIFY(product);
     QVERIFY(product->text().contains(QStringLiteral("Quorvin")));
     QVERIFY(product->text().contains(QStringLiteral("Vestrel")));
     const auto* version = box.findChild<QLabel*>(QStringLiteral("Version"));
     QVERIFY(version);
-    QVERIFY(version->text().contains(QRegularExpression(QStringLiteral("\\d+\\.\\d+\\.\\d+"))));
+    QVERIFY(version->text().contains(QStringLiteral(TOOLKIT_VERSION)));
+    QVERIFY(box.findChild<QPushButton*>(QStringLiteral("OKButton"))->isDefault());
+  }
+
+  // No text is cut: every label is as large as its text asks (the wrapped comment as
+  // high as its lines at its width), the link stays clear of the copyright, and
+  // everything lies inside the panel, the panel and the button inside the box. Run
+  // at scale 1 and again with QT_SCALE_FACTOR=2.
+  void everyTextFitsItsLabel() {
+    TAboutBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const auto* panel = box.findChild<QWidget*>(QStringLiteral("Panel1"));
+    for (const auto* label : panel->findChildren<QLabel*>()) {
+      const QSize room = label->size();
+      const QSize asked = label->wordWrap() ? QSize(label->minimumSizeHint().width(),
+                                                    label->heightForWidth(room.width()))
+                                            : label->sizeHint();
+      QVERIFY2(room.width() >= asked.width() && room.height() >= asked.height(),
+               qPrintable(label->objectName()));
+      QVERIFY2(panel->rect().contains(label->geometry()), qPrintable(label->objectName()));
+    }
     const auto* comments = box.findChild<QLabel*>(QStringLiteral("Comments"));
-    QVERIFY(comments);
     QVERIFY(comments->font().bold());
     QCOMPARE(comments->font().pixelSize(), 16);
-    for (const char* name : {"Copyright", "Label1", "Image1", "ProgramIcon"})
-      QVERIFY2(box.findChild<QLabel*>(QString::fromLatin1(name)), name);
-    const auto* ok = box.findChild<QPushButton*>(QStringLiteral("OKButton"));
-    QVERIFY(ok);
-    QCOMPARE(ok->geometry(), QRect(111, 180, 75, 25));
-    QVERIFY(ok->isDefault());
+    const auto geometry = [&box](const char* name) {
+      return box.findChild<QWidget*>(QString::fromLatin1(name))->geometry();
+    };
+    QVERIFY(!geometry("Copyright").intersects(geometry("Label1")));
+    QCOMPARE(geometry("Copyright").top(), geometry("Label1").top());  // on one line
+    QVERIFY(box.rect().contains(geometry("Panel1")));
+    const QRect ok = geometry("OKButton");
+    QVERIFY(box.rect().contains(ok));
+    QVERIFY(ok.top() > geometry("Panel1").bottom());
+    QVERIFY(ok.size().expandedTo(box.findChild<QPushButton*>()->sizeHint()) == ok.size());
+    const auto* image = box.findChild<QLabel*>(QStringLiteral("Image1"));
+    QVERIFY(image->width() >= image->pixmap().width());  // the whole image
   }
 
   void okClosesTheBox() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BatchPrompter.h"
+#include "DocumentArgument.h"
 #include "FolderListing.h"
 #include "IndexReader.h"
 #include "IndexWriter.h"
@@ -118,23 +119,21 @@ void FillDocument(TIndexDocument& document, const std::vector<TBatchPage>& pages
   }
 }
 
-void Run(const TBatchCommand& command, const std::string& programFolder, TBatchPrompter& prompter) {
+void Run(const TBatchCommand& command, const TFilePlaces& places, TBatchPrompter& prompter) {
   TSearchSettings settings;
-  ReadSearchSettings(
-      settings,
-      command.settingsPath.empty() ? JoinPath(programFolder, "setfind.ini") : command.settingsPath,
-      prompter);
+  ReadSearchSettings(settings,
+                     command.settingsPath.empty() ? SetfindFile(places) : command.settingsPath,
+                     prompter);
   TIndexDocument document;
   if (command.kind == TBatchCommand::TKind::Update) {
     if (OpenIndexFile(document, command.file, prompter) == TOpenResult::Opened)
       SaveIndex(document, settings, {}, prompter);
     return;
   }
-  const auto templatePath = command.templatePath.empty()
-                                ? FirstFile(JoinPath(programFolder, "TemplateIndex"), {"*.html"})
-                                : command.templatePath;
+  const auto templatePath =
+      command.templatePath.empty() ? FirstTemplate(IndexTemplates(places)) : command.templatePath;
   if (!templatePath) {
-    prompter.Error("No template found !!!", JoinPath(programFolder, "TemplateIndex"));
+    prompter.Error("No template found !!!", JoinPath(places.beside, "TemplateIndex"));
     return;
   }
   TOutputPrompter output(prompter, command.file);
@@ -144,8 +143,8 @@ void Run(const TBatchCommand& command, const std::string& programFolder, TBatchP
 
 }  // namespace
 
-std::optional<int> RunBatch(int argc, char* argv[], const std::string& programFolder) {
-  if (argc < 2) return std::nullopt;
+std::optional<int> RunBatch(int argc, char* argv[], const TFilePlaces& places) {
+  if (argc < 2 || DocumentArgument(argc, argv)) return std::nullopt;
   const std::vector<std::string> args(argv, argv + argc);
   const auto parsed = Parse(args);
   if (const auto* error = std::get_if<TParseError>(&parsed)) {
@@ -164,6 +163,6 @@ std::optional<int> RunBatch(int argc, char* argv[], const std::string& programFo
       break;
   }
   TBatchPrompter prompter("vestrel", std::cerr);
-  Run(command, programFolder, prompter);
+  Run(command, places, prompter);
   return prompter.MessagePrinted() ? 1 : 0;
 }

@@ -276,6 +276,16 @@ bool SaveDocument(TClassDocument& document, Prompter& prompter) {
   return false;
 }
 
+bool SaveDocumentAs(TClassDocument& document, Prompter& prompter) {
+  const auto chosen = prompter.AskFile(DocumentDialog(true));
+  if (!chosen) return false;
+  const std::string previous = document.FileName;
+  document.FileName = *chosen;
+  if (SaveDocument(document, prompter)) return true;
+  document.FileName = previous;
+  return false;
+}
+
 bool OpenDocumentFile(TClassDocument& document, const std::string& path, Prompter& prompter) {
   document.Clear();
   document.FileName = path;

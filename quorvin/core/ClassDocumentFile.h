@@ -53,6 +53,10 @@ TLoadResult LoadFromFile(TClassDocument& document, const std::string& path);
 // chosen path also when writing failed. True when the file was written.
 bool SaveDocument(TClassDocument& document, Prompter& prompter);
 
+// Save As: asks for a new file (cancelled: false, nothing written) and writes the
+// document there. The chosen file becomes FileName only when it was written.
+bool SaveDocumentAs(TClassDocument& document, Prompter& prompter);
+
 // Clears the document and reads `path` into it, FileName becoming `path`. On failure
 // shows the message and clears FileName, so that a later Save asks where to write
 // instead of overwriting the file with the part that was read.

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 
 #include "MacroMenu.h"
+#include "NamedWidget.h"
 #include "TextCodec.h"
 
 namespace {
@@ -13,9 +14,7 @@ QString MenuLabel(QString line) { return line.replace(QLatin1Char('&'), QStringL
 
 }  // namespace
 
-TMacroPopup::TMacroPopup(QWidget* parent) : QMenu(parent) {
-  setObjectName(QStringLiteral("PopupT"));
-}
+TMacroPopup::TMacroPopup(QWidget* parent) : QMenu(parent) { Named(this, "PopupT"); }
 
 void TMacroPopup::SetEntries(const TMacroMenu& menu) {
   clear();

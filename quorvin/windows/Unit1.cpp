@@ -11,19 +11,25 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "ClassDocumentFile.h"
+#include "DocumentCaption.h"
 #include "FolderListing.h"
 #include "HtmlExport.h"
+#include "KeyboardMenus.h"
 #include "MacroMenu.h"
 #include "MacroPopup.h"
 #include "Memo.h"
 #include "NamedWidget.h"
+#include "RememberedSettings.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "UnsavedWork.h"
 
 namespace {
 
@@ -75,14 +81,15 @@ void NoticeTexts(TTextCodec& codec, const TClassDocument& document) {
 
 }  // namespace
 
-TForm1::TForm1(Prompter& prompter, std::string programFolder, QWidget* parent)
-    : QMainWindow(parent), prompter_(prompter), programFolder_(std::move(programFolder)) {
-  setObjectName(QStringLiteral("TForm1"));
+TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent)
+    : QMainWindow(parent), prompter_(prompter), places_(std::move(places)) {
+  Named(this, "TForm1");
   setWindowTitle(QStringLiteral("Quorvin"));
   setMinimumSize(100, 100);
   resize(660, 387);
   if (const auto* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
+  RestoreGeometry(*this);
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -105,6 +112,48 @@ TForm1::TForm1(Prompter& prompter, std::string programFolder, QWidget* parent)
   Form2 = new TForm2(prompter_, this);
   Form3 = new TForm3(this);
   AboutBox = new TAboutBox(this);
+  DescribeControls();
+  NameControls();
+  WatchChanges();
+}
+
+// What a caption alone does not say, for screen readers.
+void TForm1::DescribeControls() {
+  Edit1->setAccessibleDescription(QStringLiteral("The header file that declares the class"));
+  Edit2->setAccessibleDescription(QStringLiteral("The library that the class belongs to"));
+  Edit3->setAccessibleDescription(QStringLiteral("The class's place in the library"));
+  Edit4->setAccessibleDescription(
+      QStringLiteral("The class's name, which names the exported pages"));
+  const QString kind = QStringLiteral("Edits the %1 of the class; its pop-up menu renames it");
+  Button3->setAccessibleDescription(kind.arg(QStringLiteral("functions")));
+  Button4->setAccessibleDescription(kind.arg(QStringLiteral("properties")));
+  Button6->setAccessibleDescription(kind.arg(QStringLiteral("events")));
+}
+
+// Each input is named by its caption, which the user may rename.
+void TForm1::NameControls() {
+  const std::pair<QWidget*, QLabel*> captions[] = {{Edit1, Label1},     {Edit2, Label2},
+                                                   {Edit3, Label5},     {Edit4, Label4},
+                                                   {RichEdit1, Label3}, {FileListBox1, Label7}};
+  for (const auto& [control, label] : captions) control->setAccessibleName(label->text());
+}
+
+// Typing in an edit line or the memo, a macro inserted into it: each is a change.
+void TForm1::WatchChanges() {
+  for (auto* edit : {Edit1, Edit2, Edit3, Edit4})
+    connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(true); });
+  connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, [this] {
+    if (!showingDocument_) SetModified(true);
+  });
+}
+
+void TForm1::SetModified(bool modified) {
+  modified_ = modified;
+  ShowCaption();
+}
+
+void TForm1::ShowCaption() {
+  setWindowTitle(DocumentCaption(QStringLiteral("Quorvin"), document_.FileName, modified_));
 }
 
 void TForm1::CreateTopPanel(QWidget* panel) {
@@ -117,15 +166,15 @@ void TForm1::CreateTopPanel(QWidget* panel) {
   Label3 = MakeLabel(panel, "Label3", "Introduce", {8, 40, 80, 16});
   Label6 =
       MakeLabel(panel, "Label6", "<HTML> on the front line = not code line", {96, 40, 300, 16});
-  CheckBox1 = new QCheckBox(QStringLiteral("NO proporcional font"), panel);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1 = Named(new QCheckBox(QStringLiteral("NO proporcional font"), panel), "CheckBox1");
+  CheckBox1->setAccessibleDescription(
+      QStringLiteral("Shows the introduction in a fixed-width font"));
   CheckBox1->setGeometry(424, 38, 193, 18);
   CheckBox1->setChecked(true);
   connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
   // Never shown, and unused: macro texts go straight into the memo, so the
   // clipboard keeps what the user put there.
-  PomEdit = new QLineEdit(QStringLiteral("PomEdit"), panel);
-  PomEdit->setObjectName(QStringLiteral("PomEdit"));
+  PomEdit = Named(new QLineEdit(QStringLiteral("PomEdit"), panel), "PomEdit");
   PomEdit->hide();
 
   for (auto* label : {Label1, Label2, Label5}) label->installEventFilter(this);
@@ -133,8 +182,9 @@ void TForm1::CreateTopPanel(QWidget* panel) {
 
 // The introduction: both scroll bars, no word wrap, the font of the check box's rule.
 void TForm1::CreateMemo(QWidget* parent) {
-  RichEdit1 = new QPlainTextEdit(parent);
-  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1 = Named(new QPlainTextEdit(parent), "RichEdit1");
+  RichEdit1->setAccessibleDescription(
+      QStringLiteral("The introduction of the class; Ctrl+J opens the macro menu"));
   RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -144,8 +194,7 @@ void TForm1::CreateMemo(QWidget* parent) {
 QPushButton* TForm1::CreateKindButton(QWidget* panel, const char* name, QMenu*& popup,
                                       const char* popupName, const char* itemName) {
   auto* button = MakeButton(panel, name, "", {});
-  popup = new QMenu(this);
-  popup->setObjectName(Name(popupName));
+  popup = Named(new QMenu(this), popupName);
   popup->addAction(MakeAction(popup, itemName, "SetText"));
   button->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(button, &QWidget::customContextMenuRequested, this,
@@ -176,8 +225,8 @@ void TForm1::CreateBottomPanel(QWidget* panel) {
   connect(PopupMenu3->actions().constFirst(), &QAction::triggered, this, &TForm1::MenuItem2Click);
 
   Label7 = MakeLabel(panel, "Label7", "Template for export", {288, 2, 217, 16});
-  FileListBox1 = new QListWidget(panel);
-  FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+  FileListBox1 = Named(new QListWidget(panel), "FileListBox1");
+  FileListBox1->setAccessibleDescription(QStringLiteral("The template that Export HTML fills"));
   FileListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   FileListBox1->setGeometry(288, 18, 217, 46);
 
@@ -187,7 +236,7 @@ void TForm1::CreateBottomPanel(QWidget* panel) {
 
 void TForm1::CreateMenus() {
   auto* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->setObjectName(QStringLiteral("File1"));
+  Named(file, "File1");
   const auto add = [&](const char* name, const char* text, void (TForm1::*slot)(),
                        const QKeySequence& shortcut = {}) {
     auto* action = MakeAction(this, name, text);
@@ -197,7 +246,10 @@ void TForm1::CreateMenus() {
   };
   add("New1", "&New", &TForm1::New1Click);
   add("Open1", "&Open", &TForm1::Open1Click);
+  recentFiles_ = new TRecentFiles(file, [this](const std::string& path) { OpenRecent(path); });
   add("Save", "&Save", &TForm1::SaveClick, QKeySequence(Qt::Key_F2));
+  add("SaveAs1", "Save &As...", &TForm1::SaveAs1Click,
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   add("ExportHTML1", "Export &HTML", &TForm1::ExportHTML1Click);
   add("Openmacromenu1", "Open &macro menu", &TForm1::Openmacromenu1Click,
       QKeySequence(Qt::CTRL | Qt::Key_J));
@@ -210,8 +262,7 @@ void TForm1::CreateMenus() {
 std::string TForm1::SelectedTemplatePath() const {
   const auto selected = FileListBox1->selectedItems();
   if (selected.isEmpty()) return {};
-  return JoinPath(JoinPath(programFolder_, "template"),
-                  QFile::encodeName(selected.constFirst()->text()).toStdString());
+  return selected.constFirst()->data(Qt::UserRole).toByteArray().toStdString();
 }
 
 void TForm1::ReadControls() {
@@ -231,6 +282,7 @@ void TForm1::ReadControls() {
 }
 
 void TForm1::WriteControls() {
+  const QScopedValueRollback showing(showingDocument_, true);
   const auto decode = [this](const std::string& text) { return codec_.Decode(text); };
   Edit1->setText(decode(document_.HeaderFile));
   Edit2->setText(decode(document_.Library));
@@ -244,6 +296,7 @@ void TForm1::WriteControls() {
   Button4->setText(decode(document_.PropertiesName));
   Button6->setText(decode(document_.EventsName));
   WriteMemo(*RichEdit1, document_.Introduce, codec_);
+  NameControls();
 }
 
 void TForm1::ShowReadDocument() {
@@ -260,10 +313,16 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (FormCloseQuery())
-    event->accept();
-  else
+  if (!FormCloseQuery()) {
     event->ignore();
+    return;
+  }
+  StoreGeometry(*this);
+  event->accept();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (!OpenPopupByKey(*this, *event)) QMainWindow::keyPressEvent(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -277,20 +336,61 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::New1Click() {
+  if (!MayDropDocument()) return;
   document_.Clear();
   codec_.Reset();
   WriteControls();
+  SetModified(false);
 }
 
 void TForm1::Open1Click() {
+  if (!MayDropDocument()) return;
   // Whatever the outcome, the document changed: cleared, read, or read in part.
-  OpenDocument(document_, prompter_);
+  if (OpenDocument(document_, prompter_)) recentFiles_->Add(document_.FileName);
   ShowReadDocument();
+  SetModified(false);
 }
 
-void TForm1::SaveClick() {
+void TForm1::OpenRecent(const std::string& path) {
+  if (MayDropDocument()) OpenFile(path);
+}
+
+bool TForm1::OpenFile(const std::string& path) {
+  const bool opened = OpenDocumentFile(document_, path, prompter_);
+  // What a failed Open read in part is not shown: the document stays empty.
+  if (opened)
+    recentFiles_->Add(path);
+  else
+    document_.Clear();
+  ShowReadDocument();
+  SetModified(false);
+  return opened;
+}
+
+bool TForm1::Save() {
   ReadControls();
-  SaveDocument(document_, prompter_);
+  const bool saved = SaveDocument(document_, prompter_);
+  if (saved) {
+    SetModified(false);
+    recentFiles_->Add(document_.FileName);
+  }
+  ShowCaption();  // a first Save names the file also when it failed
+  return saved;
+}
+
+void TForm1::SaveClick() { Save(); }
+
+void TForm1::SaveAs1Click() {
+  ReadControls();
+  if (SaveDocumentAs(document_, prompter_)) {
+    SetModified(false);
+    recentFiles_->Add(document_.FileName);
+  }
+  ShowCaption();
+}
+
+bool TForm1::MayDropDocument() {
+  return MayDropWork(modified_, prompter_, [this] { return Save(); });
 }
 
 void TForm1::ExportHTML1Click() {
@@ -313,19 +413,23 @@ void TForm1::About1Click() { AboutBox->exec(); }
 void TForm1::FormShow() {
   if (!ListTemplates()) return;
   TMacroMenu menu;
-  menu.Read(JoinPath(programFolder_, "template.ini"), prompter_);
+  menu.Read(TemplateIniFile(places_), prompter_);
   PopupT->SetEntries(menu);
 }
 
 bool TForm1::ListTemplates() {
-  const std::string folder = JoinPath(programFolder_, "template");
-  const auto names = ListFiles(folder, {"*"});
+  const auto templates = ExportTemplates(places_);
   FileListBox1->clear();
-  if (!names) {
-    prompter_.Error("Cannot list the templates", folder);
+  if (!templates) {
+    prompter_.Error("Cannot list the templates", JoinPath(places_.beside, "template"));
     return false;
   }
-  for (const auto& name : *names) FileListBox1->addItem(QFile::decodeName(name.c_str()));
+  // A user's template and a shipped one may share a name: the item keeps its path.
+  for (const auto& file : *templates) {
+    auto* item = new QListWidgetItem(QFile::decodeName(file.name.c_str()), FileListBox1);
+    item->setData(Qt::UserRole, QByteArray::fromStdString(file.path));
+    item->setToolTip(QFile::decodeName(file.path.c_str()));
+  }
   if (FileListBox1->count() > 0) FileListBox1->setCurrentRow(0);
   return true;
 }
@@ -339,27 +443,29 @@ void TForm1::Button6Click() { EditItems(TItemKind::ikEvents); }
 // The editor's titles show the captions and the class name as the controls hold them.
 void TForm1::EditItems(TItemKind kind) {
   ReadControls();
+  const TItemList before = document_.Items(kind);
   Form2->Execute(document_, kind, codec_, PopupT);
+  const TItemList& after = document_.Items(kind);
+  if (after.Names != before.Names || after.Texts != before.Texts) SetModified(true);
 }
 
-// Closing always asks: the document has no modified flag. The window closes
-// whatever the answer and whatever the Save did.
-bool TForm1::FormCloseQuery() {
-  if (!prompter_.Question("Save ?")) return true;
-  ReadControls();
-  // A Save that failed keeps the window open: closing would lose what could not be
-  // written. A cancelled file dialog is the user's choice to close without saving.
-  return SaveDocument(document_, prompter_) || document_.FileName.empty();
-}
+// A Save that failed or whose file dialog was cancelled keeps the window open:
+// closing would lose what could not be written.
+bool TForm1::FormCloseQuery() { return MayDropDocument(); }
 
 void TForm1::RenameLabel(QLabel* label) {
   QString caption = label->text();
-  if (Form3->Execute(caption)) label->setText(caption);
+  if (!Form3->Execute(caption) || caption == label->text()) return;
+  label->setText(caption);
+  NameControls();
+  SetModified(true);
 }
 
 void TForm1::RenameButton(QPushButton* button) {
   QString caption = button->text();
-  if (Form3->Execute(caption)) button->setText(caption);
+  if (!Form3->Execute(caption) || caption == button->text()) return;
+  button->setText(caption);
+  SetModified(true);
 }
 
 void TForm1::Label1DblClick() { RenameLabel(Label1); }

@@ -8,6 +8,7 @@
 
 #include "ClassDocument.h"
 #include "Prompter.h"
+#include "ShippedFiles.h"
 #include "TextCodec.h"
 
 class QAction;
@@ -22,21 +23,27 @@ class TAboutBox;
 class TForm2;
 class TForm3;
 class TMacroPopup;
+class TRecentFiles;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `programFolder` holds the "template" folder and template.ini. Every box and
-  // dialog goes through `prompter`, which must outlive the window.
-  TForm1(Prompter& prompter, std::string programFolder, QWidget* parent = nullptr);
+  // `places` hold the "template" folders and template.ini. Every box and dialog goes
+  // through `prompter`, which must outlive the window.
+  TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent = nullptr);
 
   TClassDocument& Document() { return document_; }
   QPlainTextEdit* Memo() const { return RichEdit1; }
   // Decodes the document's bytes for the controls and encodes what they hold.
   TTextCodec& Codec() { return codec_; }
   Prompter& Prompts() { return prompter_; }
-  const std::string& ProgramFolder() const { return programFolder_; }
+  // Open of a named file, as from the command line: the same messages as Open; a
+  // failed Open leaves an empty document. False when it failed.
+  bool OpenFile(const std::string& path);
+  // Set by every change to the document, cleared by Save, Open and New.
+  bool IsModified() const { return modified_; }
+
   // The template picked in "Template for export"; empty when none is picked.
   std::string SelectedTemplatePath() const;
 
@@ -48,12 +55,14 @@ class TForm1 : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void New1Click();
   void Open1Click();
   void SaveClick();
+  void SaveAs1Click();
   void ExportHTML1Click();
   void Openmacromenu1Click();
   void Exit1Click();
@@ -78,8 +87,19 @@ class TForm1 : public QMainWindow {
   void CreateMenus();
   QPushButton* CreateKindButton(QWidget* panel, const char* name, QMenu*& popup,
                                 const char* popupName, const char* itemName);
-  // The close question; false keeps the window open.
+  // Asks "Save ?" when the document is modified; false keeps the window open.
   bool FormCloseQuery();
+  // Before the document is dropped: "Save ?" when modified; false when the user
+  // cancelled or the Save did not succeed.
+  bool MayDropDocument();
+  bool Save();
+  // A file of "Recent files": "Save ?" first, then OpenFile.
+  void OpenRecent(const std::string& path);
+  void SetModified(bool modified);
+  void ShowCaption();
+  void WatchChanges();
+  void DescribeControls();
+  void NameControls();
   void RenameLabel(QLabel* label);
   void RenameButton(QPushButton* button);
   // After Open: the codec learns the document's texts, then the controls show them.
@@ -91,10 +111,13 @@ class TForm1 : public QMainWindow {
   void EditItems(TItemKind kind);
 
   Prompter& prompter_;
-  std::string programFolder_;
+  TFilePlaces places_;
   TClassDocument document_;
   TTextCodec codec_;
   bool shown_ = false;
+  bool modified_ = false;
+  // Set while the program fills the controls: what it writes there is no change.
+  bool showingDocument_ = false;
 
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
@@ -122,4 +145,5 @@ class TForm1 : public QMainWindow {
   TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
   TAboutBox* AboutBox = nullptr;
+  TRecentFiles* recentFiles_ = nullptr;
 };

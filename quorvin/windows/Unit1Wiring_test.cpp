@@ -12,6 +12,7 @@
 #include "MacroPopup.h"
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
+#include "SettingsFolder.h"
 #include "TempFolder.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -20,6 +21,7 @@ namespace {
 
 // The main window over a program folder that the test fills before the first show.
 struct TWindow {
+  TSettingsFolder settings;
   TScriptedPrompter prompter;
   TTempFolder program;
   TForm1 form{prompter, program.Path().string()};
@@ -71,7 +73,7 @@ class TForm1WiringTest : public QObject {
 
   void theShippedFilesGiveTemplatesAndMacrosWithoutAMessage() {
     TScriptedPrompter prompter;
-    TForm1 form(prompter, SHIPPED_PROGRAM_DIR);
+    TForm1 form(prompter, std::string(SHIPPED_PROGRAM_DIR));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(prompter.Messages(), std::vector<std::string>{});

@@ -17,9 +17,12 @@
 
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
+#include "SettingsFolder.h"
 #include "TempFolder.h"
 #include "Unit3.h"
 #include "Unit4.h"
+
+Q_DECLARE_METATYPE(TAnswer)
 
 namespace {
 
@@ -28,6 +31,7 @@ const std::string ExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
 
 // One main window over a fresh program folder, answering through a scripted prompter.
 struct TWindow {
+  TSettingsFolder settings;
   TScriptedPrompter prompter;
   TTempFolder folder;   // the documents
   TTempFolder program;  // the program's folder
@@ -76,6 +80,14 @@ void AnswerRename(TForm1& form, const QString& typed, bool ok, bool& answered) {
   });
 }
 
+// Types `text` at the end of a control, as a user does: with the focus in it.
+void TypeInto(TForm1& form, const char* control, const QString& text) {
+  auto* widget = Child<QWidget>(form, control);
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(widget, text);
+}
+
 bool HasLine(const std::string& path, const std::string& line) {
   return ("\n" + TTempFolder::Read(path)).find("\n" + line + "\n") != std::string::npos;
 }
@@ -90,7 +102,6 @@ class TForm1Test : public QObject {
     TWindow w;
     QCOMPARE(w.form.objectName(), QStringLiteral("TForm1"));
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Quorvin"));
-    QCOMPARE(w.form.size(), QSize(660, 387));
     const std::pair<const char*, const char*> captions[] = {
         {"Label1", "Header file"},
         {"Label2", "Library"},
@@ -125,6 +136,7 @@ class TForm1Test : public QObject {
         {"New1", "&New", {}},
         {"Open1", "&Open", {}},
         {"Save", "&Save", QKeySequence(Qt::Key_F2)},
+        {"SaveAs1", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {"ExportHTML1", "Export &HTML", {}},
         {"Openmacromenu1", "Open &macro menu", QKeySequence(Qt::CTRL | Qt::Key_J)},
         {"Exit1", "Exit", {}},
@@ -266,74 +278,218 @@ class TForm1Test : public QObject {
     QCOMPARE(TTempFolder::Read(path), TTempFolder::Read(ExampleFile));
   }
 
-  void closeAsksToSave_data() {
-    QTest::addColumn<bool>("opened");     // a document file was opened first
-    QTest::addColumn<bool>("yes");        // the answer to "Save ?"
-    QTest::addColumn<QString>("dialog");  // the file dialog's answer; empty: cancelled
-    QTest::addColumn<QString>("saved");   // the file that gets the change; empty: none
-    QTest::newRow("noSavesNothing") << true << false << ""
-                                    << "";
-    QTest::newRow("yesSavesToTheOpenedFile") << true << true << ""
-                                             << "doc.ini";
-    QTest::newRow("yesWithoutFileAsks") << false << true << "new.ini"
-                                        << "new.ini";
-    QTest::newRow("yesWithDialogCancelled") << false << true << ""
-                                            << "";
+  // Work typed into an opened document meets New, Open or closing; "Save ?" decides.
+  void unsavedWorkIsDroppedOnlyAfterTheQuestion_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<TAnswer>("answer");
+    QTest::addColumn<bool>("goesOn");  // the command did its work
+    QTest::addColumn<bool>("saved");   // the typed change reached the file
+    const std::pair<const char*, const char*> commands[] = {
+        {"exit", "Exit1"}, {"new", "New1"}, {"open", "Open1"}};
+    for (const auto& [row, command] : commands) {
+      QTest::addRow("%s-yes", row) << command << TAnswer::Yes << true << true;
+      QTest::addRow("%s-no", row) << command << TAnswer::No << true << false;
+      QTest::addRow("%s-cancel", row) << command << TAnswer::Cancel << false << false;
+    }
   }
 
-  void closeAsksToSave() {
-    QFETCH(bool, opened);
-    QFETCH(bool, yes);
-    QFETCH(QString, dialog);
-    QFETCH(QString, saved);
+  void unsavedWorkIsDroppedOnlyAfterTheQuestion() {
+    QFETCH(QString, command);
+    QFETCH(TAnswer, answer);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, saved);
     TWindow w;
     const auto old = TTempFolder::Read(ExampleFile);
-    if (opened) w.Open(w.folder.Write("doc.ini", old));
+    const auto path = w.folder.Write("doc.ini", old);
+    const auto other = w.folder.Write("other.ini", "class=TOther\n");
+    w.Open(path);
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
-    auto* edit = Child<QLineEdit>(w.form, "Edit4");
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_End);
-    QTest::keyClicks(edit, QStringLiteral("Changed"));
-    w.prompter.answers.push_back(yes);
-    if (!opened && yes)
-      w.prompter.files.push_back(
-          dialog.isEmpty() ? std::nullopt : std::optional(w.folder.File(dialog.toStdString())));
+    TypeInto(w.form, "Edit4", QStringLiteral("Changed"));
     w.prompter.shown.clear();
+    w.prompter.choices.push_back(answer);
+    if (goesOn && command == "Open1") w.prompter.files.push_back(other);
 
-    w.Trigger("Exit1");
-    QVERIFY(!w.form.isVisible());
+    w.Trigger(command.toLatin1().constData());
     QCOMPARE(w.prompter.shown.at(0).kind, std::string("question"));
     QCOMPARE(w.prompter.shown.at(0).text, std::string("Save ?"));
     QVERIFY(w.prompter.unexpected.empty());
     QVERIFY(w.prompter.Messages().empty());
-    const auto expectedFiles =
-        std::size_t(opened ? 1 : 0) + std::size_t(!opened && !saved.isEmpty());
-    QCOMPARE(std::size_t(std::distance(std::filesystem::directory_iterator(w.folder.Path()), {})),
-             expectedFiles);
-    if (opened && saved.isEmpty()) QCOMPARE(TTempFolder::Read(w.folder.File("doc.ini")), old);
-    if (!saved.isEmpty())
-      QVERIFY(HasLine(w.folder.File(saved.toStdString()),
-                      opened ? "class=TCircleChanged" : "class=Changed"));
+    QCOMPARE(HasLine(path, "class=TCircleChanged"), saved);
+    if (!saved) QCOMPARE(TTempFolder::Read(path), old);
+    QCOMPARE(w.form.isVisible(), !(goesOn && command == "Exit1"));
+    if (command == "Exit1") return;  // closed: what the controls hold is gone with it
+    const QString shown = command == "Open1" ? QStringLiteral("TOther") : QString();
+    QCOMPARE(w.Text("Edit4"), goesOn ? shown : QStringLiteral("TCircleChanged"));
+    QCOMPARE(w.form.IsModified(), !goesOn);
   }
 
-  void closeAfterAFailedSaveKeepsTheWindow() {
+  // Yes, but the Save did not happen: the document and the window stay.
+  void aSaveThatFailsKeepsTheDocument_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("withFile");  // false: a new document, its dialog cancelled
+    for (const char* command : {"Exit1", "New1", "Open1"}) {
+      QTest::addRow("%s-writeFails", command) << command << true;
+      QTest::addRow("%s-dialogCancelled", command) << command << false;
+    }
+  }
+
+  void aSaveThatFailsKeepsTheDocument() {
+    QFETCH(QString, command);
+    QFETCH(bool, withFile);
+    TWindow w;
+    const auto old = TTempFolder::Read(ExampleFile);
+    const auto path = w.folder.Write("doc.ini", old);
+    if (withFile) w.Open(path);
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    const QString text(1100, QLatin1Char('x'));  // more than a line of the file holds
+    w.form.Memo()->setPlainText(withFile ? text : QStringLiteral("typed"));
+    w.prompter.choices.push_back(TAnswer::Yes);
+    if (!withFile) w.prompter.files.push_back(std::nullopt);
+
+    w.Trigger(command.toLatin1().constData());
+    QVERIFY(w.form.isVisible());
+    QCOMPARE(w.MemoText(), withFile ? text : QStringLiteral("typed"));
+    QVERIFY(w.form.IsModified());
+    QCOMPARE(w.prompter.Messages(),
+             withFile ? std::vector<std::string>{"Line too long !!!"} : std::vector<std::string>{});
+    QVERIFY(w.prompter.unexpected.empty());
+    QCOMPARE(TTempFolder::Read(path), old);
+    QCOMPARE(std::size_t(std::distance(std::filesystem::directory_iterator(w.folder.Path()), {})),
+             std::size_t(1));
+  }
+
+  // What does not change the document asks nothing: opening, saving, the font box,
+  // a rename that keeps the caption.
+  void noQuestionWhenNothingChanged() {
+    TWindow w;
+    w.Open(w.folder.Write("doc.ini", TTempFolder::Read(ExampleFile)));
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    QTest::mouseClick(Child<QCheckBox>(w.form, "CheckBox1"), Qt::LeftButton);
+    bool answered = false;
+    AnswerRename(w.form, QStringLiteral("Header file"), true, answered);
+    QTest::mouseDClick(Child<QLabel>(w.form, "Label1"), Qt::LeftButton);
+    QVERIFY(answered);
+    QVERIFY(!w.form.IsModified());
+    TypeInto(w.form, "Edit1", QStringLiteral("x"));
+    w.Trigger("Save");
+    w.prompter.shown.clear();
+
+    w.Trigger("New1");
+    w.Trigger("Exit1");
+    QVERIFY(!w.form.isVisible());
+    QVERIFY(w.prompter.shown.empty());
+  }
+
+  // Each kind of change sets the flag, and the caption shows it with a "*".
+  void changesShowInTheCaption_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("typedInAnEditLine") << "edit";
+    QTest::newRow("typedInTheIntroduction") << "memo";
+    QTest::newRow("captionRenamed") << "rename";
+  }
+
+  void changesShowInTheCaption() {
+    QFETCH(QString, change);
+    TWindow w;
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("Quorvin"));
+    const auto path = w.folder.Write("TCircle.ini", TTempFolder::Read(ExampleFile));
+    w.Open(path);
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("TCircle.ini - Quorvin"));
+    if (change == "edit") TypeInto(w.form, "Edit2", QStringLiteral("x"));
+    if (change == "memo") TypeInto(w.form, "RichEdit1", QStringLiteral("x"));
+    if (change == "rename") {
+      bool answered = false;
+      AnswerRename(w.form, QStringLiteral("Include"), true, answered);
+      QTest::mouseDClick(Child<QLabel>(w.form, "Label1"), Qt::LeftButton);
+    }
+    QVERIFY(w.form.IsModified());
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("TCircle.ini* - Quorvin"));
+    w.Trigger("Save");
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("TCircle.ini - Quorvin"));
+    QCOMPARE(w.prompter.shown.size(), std::size_t(1));  // the dialog of the Open only
+  }
+
+  void saveAsWritesANewFileThatBecomesTheDocumentsFile() {
     TWindow w;
     const auto old = TTempFolder::Read(ExampleFile);
     const auto path = w.folder.Write("doc.ini", old);
     w.Open(path);
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
-    w.form.Memo()->setPlainText(QString(1100, QLatin1Char('x')));  // more than a line holds
-    w.prompter.answers = {true, false};
+    TypeInto(w.form, "Edit4", QStringLiteral("Changed"));
 
-    w.Trigger("Exit1");
-    QVERIFY(w.form.isVisible());
-    QCOMPARE(w.prompter.Messages(), std::vector<std::string>{"Line too long !!!"});
+    w.prompter.files.push_back(std::nullopt);  // cancelled: nothing happens
+    QTest::keyClick(&w.form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.form.Document().FileName, path);
+    QVERIFY(w.form.IsModified());
+
+    const auto copy = w.folder.File("copy.ini");
+    w.prompter.files.push_back(copy);
+    QTest::keyClick(&w.form, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(w.prompter.lastRequest->forSaving);
+    QVERIFY(HasLine(copy, "class=TCircleChanged"));
     QCOMPARE(TTempFolder::Read(path), old);
+    QCOMPARE(w.form.Document().FileName, copy);
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("copy.ini - Quorvin"));
 
-    w.Trigger("Exit1");  // answered No: the user lets the change go
-    QVERIFY(!w.form.isVisible());
+    TypeInto(w.form, "Edit4", QStringLiteral("Again"));
+    w.Trigger("Save");  // Save now writes the new file without asking
+    QVERIFY(HasLine(copy, "class=TCircleChangedAgain"));
+    QCOMPARE(TTempFolder::Read(path), old);
+    QVERIFY(w.prompter.unexpected.empty());
+    QVERIFY(w.prompter.Messages().empty());
+  }
+
+  void saveAsThatFailsKeepsTheDocumentsFile() {
+    TWindow w;
+    const auto path = w.folder.Write("doc.ini", TTempFolder::Read(ExampleFile));
+    w.Open(path);
+    w.form.Memo()->setPlainText(QString(1100, QLatin1Char('x')));
+    w.prompter.files.push_back(w.folder.File("copy.ini"));
+    w.Trigger("SaveAs1");
+    QCOMPARE(w.prompter.Messages(), std::vector<std::string>{"Line too long !!!"});
+    QCOMPARE(w.form.Document().FileName, path);
+    QVERIFY(!std::filesystem::exists(w.folder.File("copy.ini")));
+    QVERIFY(w.form.IsModified());
+  }
+
+  // A file named on the command line: Open's messages, and an empty document when
+  // it fails.
+  void openFileFromTheCommandLine_data() {
+    QTest::addColumn<QString>("content");  // empty: no such file
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");  // the class name then shown
+    QTest::newRow("opens") << "class=TCircle\n"
+                           << ""
+                           << "TCircle";
+    QTest::newRow("missingFile") << ""
+                                 << "Canot open !!!"
+                                 << "";
+    QTest::newRow("lineTooLong") << "class=TPart\n" + QString(1100, QLatin1Char('x')) + "\n"
+                                 << "Error read !!!"
+                                 << "";
+  }
+
+  void openFileFromTheCommandLine() {
+    QFETCH(QString, content);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    TWindow w;
+    const auto path = content.isEmpty() ? w.folder.File("missing.ini")
+                                        : w.folder.Write("doc.ini", content.toStdString());
+    QCOMPARE(w.form.OpenFile(path), message.isEmpty());
+    QCOMPARE(w.prompter.Messages(), message.isEmpty()
+                                        ? std::vector<std::string>{}
+                                        : std::vector<std::string>{message.toStdString()});
+    QCOMPARE(w.Text("Edit4"), shown);
+    QCOMPARE(w.form.Document().Class, shown.toStdString());
+    QCOMPARE(w.form.Document().FileName, message.isEmpty() ? path : std::string());
+    QVERIFY(!w.form.IsModified());
   }
 
   void renameByDoubleClick_data() {

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "KeyboardMenus.h"
 #include "MacroPopup.h"
 #include "Memo.h"
 #include "NamedWidget.h"
@@ -40,7 +41,7 @@ QLabel* Label(QWidget* panel, const char* name, const char* caption, QRect geome
 }  // namespace
 
 TForm2::TForm2(Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter) {
-  setObjectName(QStringLiteral("TForm2"));
+  Named(this, "TForm2");
   setWindowTitle(QStringLiteral("Functions, properties, events"));
   QFont windowFont = QApplication::font();
   windowFont.setPointSize(8);
@@ -59,6 +60,9 @@ TForm2::TForm2(Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_
   layout->addWidget(topPanel);
 
   RichEdit1 = Named(new QPlainTextEdit(this), "RichEdit1");
+  RichEdit1->setAccessibleName(QStringLiteral("Introduce"));
+  RichEdit1->setAccessibleDescription(
+      QStringLiteral("The text of the selected item; Ctrl+J opens the macro menu"));
   RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -105,6 +109,8 @@ void TForm2::BuildTopPanel(QWidget* panel) {
   CheckBox1->setGeometry(120, 194, 200, 20);
   CheckBox1->setChecked(true);
   connect(CheckBox1, &QCheckBox::clicked, this, &TForm2::CheckBox1Click);
+  CheckBox1->setAccessibleDescription(
+      QStringLiteral("Shows the item's text in a fixed-width font"));
 }
 
 void TForm2::BuildBottomPanel(QWidget* panel) {
@@ -112,6 +118,9 @@ void TForm2::BuildBottomPanel(QWidget* panel) {
   Edit1 = Named(new QLineEdit(panel), "Edit1");
   Edit1->setGeometry(88, 10, 300, 21);
   Edit1->setMaxLength(512);
+  Edit1->setAccessibleName(QStringLiteral("Item name"));
+  Edit1->setAccessibleDescription(
+      QStringLiteral("The name that Add appends, or that Rename gives the selected item"));
   Button3 = Button(panel, "Button3", "Rename", {396, 8, 75, 25});
   Button2 = Button(panel, "Button2", "Delete", {476, 8, 75, 25});
   Button4 = Button(panel, "Button4", "Close", {588, 8, 75, 25});
@@ -120,6 +129,10 @@ void TForm2::BuildBottomPanel(QWidget* panel) {
   connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
   connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
   connect(Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  if (!OpenPopupByKey(*this, *event)) QDialog::keyPressEvent(event);
 }
 
 void TForm2::Open(TClassDocument& document, TItemKind kind, TTextCodec& codec,
@@ -131,6 +144,7 @@ void TForm2::Open(TClassDocument& document, TItemKind kind, TTextCodec& codec,
   Label1->setText(codec.Decode(document.ClassName));
   NameClass->setText(codec.Decode(document.Class));
   Fun->setText(codec.Decode(document.KindName(kind)));
+  ListBox1->setAccessibleName(Fun->text());
   {
     const QSignalBlocker quiet(ListBox1);
     ListBox1->clear();

@@ -41,6 +41,7 @@ class TForm2 : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private slots:
   void Button1Click();  // Add

@@ -1,7 +1,7 @@
 #pragma once
 // A prompter for tests: records everything shown and answers as the test says.
 // Questions and file dialogs without a scripted answer fail the expectation loudly
-// (an empty answer queue answers No / Cancel and is recorded as "unexpected").
+// (an empty answer queue answers No, Cancel or no file and is recorded as "unexpected").
 
 #include <deque>
 #include <optional>
@@ -32,6 +32,16 @@ class TScriptedPrompter : public Prompter {
     answers.pop_front();
     return yes;
   }
+  TAnswer QuestionWithCancel(const std::string& text) override {
+    shown.push_back({"question", text, {}});
+    if (choices.empty()) {
+      unexpected.push_back(text);
+      return TAnswer::Cancel;
+    }
+    const auto answer = choices.front();
+    choices.pop_front();
+    return answer;
+  }
   std::optional<std::string> AskFile(const TFileDialogRequest& request) override {
     shown.push_back({"file", request.defaultExtension, {}});
     lastRequest = request;
@@ -56,8 +66,9 @@ class TScriptedPrompter : public Prompter {
     return texts;
   }
 
-  std::deque<bool> answers;                       // next answers to questions
-  std::deque<std::optional<std::string>> files;   // next file dialog answers
+  std::deque<bool> answers;                      // next answers to questions
+  std::deque<TAnswer> choices;                   // next answers to Yes/No/Cancel questions
+  std::deque<std::optional<std::string>> files;  // next file dialog answers
   std::vector<Shown> shown;
   std::vector<std::string> unexpected;
   std::optional<TFileDialogRequest> lastRequest;

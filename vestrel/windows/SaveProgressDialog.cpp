@@ -4,6 +4,8 @@
 #include <QProgressDialog>
 #include <algorithm>
 
+#include "NamedWidget.h"
+
 TSaveProgressDialog::TSaveProgressDialog(QWidget* parent, int showAfterMs)
     : parent_(parent), showAfterMs_(showAfterMs) {}
 
@@ -14,7 +16,7 @@ bool TSaveProgressDialog::Page(int done, int total) {
     if (!clock_.isValid()) clock_.start();
     if (clock_.elapsed() < showAfterMs_ || done >= total) return true;
     dialog_ = std::make_unique<QProgressDialog>(parent_);
-    dialog_->setObjectName(QStringLiteral("SaveProgress"));
+    Named(dialog_.get(), "SaveProgress");
     dialog_->setWindowTitle(QStringLiteral("Save"));
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setAutoReset(false);

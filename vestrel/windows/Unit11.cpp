@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -17,21 +19,25 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include "DocumentCaption.h"
 #include "FolderChain.h"
-#include "FolderListing.h"
 #include "IndexReader.h"
 #include "IndexWriter.h"
+#include "KeyboardMenus.h"
 #include "NamedWidget.h"
 #include "PageListModel.h"
 #include "Prompter.h"
+#include "RememberedSettings.h"
 #include "SaveProgressDialog.h"
 #include "Unit22.h"
 #include "Unit4.h"
+#include "UnsavedWork.h"
 
 namespace {
 
 constexpr int BottomStripHeight = 193;
 constexpr int RightColumnWidth = 54;
+const QString LastFolderKey = QStringLiteral("lastFolder");
 
 // A column of controls placed top to bottom, without gaps.
 QWidget* Column(QWidget* parent, int width) {
@@ -45,9 +51,9 @@ QWidget* Column(QWidget* parent, int width) {
 
 }  // namespace
 
-TForm1::TForm1(const std::string& programFolder, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), programFolder_(programFolder), prompter_(prompter) {
-  setObjectName(QStringLiteral("TForm1"));
+TForm1::TForm1(const TFilePlaces& places, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), places_(places), prompter_(prompter) {
+  Named(this, "TForm1");
   setWindowTitle(QStringLiteral("Vestrel"));
   QFont small = QApplication::font();
   small.setPixelSize(11);
@@ -66,7 +72,12 @@ TForm1::TForm1(const std::string& programFolder, Prompter& prompter, QWidget* pa
   CreateBottomStrip(central);
   CreateMenus();
   chain_ = new TFolderChain(DriveComboBox1, DirectoryListBox1, FileListBox1, prompter_, this);
-  templateWindow_ = new TForm22(programFolder_, this);
+  // The folder of the last run, when it is still there.
+  const QString lastFolder = RememberedValue(LastFolderKey);
+  if (!lastFolder.isEmpty() && QDir(lastFolder).exists())
+    chain_->Enter(QFile::encodeName(lastFolder).toStdString());
+  RestoreGeometry(*this);
+  templateWindow_ = new TForm22(places_, this);
 }
 
 TForm1::~TForm1() = default;
@@ -91,6 +102,9 @@ void TForm1::CreatePageListArea(QWidget* parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   ListBox1 = Named(new QListView(listArea_), "ListBox1");
+  ListBox1->setAccessibleName(QStringLiteral("Pages in the index"));
+  ListBox1->setAccessibleDescription(
+      QStringLiteral("The pages that the index page describes, in their order"));
   ListBox1->setModel(pageModel_);
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -105,6 +119,10 @@ void TForm1::CreatePageListArea(QWidget* parent) {
   commentLayout->setContentsMargins(2, 0, 0, 0);
   Comment = Named(new QLabel(QStringLiteral("Comment"), commentStrip), "Comment");
   Edit2 = Named(new QLineEdit(commentStrip), "Edit2");
+  Comment->setBuddy(Edit2);
+  Edit2->setAccessibleName(Comment->text());
+  Edit2->setAccessibleDescription(
+      QStringLiteral("The comment of the selected page, shown in the index's list of entries"));
   Edit2->hide();
   commentLayout->addWidget(Comment);
   commentLayout->addWidget(Edit2, 1);
@@ -114,6 +132,8 @@ void TForm1::CreatePageListArea(QWidget* parent) {
           &TForm1::ListBox1Click);
   ListBox1->installEventFilter(this);
   Edit2->installEventFilter(this);
+  // A comment being typed is a change before it is stored.
+  connect(Edit2, &QLineEdit::textEdited, this, [this] { SetModified(true); });
 }
 
 void TForm1::CreateRightColumn(QWidget* parent) {
@@ -122,6 +142,8 @@ void TForm1::CreateRightColumn(QWidget* parent) {
   AddButton(rightColumn_, "Button8", QStringLiteral("Sort"), &TForm1::Button8Click);
   AddButton(rightColumn_, "Button3", QStringLiteral("Down"), &TForm1::Button3Click);
   CheckBox1 = Named(new QCheckBox(QStringLiteral("Index"), rightColumn_), "CheckBox1");
+  CheckBox1->setAccessibleDescription(
+      QStringLiteral("Marks the selected page as an entry of the index, with a comment"));
   // Every change of the box's state, also one the program makes.
   connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
   auto* layout = static_cast<QVBoxLayout*>(rightColumn_->layout());
@@ -137,16 +159,23 @@ void TForm1::CreateBottomStrip(QWidget* parent) {
 
   auto* browse = Column(bottomStrip_, 201);
   DriveComboBox1 = Named(new QComboBox(browse), "DriveComboBox1");
+  DriveComboBox1->setAccessibleName(QStringLiteral("Places"));
   DirectoryListBox1 = Named(new QListWidget(browse), "DirectoryListBox1");
+  DirectoryListBox1->setAccessibleName(QStringLiteral("Folders"));
   browse->layout()->addWidget(DriveComboBox1);
   browse->layout()->addWidget(DirectoryListBox1);
   strip->addWidget(browse);
 
   FileListBox1 = Named(new QListWidget(bottomStrip_), "FileListBox1");
+  FileListBox1->setAccessibleName(QStringLiteral("Files"));
+  FileListBox1->setAccessibleDescription(QStringLiteral("The help pages of the chosen folder"));
   FileListBox1->setFixedWidth(193);
   FileListBox1->setUniformItemSizes(true);
   FileListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* addAll = Named(new QAction(QStringLiteral("Add all"), FileListBox1), "Addall1");
+  addAll_ = Named(new QAction(QStringLiteral("Add all"), FileListBox1), "Addall1");
+  auto* addAll = addAll_;
+  // Also in the Edit menu, with a short cut: not only a right-click away.
+  addAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
   connect(addAll, &QAction::triggered, this, &TForm1::Addall1Click);
   FileListBox1->addAction(addAll);
   strip->addWidget(FileListBox1);
@@ -175,11 +204,13 @@ void TForm1::CreateMenus() {
   auto* file = Named(menuBar()->addMenu(QStringLiteral("&File")), "File1");
   add(file, "New1", QStringLiteral("&New"), &TForm1::Button7Click);
   add(file, "Open1", QStringLiteral("&Open"), &TForm1::Button6Click);
+  recentFiles_ = new TRecentFiles(file, [this](const std::string& path) { OpenRecent(path); });
   add(file, "Save1", QStringLiteral("&Save"), &TForm1::Button5Click);
   add(file, "Resettotemplate1", QStringLiteral("Reset to template"), &TForm1::Button9Click);
   add(file, "EXIT1", QStringLiteral("EXIT"), &TForm1::EXIT1Click);
   auto* edit = Named(menuBar()->addMenu(QStringLiteral("&Edit")), "Edit1");
   add(edit, "Add1", QStringLiteral("&Add"), &TForm1::Button1Click);
+  edit->addAction(addAll_);
   add(edit, "Remove1", QStringLiteral("&Remove"), &TForm1::Button2Click);
   add(edit, "Up1", QStringLiteral("&Up"), &TForm1::Button4Click);
   add(edit, "Down1", QStringLiteral("&Down"), &TForm1::Button3Click);
@@ -193,6 +224,10 @@ void TForm1::ArrangeAreas() {
   bottomStrip_->setGeometry(0, area.height() - BottomStripHeight, area.width(), BottomStripHeight);
   rightColumn_->setGeometry(area.width() - RightColumnWidth, 0, RightColumnWidth, top);
   listArea_->setGeometry(0, 0, std::max(0, area.width() - RightColumnWidth), top);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (!OpenPopupByKey(*this, *event)) QMainWindow::keyPressEvent(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -210,6 +245,32 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+void TForm1::SetModified(bool modified) {
+  modified_ = modified;
+  ShowCaption();
+}
+
+void TForm1::ShowCaption() {
+  setWindowTitle(DocumentCaption(QStringLiteral("Vestrel"), document_.IndexFileName, modified_));
+}
+
+bool TForm1::MayDropDocument() {
+  return MayDropWork(modified_, prompter_, [this] {
+    ListBox1Exit();  // a comment being typed is saved with the rest
+    return Save();
+  });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!MayDropDocument()) {
+    event->ignore();
+    return;
+  }
+  StoreGeometry(*this);
+  Remember(LastFolderKey, QFile::decodeName(chain_->Folder().c_str()));
+  event->accept();
+}
+
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
@@ -219,7 +280,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
   Button7Click();
-  ReadSearchSettings(settings_, JoinPath(programFolder_, "setfind.ini"), prompter_);
+  ReadSearchSettings(settings_, SetfindFile(places_), prompter_);
 }
 
 // The binding of the page list.
@@ -259,19 +320,28 @@ void TForm1::ListBox1KeyPress() { ShowSelectedEntry(); }
 
 void TForm1::CheckBox1Click() {
   const bool on = CheckBox1->isChecked();
-  if (document_.Pages.Selected >= 0) document_.Pages.SetIndexFlag(document_.Pages.Selected, on);
+  const int at = document_.Pages.Selected;
+  if (at >= 0 && document_.Pages.IndexFlag(at) != on) {
+    document_.Pages.SetIndexFlag(at, on);
+    SetModified(true);
+  }
   Edit2->setVisible(on);
 }
 
 void TForm1::ListBox1Exit() {
-  if (document_.Pages.Selected < 0 || !CheckBox1->isChecked()) return;
-  document_.Pages.SetComment(document_.Pages.Selected, codec_.Encode(Edit2->text()));
+  const int at = document_.Pages.Selected;
+  if (at < 0 || !CheckBox1->isChecked()) return;
+  auto comment = codec_.Encode(Edit2->text());
+  if (comment == document_.Pages.Comments[static_cast<std::size_t>(at)]) return;
+  document_.Pages.SetComment(at, std::move(comment));
+  SetModified(true);
 }
 
 void TForm1::AddFiles(const std::vector<std::string>& paths) {
   const QScopedValueRollback changing(changingList_, true);
   const int refused = pageModel_->AddPages(paths);
   if (refused < static_cast<int>(paths.size())) {
+    SetModified(true);
     SelectRow(document_.Pages.Selected);
     CheckBox1->setChecked(false);
     Edit2->clear();
@@ -293,17 +363,23 @@ void TForm1::Addall1Click() {
 
 void TForm1::Button2Click() {
   const QScopedValueRollback changing(changingList_, true);
-  if (pageModel_->RemovePage()) FollowSelection();
+  if (!pageModel_->RemovePage()) return;
+  FollowSelection();
+  SetModified(true);
 }
 
 void TForm1::Button4Click() {
   const QScopedValueRollback changing(changingList_, true);
-  if (pageModel_->MovePageUp()) FollowSelection();
+  if (!pageModel_->MovePageUp()) return;
+  FollowSelection();
+  SetModified(true);
 }
 
 void TForm1::Button3Click() {
   const QScopedValueRollback changing(changingList_, true);
-  if (pageModel_->MovePageDown()) FollowSelection();
+  if (!pageModel_->MovePageDown()) return;
+  FollowSelection();
+  SetModified(true);
 }
 
 void TForm1::Button8Click() {
@@ -313,6 +389,7 @@ void TForm1::Button8Click() {
   SelectRow(document_.Pages.Selected);
   CheckBox1->setChecked(false);
   Edit2->hide();
+  if (pageModel_->rowCount() > 0) SetModified(true);
 }
 
 // Document commands.
@@ -326,37 +403,72 @@ void TForm1::ShowNewDocument() {
 void TForm1::ShowTemplateWindow() { templateWindow_->exec(); }
 
 void TForm1::Button7Click() {
+  if (!MayDropDocument()) return;
   const QScopedValueRollback changing(changingList_, true);
   pageModel_->Replace([this] { document_.New(); });
   ShowNewDocument();
+  SetModified(false);
   if (!SilentNew) ShowTemplateWindow();
   SilentNew = false;
 }
 
 void TForm1::Button6Click() {
+  if (!MayDropDocument()) return;
   const QScopedValueRollback changing(changingList_, true);
   auto result = TOpenResult::Cancelled;
   pageModel_->Replace([&] { result = OpenIndex(document_, prompter_); });
-  if (result == TOpenResult::Cancelled) {
+  if (result == TOpenResult::Cancelled)
     SelectRow(document_.Pages.Selected);  // the document is as it was
-  } else {
-    // The rest of the New inside Open (the core ran the document's part); it asks
-    // for no template and, as every New, leaves SilentNew false.
-    ShowNewDocument();
-    SilentNew = false;
-    for (const auto& comment : document_.Pages.Comments) codec_.Notice(comment);
-  }
+  else
+    ShowOpenedDocument();
+  if (result == TOpenResult::Opened) recentFiles_->Add(document_.IndexFileName);
   CheckBox1Click();  // the "Index" box applied again
 }
 
-void TForm1::Button5Click() {
-  TSaveProgressDialog progress(this, saveProgressDelayMs_);
-  SaveIndex(document_, settings_, templateWindow_->SelectedTemplatePath(), prompter_, &progress);
+bool TForm1::OpenFile(const std::string& path) {
+  const QScopedValueRollback changing(changingList_, true);
+  auto result = TOpenResult::Failed;
+  pageModel_->Replace([&] {
+    result = OpenIndexFile(document_, path, prompter_);
+    // What a failed Open read in part is not shown: the document stays empty.
+    if (result != TOpenResult::Opened) document_.New();
+  });
+  ShowOpenedDocument();
+  CheckBox1Click();
+  if (result != TOpenResult::Opened) return false;
+  recentFiles_->Add(path);
+  return true;
 }
+
+void TForm1::OpenRecent(const std::string& path) {
+  if (MayDropDocument()) OpenFile(path);
+}
+
+void TForm1::ShowOpenedDocument() {
+  // The rest of the New inside Open (the core ran the document's part); it asks
+  // for no template and, as every New, leaves SilentNew false.
+  ShowNewDocument();
+  SilentNew = false;
+  for (const auto& comment : document_.Pages.Comments) codec_.Notice(comment);
+  SetModified(false);
+}
+
+bool TForm1::Save() {
+  TSaveProgressDialog progress(this, saveProgressDelayMs_);
+  const bool saved = SaveIndex(document_, settings_, templateWindow_->SelectedTemplatePath(),
+                               prompter_, &progress);
+  if (!saved) return false;
+  SetModified(false);
+  recentFiles_->Add(document_.IndexFileName);
+  return true;
+}
+
+void TForm1::Button5Click() { Save(); }
 
 void TForm1::Button9Click() {
   if (!prompter_.Question("Reset to template ?")) return;
   document_.IndexFileName.clear();
+  ShowCaption();
   ShowTemplateWindow();
 }
 

@@ -7,8 +7,10 @@
 
 #include "IndexDocument.h"
 #include "SearchSettings.h"
+#include "ShippedFiles.h"
 #include "TextCodec.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,17 +22,24 @@ class Prompter;
 class TFolderChain;
 class TForm22;
 class TPageListModel;
+class TRecentFiles;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `programFolder` holds "TemplateIndex" and setfind.ini. Creates the template
+  // `places` hold the "TemplateIndex" folders and setfind.ini. Creates the template
   // window, which lists the templates; start-up refuses to go on without one.
-  TForm1(const std::string& programFolder, Prompter& prompter, QWidget* parent = nullptr);
+  TForm1(const TFilePlaces& places, Prompter& prompter, QWidget* parent = nullptr);
   ~TForm1() override;
 
   bool HasTemplates() const;
+  // Open of a named file, as from the command line: the same messages as Open; a
+  // failed Open leaves an empty document. False when it failed.
+  bool OpenFile(const std::string& path);
+  // Set by every change to the page list, its Index flags and comments; cleared by
+  // Save, Open and New.
+  bool IsModified() const { return modified_; }
   const TIndexDocument& Document() const { return document_; }
   const TSearchSettings& Settings() const { return settings_; }
   // How long a Save runs before its progress dialog shows.
@@ -56,6 +65,8 @@ class TForm1 : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -75,8 +86,17 @@ class TForm1 : public QMainWindow {
   void SelectRow(int row);
   void ShowNewDocument();
   void ShowTemplateWindow();
+  // After Open or OpenFile read a file (or failed to).
+  void ShowOpenedDocument();
+  bool Save();
+  // A file of "Recent files": "Save ?" first, then OpenFile.
+  void OpenRecent(const std::string& path);
+  // "Save ?" when modified; false when the user cancelled or the Save failed.
+  bool MayDropDocument();
+  void SetModified(bool modified);
+  void ShowCaption();
 
-  std::string programFolder_;
+  TFilePlaces places_;
   Prompter& prompter_;
   TIndexDocument document_;
   TSearchSettings settings_;
@@ -84,6 +104,7 @@ class TForm1 : public QMainWindow {
   // True until the first New: that New and the one inside Open ask for no template.
   bool SilentNew = true;
   bool shown_ = false;
+  bool modified_ = false;
   int saveProgressDelayMs_ = 500;
   // Set while the program changes the page list or its selection: the selection
   // changes that the view makes meanwhile (it moves the selection off a row about
@@ -93,6 +114,8 @@ class TForm1 : public QMainWindow {
   TPageListModel* pageModel_ = nullptr;
   TFolderChain* chain_ = nullptr;
   TForm22* templateWindow_ = nullptr;
+  TRecentFiles* recentFiles_ = nullptr;
+  QAction* addAll_ = nullptr;  // the file list's pop-up and the Edit menu
 
   QWidget* listArea_ = nullptr;
   QWidget* rightColumn_ = nullptr;

@@ -14,6 +14,7 @@
 #include "WindowTestSupport.h"
 
 Q_DECLARE_METATYPE(std::optional<std::string>)
+Q_DECLARE_METATYPE(TAnswer)
 
 namespace {
 
@@ -238,6 +239,7 @@ class TDocumentCommandsTest : public QObject {
     auto& form = fixture.Start();
     MarkLast(form, QStringLiteral("kept"), QStringLiteral("kept"));
     const auto before = form.Document().Pages;
+    fixture.prompter.choices = {TAnswer::No};
     fixture.prompter.files = {std::nullopt};
     Click(form, "Button6");
     QCOMPARE(form.Document().Pages.Paths, before.Paths);
@@ -252,12 +254,165 @@ class TDocumentCommandsTest : public QObject {
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
     MarkLast(form, QStringLiteral("gone"), QStringLiteral("gone"));
+    fixture.prompter.choices = {TAnswer::No};
     fixture.prompter.files = {fixture.pages.File("missing.html")};
     Click(form, "Button6");
     QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Canot open !!!"});
     QCOMPARE(Child<QListView>(form, "ListBox1")->model()->rowCount(), 0);
     QVERIFY(!Child<QCheckBox>(form, "CheckBox1")->isChecked());
     QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
+  }
+
+  // An index saved once, then its only entry marked Index with a comment typed into
+  // the field (not yet stored); EXIT, New or Open from the menu meets "Save ?".
+  void unsavedWorkIsDroppedOnlyAfterTheQuestion_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<TAnswer>("answer");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("saved");  // the typed comment reached the index file
+    const std::pair<const char*, const char*> commands[] = {
+        {"exit", "EXIT1"}, {"new", "New1"}, {"open", "Open1"}};
+    for (const auto& [row, command] : commands) {
+      QTest::addRow("%s-yes", row) << command << TAnswer::Yes << true << true;
+      QTest::addRow("%s-no", row) << command << TAnswer::No << true << false;
+      QTest::addRow("%s-cancel", row) << command << TAnswer::Cancel << false << false;
+    }
+  }
+
+  void unsavedWorkIsDroppedOnlyAfterTheQuestion() {
+    QFETCH(QString, command);
+    QFETCH(TAnswer, answer);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, saved);
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.files = {output};
+    Click(form, "Button5");
+    QVERIFY(!form.IsModified());
+    QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);
+    auto* field = Child<QLineEdit>(form, "Edit2");
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("typed"));
+    QVERIFY(form.IsModified());
+    QCOMPARE(form.windowTitle(), QStringLiteral("index.html* - Vestrel"));
+    fixture.prompter.shown.clear();
+    fixture.prompter.choices = {answer};
+    if (goesOn && command == "Open1") fixture.prompter.files = {output};
+    if (goesOn && command == "New1") WhenModalShows([](QWidget* shown) { shown->close(); });
+
+    Child<QAction>(form, command.toLatin1().constData())->trigger();
+    QCOMPARE(fixture.prompter.shown.at(0).text, std::string("Save ?"));
+    QVERIFY(fixture.prompter.unexpected.empty());
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{});
+    QCOMPARE(Holds(TTempFolder::Read(output), "typed"), saved);
+    QCOMPARE(form.isVisible(), !(goesOn && command == "EXIT1"));
+    if (command == "EXIT1") return;
+    QCOMPARE(form.IsModified(), !goesOn);
+    const auto& pages = form.Document().Pages;
+    if (!goesOn) {
+      QCOMPARE(field->text(), QStringLiteral("typed"));
+      QCOMPARE(pages.Count(), 1);
+    }
+    if (goesOn && command == "New1") QCOMPARE(pages.Count(), 0);
+    if (goesOn && command == "Open1") {
+      QCOMPARE(pages.Count(), 1);
+      QCOMPARE(pages.Comments[0], std::string(saved ? "typed" : ""));
+    }
+  }
+
+  // Yes, but there was no Save: its file dialog was cancelled. The list stays.
+  void aSaveThatDidNotHappenKeepsTheDocument_data() {
+    QTest::addColumn<QString>("command");
+    for (const char* command : {"EXIT1", "New1", "Open1"}) QTest::newRow(command) << command;
+  }
+
+  void aSaveThatDidNotHappenKeepsTheDocument() {
+    QFETCH(QString, command);
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    fixture.prompter.choices = {TAnswer::Yes};
+    fixture.prompter.files = {std::nullopt};
+    Child<QAction>(form, command.toLatin1().constData())->trigger();
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.Document().Pages.Count(), 2);
+    QVERIFY(form.IsModified());
+    QVERIFY(fixture.prompter.unexpected.empty());
+    QVERIFY(!std::filesystem::exists(fixture.pages.File("index.html")));
+  }
+
+  // Every change to the list, a flag or a comment sets the flag; what only looks
+  // (a click in the list, Save, Open) clears it or leaves it clear.
+  void changesSetTheFlag_data() {
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"add", "remove", "down", "sort", "indexFlag", "storedComment"})
+      QTest::newRow(change) << change;
+  }
+
+  void changesSetTheFlag() {
+    QFETCH(QString, change);
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    auto* list = Child<QListView>(form, "ListBox1");
+    Child<QAction>(form, "Addall1")->trigger();
+    fixture.prompter.files = {fixture.pages.File("index.html")};
+    Click(form, "Button5");
+    ClickRow(list, 0);
+    QVERIFY(!form.IsModified());
+    QCOMPARE(form.windowTitle(), QStringLiteral("index.html - Vestrel"));
+
+    if (change == "add") Click(form, "Button1");
+    if (change == "remove") Click(form, "Button2");
+    if (change == "down") Click(form, "Button3");
+    if (change == "sort") {
+      fixture.prompter.answers = {true};
+      Click(form, "Button8");
+    }
+    if (change == "indexFlag")
+      QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);
+    if (change == "storedComment") {
+      QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);
+      Click(form, "Button5");  // saved: clear again
+      QVERIFY(!form.IsModified());
+      auto* field = Child<QLineEdit>(form, "Edit2");
+      QTest::mouseClick(field, Qt::LeftButton);
+      field->setText(QStringLiteral("set by the program"));  // not typed: no change yet
+      QVERIFY(!form.IsModified());
+      ClickRow(list, 1);
+    }
+    QVERIFY(form.IsModified());
+    QCOMPARE(form.windowTitle(), QStringLiteral("index.html* - Vestrel"));
+  }
+
+  // A file named on the command line: Open's messages, and an empty document when
+  // it fails.
+  void openFileFromTheCommandLine_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("opens") << true;
+    QTest::newRow("fails") << false;
+  }
+
+  void openFileFromTheCommandLine() {
+    QFETCH(bool, exists);
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.files = {output};
+    Click(form, "Button5");
+    if (!exists) std::filesystem::remove(output);
+
+    TVestrelFixture other;
+    auto& second = other.Start();
+    QCOMPARE(second.OpenFile(output), exists);
+    QCOMPARE(other.prompter.Messages(),
+             exists ? std::vector<std::string>{} : std::vector<std::string>{"Canot open !!!"});
+    QCOMPARE(second.Document().Pages.Count(), exists ? 2 : 0);
+    QCOMPARE(second.Document().IndexFileName, exists ? output : std::string());
+    QCOMPARE(Child<QListView>(second, "ListBox1")->model()->rowCount(), exists ? 2 : 0);
+    QVERIFY(!second.IsModified());
   }
 
   void settingsAreReadAtTheFirstShow_data() {

@@ -1,8 +1,7 @@
-// The page list at its limit of 10000 entries: every operation stays instant, and
-// none redraws or refills the whole list per entry.
+// The page list at its limit of 10000 entries: every operation tells the view of its
+// change in one signal, and none refills the whole list or signals per entry.
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,21 +25,31 @@ std::vector<std::string> ManyPages(int count) {
   return names;
 }
 
-// Runs `step` and reports how long it took, with the layout and painting that the
-// view does after it.
-template <class Step>
-qint64 Timed(const char* what, Step step) {
-  QElapsedTimer clock;
-  clock.start();
-  step();
-  QCoreApplication::processEvents();
-  const auto ms = clock.elapsed();
-  qInfo("%s: %lld ms", what, static_cast<long long>(ms));
-  return ms;
-}
+// Counts what the page list's model tells its view, one step at a time.
+struct TModelSignals {
+  explicit TModelSignals(QAbstractItemModel* model)
+      : inserted(model, &QAbstractItemModel::rowsInserted),
+        removed(model, &QAbstractItemModel::rowsRemoved),
+        changed(model, &QAbstractItemModel::dataChanged),
+        reset(model, &QAbstractItemModel::modelReset),
+        layout(model, &QAbstractItemModel::layoutChanged) {}
 
-// Far above what an operation takes; a list refilled per entry takes minutes.
-constexpr qint64 Instant = 3000;
+  // The signals of `step`, as "inserted removed changed reset layout".
+  template <class Step>
+  QString Of(Step step) {
+    for (auto* spy : {&inserted, &removed, &changed, &reset, &layout}) spy->clear();
+    step();
+    QCoreApplication::processEvents();
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(inserted.count())
+        .arg(removed.count())
+        .arg(changed.count())
+        .arg(reset.count())
+        .arg(layout.count());
+  }
+
+  QSignalSpy inserted, removed, changed, reset, layout;
+};
 
 }  // namespace
 
@@ -48,23 +57,22 @@ class TLargePageListTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void tenThousandPagesStayInstant() {
+  void tenThousandPagesChangeInOneSignalEach() {
     TVestrelFixture fixture(ManyPages(TPageList::MaxFiles));
     auto& form = fixture.Start();
     auto* list = Child<QListView>(form, "ListBox1");
-    QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
-    QSignalSpy reset(list->model(), &QAbstractItemModel::modelReset);
+    TModelSignals spy(list->model());
 
-    QVERIFY(Timed("Add all of 10000 files", [&] { Child<QAction>(form, "Addall1")->trigger(); }) <
-            Instant);
+    // "inserted removed changed reset layout": one insertion, not one per file.
+    QCOMPARE(spy.Of([&] { Child<QAction>(form, "Addall1")->trigger(); }),
+             QStringLiteral("1 0 0 0 0"));
     QCOMPARE(list->model()->rowCount(), TPageList::MaxFiles);
-    QCOMPARE(inserted.count(), 1);  // one insertion, not one per file
     QCOMPARE(form.Document().Pages.Selected, TPageList::MaxFiles - 1);
 
     fixture.prompter.answers = {true};
-    QVERIFY(Timed("Sort of 10000 entries", [&] {
-              QTest::mouseClick(Child<QPushButton>(form, "Button8"), Qt::LeftButton);
-            }) < Instant);
+    QCOMPARE(
+        spy.Of([&] { QTest::mouseClick(Child<QPushButton>(form, "Button8"), Qt::LeftButton); }),
+        QStringLiteral("0 0 1 0 0"));
     const auto& paths = form.Document().Pages.Paths;
     QCOMPARE(paths.front(), fixture.Page("page00000.htm"));
     QCOMPARE(paths[1], fixture.Page("Page00001.htm"));
@@ -74,14 +82,11 @@ class TLargePageListTest : public QObject {
 
     ClickRow(list, 5000);
     const std::pair<const char*, const char*> steps[] = {
-        {"Button4", "Up"}, {"Button3", "Down"}, {"Button2", "Remove"}};
-    for (const auto& [button, what] : steps) {
-      const auto name = QByteArray(what) + " at 10000 entries";
-      QVERIFY(Timed(name.constData(), [&] {
-                QTest::mouseClick(Child<QPushButton>(form, button), Qt::LeftButton);
-              }) < Instant);
+        {"Button4", "0 0 1 0 0"}, {"Button3", "0 0 1 0 0"}, {"Button2", "0 1 0 0 0"}};
+    for (const auto& [button, expected] : steps) {
+      QCOMPARE(spy.Of([&] { QTest::mouseClick(Child<QPushButton>(form, button), Qt::LeftButton); }),
+               QString::fromLatin1(expected));
     }
-    QCOMPARE(reset.count(), 0);  // nothing refilled the list
     QCOMPARE(list->model()->rowCount(), TPageList::MaxFiles - 1);
     QCOMPARE(list->currentIndex().row(), TPageList::MaxFiles - 2);  // Remove selects the last
   }

@@ -425,6 +425,7 @@ class TMainWindowTest : public QObject {
 
     AddAll(form);
     TypeComment(TControls(form), "gone");
+    fixture.prompter.choices = {TAnswer::No};  // "Save ?": the list goes
     WhenModalShows([](QWidget* shown) { ClickRow(Child<QListWidget>(*shown, "FileListBox1"), 1); });
     Click(form, "Button7");
     QCOMPARE(counter.shows, 1);
@@ -436,11 +437,12 @@ class TMainWindowTest : public QObject {
     QVERIFY(!Child<QCheckBox>(form, "CheckBox1")->isChecked());
     QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
 
+    fixture.prompter.shown.clear();
     WhenModalShows([](QWidget* shown) { shown->close(); });
     Trigger(form, "New1");
     QCOMPARE(counter.shows, 2);
     QCOMPARE(templates->SelectedTemplatePath(), fixture.program.File("TemplateIndex/second.html"));
-    QVERIFY(fixture.prompter.shown.empty());  // New asks nothing else
+    QVERIFY(fixture.prompter.shown.empty());  // nothing changed since: New asks nothing else
   }
 
   void resetToTemplate_data() {
@@ -482,15 +484,6 @@ class TMainWindowTest : public QObject {
     else
       Click(form, "Button12");
     QCOMPARE(shown, QStringLiteral("TAboutBox"));
-  }
-
-  void exitEndsWithoutAsking() {
-    TVestrelFixture fixture({"a.htm"});
-    auto& form = fixture.Start();
-    AddAll(form);
-    Trigger(form, "EXIT1");
-    QVERIFY(!form.isVisible());
-    QVERIFY(fixture.prompter.shown.empty());
   }
 };
 

@@ -4,24 +4,27 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "FolderListing.h"
+#include "NamedWidget.h"
 
-TForm22::TForm22(const std::string& programFolder, QWidget* parent)
-    : QDialog(parent), folder_(JoinPath(programFolder, "TemplateIndex")) {
-  setObjectName(QStringLiteral("TForm22"));
+TForm22::TForm22(const TFilePlaces& places, QWidget* parent) : QDialog(parent) {
+  Named(this, "TForm22");
   setWindowTitle(QStringLiteral("Select template"));
   setFixedSize(251, 117);
 
-  FileListBox1 = new QListWidget(this);
-  FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+  FileListBox1 = Named(new QListWidget(this), "FileListBox1");
+  FileListBox1->setAccessibleName(QStringLiteral("Templates"));
+  FileListBox1->setAccessibleDescription(
+      QStringLiteral("The template that a Save fills while the index has no file of its own"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FileListBox1);
 
-  // The work files of a Save lie in the same folder; they never match "*.html".
-  names_ = ListFiles(folder_, {"*.html"}).value_or(std::vector<std::string>{});
-  for (const auto& name : names_)
-    FileListBox1->addItem(QFile::decodeName(QByteArray::fromStdString(name)));
+  templates_ = IndexTemplates(places).value_or(std::vector<TTemplateFile>{});
+  for (const auto& file : templates_) {
+    auto* item =
+        new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(file.name)), FileListBox1);
+    item->setToolTip(QFile::decodeName(QByteArray::fromStdString(file.path)));
+  }
   if (HasTemplates()) FileListBox1->setCurrentRow(0);
 
   // Any choice closes the window: a click (also on the template already chosen) or
@@ -33,8 +36,8 @@ TForm22::TForm22(const std::string& programFolder, QWidget* parent)
 
 std::string TForm22::SelectedTemplatePath() const {
   const int row = FileListBox1->currentRow();
-  if (row < 0 || row >= static_cast<int>(names_.size())) return {};
-  return JoinPath(folder_, names_[static_cast<std::size_t>(row)]);
+  if (row < 0 || row >= static_cast<int>(templates_.size())) return {};
+  return templates_[static_cast<std::size_t>(row)].path;
 }
 
 void TForm22::FileListBox1Click() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ShippedFiles.h"
+
 class QListWidget;
 
 class TForm22 : public QDialog {
@@ -14,10 +16,10 @@ class TForm22 : public QDialog {
 
  public:
   // Lists the templates once; templates added to the folder later are not seen.
-  explicit TForm22(const std::string& programFolder, QWidget* parent = nullptr);
+  explicit TForm22(const TFilePlaces& places, QWidget* parent = nullptr);
 
   // False when the folder is missing or holds no template: the program cannot run.
-  bool HasTemplates() const { return !names_.empty(); }
+  bool HasTemplates() const { return !templates_.empty(); }
   // The selected template's full path; empty without templates.
   std::string SelectedTemplatePath() const;
 
@@ -25,7 +27,6 @@ class TForm22 : public QDialog {
   void FileListBox1Click();
 
  private:
-  std::string folder_;
-  std::vector<std::string> names_;  // file names as bytes, in the list's order
+  std::vector<TTemplateFile> templates_;  // in the list's order
   QListWidget* FileListBox1 = nullptr;
 };

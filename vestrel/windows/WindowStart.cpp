@@ -5,12 +5,14 @@
 #include "Prompter.h"
 #include "Unit11.h"
 
-int StartWindow(const std::string& programFolder, Prompter& prompter) {
-  TForm1 form(programFolder, prompter);
+int StartWindow(const TFilePlaces& places, Prompter& prompter,
+                const std::optional<std::string>& file) {
+  TForm1 form(places, prompter);
   if (!form.HasTemplates()) {
     prompter.Error("No template found !!!");
     return 3;
   }
-  form.show();
+  form.show();  // the first show runs New: the file is opened after it
+  if (file) form.OpenFile(*file);
   return QApplication::exec();
 }

@@ -16,6 +16,7 @@
 
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
+#include "SettingsFolder.h"
 #include "TempFolder.h"
 #include "Unit11.h"
 
@@ -78,6 +79,7 @@ class TVestrelFixture {
 
   std::string Page(const std::string& name) const { return pages.File(name); }
 
+  TSettingsFolder settings;
   TTempFolder program;
   TTempFolder pages;
   TScriptedPrompter prompter;
