@@ -1,13 +1,19 @@
 #pragma once
 // Quorvin without a window, for scripts:
-//   quorvin --export DOCUMENT [--template TEMPLATE]
+//   quorvin --export DOCUMENT [--template TEMPLATE] [--output DIR]
 //   quorvin --help | --version
 
-#include <optional>
+#include <iosfwd>
 #include <string>
 
+#include "CommandLine.h"
 #include "ShippedFiles.h"
 
-// The exit status of a batch run, or nothing when the arguments ask for the window
-// (none, or one FILE to open). `places` hold the shipped templates and settings.
-std::optional<int> RunBatch(int argc, char* argv[], const TFilePlaces& places);
+// Quorvin's commands and options.
+const TProgramSyntax& QuorvinSyntax();
+
+// Runs a command line that does not start the window: help, version, a wrong
+// command line or the export. Messages go to `err` as "quorvin: TEXT". Returns the
+// exit status. `places` hold the shipped and the user's templates.
+int RunBatch(const TCommandLine& commandLine, const TFilePlaces& places, std::ostream& out,
+             std::ostream& err);

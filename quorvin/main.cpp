@@ -1,7 +1,7 @@
 #include <QApplication>
+#include <iostream>
 
 #include "BatchMode.h"
-#include "DocumentArgument.h"
 #include "FolderListing.h"
 #include "GuardedApplication.h"
 #include "ProgramFolder.h"
@@ -9,14 +9,17 @@
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
+  // The words as bytes, before Qt sees them: paths reach the core unconverted.
+  const TCommandLine commandLine =
+      ParseCommandLine(QuorvinSyntax(), std::vector<std::string>(argv + 1, argv + argc));
   TFilePlaces places;
   {
     // The batch mode needs no display: a core application finds the program's folder.
     QCoreApplication core(argc, argv);
     places = FindFilePlaces("quorvin", ProgramFolder());
-    if (const auto status = RunBatch(argc, argv, places)) return *status;
+    if (commandLine.kind != TCommandLine::TKind::Window)
+      return RunBatch(commandLine, places, std::cout, std::cerr);
   }
-  const auto file = DocumentArgument(argc, argv);
   TGuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvin"));
   QApplication::setOrganizationName(QStringLiteral("quorvin"));
@@ -24,6 +27,7 @@ int main(int argc, char* argv[]) {
   app.SetPrompter(&prompter);
   TForm1 form(prompter, places);
   form.show();
-  if (file) form.OpenFile(AbsolutePath(*file));
+  // `quorvin FILE` opens the document as Open does.
+  if (commandLine.windowArgument) form.OpenFile(AbsolutePath(*commandLine.windowArgument));
   return QApplication::exec();
 }

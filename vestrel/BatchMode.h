@@ -4,11 +4,17 @@
 //   vestrel --new OUTPUT [--template TEMPLATE] [--settings SETFIND] PAGE [--mark COMMENT] ...
 //   vestrel --help | --version
 
-#include <optional>
+#include <iosfwd>
 #include <string>
 
+#include "CommandLine.h"
 #include "ShippedFiles.h"
 
-// The exit status of a batch run, or nothing when the arguments ask for the window
-// (none, or one FILE to open). `places` hold the shipped templates and settings.
-std::optional<int> RunBatch(int argc, char* argv[], const TFilePlaces& places);
+// Vestrel's commands and options.
+const TProgramSyntax& VestrelSyntax();
+
+// Runs a command line that does not start the window: help, version, a wrong
+// command line, --update or --new. Messages go to `err` as "vestrel: TEXT". Returns
+// the exit status. `places` hold the "TemplateIndex" folders and setfind.ini.
+int RunBatch(const TCommandLine& commandLine, const TFilePlaces& places, std::ostream& out,
+             std::ostream& err);

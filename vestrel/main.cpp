@@ -1,7 +1,7 @@
 #include <QApplication>
+#include <iostream>
 
 #include "BatchMode.h"
-#include "DocumentArgument.h"
 #include "FolderListing.h"
 #include "GuardedApplication.h"
 #include "ProgramFolder.h"
@@ -9,19 +9,24 @@
 #include "WindowStart.h"
 
 int main(int argc, char* argv[]) {
+  // The words as bytes, before Qt sees them: paths reach the core unconverted.
+  const TCommandLine commandLine =
+      ParseCommandLine(VestrelSyntax(), std::vector<std::string>(argv + 1, argv + argc));
   TFilePlaces places;
   {
     // The batch mode needs no display: a core application finds the program's folder.
     QCoreApplication core(argc, argv);
     places = FindFilePlaces("vestrel", ProgramFolder());
-    if (const auto status = RunBatch(argc, argv, places)) return *status;
+    if (commandLine.kind != TCommandLine::TKind::Window)
+      return RunBatch(commandLine, places, std::cout, std::cerr);
   }
-  auto file = DocumentArgument(argc, argv);
-  if (file) file = AbsolutePath(*file);
   TGuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vestrel"));
   QApplication::setOrganizationName(QStringLiteral("vestrel"));
   TQtPrompter prompter;
   app.SetPrompter(&prompter);
+  // `vestrel FILE` opens the index as Open does.
+  std::optional<std::string> file;
+  if (commandLine.windowArgument) file = AbsolutePath(*commandLine.windowArgument);
   return StartWindow(places, prompter, file);
 }

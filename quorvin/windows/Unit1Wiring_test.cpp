@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -197,6 +199,38 @@ class TForm1WiringTest : public QObject {
     w.Choose(0);
     QTRY_VERIFY(!w.Popup()->isVisible());
     QCOMPARE(memo->toPlainText(), QStringLiteral("a<B></B>b\n"));
+  }
+
+  // The pop-up menus without a mouse: the macro menu chosen by arrow keys and Enter,
+  // a kind button's menu by the menu key (a context menu event from the platform)
+  // and by Shift+F10.
+  void popUpMenusAreReachedByTheKeyboard() {
+    TWindow w;
+    std::filesystem::create_directory(w.program.Path() / "template");
+    w.program.Write("template.ini", "new line=\nbold=<B></B>\n");
+    w.Show();
+    auto* memo = w.form.Memo();
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    QTest::keyClick(memo, Qt::Key_J, Qt::ControlModifier);
+    QTRY_VERIFY(w.Popup()->isVisible());
+    QTest::keyClick(w.Popup(), Qt::Key_Down);
+    QTest::keyClick(w.Popup(), Qt::Key_Down);
+    QTest::keyClick(w.Popup(), Qt::Key_Return);
+    QTRY_VERIFY(!w.Popup()->isVisible());
+    QCOMPARE(memo->toPlainText(), QStringLiteral("<B></B>"));
+
+    auto* button = Child<QWidget>(w.form, "Button3");
+    auto* menu = Child<QMenu>(w.form, "PopupMenu1");
+    button->setFocus();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, button->rect().center(),
+                              button->mapToGlobal(button->rect().center()));
+    QApplication::sendEvent(button, &menuKey);
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    QTRY_VERIFY(!menu->isVisible());
+    QTest::keyClick(button, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
   }
 };
 

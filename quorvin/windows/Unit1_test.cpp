@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -678,6 +679,71 @@ class TForm1Test : public QObject {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
     QCOMPARE(w.form.SelectedTemplatePath(), w.program.Path().string() + "/template/b.html");
+  }
+
+  // Screen readers tell the inputs apart by their captions, and a renamed caption
+  // renames its input; a description says what the caption alone does not.
+  void inputsAreNamedByTheirCaptions() {
+    TWindow w;
+    const std::pair<const char*, const char*> names[] = {
+        {"Edit1", "Header file"},      {"Edit2", "Library"},
+        {"Edit3", "Place in library"}, {"Edit4", "Class"},
+        {"RichEdit1", "Introduce"},    {"FileListBox1", "Template for export"}};
+    for (const auto& [control, name] : names) {
+      auto* accessible = QAccessible::queryAccessibleInterface(Child<QWidget>(w.form, control));
+      QVERIFY2(accessible, control);
+      QCOMPARE(accessible->text(QAccessible::Name), QString::fromLatin1(name));
+      QVERIFY2(!accessible->text(QAccessible::Description).isEmpty(), control);
+    }
+    w.Open(w.folder.Write("doc.ini", "headerfilename=Include\nclassname=Struct\n"));
+    const auto name = [&w](const char* control) {
+      return QAccessible::queryAccessibleInterface(Child<QWidget>(w.form, control))
+          ->text(QAccessible::Name);
+    };
+    QCOMPARE(name("Edit1"), QStringLiteral("Include"));
+    QCOMPARE(name("Edit4"), QStringLiteral("Struct"));
+  }
+
+  // Tab goes through the controls as they are laid out: the top panel left to
+  // right, the introduction, then the bottom panel left to right.
+  void tabOrderFollowsTheLayout() {
+    TWindow w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    QStringList order;
+    QWidget* widget = Child<QWidget>(w.form, "Edit1");
+    do {
+      if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+        order << widget->objectName();
+      widget = widget->nextInFocusChain();
+    } while (widget != Child<QWidget>(w.form, "Edit1"));
+    QCOMPARE(order,
+             (QStringList{"Edit1", "Edit2", "Edit3", "CheckBox1", "RichEdit1", "Edit4", "Button4",
+                          "Button3", "Button6", "FileListBox1", "Button1", "PreviewButton"}));
+  }
+
+  // Documents opened or saved come back through "Recent files", with the question
+  // when the open document has changes.
+  void recentFilesReopenDocuments() {
+    TWindow w;
+    const auto first = w.folder.Write("first.ini", "class=TFirst\n");
+    const auto second = w.folder.Write("second.ini", "class=TSecond\n");
+    w.Open(first);
+    w.Open(second);
+    auto* recent = Child<QMenu>(w.form, "RecentFiles1");
+    emit recent->aboutToShow();
+    QCOMPARE(recent->actions().size(), 2);
+    QCOMPARE(recent->actions().at(0)->toolTip(), QString::fromStdString(second));
+    TypeInto(w.form, "Edit1", QStringLiteral("typed"));
+    w.prompter.shown.clear();
+    w.prompter.choices = {TAnswer::Cancel};
+    recent->actions().at(1)->trigger();
+    QCOMPARE(w.Text("Edit4"), QStringLiteral("TSecond"));
+    w.prompter.choices = {TAnswer::No};
+    recent->actions().at(1)->trigger();
+    QCOMPARE(w.Text("Edit4"), QStringLiteral("TFirst"));
+    QCOMPARE(w.form.Document().FileName, first);
+    QCOMPARE(w.prompter.shown.size(), std::size_t(2));  // the two questions, no dialog
   }
 };
 

@@ -159,7 +159,9 @@ void TForm1::CreateBottomStrip(QWidget* parent) {
 
   auto* browse = Column(bottomStrip_, 201);
   DriveComboBox1 = Named(new QComboBox(browse), "DriveComboBox1");
-  DriveComboBox1->setAccessibleName(QStringLiteral("Places"));
+  // A selector reads out the place it shows; the description says what it offers.
+  DriveComboBox1->setAccessibleDescription(
+      QStringLiteral("Places: the root folder, the home folder and the mounted volumes"));
   DirectoryListBox1 = Named(new QListWidget(browse), "DirectoryListBox1");
   DirectoryListBox1->setAccessibleName(QStringLiteral("Folders"));
   browse->layout()->addWidget(DriveComboBox1);

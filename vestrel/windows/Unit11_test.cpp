@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -484,6 +485,72 @@ class TMainWindowTest : public QObject {
     else
       Click(form, "Button12");
     QCOMPARE(shown, QStringLiteral("TAboutBox"));
+  }
+
+  // Screen readers tell the lists and fields apart by their names.
+  void listsAndFieldsAreNamedForScreenReaders() {
+    TVestrelFixture fixture;
+    auto& form = fixture.Start();
+    const std::pair<const char*, const char*> names[] = {{"ListBox1", "Pages in the index"},
+                                                         {"DirectoryListBox1", "Folders"},
+                                                         {"FileListBox1", "Files"},
+                                                         {"Edit2", "Comment"},
+                                                         {"CheckBox1", "Index"}};
+    for (const auto& [control, name] : names) {
+      auto* accessible = QAccessible::queryAccessibleInterface(Child<QWidget>(form, control));
+      QVERIFY2(accessible, control);
+      QCOMPARE(accessible->text(QAccessible::Name), QString::fromLatin1(name));
+    }
+    auto* templates = QAccessible::queryAccessibleInterface(
+        Child<QWidget>(*Child<TForm22>(form, "TForm22"), "FileListBox1"));
+    QCOMPARE(templates->text(QAccessible::Name), QStringLiteral("Templates"));
+  }
+
+  // "Add all" without a mouse: in the Edit menu with a short cut, and the file list's
+  // pop-up menu by Shift+F10.
+  void addAllIsReachedByTheKeyboard() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    auto* addAll = Child<QAction>(form, "Addall1");
+    QVERIFY(Child<QMenu>(form, "Edit1")->actions().contains(addAll));
+    QCOMPARE(addAll->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    TControls c(form);
+    c.list->setFocus();
+    QTest::keyClick(c.list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form.Document().Pages.Count(), 2);
+
+    // The list's pop-up runs modally: it is read and closed from inside.
+    QList<QAction*> offered;
+    QTimer::singleShot(0, [&offered] {
+      QMenu* popup = nullptr;
+      QTRY_VERIFY((popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+      offered = popup->actions();
+      popup->close();
+    });
+    c.files->setFocus();
+    QTest::keyClick(c.files, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(offered, QList<QAction*>{addAll});
+  }
+
+  // Tab goes through the areas as they are laid out: the page list and its comment,
+  // the column at the right, then the bottom strip left to right, top to bottom.
+  void tabOrderFollowsTheLayout() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    AddAll(form);
+    QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);  // the field shows
+    QStringList order;
+    QWidget* first = Child<QWidget>(form, "ListBox1");
+    QWidget* widget = first;
+    do {
+      if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+        order << widget->objectName();
+      widget = widget->nextInFocusChain();
+    } while (widget != first);
+    QCOMPARE(order,
+             (QStringList{"ListBox1", "Edit2", "Button4", "Button8", "Button3", "CheckBox1",
+                          "DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Button1",
+                          "Button2", "Button9", "Button7", "Button6", "Button5", "Button12"}));
   }
 };
 
