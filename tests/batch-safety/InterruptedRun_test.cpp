@@ -8,11 +8,13 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ClassDocumentFile.h"
 #include "RunProgram.h"
 
 namespace {
@@ -30,6 +32,14 @@ std::vector<std::string> StrayFiles(const fs::path& outputs, const fs::path& tem
   for (const auto& entry : fs::directory_iterator(temporary))
     strays.push_back(entry.path().string());
   return strays;
+}
+
+// Every file of `folder` (not below it) with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().string()] = TTempFolder::Read(entry.path());
+  return files;
 }
 
 class InterruptedRunTest : public ::testing::Test {
@@ -101,23 +111,52 @@ TEST_F(InterruptedRunTest, InterruptedIndexSaveLeavesNothingBehindAfterTheNextRu
   InterruptAndRunAgain(VESTREL_EXE, args);
 }
 
-// A file-size limit (ulimit -f) fails the Save with its message instead of ending the
-// program by SIGXFSZ; the old index stays whole.
-TEST_F(InterruptedRunTest, FileSizeLimitGivesErrorWriteAndKeepsTheOldIndex) {
-  const auto args = BigIndexRun(folder);
-  const auto old = folder.Write("help/index.html", "the old index\n");
-  const pid_t child = StartProgram(VESTREL_EXE, args, help.string(), folder.File("err.txt"), [] {
-    std::signal(SIGXFSZ, SIG_DFL);
-    const rlimit limit{1 << 20, RLIM_INFINITY};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  });
-  const int status = WaitProgram(child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(TTempFolder::Read(folder.File("err.txt")).rfind("vestrel: Error write !!!", 0), 0u)
-      << TTempFolder::Read(folder.File("err.txt"));
-  EXPECT_EQ(TTempFolder::Read(old), "the old index\n");
-  EXPECT_EQ(StrayFiles(help, temporary), std::vector<std::string>{});
+// A class with three kinds of 500 items, each with a long text: the export writes
+// tens of megabytes.
+TArgs BigExportRun(const TTempFolder& folder) {
+  TClassDocument document;
+  document.Class = "TBig";
+  const TLines text(100, std::string(100, 't'));
+  for (const auto kind : {TItemKind::ikFunctions, TItemKind::ikProperties, TItemKind::ikEvents}) {
+    auto& items = document.Items(kind);
+    for (int i = 0; i < 500; ++i)
+      items.SetItemText(items.AddItem("item" + std::to_string(i)), text);
+  }
+  const auto path = folder.File("help/TBig.ini");
+  EXPECT_EQ(SaveToFile(document, path).status, TSaveStatus::Saved);
+  return {"--export", path, "--template", QUORVIN_TEMPLATE};
+}
+
+TEST_F(InterruptedRunTest, InterruptedExportLeavesNothingBehindAfterTheNextRun) {
+  InterruptAndRunAgain(QUORVIN_EXE, BigExportRun(folder));
+}
+
+// A file-size limit (ulimit -f) fails the Save or export with "Error write !!!" instead
+// of ending the program by SIGXFSZ; the files of the run before stay as they were.
+TEST_F(InterruptedRunTest, FileSizeLimitGivesErrorWriteAndKeepsTheOldFiles) {
+  const struct {
+    const char* exe;
+    TArgs args;
+    const char* message;
+  } cases[] = {{VESTREL_EXE, BigIndexRun(folder), "vestrel: Error write !!!"},
+               {QUORVIN_EXE, BigExportRun(folder), "quorvin: Error write !!!"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exe);
+    ASSERT_EQ(RunProgram(c.exe, c.args, help.string()).status, 0);
+    const auto before = Contents(help);
+    const pid_t child = StartProgram(c.exe, c.args, help.string(), folder.File("err.txt"), [] {
+      std::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{1 << 20, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    const int status = WaitProgram(child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const auto err = TTempFolder::Read(folder.File("err.txt"));
+    EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
+    EXPECT_TRUE(Contents(help) == before);
+    EXPECT_EQ(StrayFiles(help, temporary), std::vector<std::string>{});
+  }
 }
 
 }  // namespace
