@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <random>
 #include <string_view>
 #include <system_error>
 
@@ -11,41 +10,11 @@
 #include "IndexBlock.h"
 #include "IndexLineFile.h"
 #include "PageScanner.h"
+#include "WorkFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A private folder for the head and tail work files, removed with them at the end.
-// Empty Path() when it could not be made.
-class TWorkFolder {
- public:
-  TWorkFolder() {
-    std::random_device seed;
-    std::error_code ec;
-    const auto base = fs::temp_directory_path(ec);
-    if (ec) return;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      auto candidate = base / ("vestrel-save-" + std::to_string(seed()) + std::to_string(seed()));
-      // create_directory is false for a folder that exists: never share one.
-      if (fs::create_directory(candidate, ec)) {
-        path_ = candidate.string();
-        return;
-      }
-    }
-  }
-  TWorkFolder(const TWorkFolder&) = delete;
-  TWorkFolder& operator=(const TWorkFolder&) = delete;
-  ~TWorkFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // One Save from its source to its output. Every method that can fail shows the
 // message and returns false; the output is replaced only by a complete file.
@@ -61,11 +30,10 @@ class TIndexSave {
         outputFolder_(FolderOf(output)) {}
 
   bool Run(const std::string& source) {
-    TWorkFolder work;
-    if (work.Path().empty())
-      return Fail("Canot open tmp!!!", "no work folder in the temporary folder");
-    const auto head = JoinPath(work.Path(), "1.tmp");
-    const auto tail = JoinPath(work.Path(), "2.tmp");
+    TWorkFolder work("vestrel-save-");
+    if (work.Path().empty()) return Fail("Canot open tmp!!!", work.Error());
+    const auto head = work.File("1.tmp");
+    const auto tail = work.File("2.tmp");
     return Split(source, head, tail) && WriteOutput(head, tail);
   }
 
