@@ -87,24 +87,6 @@ std::variant<TBatchCommand, TParseError> Parse(const std::vector<std::string>& a
   return ParseOptions(std::move(command), args);
 }
 
-// The batch prompter, with the file dialog answered by the command line's OUTPUT.
-class TOutputPrompter : public Prompter {
- public:
-  TOutputPrompter(TBatchPrompter& batch, std::string output)
-      : batch_(batch), output_(std::move(output)) {}
-  void Error(const std::string& text, const std::string& detail) override {
-    batch_.Error(text, detail);
-  }
-  void ErrorOk(const std::string& text) override { batch_.ErrorOk(text); }
-  bool Question(const std::string& text) override { return batch_.Question(text); }
-  std::optional<std::string> AskFile(const TFileDialogRequest&) override { return output_; }
-  void BusyCursor(bool) override {}
-
- private:
-  TBatchPrompter& batch_;
-  std::string output_;
-};
-
 void FillDocument(TIndexDocument& document, const std::vector<TBatchPage>& pages,
                   Prompter& prompter) {
   for (const auto& page : pages) {
@@ -118,6 +100,12 @@ void FillDocument(TIndexDocument& document, const std::vector<TBatchPage>& pages
   }
 }
 
+// Every message of the Save on a line of its own, in the order they came.
+void ReportSave(const TSaveOutcome& outcome, Prompter& prompter) {
+  for (const auto& note : outcome.notes) prompter.Error(SaveMessageText(note), note.detail);
+  if (outcome.failure) prompter.Error(SaveMessageText(*outcome.failure), outcome.failure->detail);
+}
+
 void Run(const TBatchCommand& command, const std::string& programFolder, TBatchPrompter& prompter) {
   TSearchSettings settings;
   ReadSearchSettings(
@@ -127,7 +115,7 @@ void Run(const TBatchCommand& command, const std::string& programFolder, TBatchP
   TIndexDocument document;
   if (command.kind == TBatchCommand::TKind::Update) {
     if (OpenIndexFile(document, command.file, prompter) == TOpenResult::Opened)
-      SaveIndex(document, settings, {}, prompter);
+      ReportSave(SaveIndexTo(document, settings, command.file, command.file), prompter);
     return;
   }
   const auto templatePath = command.templatePath.empty()
@@ -137,9 +125,8 @@ void Run(const TBatchCommand& command, const std::string& programFolder, TBatchP
     prompter.Error("No template found !!!", JoinPath(programFolder, "TemplateIndex"));
     return;
   }
-  TOutputPrompter output(prompter, command.file);
-  FillDocument(document, command.pages, output);
-  SaveIndex(document, settings, *templatePath, output);
+  FillDocument(document, command.pages, prompter);
+  ReportSave(SaveIndexTo(document, settings, *templatePath, command.file), prompter);
 }
 
 }  // namespace

@@ -133,10 +133,14 @@ test('typing lists the links whose index text holds every word, in any case', as
   const cases = [
     ['circle', circle],
     ['CiRcLe', circle],
-    ['radius property', ['Area.htm - Radius property', 'TCircle.htm - Radius property']],
-    ['property  RADIUS', ['Area.htm - Radius property', 'TCircle.htm - Radius property']],
+    // A page is indexed under its title.
+    ['radius property', ['Area.htm - Radius property', 'File - Radius.htm',
+      'TCircle.htm - Radius property']],
+    ['property  RADIUS', ['Area.htm - Radius property', 'File - Radius.htm',
+      'TCircle.htm - Radius property']],
     // Entities are searched and shown decoded.
-    ['&', ['TCircle.htm - Drawing circles & arcs', 'escaping.htm - Drawing & printing',
+    ['&', ['File - drawing.htm', 'TCircle.htm - Drawing circles & arcs',
+      'escaping.htm - Drawing & printing',
       'escaping.htm - Shapes & colours', 'intro.htm - Drawing & printing']],
     ['zebra', []],
   ];
