@@ -214,8 +214,9 @@ TEST(PageLineReaderTest, ReadsLinesOfAnyLengthUpToItsLimit) {
     while ((read = reader.Next(line)) == TPageLineReader::TRead::Line) lines.push_back(line);
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(read, c.last);
-    if (read == TPageLineReader::TRead::TooLong)
+    if (read == TPageLineReader::TRead::TooLong) {
       EXPECT_EQ(reader.LineNumber(), static_cast<long>(c.lines.size()) + 1);
+    }
   }
 }
 
