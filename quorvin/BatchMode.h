@@ -3,9 +3,16 @@
 //   quorvin --export DOCUMENT [--template TEMPLATE]
 //   quorvin --help | --version
 
-#include <optional>
+#include <iosfwd>
 #include <string>
 
-// The exit status of a batch run, or nothing when the arguments ask for the window
-// (there are none). `programFolder` holds the shipped "template" folder.
-std::optional<int> RunBatch(int argc, char* argv[], const std::string& programFolder);
+#include "CommandLine.h"
+
+// Quorvin's commands and options.
+const TProgramSyntax& QuorvinSyntax();
+
+// Runs a command line that does not start the window: help, version, a wrong
+// command line or the export. Messages go to `err` as "quorvin: TEXT". Returns the
+// exit status. `programFolder` holds the shipped "template" folder.
+int RunBatch(const TCommandLine& commandLine, const std::string& programFolder, std::ostream& out,
+             std::ostream& err);

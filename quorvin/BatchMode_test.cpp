@@ -1,4 +1,7 @@
-// The batch export end to end: the built program, run as a script would run it.
+// The batch export: in this process through RunBatch, and end to end through the
+// built program, run as a script would run it.
+
+#include "BatchMode.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +10,17 @@
 #include <set>
 
 #include "RunProgram.h"
+#include "Version.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using TArgs = std::vector<std::string>;
 
-// Runs quorvin in `folder` with `arguments`, words separated by single blanks.
-TProgramRun RunQuorvin(const TTempFolder& folder, const std::string& arguments) {
-  std::vector<std::string> args;
-  for (std::size_t from = 0; from < arguments.size();) {
-    const auto blank = std::min(arguments.find(' ', from), arguments.size());
-    args.push_back(arguments.substr(from, blank - from));
-    from = blank + 1;
-  }
-  return RunProgram(QUORVIN_EXE, args, folder.Path().string());
+// Runs quorvin's batch mode in this process; "template" of `programFolder` holds the
+// default templates.
+TProgramRun RunQuorvin(const TArgs& args, const std::string& programFolder = "/nonexistent") {
+  return RunInProcess(RunBatch, QuorvinSyntax(), args, programFolder);
 }
 
 std::set<std::string> PagesIn(const fs::path& folder) {
@@ -30,82 +30,93 @@ std::set<std::string> PagesIn(const fs::path& folder) {
   return names;
 }
 
-const std::set<std::string> RingBufferPages = {"TRingBuffer.html", "TRingBuffer_Functions.html",
-                                               "TRingBuffer_Properties.html",
-                                               "TRingBuffer_Events.html"};
-
-TEST(BatchExportTest, ExampleDocumentGivesItsPagesBesideIt) {
-  TTempFolder folder;
-  fs::create_directories(folder.Path() / "doc");
-  fs::copy_file(EXAMPLES_DIR "/TRingBuffer.ini", folder.Path() / "doc/TRingBuffer.ini");
-
-  // A relative document path is taken from the current folder; the first shipped
-  // template is used.
-  const TProgramRun run = RunQuorvin(folder, "--export doc/TRingBuffer.ini");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(PagesIn(folder.Path()), RingBufferPages);
-  const std::string page = TTempFolder::Read(folder.File("doc/TRingBuffer.html"));
-  EXPECT_NE(page.find("<!DOCTYPE html>"), std::string::npos);
-  EXPECT_NE(page.find("<H2>Class: TRingBuffer</H2><HR>"), std::string::npos);
-  EXPECT_EQ(TTempFolder::Read(folder.File("doc/TRingBuffer.ini")),
-            TTempFolder::Read(EXAMPLES_DIR "/TRingBuffer.ini"))
-      << "the batch export does not save the document";
-}
-
 TEST(BatchExportTest, TemplateGivenOnTheCommandLine) {
   TTempFolder folder;
-  folder.Write("T.ini", "class=T\n");
-  folder.Write("tpl/mine.txt", "<p>mine</p>\n");
-  const TProgramRun run = RunQuorvin(folder, "--template tpl/mine.txt --export T.ini");
+  const auto document = folder.Write("T.ini", "class=T\n");
+  const auto mine = folder.Write("tpl/mine.txt", "<p>mine</p>\n");
+  const TProgramRun run = RunQuorvin({"--template", mine, "--export", document});
   EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(TTempFolder::Read(folder.File("T.html")), "<p>mine</p>\n\n");
+}
+
+TEST(BatchExportTest, TheDefaultTemplateIsTheFirstFileBesideTheProgram) {
+  TTempFolder folder;
+  const auto document = folder.Write("doc/T.ini", "class=T\n");
+  folder.Write("bin/template/b.html", "<p>b</p>\n");
+  folder.Write("bin/template/A.txt", "<p>A</p>\n");
+  const TProgramRun run = RunQuorvin({"--export", document}, folder.File("bin"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(TTempFolder::Read(folder.File("doc/T.html")), "<p>A</p>\n\n");
+}
+
+// A path whose bytes are not UTF-8 (a Latin-1 "é") reaches the export as it is.
+TEST(BatchExportTest, PathsAreTheirBytes) {
+  TTempFolder folder;
+  const auto document = folder.Write("T.ini", "class=T\n");
+  const auto latin1 = folder.Write("caf\xE9.html", "<p>caf\xE9</p>\n");
+  const TProgramRun run = RunQuorvin({"--export", document, "--template", latin1});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(TTempFolder::Read(folder.File("T.html")), "<p>caf\xE9</p>\n\n");
+
+  // Such a template where a page would go is still refused, and stays as it was.
+  const auto named = folder.Write("caf\xE9.ini", "class=caf\xE9\n");
+  const TProgramRun refused = RunQuorvin({"--export", named, "--template", latin1});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "quorvin: A page of the export would overwrite the template: " + latin1 + "\n");
+  EXPECT_EQ(TTempFolder::Read(latin1), "<p>caf\xE9</p>\n");
 }
 
 TEST(BatchExportTest, FailuresPrintTheirMessageAndEndWithOne) {
   const struct {
     const char* name;
     std::string document;  // written as T.ini, or nothing
-    std::string arguments;
+    std::string templateName;
     std::string error;
   } cases[] = {
-      {"an empty class", "class=\n", "--export T.ini",
-       "quorvin: Sorry the class have to be filled\n"},
-      {"a missing template", "class=T\n", "--export T.ini --template missing.html",
-       "quorvin: Canot open template.html!!!: "},
-      {"a missing document", "", "--export T.ini", "quorvin: Canot open !!!"},
+      {"an empty class", "class=\n", "t.html", "quorvin: Sorry the class have to be filled\n"},
+      {"a missing template", "class=T\n", "missing.html", "quorvin: Canot open template.html!!!: "},
+      {"a missing document", "", "t.html", "quorvin: Canot open !!!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     if (!c.document.empty()) folder.Write("T.ini", c.document);
-    const TProgramRun run = RunQuorvin(folder, c.arguments);
+    folder.Write("t.html", "<p>t</p>\n");
+    const TProgramRun run =
+        RunQuorvin({"--export", folder.File("T.ini"), "--template", folder.File(c.templateName)});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.substr(0, c.error.size()), c.error);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(PagesIn(folder.Path()), std::set<std::string>{});
+    EXPECT_EQ(PagesIn(folder.Path()), std::set<std::string>{"t.html"});
   }
 }
 
 TEST(BatchExportTest, CommandLine) {
   const struct {
-    const char* arguments;
+    TArgs args;
     int status;
     std::string out;  // the start of standard output
     std::string err;  // the start of standard error
   } cases[] = {
-      {"--help", 0, "usage: quorvin --export DOCUMENT [--template TEMPLATE]\n", ""},
-      {"--version", 0, "quorvin 0.1.0\n", ""},
-      {"--export", 2, "", "quorvin: --export needs a DOCUMENT\nusage: quorvin"},
-      {"--template t.html", 2, "", "quorvin: --template needs --export DOCUMENT\nusage:"},
-      {"--export a.ini --export b.ini", 2, "", "quorvin: unexpected argument: --export\n"},
-      {"--export a.ini extra", 2, "", "quorvin: unexpected argument: extra\nusage:"},
-      {"--help --version", 2, "", "quorvin: unexpected argument: --help\n"},
+      {{"--help"},
+       0,
+       "Usage:\n  quorvin --export DOCUMENT [--template TEMPLATE]\n  quorvin --help | --version\n",
+       ""},
+      {{"--version"}, 0, std::string("quorvin ") + TOOLKIT_VERSION + "\n", ""},
+      {{"--export"}, 2, "", "quorvin: --export needs a DOCUMENT\nUsage:\n"},
+      {{"--template", "t.html"}, 2, "", "quorvin: --template needs --export DOCUMENT\nUsage:"},
+      {{"--export", "a.ini", "--export", "b.ini"},
+       2,
+       "",
+       "quorvin: unexpected argument: --export\n"},
+      {{"--export", "a.ini", "extra"}, 2, "", "quorvin: unexpected argument: extra\nUsage:"},
+      {{"document.ini"}, 2, "", "quorvin: unexpected argument: document.ini\nUsage:"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    TTempFolder folder;
-    const TProgramRun run = RunQuorvin(folder, c.arguments);
+    SCOPED_TRACE(c.args.front());
+    const TProgramRun run = RunQuorvin(c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
@@ -116,6 +127,52 @@ TEST(BatchExportTest, CommandLine) {
       EXPECT_EQ(run.err, "");
     }
   }
+}
+
+// The built program, from a script's current folder.
+
+// Runs the built quorvin in `folder`; its "template" folder holds the shipped ones.
+TProgramRun RunQuorvinProgram(const TTempFolder& folder, const TArgs& args) {
+  return RunProgram(QUORVIN_EXE, args, folder.Path().string());
+}
+
+TEST(BatchExportProgramTest, ExampleDocumentGivesItsPagesBesideIt) {
+  TTempFolder folder;
+  fs::create_directories(folder.Path() / "doc");
+  fs::copy_file(EXAMPLES_DIR "/TRingBuffer.ini", folder.Path() / "doc/TRingBuffer.ini");
+
+  // A relative document path is taken from the current folder; the first shipped
+  // template is used.
+  const TProgramRun run = RunQuorvinProgram(folder, {"--export", "doc/TRingBuffer.ini"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(PagesIn(folder.Path()),
+            (std::set<std::string>{"TRingBuffer.html", "TRingBuffer_Functions.html",
+                                   "TRingBuffer_Properties.html", "TRingBuffer_Events.html"}));
+  const std::string page = TTempFolder::Read(folder.File("doc/TRingBuffer.html"));
+  EXPECT_NE(page.find("<!DOCTYPE html>"), std::string::npos);
+  EXPECT_NE(page.find("<H2>Class: TRingBuffer</H2><HR>"), std::string::npos);
+  EXPECT_EQ(TTempFolder::Read(folder.File("doc/TRingBuffer.ini")),
+            TTempFolder::Read(EXAMPLES_DIR "/TRingBuffer.ini"))
+      << "the batch export does not save the document";
+}
+
+// The words of argv reach the export as bytes, relative ones made absolute.
+TEST(BatchExportProgramTest, ALatin1TemplatePathWorks) {
+  TTempFolder folder;
+  folder.Write("T.ini", "class=T\n");
+  folder.Write("caf\xE9.html", "<p>caf\xE9</p>\n");
+  const TProgramRun run =
+      RunQuorvinProgram(folder, {"--export", "T.ini", "--template", "caf\xE9.html"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(TTempFolder::Read(folder.File("T.html")), "<p>caf\xE9</p>\n\n");
+}
+
+TEST(BatchExportProgramTest, AWrongCommandLineEndsWithTwo) {
+  TTempFolder folder;
+  const TProgramRun run = RunQuorvinProgram(folder, {"--export"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.err.starts_with("quorvin: --export needs a DOCUMENT\nUsage:\n")) << run.err;
 }
 
 }  // namespace

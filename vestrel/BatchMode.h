@@ -4,9 +4,16 @@
 //   vestrel --new OUTPUT [--template TEMPLATE] [--settings SETFIND] PAGE [--mark COMMENT] ...
 //   vestrel --help | --version
 
-#include <optional>
+#include <iosfwd>
 #include <string>
 
-// The exit status of a batch run, or nothing when the arguments ask for the window
-// (there are none). `programFolder` holds "TemplateIndex" and setfind.ini.
-std::optional<int> RunBatch(int argc, char* argv[], const std::string& programFolder);
+#include "CommandLine.h"
+
+// Vestrel's commands and options.
+const TProgramSyntax& VestrelSyntax();
+
+// Runs a command line that does not start the window: help, version, a wrong
+// command line, --update or --new. Messages go to `err` as "vestrel: TEXT". Returns
+// the exit status. `programFolder` holds "TemplateIndex" and setfind.ini.
+int RunBatch(const TCommandLine& commandLine, const std::string& programFolder, std::ostream& out,
+             std::ostream& err);

@@ -1,4 +1,7 @@
-// Runs the built vestrel executable in batch mode, as a script would.
+// Vestrel's batch mode: in this process through RunBatch, and end to end through the
+// built executable, as a script would run it.
+
+#include "BatchMode.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +10,7 @@
 #include <vector>
 
 #include "RunProgram.h"
+#include "Version.h"
 
 namespace {
 
@@ -20,15 +24,18 @@ class BatchModeTest : public ::testing::Test {
     templatePath = folder.Write("template.html", TTempFolder::Read(kExampleTemplate));
   }
 
-  // Runs `exe` with `args` in the folder "help" (relative paths are relative to it).
-  TProgramRun Run(const TArgs& args, const std::string& exe = VESTREL_EXE) {
-    return RunProgram(exe, args, folder.File("help"));
+  // Runs the batch mode in this process; "TemplateIndex" and setfind.ini of
+  // `programFolder` are the defaults.
+  static TProgramRun Run(const TArgs& args, const std::string& programFolder = "/nonexistent") {
+    return RunInProcess(RunBatch, VestrelSyntax(), args, programFolder);
   }
 
-  TArgs NewExample() const {
-    return {"--new",   "index.html", "--template", templatePath, "--settings",
-            kSettings, "intro.htm",  "--mark",     "Start here", "sub/list.htm"};
+  // The example, with paths relative to the folder "help" or (`in`) inside it.
+  TArgs NewExample(const std::string& in = {}) const {
+    return {"--new",   in + "index.html", "--template", templatePath, "--settings",
+            kSettings, in + "intro.htm",  "--mark",     "Start here", in + "sub/list.htm"};
   }
+  std::string Help() const { return folder.File("help") + "/"; }
 
   static constexpr const char* kExampleTemplate = CORE_TESTDATA_DIR "/example-template.html";
   static constexpr const char* kExampleIndex = CORE_TESTDATA_DIR "/example-index.html";
@@ -38,17 +45,10 @@ class BatchModeTest : public ::testing::Test {
   std::string templatePath;
 };
 
-TEST_F(BatchModeTest, NewWritesTheIndexOfThePagesGiven) {
-  const auto run = Run(NewExample());
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(TTempFolder::Read(folder.File("help/index.html")), TTempFolder::Read(kExampleIndex));
-}
-
 TEST_F(BatchModeTest, UpdateScansThePagesAgainAndKeepsTheList) {
-  ASSERT_EQ(Run(NewExample()).status, 0);
+  ASSERT_EQ(Run(NewExample(Help())).status, 0);
   folder.Write("help/intro.htm", "<a href=\"new.htm\">New</a>\n");
-  const auto run = Run({"--update", "index.html", "--settings", kSettings});
+  const auto run = Run({"--update", Help() + "index.html", "--settings", kSettings});
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
   const auto index = TTempFolder::Read(folder.File("help/index.html"));
@@ -66,19 +66,22 @@ TEST_F(BatchModeTest, MessagesGoToStandardErrorAndEndTheRunWithOne) {
     bool written;
   } cases[] = {
       {"a page that cannot be opened does not stop the Save",
-       {"--new", "index.html", "--template", templatePath, "--settings", kSettings, "gone.htm"},
+       {"--new", Help() + "index.html", "--template", templatePath, "--settings", kSettings,
+        Help() + "gone.htm"},
        "vestrel: Canot open " + folder.File("help/gone.htm") + ": No such file or directory\n",
        true},
       {"settings that cannot be opened do not stop the Save",
-       {"--new", "index.html", "--template", templatePath, "--settings", "none.ini"},
+       {"--new", Help() + "index.html", "--template", templatePath, "--settings",
+        Help() + "none.ini"},
        "vestrel: Canot open setfind.ini!!!: " + folder.File("help/none.ini") + "\n",
        true},
       {"a failed Open ends the run",
-       {"--update", "index.html", "--settings", kSettings},
+       {"--update", Help() + "index.html", "--settings", kSettings},
        "vestrel: Canot open !!!: " + folder.File("help/index.html") + "\n",
        false},
       {"a template that cannot be opened",
-       {"--new", "index.html", "--template", "none.html", "--settings", kSettings},
+       {"--new", Help() + "index.html", "--template", Help() + "none.html", "--settings",
+        kSettings},
        "vestrel: Canot open !!!: " + folder.File("help/none.html") +
            ": No such file or directory\n",
        false},
@@ -94,57 +97,65 @@ TEST_F(BatchModeTest, MessagesGoToStandardErrorAndEndTheRunWithOne) {
 }
 
 TEST_F(BatchModeTest, AFailedUpdateLeavesTheIndexAsItWas) {
-  ASSERT_EQ(Run(NewExample()).status, 0);
+  ASSERT_EQ(Run(NewExample(Help())).status, 0);
   // Scanning one link a line, a page line longer than 2046 bytes ends the Save.
   folder.Write("help/sub/list.htm", std::string(2047, 'x') + "\n");
   const auto oneLinkALine = folder.Write("help/setfind.ini", "alllinks=0\n");
   const auto before = TTempFolder::Read(folder.File("help/index.html"));
-  const auto run = Run({"--update", "index.html", "--settings", oneLinkALine});
+  const auto run = Run({"--update", Help() + "index.html", "--settings", oneLinkALine});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "vestrel: Error read !!!: " + folder.File("help/sub/list.htm") + "\n");
   EXPECT_EQ(TTempFolder::Read(folder.File("help/index.html")), before);
 }
 
 TEST_F(BatchModeTest, AWrongCommandLineShowsTheUsageAndEndsWithTwo) {
-  const TArgs cases[] = {
-      {"--bogus"},
-      {"--new"},
-      {"--new", "--template", "t.html"},
-      {"--new", "index.html", "--mark", "comment before any page"},
-      {"--new", "index.html", "page.htm", "--mark"},
-      {"--new", "index.html", "--unknown"},
-      {"--update", "index.html", "page.htm"},
-      {"--update", "index.html", "--template", "t.html"},
-      {"--help", "extra"},
+  const struct {
+    TArgs args;
+    std::string problem;
+  } cases[] = {
+      {{"--bogus"}, "unexpected argument: --bogus"},
+      {{"--new"}, "--new needs an OUTPUT"},
+      {{"--new", "--template", "t.html"}, "--new needs an OUTPUT"},
+      {{"--new", "index.html", "--mark", "comment before any page"}, "--mark must follow a PAGE"},
+      {{"--new", "index.html", "page.htm", "--mark"}, "--mark needs a COMMENT"},
+      {{"--new", "index.html", "--unknown"}, "unexpected argument: --unknown"},
+      {{"--update", "index.html", "page.htm"}, "unexpected argument: page.htm"},
+      {{"--update", "index.html", "--template", "t.html"}, "unexpected argument: --template"},
+      {{"--update", "index.html", "--new", "other.html"}, "unexpected argument: --new"},
+      {{"--settings", "s.ini"}, "--settings needs --update INDEX or --new OUTPUT"},
+      {{"--help", "extra"}, "unexpected argument: extra"},
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
-    const auto run = Run(args);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    const auto run = Run(c.args);
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.starts_with("vestrel: ")) << run.err;
-    EXPECT_NE(run.err.find("Usage:"), std::string::npos);
-    EXPECT_FALSE(fs::exists(folder.File("help/index.html")));
+    EXPECT_EQ(run.err, "vestrel: " + c.problem + "\n" + UsageText(VestrelSyntax()));
+    EXPECT_EQ(run.out, "");
   }
 }
 
 TEST_F(BatchModeTest, HelpAndVersion) {
   const auto help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage:\n  vestrel --update INDEX [--settings SETFIND]\n"));
+  EXPECT_TRUE(
+      help.out.starts_with("Usage:\n"
+                           "  vestrel --update INDEX [--settings SETFIND]\n"
+                           "  vestrel --new OUTPUT [--template TEMPLATE] [--settings SETFIND] PAGE "
+                           "[--mark COMMENT] ...\n"
+                           "  vestrel --help | --version\n"))
+      << help.out;
   const auto version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(version.out.starts_with("vestrel ")) << version.out;
+  EXPECT_EQ(version.out, std::string("vestrel ") + TOOLKIT_VERSION + "\n");
 }
 
 TEST_F(BatchModeTest, TemplateAndSettingsDefaultToTheFilesBesideTheProgram) {
-  const auto exe = folder.File("bin/vestrel");
-  fs::create_directories(folder.Path() / "bin");
-  fs::copy_file(VESTREL_EXE, exe);
+  const auto bin = folder.File("bin");
   folder.Write("bin/TemplateIndex/b.html", "<p>b</p>\n");
   folder.Write("bin/TemplateIndex/A.html", "<p>A</p>\n//...here update...//\n");
   folder.Write("bin/TemplateIndex/0.htm", "<p>not a template</p>\n");
   folder.Write("bin/setfind.ini", "..noifadressbegin..\nSUB/\n..endnoifadressbegin..\n");
-  const auto run = Run({"--new", "index.html", "intro.htm"}, exe);
+  const auto run = Run({"--new", Help() + "index.html", Help() + "intro.htm"}, bin);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
   const auto index = TTempFolder::Read(folder.File("help/index.html"));
@@ -152,11 +163,19 @@ TEST_F(BatchModeTest, TemplateAndSettingsDefaultToTheFilesBesideTheProgram) {
   EXPECT_EQ(index.find("the list"), std::string::npos);  // excluded by the settings
 
   fs::remove_all(folder.Path() / "bin/TemplateIndex");
-  const auto without = Run({"--new", "other.html", "intro.htm"}, exe);
+  const auto without = Run({"--new", Help() + "other.html", Help() + "intro.htm"}, bin);
   EXPECT_EQ(without.status, 1);
   EXPECT_EQ(without.err,
             "vestrel: No template found !!!: " + folder.File("bin/TemplateIndex") + "\n");
   EXPECT_FALSE(fs::exists(folder.File("help/other.html")));
+}
+
+// The built program, from a script's current folder: relative paths are taken from it.
+TEST_F(BatchModeTest, TheProgramWritesTheIndexOfThePagesGiven) {
+  const auto run = RunProgram(VESTREL_EXE, NewExample(), folder.File("help"));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(TTempFolder::Read(folder.File("help/index.html")), TTempFolder::Read(kExampleIndex));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <iostream>
 
 #include "BatchMode.h"
 #include "GuardedApplication.h"
@@ -7,10 +8,13 @@
 #include "WindowStart.h"
 
 int main(int argc, char* argv[]) {
-  {
+  // The words as bytes, before Qt sees them: paths reach the core unconverted.
+  const TCommandLine commandLine =
+      ParseCommandLine(VestrelSyntax(), std::vector<std::string>(argv + 1, argv + argc));
+  if (commandLine.kind != TCommandLine::TKind::Window) {
     // The batch mode needs no display: a core application finds the program's folder.
     QCoreApplication core(argc, argv);
-    if (const auto status = RunBatch(argc, argv, ProgramFolder())) return *status;
+    return RunBatch(commandLine, ProgramFolder(), std::cout, std::cerr);
   }
   TGuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vestrel"));

@@ -1,12 +1,15 @@
 #include "HtmlExport.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "FileReplacement.h"
 #include "FolderListing.h"
 #include "LineFile.h"
 #include "LineFormat.h"
@@ -32,6 +35,11 @@ constexpr std::array<TItemKind, 3> GeneratedKinds = {TItemKind::ikProperties,
                                                      TItemKind::ikFunctions, TItemKind::ikEvents};
 
 const char* const PageEnd = "<P><BR><P><BR><P><BR>";
+
+// In an ordinary template line: the title of the page being written.
+constexpr std::string_view TitleField = "{{..TITLE..}}";
+// Between the class name and the kind's caption in an item page's title.
+constexpr std::string_view TitleDash = " \xE2\x80\x93 ";  // " – ", an en dash in UTF-8
 
 // One line of a rule block's section into the rules.
 void AddRuleLine(TExportRules& rules, TSection section, std::string_view line) {
@@ -68,8 +76,9 @@ struct TPagePaths {
   const std::string& Of(TItemKind kind) const { return itemPages[static_cast<int>(kind)]; }
 };
 
-TPagePaths PagePaths(const TClassDocument& document) {
-  const std::string folder(FolderOf(document.FileName));
+TPagePaths PagePaths(const TClassDocument& document, const std::string& outputFolder) {
+  const std::string folder =
+      outputFolder.empty() ? std::string(FolderOf(document.FileName)) : JoinPath(outputFolder, "");
   TPagePaths paths;
   paths.classPage = folder + document.Class + ".html";
   for (const auto kind : AllItemKinds)
@@ -79,11 +88,13 @@ TPagePaths PagePaths(const TClassDocument& document) {
   return paths;
 }
 
-// What keeps a text out of a file name, or nothing.
-std::optional<std::string> UnfitForFileName(const std::string& text) {
-  if (text.find('/') != std::string::npos) return "\"/\"";
-  if (text.find('\0') != std::string::npos) return "a zero byte";
-  return std::nullopt;
+TExportResult Failed(TExportFailure failure, std::string detail) {
+  return {failure, std::move(detail)};
+}
+
+// The path and the reason the system gave for the error `code` (none when 0).
+std::string WithReason(const std::string& path, int code) {
+  return code == 0 ? path : path + ": " + std::strerror(code);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -91,137 +102,156 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !b.empty() && std::filesystem::equivalent(a, b, ignored);
 }
 
-// True, once the user has been told why, when the run would write a page where it
-// must not: outside the document's folder, twice, or over the template or the document.
-bool RefusesPages(const TClassDocument& document, const TPagePaths& paths,
-                  const std::string& templatePath, Prompter& prompter) {
-  if (const auto unfit = UnfitForFileName(document.Class)) {
-    prompter.Error("The class name must not contain " + *unfit, document.Class);
-    return true;
-  }
+// A page where it must not go: outside the output folder, twice, or over the
+// template or the document. efNone when every page may be written.
+TExportResult CheckPages(const TClassDocument& document, const TPagePaths& paths,
+                         const std::string& templatePath) {
+  using enum TExportFailure;
+  if (document.Class.find('/') != std::string::npos)
+    return Failed(efClassNameSlash, document.Class);
+  if (document.Class.find('\0') != std::string::npos)
+    return Failed(efClassNameZero, document.Class);
   std::vector<const std::string*> pages = {&paths.classPage};
   for (const auto kind : AllItemKinds) {
     if (document.Items(kind).Empty()) continue;
-    if (const auto unfit = UnfitForFileName(document.KindName(kind))) {
-      prompter.Error("The caption of a kind with items must not contain " + *unfit,
-                     document.KindName(kind));
-      return true;
-    }
+    const std::string& caption = document.KindName(kind);
+    if (caption.find('/') != std::string::npos) return Failed(efCaptionSlash, caption);
+    if (caption.find('\0') != std::string::npos) return Failed(efCaptionZero, caption);
     pages.push_back(&paths.Of(kind));
   }
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (*pages[i] == *pages[j]) {
-        prompter.Error("Two pages of the export would have the same name", *pages[i]);
-        return true;
-      }
-    }
-    if (SameFile(*pages[i], templatePath)) {
-      prompter.Error("A page of the export would overwrite the template", *pages[i]);
-      return true;
-    }
-    if (SameFile(*pages[i], document.FileName)) {
-      prompter.Error("A page of the export would overwrite the document", *pages[i]);
-      return true;
-    }
+    for (std::size_t j = 0; j < i; ++j)
+      if (*pages[i] == *pages[j]) return Failed(efSamePage, *pages[i]);
+    if (SameFile(*pages[i], templatePath)) return Failed(efPageOnTemplate, *pages[i]);
+    if (SameFile(*pages[i], document.FileName)) return Failed(efPageOnDocument, *pages[i]);
   }
-  return false;
+  return {};
 }
 
+// `text` with the characters that HTML gives a meaning written as references.
+std::string EscapedHtml(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// One page of the run: written under a temporary name beside its place, which it
+// takes only on Commit. Destroyed without a Commit, it removes its temporary file
+// and leaves the old page as it was.
 struct TPage {
-  TLineFile file;
-  bool opened = false;       // created by this run
-  bool writeFailed = false;  // a line or the closing failed: the page is not whole
+  std::string path;                             // where the page goes
+  std::string title;                            // what the title field becomes in this page
+  std::optional<TFileReplacement> replacement;  // set while the run writes the page
+  TLineFile file;      // destroyed first: its stream is closed before the file goes
+  int writeError = 0;  // errno of the first line that could not be written
+
+  bool Opened() const { return replacement.has_value(); }
 };
 
 // One export run over the template. The five records share the line buffer `Line`;
-// every page line is composed there before it is written.
+// every page line is composed there before it is written. The run tells nobody
+// anything: its outcome is its result.
 class TExportRun {
  public:
   TExportRun(const TClassDocument& document, const TPagePaths& paths, std::string templatePath,
-             Prompter& prompter, std::optional<TBusyCursor>& busy,
              TSS_String::TReallocate reallocate)
-      : document_(document), paths_(paths), prompter_(prompter), busy_(busy), Line(reallocate) {
+      : document_(document), paths_(paths), Line(reallocate) {
     TemplateFile.name = std::move(templatePath);
   }
 
-  void Run() {
+  TExportResult Run() {
     try {
-      if (!Open()) return;
-    } catch (const std::exception&) {
-      CloseAll();
-      prompter_.Error("Error read template.html!!!");
-      return;
+      if (auto opened = Open(); !opened.Ok()) return opened;
+    } catch (const std::exception& e) {
+      return Failed(TExportFailure::efUnexpected, e.what());
     }
     try {
-      if (!CopyTemplate()) {
-        CloseAll();
-        busy_.reset();
-        prompter_.Error("Error read template!!!",
-                        TemplateFile.name + ", line " + std::to_string(lineNumber_));
-        return;
-      }
-    } catch (const std::exception&) {
-      CloseAll();
-      prompter_.Error("Error write !!!");
-      return;
+      if (auto copied = CopyTemplate(); !copied.Ok()) return copied;
+    } catch (const std::exception& e) {
+      return Failed(TExportFailure::efWrite, e.what());
     }
-    CloseAll();
-    ReportPagesNotWhole();
+    return PutPagesInPlace();
   }
 
  private:
   TPage& ItemPage(TItemKind kind) { return itemPages_[static_cast<int>(kind)]; }
 
-  // Creates the item pages, opens the template, creates the class page; on a failure
-  // tells which and closes what it opened.
-  bool Open() {
+  // Starts the page's temporary file; false with the reason in errno. A folder in
+  // the page's place is found now, not when the run has written every page.
+  static bool Start(TPage& page) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(page.path, ignored)) {
+      errno = EISDIR;
+      return false;
+    }
+    page.replacement.emplace(page.path);
+    if (page.replacement->Open(page.file)) return true;
+    const int error = errno;
+    page.replacement.reset();
+    errno = error;
+    return false;
+  }
+
+  // Starts the item pages, opens the template, starts the class page, in this order.
+  TExportResult Open() {
+    using enum TExportFailure;
     Line.SetSize(LineBufferSize, true);
+    const std::string classTitle(document_.Class.starts_with(HtmlPrefix)
+                                     ? std::string_view(document_.Class).substr(HtmlPrefix.size())
+                                     : std::string_view(document_.Class));
     for (const auto kind : AllItemKinds) {
       if (document_.Items(kind).Empty()) continue;
       TPage& page = ItemPage(kind);
-      page.file.name = paths_.Of(kind);
-      if (!OpenWrite(page.file)) {
-        CloseAll();
-        prompter_.Error("Canot write!!!", page.file.name);
-        return false;
-      }
-      page.opened = true;
+      page.path = paths_.Of(kind);
+      page.title = EscapedHtml(classTitle + std::string(TitleDash) + document_.KindName(kind));
+      if (!Start(page)) return Failed(efItemPage, WithReason(page.path, errno));
     }
     TemplateFile.maximum = LineMaximum;
-    if (TemplateFile.name.empty() || !OpenRead(TemplateFile)) {
-      CloseAll();
-      prompter_.Error("Canot open template.html!!!",
-                      TemplateFile.name.empty() ? "no template is selected" : TemplateFile.name);
-      return false;
-    }
-    ClassPage.file.name = paths_.classPage;
-    if (!OpenWrite(ClassPage.file)) {
-      CloseAll();
-      prompter_.Error("Canot write !!!", ClassPage.file.name);
-      return false;
-    }
-    ClassPage.opened = true;
-    return true;
+    if (TemplateFile.name.empty()) return Failed(efTemplate, "no template is selected");
+    if (!OpenRead(TemplateFile)) return Failed(efTemplate, WithReason(TemplateFile.name, errno));
+    ClassPage.path = paths_.classPage;
+    ClassPage.title = EscapedHtml(classTitle);
+    if (!Start(ClassPage)) return Failed(efClassPage, WithReason(ClassPage.path, errno));
+    pages_.push_back(&ClassPage);
+    for (const auto kind : AllItemKinds)
+      if (ItemPage(kind).Opened()) pages_.push_back(&ItemPage(kind));
+    return {};
   }
 
-  // The class page, the template, then the item pages; a record already closed
-  // stays closed. A page whose last bytes could not be written out is not whole.
-  void CloseAll() {
-    ClosePage(ClassPage);
+  // Once every page is complete, each takes its place: a run that failed before
+  // this point replaced nothing. CopyTemplate stopped at the first line that could
+  // not be written, so every page is still open here.
+  TExportResult PutPagesInPlace() {
+    for (TPage* page : pages_) {
+      errno = 0;
+      if (std::fflush(page->file.stream) != 0 || std::ferror(page->file.stream))
+        return Failed(TExportFailure::efWrite, WithReason(page->path, errno));
+    }
     Close(TemplateFile);
-    for (const auto kind : AllItemKinds) ClosePage(ItemPage(kind));
-  }
-
-  static void ClosePage(TPage& page) {
-    if (page.file.stream != nullptr && !Close(page.file)) page.writeFailed = true;
-  }
-
-  // A full disk must not pass for success: every page that is not whole is told.
-  void ReportPagesNotWhole() {
-    for (const TPage* page : {&ClassPage, &ItemPage(TItemKind::ikFunctions),
-                              &ItemPage(TItemKind::ikProperties), &ItemPage(TItemKind::ikEvents)})
-      if (page->writeFailed) prompter_.Error("Error write !!!", page->file.name);
+    for (TPage* page : pages_) {
+      errno = 0;
+      if (!page->replacement->Commit(page->file))
+        return Failed(TExportFailure::efWrite, WithReason(page->path, errno));
+    }
+    return {TExportFailure::efNone, ClassPage.path};
   }
 
   // The next template line into the shared buffer; LineOf(TemplateFile) holds it.
@@ -231,23 +261,40 @@ class TExportRun {
     return ReadLine(TemplateFile, true);
   }
 
-  // Runs through the template; false when a line could not be read.
-  bool CopyTemplate() {
+  TExportResult TemplateReadFailed() const {
+    return Failed(TExportFailure::efTemplateRead,
+                  TemplateFile.name + ", line " + std::to_string(lineNumber_));
+  }
+
+  // The first page that could not be written, or success.
+  TExportResult WriteOutcome() {
+    for (TPage* page : pages_)
+      if (page->writeError != 0)
+        return Failed(TExportFailure::efWrite, WithReason(page->path, page->writeError));
+    return {};
+  }
+
+  // Runs through the template, and stops at the first line that cannot be read or
+  // written: the run's pages will not be used.
+  TExportResult CopyTemplate() {
     while (!AtEnd(TemplateFile)) {
-      if (!ReadTemplateLine()) return false;
+      if (!ReadTemplateLine()) return TemplateReadFailed();
       const std::string_view line = LineOf(TemplateFile);
       if (HasKey(CommentStart, line)) {
-        if (!HasKey(CommentEnd, line) && !SkipComment()) return false;
+        if (!HasKey(CommentEnd, line) && !SkipComment()) return TemplateReadFailed();
       } else if (HasKey(RuleBlockStart, line)) {
-        if (!ReadRuleBlock()) return false;
+        if (!ReadRuleBlock()) return TemplateReadFailed();
         WriteGeneratedBlock();
         Line = "";
         WriteToEveryPage(Line.Text());
+      } else if (HasKey(TitleField, line)) {
+        WriteTitledLine(std::string(line));
       } else {
         WriteToEveryPage(line);
       }
+      if (auto written = WriteOutcome(); !written.Ok()) return written;
     }
-    return true;
+    return {};
   }
 
   // Reads up to the line that closes the comment block.
@@ -275,16 +322,33 @@ class TExportRun {
   }
 
   // A page whose line cannot be written is closed and gets no further lines; the
-  // run goes on with the other pages.
+  // run stops once the template line in hand is done.
   static void WriteText(TPage& page, std::string_view text) {
-    if (!WriteLine(page.file, text, true)) page.writeFailed = true;
+    errno = 0;
+    if (!WriteLine(page.file, text, true) && page.writeError == 0)
+      page.writeError = errno != 0 ? errno : EIO;
   }
 
-  // The class page first, then each item page of the run.
   void WriteToEveryPage(std::string_view text) {
-    WriteText(ClassPage, text);
-    for (const auto kind : AllItemKinds)
-      if (ItemPage(kind).opened) WriteText(ItemPage(kind), text);
+    for (TPage* page : pages_) WriteText(*page, text);
+  }
+
+  // The template line with every title field replaced by the page's title, to each
+  // page in the order of WriteToEveryPage. `line` is a copy: Line is reused.
+  void WriteTitledLine(const std::string& line) {
+    const auto writeTo = [&](TPage& page) {
+      Line = "";
+      std::size_t from = 0;
+      for (auto at = line.find(TitleField); at != std::string::npos;
+           at = line.find(TitleField, from)) {
+        Line += std::string_view(line).substr(from, at - from);
+        Line += page.title;
+        from = at + TitleField.size();
+      }
+      Line += std::string_view(line).substr(from);
+      WriteText(page, Line.Text());
+    };
+    for (TPage* page : pages_) writeTo(*page);
   }
 
   // Composes the parts (texts, and numbers in decimal) in Line and writes it to the page.
@@ -303,7 +367,7 @@ class TExportRun {
   void WriteGeneratedBlock() {
     WriteClassHead();
     for (const auto kind : GeneratedKinds)
-      if (ItemPage(kind).opened) WriteItemPage(kind);
+      if (ItemPage(kind).Opened()) WriteItemPage(kind);
     WriteClassTail();
   }
 
@@ -321,7 +385,7 @@ class TExportRun {
   void WriteClassTail() {
     Line = "";
     for (const auto kind : GeneratedKinds) {
-      if (!ItemPage(kind).opened) continue;
+      if (!ItemPage(kind).Opened()) continue;
       const std::string& name = document_.KindName(kind);
       Line += "<A href=\"";
       Line += document_.Class;
@@ -364,40 +428,84 @@ class TExportRun {
 
   const TClassDocument& document_;
   const TPagePaths& paths_;
-  Prompter& prompter_;
-  std::optional<TBusyCursor>& busy_;
   int lineNumber_ = 0;  // of the template line last read, for the message
 
   TSS_String Line;
   TLineFile TemplateFile;
   TPage ClassPage;
   std::array<TPage, 3> itemPages_;  // by TItemKind
+  std::vector<TPage*> pages_;       // every page of the run: the class page, then the item pages
   TExportRules rules_;
   bool InItalicBlock = false;
 };
 
-}  // namespace
-
-void ExportHtml(TClassDocument& document, const std::string& templatePath, Prompter& prompter,
-                const TSaveFirst& saveFirst) {
-  ExportHtml(document, templatePath, prompter, saveFirst, nullptr);
+// The message of a failed outcome, if any; the outcome goes on to the caller.
+TExportResult Shown(TExportResult result, Prompter& prompter) {
+  if (!result.Ok()) {
+    const TExportMessage message = ExportMessage(result);
+    prompter.Error(message.text, message.detail);
+  }
+  return result;
 }
 
-void ExportHtml(TClassDocument& document, const std::string& templatePath, Prompter& prompter,
-                const TSaveFirst& saveFirst, TSS_String::TReallocate reallocate) {
-  if (document.Class.empty()) {
-    prompter.Error("Sorry the class have to be filled");
-    return;
+}  // namespace
+
+TExportMessage ExportMessage(const TExportResult& result) {
+  using enum TExportFailure;
+  const std::string& detail = result.detail;
+  switch (result.failure) {
+    case efNone:
+      return {};
+    case efClassEmpty:
+      return {"Sorry the class have to be filled", {}};
+    case efClassNameSlash:
+      return {"The class name must not contain \"/\"", detail};
+    case efClassNameZero:
+      return {"The class name must not contain a zero byte", detail};
+    case efCaptionSlash:
+      return {"The caption of a kind with items must not contain \"/\"", detail};
+    case efCaptionZero:
+      return {"The caption of a kind with items must not contain a zero byte", detail};
+    case efSamePage:
+      return {"Two pages of the export would have the same name", detail};
+    case efPageOnTemplate:
+      return {"A page of the export would overwrite the template", detail};
+    case efPageOnDocument:
+      return {"A page of the export would overwrite the document", detail};
+    case efItemPage:
+      return {"Canot write!!!", detail};
+    case efTemplate:
+      return {"Canot open template.html!!!", detail};
+    case efClassPage:
+      return {"Canot write !!!", detail};
+    case efTemplateRead:
+      return {"Error read template!!!", detail};
+    case efWrite:
+      return {"Error write !!!", detail};
+    case efUnexpected:
+      return {"Error read template.html!!!", detail};
   }
+  return {};
+}
+
+TExportResult ExportHtml(TClassDocument& document, const std::string& templatePath,
+                         Prompter& prompter, const TExportOptions& options) {
+  if (document.Class.empty()) return Shown(Failed(TExportFailure::efClassEmpty, {}), prompter);
   // Whatever the outcome of the Save, the export goes on.
-  if (saveFirst) saveFirst(document);
-  const TPagePaths paths = PagePaths(document);
-  if (RefusesPages(document, paths, templatePath, prompter)) return;
+  if (options.saveFirst) options.saveFirst(document);
+  const TPagePaths paths = PagePaths(document, options.outputFolder);
+  if (auto refused = CheckPages(document, paths, templatePath); !refused.Ok())
+    return Shown(std::move(refused), prompter);
   std::optional<TBusyCursor> busy(std::in_place, prompter);
+  TExportResult result;
   try {
-    TExportRun(document, paths, templatePath, prompter, busy, reallocate).Run();
-  } catch (const std::exception&) {
+    result = TExportRun(document, paths, templatePath, options.reallocate).Run();
+  } catch (const std::exception& e) {
     // Only the run's line buffer can fail here, before any file was opened.
-    prompter.Error("Error read template.html!!!");
+    result = Failed(TExportFailure::efUnexpected, e.what());
   }
+  // A template that cannot be read is told with the normal cursor; every other
+  // message of the run appears with the hourglass.
+  if (result.failure == TExportFailure::efTemplateRead) busy.reset();
+  return Shown(std::move(result), prompter);
 }

@@ -1,5 +1,9 @@
 #pragma once
 // The HTML export: a class document through a template into linked pages.
+//
+// The run itself returns what went wrong as a value (TExportResult); ExportHtml, the
+// one entry of the window, the preview and the batch mode, shows it through
+// ExportMessage, the one place where an outcome becomes the words of a message.
 
 #include <functional>
 #include <string>
@@ -8,24 +12,70 @@
 #include "Prompter.h"
 #include "Ss_memory.h"
 
+// What ended an export run: nothing (every page in place), or the one failure.
+enum class TExportFailure {
+  efNone,
+  efClassEmpty,
+  efClassNameSlash,  // the class name holds "/" (refused before any file is touched)
+  efClassNameZero,   // ... a zero byte
+  efCaptionSlash,    // the caption of a kind with items holds "/"
+  efCaptionZero,     // ... a zero byte
+  efSamePage,        // two pages of the run have one path
+  efPageOnTemplate,  // a page would overwrite the template
+  efPageOnDocument,  // a page would overwrite the document file
+  efItemPage,        // an item page cannot be created
+  efTemplate,        // the template cannot be opened
+  efClassPage,       // the class page cannot be created
+  efTemplateRead,    // a template line cannot be read
+  efWrite,           // a page cannot be written whole, or put in place
+  efUnexpected,      // anything else while the run opens or closes its files
+};
+
+struct TExportResult {
+  TExportFailure failure = TExportFailure::efNone;
+  // Which page, template line or name; a reason from the system follows ": ".
+  // After a run that succeeded: the path of the class page.
+  std::string detail;
+
+  bool Ok() const { return failure == TExportFailure::efNone; }
+};
+
+struct TExportMessage {
+  std::string text;  // the message, letter for letter
+  std::string detail;
+};
+
+// The message of a failed run; not called for a run that succeeded.
+TExportMessage ExportMessage(const TExportResult& result);
+
 // Called by the export once the class name was found filled, before any page is
 // written: the window saves the document there (its FileName may change, and the
-// pages go into its folder); the batch mode passes nothing.
+// pages go into its folder).
 using TSaveFirst = std::function<void(TClassDocument&)>;
 
-// Writes the class page and one page per item kind with items into the folder of
-// document.FileName (the current folder when it is empty), through the template at
-// templatePath. Reports every failure through `prompter`; the texts of the document
-// are not changed.
-//
-// Before any file is touched the export refuses a class name or a caption of a kind
-// with items that cannot be part of a file name ("/", a zero byte), two pages with
-// one path, and a page that would overwrite the template or the document file. A
-// page that could not be written whole is reported once the run has ended.
-void ExportHtml(TClassDocument& document, const std::string& templatePath, Prompter& prompter,
-                const TSaveFirst& saveFirst = {});
+struct TExportOptions {
+  TSaveFirst saveFirst;  // the window's Save; nothing in the batch mode and the preview
+  // Where the pages go; empty: the folder of document.FileName (the current folder
+  // when that is empty too).
+  std::string outputFolder;
+  // Where the run's line buffer gets its storage; tests make it run out.
+  TSS_String::TReallocate reallocate = nullptr;
+};
 
-// The same with the storage of the run's line buffer taken from `reallocate`: tests
-// make it run out.
-void ExportHtml(TClassDocument& document, const std::string& templatePath, Prompter& prompter,
-                const TSaveFirst& saveFirst, TSS_String::TReallocate reallocate);
+// Writes the class page and one page per item kind with items through the template
+// at templatePath, shows the hourglass during the run and the outcome's message
+// through `prompter`, and returns the outcome. The texts of the document are not
+// changed.
+//
+// All or nothing: every page is written beside its place under a temporary name and
+// put in place only once every page of the run is complete; a run that fails
+// replaces no page and leaves no temporary file. Before any file is touched the
+// export refuses a class name or a caption of a kind with items that cannot be part
+// of a file name ("/", a zero byte), two pages with one path, and a page that would
+// overwrite the template or the document file.
+//
+// An ordinary template line may hold the field "{{..TITLE..}}": each page gets its
+// own title there (the class name, or the class name, " – " and the kind's caption),
+// HTML-escaped. Comment blocks and rule blocks never take the field.
+TExportResult ExportHtml(TClassDocument& document, const std::string& templatePath,
+                         Prompter& prompter, const TExportOptions& options = {});

@@ -54,7 +54,9 @@ class HtmlExportTest : public ::testing::Test {
   // document's folder); the pages stay in the folder.
   void Export(const std::string& templateText, TSS_String::TReallocate reallocate = nullptr) {
     templatePath = templates.Write("template.html", templateText);
-    ExportHtml(document, templatePath, prompter, {}, reallocate);
+    TExportOptions options;
+    options.reallocate = reallocate;
+    ExportHtml(document, templatePath, prompter, options);
     EXPECT_EQ(prompter.busy, 0) << "the hourglass is off when the export has ended";
   }
 
@@ -137,18 +139,68 @@ TEST_F(HtmlExportTest, TemplateLinesCommentsAndRuleBlocks) {
        head + "Y{=}Z = a<b<BR>\n/* c = d<BR>\n" + tail + "\n",
        {}},
       {"a line of 1022 bytes is copied", long1022 + "\n", long1022 + "\n\n", {}},
-      {"a line of 1023 bytes stops the export",
+      {"a line of 1023 bytes stops the export and keeps the old page",
        "ok\n" + long1023 + "\nmore\n",
-       "ok\n",
+       "the old page",
        {"Error read template!!!"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     prompter.shown.clear();
+    folder.Write("T.html", "the old page");
     Export(c.templateText);
     EXPECT_EQ(prompter.Messages(), c.messages);
     EXPECT_EQ(Page("T.html"), c.classPage);
     EXPECT_EQ(FilesIn(folder.Path()), std::set<std::string>{"T.html"});
+  }
+}
+
+// The title field: each page gets its own title, escaped; only ordinary lines take it.
+TEST_F(HtmlExportTest, TitleFieldNamesEachPage) {
+  const std::string dash = " \xE2\x80\x93 ";  // an en dash between blanks
+  const struct {
+    const char* name;
+    std::string className;
+    std::string eventsName;
+    std::string templateText;
+    std::string classPage;   // the class page's first line
+    std::string eventsPage;  // the events page's first line
+    std::string classPageHolds = {};
+  } cases[] = {
+      {"class page and item page", "TRingBuffer", "Events", "<title>{{..TITLE..}}</title>",
+       "<title>TRingBuffer</title>", "<title>TRingBuffer" + dash + "Events</title>"},
+      {"every field of the line", "T", "Events", "{{..TITLE..}}|{{..TITLE..}}", "T|T",
+       "T" + dash + "Events|T" + dash + "Events"},
+      {"an \"<HTML>\" class loses its prefix", "<HTML>T<I>x", "Events", "{{..TITLE..}}",
+       "T&lt;I&gt;x", "T&lt;I&gt;x" + dash + "Events"},
+      {"class and caption escaped", "A&\"B\"", "<On>", "[{{..TITLE..}}]", "[A&amp;&quot;B&quot;]",
+       "[A&amp;&quot;B&quot;" + dash + "&lt;On&gt;]"},
+      {"in a comment block: dropped", "T", "Events", "<!-- {{..TITLE..}}\n{{..TITLE..}} -->\nx",
+       "x", "x"},
+      // The introduction holds the field: the generated lines never take it.
+      {"in a rule block: a rule like any other", "T", "Events",
+       RuleBlock("{{..TITLE..}}{=}replaced\n", "", "", ""), "<H2>Class: T</H2><HR>",
+       "<H2>Class: T</H2><BR><H3>Events</H3>", "<P>\nreplaced<BR>\n"},
+      {"a misspelt field stays as it is", "T", "Events", "{{..TITLE.}}", "{{..TITLE.}}",
+       "{{..TITLE.}}"},
+  };
+  document.Events.AddItem("e");
+  document.Introduce = {"{{..TITLE..}}"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder pages;
+    document.FileName = pages.File("doc.ini");
+    document.Class = c.className;
+    document.EventsName = c.eventsName;
+    prompter.shown.clear();
+    ExportHtml(document, templates.Write("template.html", c.templateText), prompter);
+    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+    const std::string classPage = TTempFolder::Read(pages.File(c.className + ".html"));
+    const std::string eventsPage =
+        TTempFolder::Read(pages.File(c.className + "_" + c.eventsName + ".html"));
+    EXPECT_EQ(classPage.substr(0, classPage.find('\n')), c.classPage);
+    EXPECT_EQ(eventsPage.substr(0, eventsPage.find('\n')), c.eventsPage);
+    EXPECT_NE(classPage.find(c.classPageHolds), std::string::npos) << classPage;
   }
 }
 
@@ -226,11 +278,13 @@ TEST_F(HtmlExportTest, SaveComesFirstAndDecidesTheFolder) {
   const std::string elsewhere = folder.File("saved/T.ini");
   fs::create_directories(folder.Path() / "saved");
   templatePath = templates.Write("template.html", "x");
-  ExportHtml(document, templatePath, prompter, [&](TClassDocument& d) {
+  TExportOptions options;
+  options.saveFirst = [&](TClassDocument& d) {
     ++saves;
     EXPECT_EQ(prompter.busyShown, 0) << "no hourglass during the Save";
     d.FileName = elsewhere;
-  });
+  };
+  ExportHtml(document, templatePath, prompter, options);
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(TTempFolder::Read(folder.File("saved/T.html")), "x\n");
 
@@ -238,7 +292,8 @@ TEST_F(HtmlExportTest, SaveComesFirstAndDecidesTheFolder) {
   document.FileName.clear();
   const fs::path before = fs::current_path();
   fs::current_path(folder.Path());
-  ExportHtml(document, templatePath, prompter, [](TClassDocument&) {});
+  options.saveFirst = [](TClassDocument&) {};
+  ExportHtml(document, templatePath, prompter, options);
   fs::current_path(before);
   EXPECT_EQ(Page("T.html"), "x\n");
 }
@@ -247,67 +302,77 @@ TEST_F(HtmlExportTest, EmptyClassIsRefusedBeforeTheSave) {
   document.Class.clear();
   document.Functions.AddItem("f");
   bool saved = false;
-  ExportHtml(document, templates.Write("t.html", "x"), prompter,
-             [&](TClassDocument&) { saved = true; });
+  TExportOptions options;
+  options.saveFirst = [&](TClassDocument&) { saved = true; };
+  ExportHtml(document, templates.Write("t.html", "x"), prompter, options);
   EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Sorry the class have to be filled"});
   EXPECT_FALSE(saved);
   EXPECT_TRUE(FilesIn(folder.Path()).empty());
   EXPECT_EQ(prompter.busyShown, 0);
 }
 
-// Pages that cannot be opened, from the first to the last one the run opens.
-TEST_F(HtmlExportTest, OpenFailuresCloseWhatWasOpenedAndStop) {
+// The pages of an earlier export, which a failed run must leave as they were.
+const std::vector<std::string> AllPages = {"T.html", "T_Function.html", "T_Properties.html",
+                                           "T_Events.html"};
+
+void WriteEarlierPages(const TTempFolder& pages) {
+  for (const auto& name : AllPages) pages.Write(name, "earlier " + name);
+}
+
+// Every earlier page as it was, and nothing else in the folder: no temporary file.
+void ExpectEarlierPagesOnly(const TTempFolder& pages, const std::set<std::string>& besides = {}) {
+  std::set<std::string> expected(AllPages.begin(), AllPages.end());
+  expected.insert(besides.begin(), besides.end());
+  EXPECT_EQ(FilesIn(pages.Path()), expected);
+  for (const auto& name : AllPages)
+    if (!besides.contains(name)) {
+      EXPECT_EQ(TTempFolder::Read(pages.File(name)), "earlier " + name);
+    }
+}
+
+// Pages that cannot be started, from the first to the last one the run starts.
+TEST_F(HtmlExportTest, OpenFailuresStopAndReplaceNothing) {
   const struct {
     const char* name;
     const char* blocked;  // a folder in the place of this page, or nullptr
     bool templateMissing;
     std::string message;
-    std::set<std::string> files;  // the item pages left, all of them empty
+    std::string detail;
   } cases[] = {
-      {"the events page",
-       "T_Events.html",
-       false,
-       "Canot write!!!",
-       {"T_Function.html", "T_Properties.html"}},
-      {"the template",
-       nullptr,
-       true,
-       "Canot open template.html!!!",
-       {"T_Function.html", "T_Properties.html", "T_Events.html"}},
-      {"the class page",
-       "T.html",
-       false,
-       "Canot write !!!",
-       {"T_Function.html", "T_Properties.html", "T_Events.html"}},
+      {"the events page", "T_Events.html", false, "Canot write!!!",
+       "T_Events.html: Is a directory"},
+      {"the template", nullptr, true, "Canot open template.html!!!",
+       "missing.html: No such file or directory"},
+      {"the class page", "T.html", false, "Canot write !!!", "T.html: Is a directory"},
   };
   for (const auto kind : AllItemKinds) document.Items(kind).AddItem("x");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TTempFolder pages;
     document.FileName = pages.File("T.ini");
-    if (c.blocked != nullptr) fs::create_directories(pages.Path() / c.blocked);
-    // The class page of an earlier export, which a failed run leaves alone.
-    if (c.blocked == nullptr) pages.Write("T.html", "earlier page");
+    WriteEarlierPages(pages);
+    if (c.blocked != nullptr) {
+      fs::remove(pages.Path() / c.blocked);
+      fs::create_directories(pages.Path() / c.blocked);
+    }
     TCursorWatchingPrompter watcher;
     const std::string path =
         c.templateMissing ? pages.File("missing.html") : templates.Write("template.html", "x\n");
-    ExportHtml(document, path, watcher);
-    EXPECT_EQ(watcher.Messages(), std::vector<std::string>{c.message});
+    const TExportResult result = ExportHtml(document, path, watcher);
+    EXPECT_FALSE(result.Ok());
+    ASSERT_EQ(watcher.Messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(watcher.shown[0].detail.ends_with(c.detail)) << watcher.shown[0].detail;
     EXPECT_EQ(watcher.busyAtMessage, std::vector<bool>{true});
     EXPECT_EQ(watcher.busy, 0);
-    std::set<std::string> left = FilesIn(pages.Path());
-    left.erase("T.html");
-    if (c.blocked != nullptr) left.erase(c.blocked);
-    EXPECT_EQ(left, c.files);
-    if (c.blocked == nullptr) {
-      EXPECT_EQ(TTempFolder::Read(pages.File("T.html")), "earlier page");
-    }
-    for (const auto& name : left) EXPECT_EQ(TTempFolder::Read(pages.File(name)), "") << name;
+    std::set<std::string> besides = {c.templateMissing ? "" : c.blocked};
+    besides.erase("");
+    ExpectEarlierPagesOnly(pages, besides);
   }
   TScriptedPrompter none;
   document.FileName = folder.File("T.ini");
   ExportHtml(document, "", none);
   EXPECT_EQ(none.Messages(), std::vector<std::string>{"Canot open template.html!!!"});
+  EXPECT_TRUE(FilesIn(folder.Path()).empty());
 }
 
 // Storage that runs out above `gLimit` bytes.
@@ -316,17 +381,31 @@ void* LimitedRealloc(void* block, std::size_t n) {
   return n > gLimit ? nullptr : std::realloc(block, n);
 }
 
-TEST_F(HtmlExportTest, LineBufferThatCannotGrowStopsWithErrorWrite) {
-  document.Functions.AddItem("f");
+// A line buffer that cannot grow, a page that hits the size limit of files: the
+// run stops, no page of it replaces its old file, and no temporary file is left.
+TEST_F(HtmlExportTest, WriteFailuresReplaceNoPageAndLeaveNoTemporaryFile) {
+  for (const auto kind : AllItemKinds) document.Items(kind).AddItem("x");
+  WriteEarlierPages(folder);
+  const std::string templateText = "<body>\n" + RuleBlock("", "", "", "") + "</body>\n";
+
   document.Functions.SetItemText(0, {"short", std::string(3000, 'x'), "never written"});
   gLimit = 2047;
-  Export("top\n" + RuleBlock("", "", "", "") + "bottom\n", &LimitedRealloc);
+  Export(templateText, &LimitedRealloc);
   EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error write !!!"});
+  EXPECT_EQ(prompter.shown.back().detail, "ESS_String_Error");
   EXPECT_EQ(prompter.busyAtMessage, std::vector<bool>{true});
-  EXPECT_EQ(Page("T.html"), "top\n<H2>Class: T</H2><HR>\n");
-  const std::string functions = Page("T_Function.html");
-  EXPECT_NE(functions.find("short<BR>\n"), std::string::npos);
-  EXPECT_EQ(functions.substr(functions.size() - 10), "short<BR>\n");
+  ExpectEarlierPagesOnly(folder);
+
+  // The functions page outgrows the limit; the other pages of the run are complete.
+  document.Functions.SetItemText(0, std::vector<std::string>(2000, "a line of the function text"));
+  prompter.shown.clear();
+  {
+    TFileSizeLimit fullDisk(4096);
+    Export(templateText);
+  }
+  ASSERT_EQ(prompter.Messages(), std::vector<std::string>{"Error write !!!"});
+  EXPECT_EQ(prompter.shown[0].detail, folder.File("T_Function.html") + ": File too large");
+  ExpectEarlierPagesOnly(folder);
 }
 
 // The buffer cannot get its first 32 bytes, or not its 2047 bytes.
@@ -339,18 +418,6 @@ TEST_F(HtmlExportTest, LineBufferThatCannotBeSizedStopsWithErrorReadTemplateHtml
     EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error read template.html!!!"});
     EXPECT_TRUE(FilesIn(folder.Path()).empty());
   }
-}
-
-TEST_F(HtmlExportTest, PageThatCannotBeWrittenWholeIsReported) {
-  document.Functions.AddItem("f");
-  document.Functions.SetItemText(0, std::vector<std::string>(2000, "a line of the function text"));
-  {
-    TFileSizeLimit fullDisk(4096);
-    Export("<body>\n" + RuleBlock("", "", "", "") + "</body>\n");
-  }
-  ASSERT_EQ(prompter.Messages(), std::vector<std::string>{"Error write !!!"});
-  EXPECT_EQ(prompter.shown[0].detail, folder.File("T_Function.html"));
-  EXPECT_EQ(Page("T.html").substr(Page("T.html").size() - 9), "</body>\n\n");
 }
 
 TEST_F(HtmlExportTest, PagesThatWouldHitAnotherFileAreRefusedBeforeAnyFileIsTouched) {

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "ClassDocumentFile.h"
@@ -75,8 +78,13 @@ void NoticeTexts(TTextCodec& codec, const TClassDocument& document) {
 
 }  // namespace
 
-TForm1::TForm1(Prompter& prompter, std::string programFolder, QWidget* parent)
-    : QMainWindow(parent), prompter_(prompter), programFolder_(std::move(programFolder)) {
+TForm1::TForm1(Prompter& prompter, std::string programFolder, QWidget* parent,
+               TAboutBox::UrlOpener opener)
+    : QMainWindow(parent),
+      prompter_(prompter),
+      programFolder_(std::move(programFolder)),
+      opener_(std::move(opener)) {
+  if (!opener_) opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(QStringLiteral("Quorvin"));
   setMinimumSize(100, 100);
@@ -104,8 +112,10 @@ TForm1::TForm1(Prompter& prompter, std::string programFolder, QWidget* parent)
   PopupT = new TMacroPopup(this);
   Form2 = new TForm2(prompter_, this);
   Form3 = new TForm3(this);
-  AboutBox = new TAboutBox(this);
+  AboutBox = new TAboutBox(this, opener_);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::CreateTopPanel(QWidget* panel) {
   Label1 = MakeLabel(panel, "Label1", "Header file", {8, 2, 193, 16});
@@ -183,6 +193,8 @@ void TForm1::CreateBottomPanel(QWidget* panel) {
 
   Button1 = MakeButton(panel, "Button1", "Export HTML", {528, 18, 97, 25});
   connect(Button1, &QPushButton::clicked, this, &TForm1::ExportHTML1Click);
+  PreviewButton = MakeButton(panel, "PreviewButton", "Preview", {528, 44, 97, 22});
+  connect(PreviewButton, &QPushButton::clicked, this, &TForm1::Preview1Click);
 }
 
 void TForm1::CreateMenus() {
@@ -199,6 +211,7 @@ void TForm1::CreateMenus() {
   add("Open1", "&Open", &TForm1::Open1Click);
   add("Save", "&Save", &TForm1::SaveClick, QKeySequence(Qt::Key_F2));
   add("ExportHTML1", "Export &HTML", &TForm1::ExportHTML1Click);
+  add("Preview1", "Preview", &TForm1::Preview1Click, QKeySequence(Qt::Key_F9));
   add("Openmacromenu1", "Open &macro menu", &TForm1::Openmacromenu1Click,
       QKeySequence(Qt::CTRL | Qt::Key_J));
   add("Exit1", "Exit", &TForm1::Exit1Click);
@@ -295,8 +308,30 @@ void TForm1::SaveClick() {
 
 void TForm1::ExportHTML1Click() {
   ReadControls();
-  ExportHtml(document_, SelectedTemplatePath(), prompter_,
-             [this](TClassDocument& document) { SaveDocument(document, prompter_); });
+  TExportOptions options;
+  options.saveFirst = [this](TClassDocument& document) { SaveDocument(document, prompter_); };
+  ExportHtml(document_, SelectedTemplatePath(), prompter_, options);
+}
+
+// The document as the window shows it, exported with the selected template into
+// the preview folder and opened there: nothing is saved, and nothing is written
+// beside the document. The same folder each time, so the browser only reloads.
+void TForm1::Preview1Click() {
+  ReadControls();
+  if (!previewFolder_) {
+    previewFolder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                     QStringLiteral("/quorvin-preview-XXXXXX"));
+    if (!previewFolder_->isValid()) {
+      prompter_.Error("Cannot make the preview folder",
+                      previewFolder_->errorString().toStdString());
+      previewFolder_.reset();
+      return;
+    }
+  }
+  TExportOptions options;
+  options.outputFolder = QFile::encodeName(previewFolder_->path()).toStdString();
+  const TExportResult result = ExportHtml(document_, SelectedTemplatePath(), prompter_, options);
+  if (result.Ok()) opener_(QUrl::fromLocalFile(QFile::decodeName(result.detail.c_str())));
 }
 
 // Only over the introduction: the menu inserts into the memo it was opened over.
@@ -342,8 +377,8 @@ void TForm1::EditItems(TItemKind kind) {
   Form2->Execute(document_, kind, codec_, PopupT);
 }
 
-// Closing always asks: the document has no modified flag. The window closes
-// whatever the answer and whatever the Save did.
+// Closing always asks: the document has no modified flag. No closes the window;
+// Yes saves first, and a Save that failed keeps the window open.
 bool TForm1::FormCloseQuery() {
   if (!prompter_.Question("Save ?")) return true;
   ReadControls();

@@ -4,11 +4,13 @@
 // needs them, WriteControls shows the document after one that changed it.
 
 #include <QMainWindow>
+#include <memory>
 #include <string>
 
 #include "ClassDocument.h"
 #include "Prompter.h"
 #include "TextCodec.h"
+#include "Unit4.h"
 
 class QAction;
 class QCheckBox;
@@ -18,7 +20,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class TAboutBox;
+class QTemporaryDir;
 class TForm2;
 class TForm3;
 class TMacroPopup;
@@ -28,8 +30,11 @@ class TForm1 : public QMainWindow {
 
  public:
   // `programFolder` holds the "template" folder and template.ini. Every box and
-  // dialog goes through `prompter`, which must outlive the window.
-  TForm1(Prompter& prompter, std::string programFolder, QWidget* parent = nullptr);
+  // dialog goes through `prompter`, which must outlive the window. `opener` shows
+  // the About box's web address and the preview's pages; by default the desktop's.
+  TForm1(Prompter& prompter, std::string programFolder, QWidget* parent = nullptr,
+         TAboutBox::UrlOpener opener = {});
+  ~TForm1() override;
 
   TClassDocument& Document() { return document_; }
   QPlainTextEdit* Memo() const { return RichEdit1; }
@@ -55,6 +60,7 @@ class TForm1 : public QMainWindow {
   void Open1Click();
   void SaveClick();
   void ExportHTML1Click();
+  void Preview1Click();
   void Openmacromenu1Click();
   void Exit1Click();
   void About1Click();
@@ -92,6 +98,10 @@ class TForm1 : public QMainWindow {
 
   Prompter& prompter_;
   std::string programFolder_;
+  TAboutBox::UrlOpener opener_;
+  // The preview's private folder, made by the first preview, rewritten by each one
+  // after it and removed with the window.
+  std::unique_ptr<QTemporaryDir> previewFolder_;
   TClassDocument document_;
   TTextCodec codec_;
   bool shown_ = false;
@@ -111,6 +121,7 @@ class TForm1 : public QMainWindow {
   QCheckBox* CheckBox1 = nullptr;
   QPlainTextEdit* RichEdit1 = nullptr;
   QPushButton* Button1 = nullptr;
+  QPushButton* PreviewButton = nullptr;
   QPushButton* Button3 = nullptr;
   QPushButton* Button4 = nullptr;
   QPushButton* Button6 = nullptr;

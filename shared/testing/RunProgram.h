@@ -1,14 +1,17 @@
 #pragma once
-// Runs a built program as a script would: in a given folder, with its arguments as
-// they are (each one quoted for the shell), no standard input, and its exit status,
-// standard output and standard error captured.
+// Runs a batch mode as a script would, with its exit status, standard output and
+// standard error captured: in this process through the program's RunBatch, or as
+// the built program in a given folder, with its arguments as they are (each one
+// quoted for the shell) and no standard input.
 
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "TempFolder.h"
 
 struct TProgramRun {
@@ -33,4 +36,14 @@ inline TProgramRun RunProgram(const std::string& exe, const std::vector<std::str
   command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + " </dev/null";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, TTempFolder::Read(out), TTempFolder::Read(err)};
+}
+
+// Parses `args` with `syntax` and hands them to `runBatch` (a program's RunBatch), as
+// main() does for a command line that does not start the window.
+template <typename TRunBatch>
+TProgramRun RunInProcess(TRunBatch runBatch, const TProgramSyntax& syntax,
+                         const std::vector<std::string>& args, const std::string& programFolder) {
+  std::ostringstream out, err;
+  const int status = runBatch(ParseCommandLine(syntax, args), programFolder, out, err);
+  return {status, out.str(), err.str()};
 }

@@ -3,17 +3,21 @@
 // as a reader would: types into the search, opens results with the mouse and the
 // keyboard, reads the list of marked pages. Texts from the pages hold entities,
 // markup and script-like labels on purpose; they must show as text and run nothing.
+// Folding, titles, ranking and loading are shown on index files that index-fixture.mjs
+// writes from a description of pages and links.
 //
 //   node index-page.test.mjs --vestrel EXE --template HTML --examples DIR --settings INI
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
+import { blockInHead, writeIndex } from './index-fixture.mjs';
 
 let chromium;
 try {
@@ -35,8 +39,10 @@ for (const name of ['vestrel', 'template', 'examples', 'settings']) {
   if (!args[name]) throw new Error(`--${name} is required`);
 }
 
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const work = mkdtempSync(join(tmpdir(), 'vestrel-index-page-'));
 const help = join(work, 'help');
+const fixtures = join(work, 'fixtures');
 const indexUrl = pathToFileURL(join(help, 'index.html')).href;
 const helpUrl = pathToFileURL(help).href + '/';
 
@@ -59,10 +65,8 @@ let page;
 const pageErrors = [];
 const dialogs = [];
 
-before(async () => {
-  cpSync(args.examples, help, { recursive: true });
-  const command = ['--new', join(help, 'index.html'), '--template', args.template,
-    '--settings', args.settings];
+function buildIndex(output, template) {
+  const command = ['--new', output, '--template', template, '--settings', args.settings];
   for (const [file, comment] of pages) {
     command.push(join(help, file));
     if (comment !== undefined) command.push('--mark', comment);
@@ -71,6 +75,16 @@ before(async () => {
   assert.equal(run.error, undefined, `vestrel did not run: ${run.error}`);
   assert.equal(run.stderr, '', 'vestrel printed a message');
   assert.equal(run.status, 0, 'vestrel exit status');
+}
+
+before(async () => {
+  cpSync(args.examples, help, { recursive: true });
+  mkdirSync(fixtures);
+  buildIndex(join(help, 'index.html'), args.template);
+  // A user's template that keeps the update block in an ordinary script in the head.
+  const headTemplate = join(work, 'head-template.html');
+  writeFileSync(headTemplate, blockInHead(args.template));
+  buildIndex(join(help, 'head.html'), headTemplate);
 
   browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
@@ -91,79 +105,93 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-async function search(query) {
-  if (page.url() !== indexUrl) await page.goto(indexUrl);
-  await page.fill('#search', '');
-  await page.focus('#search');
-  await page.keyboard.type(query);
-  return results();
+async function ready(on = page) {
+  await on.waitForSelector('main:not([aria-busy])');
 }
 
-function results() {
-  return page.$$eval('#results li a', (links) =>
-    links.map((link) => ({ text: link.textContent, href: link.href })));
+// The index that `page` searches: a test that follows a link comes back to it.
+let opened = indexUrl;
+
+async function open(url, on = page) {
+  if (on === page) opened = url;
+  await on.goto(url);
+  await ready(on);
 }
 
-// Clicks the result whose text is `text` (it is made of several spans).
-async function clickResult(text) {
-  const position = (await results()).findIndex((result) => result.text === text);
-  assert.notEqual(position, -1, `no result "${text}"`);
-  await page.locator('#results a').nth(position).click();
+async function search(query, on = page) {
+  if (on === page && page.url() !== opened) await open(opened);
+  await on.fill('#search', '');
+  await on.focus('#search');
+  await on.keyboard.type(query);
+  return rows(on);
 }
 
-const texts = (list) => list.map((result) => result.text).sort();
+// The rows as a reader sees them: the link text, the title of the page it leads to
+// (when that says more), where it was found, and the address it opens.
+function rows(on = page) {
+  return on.$$eval('#results li', (items) => items.map((item) => ({
+    text: item.querySelector('.text').textContent,
+    title: item.querySelector('.title')?.textContent ?? '',
+    where: item.querySelector('.where')?.textContent ?? '',
+    href: item.querySelector('a')?.href ?? '',
+  })));
+}
+
+const shown = (list) => list.map(({ text, title, where }) => [text, title, where]);
+const sorted = (list) => shown(list).sort((a, b) => a.join('|').localeCompare(b.join('|')));
 
 test('the page opens with the search box focused and no results', async () => {
+  await open(indexUrl);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'search');
-  assert.deepEqual(await results(), []);
+  assert.deepEqual(await rows(), []);
+  assert.equal(await page.textContent('#summary'), '9 pages, 64 entries to search.');
 });
 
-test('typing lists the links whose index text holds every word, in any case', async () => {
+test('typing lists one row per place whose index text holds every word, in any case', async () => {
   const circle = [
-    "escaping.htm - It's a circle's radius",
-    'Area.htm - TCircle',
-    'File - TCircle.htm',
-    'Radius.htm - TCircle',
-    'TCircle.htm - Drawing circles & arcs',
-    'TShape.htm - TCircle',
-    'drawing.htm - Circles',
-    'intro.htm - TCircle',
-    'whatsnew.html - TCircle.Area is exact',
-  ].sort();
+    ['Circles', '', 'found on Drawing & printing'],
+    ['Drawing circles & arcs', '', 'found on TCircle'],
+    ["It's a circle's radius", 'Special characters in texts', 'found on Special characters in texts'],
+    // The page TCircle.htm is indexed under its title, TCircle: one row with the
+    // links of that text to it.
+    ['TCircle', '', 'found on 4 pages'],
+    ['TCircle.Area is exact', 'TCircle', "found on What's new in version 2"],
+  ];
+  const radius = [['Radius property', '', 'found on 2 pages']];
   const cases = [
     ['circle', circle],
     ['CiRcLe', circle],
-    // A page is indexed under its title.
-    ['radius property', ['Area.htm - Radius property', 'File - Radius.htm',
-      'TCircle.htm - Radius property']],
-    ['property  RADIUS', ['Area.htm - Radius property', 'File - Radius.htm',
-      'TCircle.htm - Radius property']],
-    // Entities are searched and shown decoded.
-    ['&', ['File - drawing.htm', 'TCircle.htm - Drawing circles & arcs',
-      'escaping.htm - Drawing & printing',
-      'escaping.htm - Shapes & colours', 'intro.htm - Drawing & printing']],
+    ['radius property', radius],
+    ['property  RADIUS', radius],
+    // Entities are searched and shown decoded; the two links to the drawing guide
+    // with the same text are one row.
+    ['&', [['Drawing & printing', '', 'found on 2 pages'],
+      ['Drawing circles & arcs', '', 'found on TCircle'],
+      ['Shapes & colours', 'Special characters in texts', 'found on Special characters in texts']]],
     ['zebra', []],
   ];
   for (const [query, expected] of cases) {
-    assert.deepEqual(texts(await search(query)), [...expected].sort(), `query "${query}"`);
+    assert.deepEqual(sorted(await search(query)), sorted(expected.map(([text, title, where]) =>
+      ({ text, title, where }))), `query "${query}"`);
   }
-  assert.match(await page.textContent('#status'), /Nothing found for .zebra./);
+  assert.equal(await page.textContent('#status'), 'Nothing found for \u201czebra\u201d.');
+  await search('circle');
+  assert.equal(await page.textContent('#status'), '5 results for \u201ccircle\u201d.');
 });
 
-test('each result links to its target, resolved from the index folder', async () => {
+test('each result links to its target, resolved from the index folder, anchor kept', async () => {
   const cases = [
-    ['back to the start', 'TShape.htm - Back to the start', `${helpUrl}intro.htm`],
-    ['back to the start', 'Area.htm - Back to the start', `${helpUrl}intro.htm`],
-    ['radius', 'TCircle.htm - Radius', `${helpUrl}classes/TCircle.htm#radius`],
-    ['two folders', 'escaping.htm - TShape, two folders up', `${helpUrl}classes/TShape.htm`],
-    ['project home', 'whatsnew.html - Project home page', 'http://shapes.example.org/'],
-    ['sample files', 'drawing.htm - Sample files', 'ftp://ftp.example.org/pub/shapes/samples/'],
+    ['back to the start', 'Back to the start', `${helpUrl}intro.htm`],
+    ['radius', 'Radius', `${helpUrl}classes/TCircle.htm#radius`],
+    ['two folders', 'TShape, two folders up', `${helpUrl}classes/TShape.htm`],
+    ['project home', 'Project home page', 'http://shapes.example.org/'],
+    ['sample files', 'Sample files', 'ftp://ftp.example.org/pub/shapes/samples/'],
     // Listed, but no link: a script address must not run from the index.
-    ['print this', 'intro.htm - Print this page', ''],
+    ['print this', 'Print this page', ''],
   ];
   for (const [query, text, href] of cases) {
-    const found = (await search(query)).filter((result) => result.text === text);
-    assert.deepEqual(found, [{ text, href }], `result "${text}"`);
+    const found = (await search(query)).filter((row) => row.text === text);
+    assert.deepEqual(found.map((row) => row.href), [href], `result "${text}"`);
   }
 });
 
@@ -171,34 +199,58 @@ test('clicking a result opens its page', async () => {
   await search('tcircle');
   await Promise.all([
     page.waitForURL(`${helpUrl}classes/TCircle.htm`),
-    clickResult('intro.htm - TCircle'),
+    page.click('#results li:has-text("found on 4 pages") a'),
   ]);
   assert.equal(await page.title(), 'TCircle');
 });
 
-test('arrow keys choose a result and Enter opens it; Escape clears the search', async () => {
+test('arrow keys move between the box and the results, Enter opens, Escape goes back and clears', async () => {
   await search('example');
-  const selected = () => page.$$eval('#results li[aria-selected="true"] a',
-    (links) => links.map((link) => link.textContent));
-  assert.deepEqual(await selected(), ['Area.htm - Example']);
+  const focused = () => page.evaluate(() => {
+    const active = document.activeElement;
+    return active.id === 'search' ? '#search' : active.querySelector('.text')?.textContent;
+  });
+  const steps = [
+    ['ArrowDown', 'Example'],
+    ['ArrowDown', 'The <b>Bold</b> example'],
+    ['ArrowDown', 'The <b>Bold</b> example'], // the last row keeps the focus
+    ['ArrowUp', 'Example'],
+    ['ArrowUp', '#search'],
+    ['ArrowDown', 'Example'],
+    ['Escape', '#search'],
+  ];
+  for (const [key, expected] of steps) {
+    await page.keyboard.press(key);
+    assert.equal(await focused(), expected, `after ${key}`);
+  }
   await page.keyboard.press('ArrowDown');
-  assert.deepEqual(await selected(), ['escaping.htm - The <b>Bold</b> example']);
   await page.keyboard.press('ArrowDown');
-  assert.deepEqual(await selected(), ['Area.htm - Example'], 'ArrowDown wraps to the first');
-  await page.keyboard.press('ArrowUp');
+  // A focused row is drawn with a visible outline.
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle), 'none');
   await Promise.all([
     page.waitForURL(`${helpUrl}guides/advanced/escaping.htm#markup`),
+    page.keyboard.press('Enter'),
+  ]);
+
+  // Enter in the box opens the first result.
+  await search('example');
+  await Promise.all([
+    page.waitForURL(`${helpUrl}classes/members/Area.htm#example`),
     page.keyboard.press('Enter'),
   ]);
 
   await search('example');
   await page.keyboard.press('Escape');
   assert.equal(await page.inputValue('#search'), '');
-  assert.deepEqual(await results(), []);
+  assert.deepEqual(await rows(), []);
+  // "/" brings the focus back to the box from anywhere else.
+  await page.focus('#all-pages-title');
+  await page.keyboard.press('/');
+  assert.equal(await focused(), '#search');
 });
 
 test('the pages marked Index are listed with their comments', async () => {
-  if (page.url() !== indexUrl) await page.goto(indexUrl);
+  await open(indexUrl);
   const marked = await page.$$eval('#contents li', (items) => items.map((item) => ({
     name: item.querySelector('a').textContent,
     href: item.querySelector('a').href,
@@ -221,14 +273,14 @@ test('the pages marked Index are listed with their comments', async () => {
 
 test('markup, quotes and backslashes in link texts show as text and run nothing', async () => {
   const cases = [
-    ['unsafe', ['escaping.htm - Unsafe <img src=x onerror=alert(1)> text']],
+    ['unsafe', ['Unsafe <img src=x onerror=alert(1)> text']],
     // Written as tags in the page: the page shows their text, and so does the index.
-    ['bold', ['escaping.htm - Bold and italic words', 'escaping.htm - The <b>Bold</b> example']],
-    ['hello', ['escaping.htm - Say "hello"', "escaping.htm - Write 'Hello' in quotes"]],
-    ['c:\\shapes', ['escaping.htm - Install to C:\\Shapes\\']],
+    ['bold', ['Bold and italic words', 'The <b>Bold</b> example']],
+    ['hello', ['Say "hello"', "Write 'Hello' in quotes"]],
+    ['c:\\shapes', ['Install to C:\\Shapes\\']],
   ];
   for (const [query, expected] of cases) {
-    assert.deepEqual(texts(await search(query)), expected, `query "${query}"`);
+    assert.deepEqual((await search(query)).map((row) => row.text).sort(), expected, `query "${query}"`);
   }
   await search('unsafe');
   // Only the page's own elements: nothing was made from a text.
@@ -236,7 +288,8 @@ test('markup, quotes and backslashes in link texts show as text and run nothing'
     [...new Set(nodes.map((node) => node.tagName.toLowerCase()))].sort()),
   ['a', 'li', 'mark', 'span']);
   assert.equal(await page.locator('img').count(), 0);
-  await page.waitForTimeout(200);
+  // Whatever a text could have started would have run by the frame after the results.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
   assert.deepEqual(dialogs, []);
   assert.deepEqual(pageErrors, []);
 });
@@ -245,10 +298,191 @@ test('the template opened before any Save shows an empty index', async () => {
   const errors = [];
   const empty = await browser.newPage();
   empty.on('pageerror', (error) => errors.push(error.message));
-  await empty.goto(pathToFileURL(args.template).href);
+  await open(pathToFileURL(args.template).href, empty);
   await empty.keyboard.type('a');
   assert.equal(await empty.locator('#results li').count(), 0);
   assert.match(await empty.textContent('#summary'), /empty/);
   assert.deepEqual(errors, []);
   await empty.close();
+});
+
+test('a template that keeps the update block in the head gives the same search', async () => {
+  const inHead = await browser.newPage();
+  await open(pathToFileURL(join(help, 'head.html')).href, inHead);
+  for (const query of ['circle', 'radius property', 'zebra']) {
+    assert.deepEqual(shown(await search(query, inHead)), shown(await search(query)), `query "${query}"`);
+  }
+  await inHead.close();
+});
+
+test('axe finds no violation in light and dark, with results, all pages and marked pages', async () => {
+  for (const colorScheme of ['light', 'dark']) {
+    const checked = await browser.newPage({ colorScheme });
+    await open(indexUrl, checked);
+    await search('circle', checked);
+    await checked.click('#all-pages-title');
+    await checked.keyboard.press('Tab'); // a focused row in the list
+    await checked.addScriptTag({ path: axePath });
+    const { violations } = await checked.evaluate(() => window.axe.run(document));
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [],
+      `${colorScheme} mode`);
+    await checked.close();
+  }
+});
+
+// ---- Behaviours shown on index files written by the fixture ------------------------
+
+// Every link of `page` in the fixtures goes from the page to a target relative to the
+// index folder, as Save writes them.
+async function fixture(name, pages) {
+  const path = join(fixtures, `${name}.html`);
+  writeIndex(path, args.template, pages);
+  await open(pathToFileURL(path).href);
+}
+
+test('links with the same target and text are one row; targets that are not pages are left out', async () => {
+  await fixture('fold', [
+    { name: 'a.htm', links: [['c.htm', 'Vacuum'], ['c.htm#x', 'Vacuum'], ['c.htm', 'Vacuum cleaner'],
+      ['style.css', 'Vacuum style'], ['img/logo.PNG', 'Vacuum logo'], ['fonts/f.woff2', 'Vacuum font'],
+      ['app.js', 'Vacuum script'], ['style.css?v=2#top', 'Vacuum sheet'],
+      // A page whose anchor looks like an image is a page.
+      ['d.htm#shot.png', 'Vacuum shot']] },
+    { name: 'b.htm', links: [['c.htm', 'Vacuum'], ['c.htm', 'Vacuum']] },
+    { name: 'c.htm', links: [['c.htm#top', 'Top']] },
+    { name: 'd.htm', links: [['c.htm', 'Vacuum']] },
+  ]);
+  const found = await search('vacuum');
+  assert.deepEqual(found.map(({ text, where, href }) => [text, where, href.slice(href.lastIndexOf('/') + 1)]), [
+    ['Vacuum', 'found on 3 pages', 'c.htm'],
+    ['Vacuum', 'found on a.htm', 'c.htm#x'],
+    ['Vacuum shot', 'found on a.htm', 'd.htm#shot.png'],
+    ['Vacuum cleaner', 'found on a.htm', 'c.htm'],
+  ]);
+  assert.equal(await page.textContent('#status'), '4 results for \u201cvacuum\u201d.');
+});
+
+test('pages are called by their own title, else by the text that most often leads to them, else by their file name', async () => {
+  await fixture('titles', [
+    // Its own entry carries a title.
+    { name: 'guide/intro.htm', title: 'Getting started',
+      links: [['ref/vec.htm', 'std::vector'], ['ref/vec.htm#push', 'std::vector'], ['ref/map.htm', 'Vector']] },
+    // Links within a page do not name it: "Top" is not its title.
+    { name: 'ref/vec.htm', links: [['ref/vec.htm#top', 'Top'], ['ref/vec.htm#top', 'Top'],
+      ['ref/vec.htm#top', 'Top'], ['ref/vec.htm#top', 'Top'], ['ref/map.htm', 'Maps']] },
+    { name: 'ref/map.htm', links: [['ref/vec.htm', 'std::vector'], ['ref/vec.htm', 'Vector'],
+      ['ref/vec.htm', 'Vector']] },
+    { name: 'ref/lonely.htm', links: [['ref/map.htm', 'Maps'], ['guide/intro.htm', 'Start']] },
+  ]);
+  const cases = [
+    ['top', [['Top', 'std::vector', 'found on std::vector']]],
+    ['start', [['Start', 'Getting started', 'found on lonely.htm'],
+      ['Getting started', '', 'Page \u00b7 guide/intro.htm']]],
+    ['maps', [['Maps', '', 'found on 2 pages']]],
+    ['vector', [
+      // Both exact; the page of std::vector has more links than Maps.
+      ['Vector', 'std::vector', 'found on Maps'],
+      ['Vector', 'Maps', 'found on Getting started'],
+      ['std::vector', '', 'found on 2 pages'],
+      ['std::vector', '', 'found on Getting started'],
+    ]],
+  ];
+  for (const [query, expected] of cases) {
+    assert.deepEqual(shown(await search(query)), expected, `query "${query}"`);
+  }
+
+  await page.fill('#search', '');
+  await page.click('#all-pages-title');
+  const listed = () => page.$$eval('#pages li:not([hidden])', (items) =>
+    items.map((item) => [item.querySelector('.page-title').textContent, item.querySelector('.file').textContent]));
+  assert.deepEqual(await listed(), [
+    ['Getting started', 'guide/intro.htm'],
+    ['std::vector', 'ref/vec.htm'],
+    ['Maps', 'ref/map.htm'],
+    ['lonely.htm', 'ref/lonely.htm'],
+  ]);
+  // The box filters the list by title and path too.
+  await page.fill('#search', 'ref vec');
+  assert.deepEqual(await listed(), [['std::vector', 'ref/vec.htm']]);
+  assert.equal(await page.textContent('#all-pages-title'), 'All pages (1 of 4)');
+});
+
+test('exact matches come first, then word starts, then any place; shorter and more linked first', async () => {
+  const link = (text, target) => [target, text];
+  await fixture('ranking', [
+    { name: 'r.htm', links: [
+      link('subvectors of a', 'p1.htm'), link('bitvector', 'p2.htm'), link('the vector class', 'p3.htm'),
+      link('vector push', 'p4.htm'), link('std::vector', 'p5.htm'), link('vectorize', 'p6.htm'),
+      link('vector', 'p7.htm'), link('Vector', 'p8.htm'),
+      // More links to p8 and p5 than to their rivals of the same length.
+      link('Eight', 'p8.htm'), link('Five', 'p5.htm'), link('Five again', 'p5.htm')] },
+  ]);
+  assert.deepEqual((await search('vector')).map((row) => row.text), ['Vector', 'vector', 'vectorize',
+    'std::vector', 'vector push', 'the vector class', 'bitvector', 'subvectors of a']);
+  // Narrowing from the previous query keeps the order.
+  await page.keyboard.type(' p');
+  assert.deepEqual((await rows()).map((row) => row.text), ['vector push']);
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  assert.equal((await rows()).length, 8);
+});
+
+test('queries match words in any order, without regard to case or accents', async () => {
+  await fixture('accents', [
+    { name: 'a.htm', links: [['e.htm', 'École normale'], ['r.htm', 'Résumé of the ZONE'],
+      ['z.htm', 'zone élève'], ['n.htm', 'Naïve sort'], ['b.htm', 'naive bayes']] },
+  ]);
+  const cases = [
+    ['ecole', ['École normale']],
+    ['ÉCOLE', ['École normale']],
+    ['resume zone', ['Résumé of the ZONE']],
+    ['zone résumé', ['Résumé of the ZONE']],
+    ['eleve zone', ['zone élève']],
+    ['naive', ['Naïve sort', 'naive bayes']],
+    ['zone', ['zone élève', 'Résumé of the ZONE']],
+    ['normale ecole x', []],
+  ];
+  for (const [query, expected] of cases) {
+    assert.deepEqual((await search(query)).map((row) => row.text), expected, `query "${query}"`);
+  }
+  await search('resume');
+  assert.deepEqual(await page.$$eval('#results mark', (marks) => marks.map((mark) => mark.textContent)), ['Résumé']);
+});
+
+test('at most 200 rows are drawn; "show more" draws the next ones, by mouse or keyboard', async () => {
+  const links = Array.from({ length: 450 }, (_, i) => [`t${i}.htm`, `Item ${String(i + 1).padStart(3, '0')}`]);
+  await fixture('many', [{ name: 'list.htm', links }]);
+  await search('item');
+  assert.equal((await rows()).length, 200);
+  assert.equal(await page.textContent('#status'), 'The first 200 of 450 results for \u201citem\u201d.');
+  assert.equal(await page.getAttribute('#status', 'role'), 'status');
+  assert.equal(await page.textContent('#more'), 'Show 200 more');
+  await page.click('#more');
+  assert.equal((await rows()).length, 400);
+  assert.equal(await page.evaluate(() => document.activeElement.querySelector('.text').textContent), 'Item 201');
+  await page.focus('#more');
+  assert.equal(await page.textContent('#more'), 'Show 50 more');
+  await page.keyboard.press('Enter');
+  assert.equal((await rows()).length, 450);
+  assert.equal(await page.isHidden('#more'), true);
+  assert.equal(await page.textContent('#status'), 'All 450 results for \u201citem\u201d.');
+});
+
+test('a query typed while the index loads runs when it is in', async () => {
+  const pages = Array.from({ length: 400 }, (_, p) => ({
+    name: `p${p}.htm`,
+    links: Array.from({ length: 250 }, (_, l) => [`p${(p + l) % 400}.htm#a${l}`, `Entry ${p} ${l}`]),
+  }));
+  pages[123].links[45] = ['found.htm', 'The needle'];
+  const path = join(fixtures, 'big.html');
+  writeIndex(path, args.template, pages);
+  opened = pathToFileURL(path).href;
+  await page.goto(opened, { waitUntil: 'commit' });
+  await page.waitForSelector('#search');
+  await page.focus('#search');
+  await page.keyboard.type('needle');
+  assert.equal(await page.locator('main[aria-busy="true"]').count(), 1, 'typed while loading');
+  assert.match(await page.textContent('#status'), /^Loading (the index|100,400 entries)\u2026/);
+  await ready();
+  assert.deepEqual((await rows()).map((row) => row.text), ['The needle']);
+  assert.equal(await page.textContent('#status'), '1 result for \u201cneedle\u201d.');
 });
