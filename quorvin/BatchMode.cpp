@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kExport = "--export";
 constexpr std::string_view kTemplate = "--template";
+constexpr std::string_view kOutput = "--output";
 
 // The export: paths as the command line gave them, made absolute.
 int Export(const TCommandLine& commandLine, const std::string& programFolder, std::ostream& err) {
@@ -20,10 +21,12 @@ int Export(const TCommandLine& commandLine, const std::string& programFolder, st
   const std::string templatePath =
       templateGiven ? AbsolutePath(*templateGiven)
                     : FirstFile(JoinPath(programFolder, "template"), {"*"}).value_or(std::string());
+  TExportOptions options;
+  if (const auto output = commandLine.Option(kOutput)) options.outputFolder = AbsolutePath(*output);
   TClassDocument document;
   // A document that cannot be read is not exported: nothing of it reaches a page.
   if (OpenDocumentFile(document, AbsolutePath(commandLine.value), prompter))
-    ExportHtml(document, templatePath, prompter);
+    ExportHtml(document, templatePath, prompter, options);
   return prompter.MessagePrinted() ? 1 : 0;
 }
 
@@ -42,7 +45,12 @@ const TProgramSyntax& QuorvinSyntax() {
                    .value = "TEMPLATE",
                    .commands = {kExport},
                    .help = "the export template; by default the first file of the\n"
-                           "\"template\" folder beside the program"}},
+                           "\"template\" folder beside the program"},
+                  {.option = kOutput,
+                   .value = "DIR",
+                   .commands = {kExport},
+                   .help = "write the pages into DIR, made when it is missing,\n"
+                           "instead of the document's folder"}},
   };
   return syntax;
 }

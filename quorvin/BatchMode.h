@@ -1,6 +1,6 @@
 #pragma once
 // Quorvin without a window, for scripts:
-//   quorvin --export DOCUMENT [--template TEMPLATE]
+//   quorvin --export DOCUMENT [--template TEMPLATE] [--output DIR]
 //   quorvin --help | --version
 
 #include <iosfwd>

@@ -68,6 +68,40 @@ TEST(BatchExportTest, PathsAreTheirBytes) {
   EXPECT_EQ(TTempFolder::Read(latin1), "<p>caf\xE9</p>\n");
 }
 
+TEST(BatchExportTest, OutputFolderTakesThePagesAndIsMadeWhenMissing) {
+  TTempFolder folder;
+  const std::string text = "class=T\n{{..ITEM..3.1415927???}}e=OnX\n{{..END..3.1415927???}}\n";
+  const auto document = folder.Write("doc/T.ini", text);
+  const auto templatePath = folder.Write("t.html", "<p>t</p>\n");
+  const TProgramRun run = RunQuorvin(
+      {"--export", document, "--template", templatePath, "--output", folder.File("out/pages")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(PagesIn(folder.Path() / "out"), (std::set<std::string>{"T.html", "T_Events.html"}));
+  EXPECT_EQ(TTempFolder::Read(folder.File("out/pages/T.html")), "<p>t</p>\n\n");
+  EXPECT_EQ(PagesIn(folder.Path() / "doc"), std::set<std::string>{});
+  EXPECT_EQ(TTempFolder::Read(document), text) << "the document is not written";
+}
+
+// A file where the folder or one of its parents should be: nothing is written.
+TEST(BatchExportTest, OutputFolderThatCannotBeMadeEndsWithOne) {
+  for (const std::string output : {"blocker", "blocker/pages"}) {
+    SCOPED_TRACE(output);
+    TTempFolder folder;
+    const auto document = folder.Write("T.ini", "class=T\n");
+    const auto templatePath = folder.Write("t.html", "<p>t</p>\n");
+    folder.Write("blocker", "a file");
+    const TProgramRun run = RunQuorvin(
+        {"--export", document, "--template", templatePath, "--output", folder.File(output)});
+    EXPECT_EQ(run.status, 1);
+    const std::string message = "quorvin: Cannot make the output folder: " + folder.File(output);
+    EXPECT_EQ(run.err.substr(0, message.size()), message) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line";
+    EXPECT_EQ(PagesIn(folder.Path()), std::set<std::string>{"t.html"});
+    EXPECT_EQ(TTempFolder::Read(folder.File("blocker")), "a file");
+  }
+}
+
 TEST(BatchExportTest, FailuresPrintTheirMessageAndEndWithOne) {
   const struct {
     const char* name;
@@ -102,11 +136,13 @@ TEST(BatchExportTest, CommandLine) {
   } cases[] = {
       {{"--help"},
        0,
-       "Usage:\n  quorvin --export DOCUMENT [--template TEMPLATE]\n  quorvin --help | --version\n",
+       "Usage:\n  quorvin --export DOCUMENT [--template TEMPLATE] [--output DIR]\n"
+       "  quorvin --help | --version\n",
        ""},
       {{"--version"}, 0, std::string("quorvin ") + TOOLKIT_VERSION + "\n", ""},
       {{"--export"}, 2, "", "quorvin: --export needs a DOCUMENT\nUsage:\n"},
       {{"--template", "t.html"}, 2, "", "quorvin: --template needs --export DOCUMENT\nUsage:"},
+      {{"--output", "out"}, 2, "", "quorvin: --output needs --export DOCUMENT\nUsage:"},
       {{"--export", "a.ini", "--export", "b.ini"},
        2,
        "",

@@ -40,9 +40,14 @@ struct TLineFile {
   bool metEnd = false;  // a read has met the end of the file
 };
 
+// Opens `name` for reading. Only a regular file opens: a folder, FIFO or device fails
+// (errno EISDIR for a folder, EINVAL for the others) without blocking on it.
 bool OpenRead(TLineFile& file);
 // Creates or truncates `name`.
 bool OpenWrite(TLineFile& file);
+// Creates `name`, which must not exist yet (errno EEXIST when it does); never follows
+// a link that stands there.
+bool CreateNew(TLineFile& file);
 // Closes the stream once; a second Close does nothing. False when the stream
 // reported an error while its last buffered bytes were written out.
 bool Close(TLineFile& file);

@@ -215,8 +215,8 @@ TSaveResult SaveToFile(const TClassDocument& document, const std::string& path) 
   if (auto refusal = FindUnwritableLine(document)) return *refusal;
   TFileReplacement replacement(path);
   TLineFile file;
-  if (!replacement.Open(file))
-    return {TSaveStatus::CannotCreate, path + ": " + std::strerror(errno)};
+  if (auto opened = replacement.Open(file); !opened)
+    return {TSaveStatus::CannotCreate, opened.error};
   std::string line;
   const bool written =
       ForEachLine(document, [&](std::string_view key, std::string_view value, const auto&) {

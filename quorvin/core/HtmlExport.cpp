@@ -128,6 +128,15 @@ TExportResult CheckPages(const TClassDocument& document, const TPagePaths& paths
   return {};
 }
 
+// The output folder and its parents, when missing.
+TExportResult MakeOutputFolder(const std::string& folder) {
+  std::error_code ec;
+  if (folder.empty() || std::filesystem::is_directory(folder, ec)) return {};
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return Failed(TExportFailure::efOutputFolder, folder + ": " + ec.message());
+  return {};
+}
+
 // `text` with the characters that HTML gives a meaning written as references.
 std::string EscapedHtml(std::string_view text) {
   std::string escaped;
@@ -472,6 +481,8 @@ TExportMessage ExportMessage(const TExportResult& result) {
       return {"A page of the export would overwrite the template", detail};
     case efPageOnDocument:
       return {"A page of the export would overwrite the document", detail};
+    case efOutputFolder:
+      return {"Cannot make the output folder", detail};
     case efItemPage:
       return {"Canot write!!!", detail};
     case efTemplate:
@@ -496,6 +507,8 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
   const TPagePaths paths = PagePaths(document, options.outputFolder);
   if (auto refused = CheckPages(document, paths, templatePath); !refused.Ok())
     return Shown(std::move(refused), prompter);
+  if (auto made = MakeOutputFolder(options.outputFolder); !made.Ok())
+    return Shown(std::move(made), prompter);
   std::optional<TBusyCursor> busy(std::in_place, prompter);
   TExportResult result;
   try {

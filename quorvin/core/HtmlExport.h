@@ -23,6 +23,7 @@ enum class TExportFailure {
   efSamePage,        // two pages of the run have one path
   efPageOnTemplate,  // a page would overwrite the template
   efPageOnDocument,  // a page would overwrite the document file
+  efOutputFolder,    // the output folder is missing and cannot be made
   efItemPage,        // an item page cannot be created
   efTemplate,        // the template cannot be opened
   efClassPage,       // the class page cannot be created
@@ -55,8 +56,8 @@ using TSaveFirst = std::function<void(TClassDocument&)>;
 
 struct TExportOptions {
   TSaveFirst saveFirst;  // the window's Save; nothing in the batch mode and the preview
-  // Where the pages go; empty: the folder of document.FileName (the current folder
-  // when that is empty too).
+  // Where the pages go, made with its parents when missing; empty: the folder of
+  // document.FileName (the current folder when that is empty too).
   std::string outputFolder;
   // Where the run's line buffer gets its storage; tests make it run out.
   TSS_String::TReallocate reallocate = nullptr;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <random>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -15,41 +14,11 @@
 #include "IndexBlock.h"
 #include "IndexLineFile.h"
 #include "PageScanner.h"
+#include "WorkFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A private folder for the head and tail work files, removed with them at the end.
-// Empty Path() when it could not be made.
-class TWorkFolder {
- public:
-  TWorkFolder() {
-    std::random_device seed;
-    std::error_code ec;
-    const auto base = fs::temp_directory_path(ec);
-    if (ec) return;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      auto candidate = base / ("vestrel-save-" + std::to_string(seed()) + std::to_string(seed()));
-      // create_directory is false for a folder that exists: never share one.
-      if (fs::create_directory(candidate, ec)) {
-        path_ = candidate.string();
-        return;
-      }
-    }
-  }
-  TWorkFolder(const TWorkFolder&) = delete;
-  TWorkFolder& operator=(const TWorkFolder&) = delete;
-  ~TWorkFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The detail of a failure of the system: the file and the system's reason.
 std::string SystemDetail(const std::string& path) {
@@ -92,11 +61,10 @@ class TIndexSave : TLinkSink {
 
   bool Run(const std::string& source) {
     if (!CheckRecord()) return false;
-    TWorkFolder work;
-    if (work.Path().empty())
-      return Fail(TSaveMessageKind::CannotCreate, "no work folder in the temporary folder");
-    const auto head = JoinPath(work.Path(), "1.tmp");
-    const auto tail = JoinPath(work.Path(), "2.tmp");
+    TWorkFolder work("vestrel-save-");
+    if (work.Path().empty()) return Fail(TSaveMessageKind::CannotCreate, work.Error());
+    const auto head = work.File("1.tmp");
+    const auto tail = work.File("2.tmp");
     return Split(source, head, tail) && WriteOutput(head, tail);
   }
 
@@ -187,13 +155,13 @@ class TIndexSave : TLinkSink {
   bool WriteOutput(const std::string& head, const std::string& tail) {
     TFileReplacement replacement(output_);
     TIndexLineFile out;
-    errno = 0;
-    if (!replacement.Open(out)) return Fail(TSaveMessageKind::CannotCreate, SystemDetail(output_));
+    if (const auto opened = replacement.Open(out); !opened)
+      return Fail(TSaveMessageKind::CannotCreate, opened.error);
     if (!CopyNonEmpty(head, out) || !WriteRecord(out) || !WriteFileNames(out) ||
         !WriteElements(out) || !WriteLinkFiles(out) || !CopyNonEmpty(tail, out))
       return false;
-    errno = 0;
-    if (!replacement.Commit(out)) return WriteFailed(output_);
+    if (const auto committed = replacement.Commit(out); !committed)
+      return Fail(TSaveMessageKind::WriteError, committed.error);
     return true;
   }
 
