@@ -334,9 +334,9 @@ test('axe finds no violation in light and dark, with results, all pages and mark
 
 // Every link of `page` in the fixtures goes from the page to a target relative to the
 // index folder, as Save writes them.
-async function fixture(name, pages) {
+async function fixture(name, pages, extra = []) {
   const path = join(fixtures, `${name}.html`);
-  writeIndex(path, args.template, pages);
+  writeIndex(path, args.template, pages, extra);
   await open(pathToFileURL(path).href);
 }
 
@@ -465,6 +465,19 @@ test('at most 200 rows are drawn; "show more" draws the next ones, by mouse or k
   assert.equal((await rows()).length, 450);
   assert.equal(await page.isHidden('#more'), true);
   assert.equal(await page.textContent('#status'), 'All 450 results for \u201citem\u201d.');
+});
+
+test('a block edited by hand is run as the script it is', async () => {
+  const errors = [];
+  const listen = (error) => errors.push(error.message);
+  page.on('pageerror', listen);
+  await fixture('edited', [{ name: 'a.htm', links: [['b.htm', 'Written by Save']] }],
+    ['my_link[2] = "c.htm"; my_linkname[2] = "a.htm - Two statements"; my_indexs[2] = "Two statements";']);
+  page.off('pageerror', listen);
+  assert.deepEqual(errors, []);
+  assert.deepEqual((await search('statements')).map((row) => [row.text, row.where]),
+    [['Two statements', 'found on a.htm']]);
+  assert.deepEqual((await search('written')).map((row) => row.text), ['Written by Save']);
 });
 
 test('a query typed while the index loads runs when it is in', async () => {
