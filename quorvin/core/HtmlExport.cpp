@@ -163,8 +163,8 @@ std::string EscapedHtml(std::string_view text) {
 }
 
 // One page of the run: written under a temporary name beside its place, which it
-// takes only on Commit. Destroyed without a Commit, it removes its temporary file
-// and leaves the old page as it was.
+// takes only once every page of the run is finished. Destroyed before that, it
+// removes its temporary file and leaves the old page as it was.
 struct TPage {
   std::string path;                             // where the page goes
   std::string title;                            // what the title field becomes in this page
