@@ -152,8 +152,9 @@ test('typing lists one row per place whose index text holds every word, in any c
     ['Circles', 'TCircle', 'found on Drawing & printing'],
     ['Drawing circles & arcs', 'Drawing & printing', 'found on TCircle'],
     ["It's a circle's radius", 'Special characters in texts', 'found on Special characters in texts'],
+    // The page TCircle.htm is indexed under its title, TCircle: one row with the
+    // links of that text to it.
     ['TCircle', '', 'found on 4 pages'],
-    ['TCircle', '', 'Page \u00b7 classes/TCircle.htm'],
     ['TCircle.Area is exact', 'TCircle', "found on What's new in version 2"],
   ];
   const radius = [['Radius property', '', 'found on 2 pages']];
@@ -175,7 +176,7 @@ test('typing lists one row per place whose index text holds every word, in any c
   }
   assert.equal(await page.textContent('#status'), 'Nothing found for \u201czebra\u201d.');
   await search('circle');
-  assert.equal(await page.textContent('#status'), '6 results for \u201ccircle\u201d.');
+  assert.equal(await page.textContent('#status'), '5 results for \u201ccircle\u201d.');
 });
 
 test('each result links to its target, resolved from the index folder, anchor kept', async () => {

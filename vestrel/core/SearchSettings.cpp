@@ -26,6 +26,9 @@ TBlock ReadKeyLine(TSearchSettings& settings, std::string_view line) {
     return TBlock::None;
   if (HasKey("..noifadressbegin..", line)) return TBlock::Address;
   if (HasKey("..noifnamebegin..", line)) return TBlock::Name;
+  // Tested after the six keys of older files, so a line holding one of them keeps
+  // its meaning.
+  if (HasKey("alllinks=1", line)) settings.AllLinks = true;
   return TBlock::None;
 }
 
