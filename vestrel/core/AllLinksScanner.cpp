@@ -194,7 +194,8 @@ bool TAllLinksScanner::FinishLink(std::string_view text, long number) {
   FoldWhiteSpace(link_.indexText);  // the text as written, folded
   link_.displayName.clear();
   AppendDisplayName(link_.displayName, page_.fileName, link_.indexText);
-  const auto key = std::hash<std::string>{}(link_.target + '\0' + link_.displayName);
+  const std::hash<std::string_view> hash;
+  const auto key = hash(link_.target) * 31 + hash(link_.displayName);
   if (!seen_.insert(key).second) return true;  // given before: the first one stands
   link_.indexText.assign(text);
   DecodeEveryReference(link_.indexText);

@@ -228,20 +228,22 @@ class TIndexSave : TLinkSink {
     return Write(out, elementLine_);
   }
 
-  // The longest start of `value` that gives an element line that reads back, cut at a
-  // character boundary.
-  std::string_view Fitted(std::string_view name, std::string_view value) {
+  // Writes the element line of the longest start of `value` that reads back, cut at
+  // a character boundary.
+  bool WriteFittedElement(TLineFile& out, std::string_view name, std::string_view value) {
     ElementLineInto(elementLine_, name, element_, value);
-    if (elementLine_.size() <= kIndexLineLongest) return value;
-    std::size_t fits = 0;
-    std::size_t over = value.size();
-    while (over - fits > 1) {
-      const auto middle = fits + (over - fits) / 2;
-      ElementLineInto(elementLine_, name, element_, value.substr(0, middle));
-      (elementLine_.size() <= kIndexLineLongest ? fits : over) = middle;
+    if (elementLine_.size() > kIndexLineLongest) {
+      std::size_t fits = 0;
+      std::size_t over = value.size();
+      while (over - fits > 1) {
+        const auto middle = fits + (over - fits) / 2;
+        ElementLineInto(elementLine_, name, element_, value.substr(0, middle));
+        (elementLine_.size() <= kIndexLineLongest ? fits : over) = middle;
+      }
+      while (fits > 0 && !IsCharacterBoundary(value, fits)) --fits;
+      ElementLineInto(elementLine_, name, element_, value.substr(0, fits));
     }
-    while (fits > 0 && !IsCharacterBoundary(value, fits)) --fits;
-    return value.substr(0, fits);
+    return Write(out, elementLine_);
   }
 
   bool WriteTriple(TLineFile& out, const TLinkTriple& triple) {
@@ -261,11 +263,9 @@ class TIndexSave : TLinkSink {
            *pagePath_ + ", line " + std::to_string(line));
       return true;
     }
-    const bool ok =
-        Write(out, elementLine_) &&
-        WriteElement(out, document_.LinkNameVar,
-                     Fitted(document_.LinkNameVar, triple.displayName)) &&
-        WriteElement(out, document_.IndexVar, Fitted(document_.IndexVar, triple.indexText));
+    const bool ok = Write(out, elementLine_) &&
+                    WriteFittedElement(out, document_.LinkNameVar, triple.displayName) &&
+                    WriteFittedElement(out, document_.IndexVar, triple.indexText);
     ++element_;
     return ok;
   }
