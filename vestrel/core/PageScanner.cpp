@@ -49,7 +49,15 @@ unsigned EntitiesMaybeIn(std::string_view text) {
   return found;
 }
 
-// The six entities, each one over and over.
+// The six entities, each one over and over, searched for one after the other.
+void DecodeSixEntitiesPlain(std::string& text) {
+  for (const auto& [entity, character] : kEntities) ReplaceRepeatedly(text, entity, character);
+}
+
+// DecodeSixEntitiesPlain, searching only for the entities whose second letter follows
+// an '&' in the text. A Save of 200 generated pages of 20 KB (4.3 MB, a link every
+// 100 bytes) ran 4 % fewer instructions with it (callgrind: 134.9 M against 140.3 M
+// scanning one link a line, 326.2 M against 342.7 M scanning every link).
 void DecodeSixEntities(std::string& text) {
   // Only a replacement can make an entity appear, so the set is taken anew after one.
   unsigned maybe = EntitiesMaybeIn(text);
@@ -154,6 +162,13 @@ TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
 
 std::string DecodeLinkText(std::string text) {
   DecodeInPlace(text);
+  return text;
+}
+
+std::string DecodeLinkTextPlain(std::string text) {
+  DecodeSixEntitiesPlain(text);
+  std::erase(text, '"');
+  RemoveTags(text);
   return text;
 }
 

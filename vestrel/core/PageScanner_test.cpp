@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,19 @@ TEST(PageScannerTest, DecodeLinkText) {
       {"", ""},
   };
   for (const auto& [text, decoded] : cases) EXPECT_EQ(DecodeLinkText(text), decoded) << text;
+}
+
+// DecodeLinkText searches only for the entities that may occur; it must give what
+// searching for each of them in turn gives.
+TEST(PageScannerTest, DecodeLinkTextAgreesWithThePlainFormOnRandomTexts) {
+  const std::string pieces[] = {"&",    "amp;", "nbsp;", "lt;", "gt;", "quot;", "brvbar;",
+                                "&amp", "\"",   "<",     ">",   "b",   "a",     ";"};
+  std::mt19937 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    for (int n = static_cast<int>(random() % 12); n > 0; --n) text += pieces[random() % 14];
+    ASSERT_EQ(DecodeLinkText(text), DecodeLinkTextPlain(text)) << text;
+  }
 }
 
 TEST(PageScannerTest, ScanPageYieldsTheLinksInLineOrder) {
