@@ -1,8 +1,14 @@
 #include "FileReplacement.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
+
+#include "FolderListing.h"
 
 namespace fs = std::filesystem;
 
@@ -16,55 +22,82 @@ std::string ThroughLinks(std::string target) {
   return ec ? target : real.string();
 }
 
+std::string NewFilePrefix(const std::string& target) {
+  return std::string(FileNameOf(target)) + ".new-";
+}
+
+TReplaceResult Failure(const std::string& path, int error) {
+  return {path + ": " + std::strerror(error)};
+}
+
+// Makes the rename itself durable. Errors are not reported: the new file is in place
+// by now, and some file systems refuse fsync on a folder.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
-TFileReplacement::TFileReplacement(std::string target) : target_(ThroughLinks(std::move(target))) {}
+TFileReplacement::TFileReplacement(std::string target) : target_(ThroughLinks(std::move(target))) {
+  InstallSignalCleanup();
+}
 
 TFileReplacement::~TFileReplacement() {
-  if (!temporary_.empty() && !committed_) {
+  if (temporary_ && !committed_) {
     std::error_code ignored;
-    fs::remove(temporary_, ignored);
+    fs::remove(temporary_->Path(), ignored);
   }
 }
 
-namespace {
-
-std::string UniqueSibling(const std::string& target) {
-  static std::mt19937_64 random{std::random_device{}()};
-  const fs::path path(target);
-  std::error_code ec;
-  for (;;) {
-    fs::path candidate = path;
-    candidate += ".new-" + std::to_string(random() % 1000000000ULL);
-    if (!fs::exists(candidate, ec)) return candidate.string();
+TReplaceResult TFileReplacement::Open(TLineFile& file) {
+  const std::string folder(FolderOf(target_));
+  const std::string prefix = NewFilePrefix(target_);
+  RemoveLeftovers(folder, prefix);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // Registered before it exists, so that no moment leaves it unregistered.
+    temporary_.emplace(JoinPath(folder, TemporaryName(prefix)), TRegisteredPath::Kind::File);
+    file.name = temporary_->Path();
+    if (CreateNew(file)) return {};
+    const int error = errno;
+    temporary_.reset();
+    if (error != EEXIST) return Failure(target_, error);
   }
+  return Failure(target_, EEXIST);
 }
 
-}  // namespace
-
-bool TFileReplacement::Open(TLineFile& file) {
-  temporary_ = UniqueSibling(target_);
-  file.name = temporary_;
-  if (!OpenWrite(file)) {
-    temporary_.clear();
-    return false;
-  }
-  return true;
+TReplaceResult TFileReplacement::Commit(TLineFile& file) {
+  if (auto finished = Finish(file); !finished) return finished;
+  return PutInPlace();
 }
 
-bool TFileReplacement::Commit(TLineFile& file) {
-  if (temporary_.empty()) return false;
+TReplaceResult TFileReplacement::Finish(TLineFile& file) {
+  if (!temporary_) return {target_ + ": not open"};
   // A write that failed closed the record already (closeOnFailure); only a record
   // that is still open has all its lines.
-  if (file.stream == nullptr) return false;
-  const bool flushed = std::fflush(file.stream) == 0 && !std::ferror(file.stream);
-  if (!Close(file) || !flushed) return false;
+  if (file.stream == nullptr) return {target_ + ": a write failed"};
+  int error = 0;
+  if (std::fflush(file.stream) != 0 || std::ferror(file.stream)) error = errno ? errno : EIO;
+  // The data on the disk before the name points at it: after a power cut the target is
+  // either the old file or the complete new one.
+  if (error == 0 && ::fsync(fileno(file.stream)) != 0) error = errno;
+  if (!Close(file) && error == 0) error = errno ? errno : EIO;
+  if (error != 0) return Failure(target_, error);
+  finished_ = true;
+  return {};
+}
+
+TReplaceResult TFileReplacement::PutInPlace() {
+  if (!finished_) return {target_ + ": not finished"};
   std::error_code ec;
   // Keep the old file's permissions: saving must not change who may read it.
   const auto old = fs::status(target_, ec);
-  if (!ec && fs::exists(old)) fs::permissions(temporary_, old.permissions(), ec);
-  fs::rename(temporary_, target_, ec);
-  if (ec) return false;
+  if (!ec && fs::exists(old)) fs::permissions(temporary_->Path(), old.permissions(), ec);
+  fs::rename(temporary_->Path(), target_, ec);
+  if (ec) return {target_ + ": " + ec.message()};
   committed_ = true;
-  return true;
+  SyncFolder(std::string(FolderOf(target_)));
+  return {};
 }

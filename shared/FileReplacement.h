@@ -3,12 +3,26 @@
 //
 // TFileReplacement opens a new file beside the target (same folder, so the final
 // rename is atomic) and puts it in place of the target only on Commit, after every
-// byte was written and the file closed cleanly. A replacement that is destroyed
-// without a successful Commit removes its new file and leaves the target as it was.
+// byte was written, made durable (fsync) and the file closed cleanly. A replacement
+// that is destroyed without a successful Commit removes its new file and leaves the
+// target as it was.
+//
+// The new file is named TARGET.new-PID-NUMBER and registered with the signal clean-up
+// (TemporaryFiles.h): an interrupted Save leaves nothing behind, and Open removes the
+// new files of an earlier Save of the same target whose process was killed.
 
+#include <optional>
 #include <string>
 
 #include "LineFile.h"
+#include "TemporaryFiles.h"
+
+// The outcome of a replacement step: true, or false with what failed and the system's
+// reason ("/home/a/doc.ini: No space left on device").
+struct TReplaceResult {
+  std::string error;
+  explicit operator bool() const { return error.empty(); }
+};
 
 class TFileReplacement {
  public:
@@ -20,13 +34,21 @@ class TFileReplacement {
   const std::string& Target() const { return target_; }
 
   // Points `file.name` at a fresh file beside the target and opens it for writing.
-  bool Open(TLineFile& file);
-  // Closes `file` and renames it over the target. False (the target untouched) when
-  // a write failed, the close reported an error or the rename failed.
-  bool Commit(TLineFile& file);
+  TReplaceResult Open(TLineFile& file);
+  // Closes `file` and renames it over the target. Fails (the target untouched, the new
+  // file removed when the replacement ends) when a write failed, the data could not be
+  // made durable, the close reported an error or the rename failed.
+  TReplaceResult Commit(TLineFile& file);
+
+  // Commit in its two steps, for a run that replaces several files all or none:
+  // Finish every new file (written whole, durable, closed) and only then put each in
+  // place. A replacement that ends finished but not in place removes its new file.
+  TReplaceResult Finish(TLineFile& file);
+  TReplaceResult PutInPlace();
 
  private:
   std::string target_;
-  std::string temporary_;
+  std::optional<TRegisteredPath> temporary_;
+  bool finished_ = false;
   bool committed_ = false;
 };

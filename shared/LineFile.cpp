@@ -1,7 +1,12 @@
 #include "LineFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -13,22 +18,64 @@ constexpr std::size_t BlockSize = 64 * 1024;
 
 TLineFile::~TLineFile() { Close(*this); }
 
+namespace {
+
+// The open descriptor of a regular file, or -1 with errno set. O_NONBLOCK: opening a
+// FIFO without a writer would otherwise wait for one for ever.
+int OpenRegular(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const int error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Gives `fd` to the record as a stream; closes it when that fails.
+bool Attach(TLineFile& file, int fd, const char* mode) {
+  if (fd < 0) return false;
+  file.stream = ::fdopen(fd, mode);
+  if (file.stream == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return file.stream != nullptr;
+}
+
+// The block as the stream's buffer: a Save writes tens of megabytes, and the stream's
+// own buffer of a few kilobytes would make a system call of every few lines.
+void UseBlockForWriting(TLineFile& file) {
+  if (!file.block) file.block = std::make_unique_for_overwrite<char[]>(BlockSize);
+  std::setvbuf(file.stream, file.block.get(), _IOFBF, BlockSize);
+}
+
+}  // namespace
+
 bool OpenRead(TLineFile& file) {
-  // Binary mode: line ends are handled here, the same on every platform.
-  file.stream = std::fopen(file.name.c_str(), "rb");
   file.length = 0;
   file.blockPos = file.blockEnd = 0;
   file.metEnd = false;
-  return file.stream != nullptr;
+  // Binary mode: line ends are handled here, the same on every platform.
+  return Attach(file, OpenRegular(file.name), "rb");
+}
+
+bool CreateNew(TLineFile& file) {
+  const int fd = ::open(file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (!Attach(file, fd, "wb")) return false;
+  UseBlockForWriting(file);
+  return true;
 }
 
 bool OpenWrite(TLineFile& file) {
   file.stream = std::fopen(file.name.c_str(), "wb");
   if (file.stream == nullptr) return false;
-  // The block as the stream's buffer: a Save writes tens of megabytes, and the stream's
-  // own buffer of a few kilobytes would make a system call of every few lines.
-  if (!file.block) file.block = std::make_unique_for_overwrite<char[]>(BlockSize);
-  std::setvbuf(file.stream, file.block.get(), _IOFBF, BlockSize);
+  UseBlockForWriting(file);
   return true;
 }
 
@@ -78,8 +125,8 @@ bool ReadLine(TLineFile& file, bool closeOnFailure) {
     const char* from = file.block.get() + file.blockPos;
     const std::size_t available = file.blockEnd - file.blockPos;
     const void* lf = std::memchr(from, '\n', available);
-    const std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from)
-                                : available;
+    const std::size_t take =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : available;
     if (i + take > room) {  // too long, whatever line end follows
       std::memcpy(file.buffer + i, from, std::min(take, room - i));
       file.buffer[room - 1] = '\0';

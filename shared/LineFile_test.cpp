@@ -1,7 +1,9 @@
 #include "LineFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "TempFolder.h"
@@ -66,6 +68,37 @@ TEST(LineFileTest, ReadsLinesAsTheProgramsSeeThem) {
        2047,
        {std::string(2046, 'z')},
        false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    const auto result = ReadAll(folder.Write("f.txt", c.bytes), c.maximum);
+    EXPECT_EQ(result.lines, c.lines);
+    EXPECT_EQ(result.failed, c.failed);
+  }
+}
+
+// Lines are read a 64 KiB block at a time: a line that begins in one block and ends in
+// the next must come back whole, its CR LF recognised even when the two are split.
+TEST(LineFileTest, LinesAcrossTheReadBlockComeBackWhole) {
+  const std::string filler(1007, 'a');
+  std::string blockStart;  // 65 lines of 1008 bytes: the next line begins at 65520
+  for (int i = 0; i < 65; ++i) blockStart += filler + "\n";
+  const std::vector<std::string> fillerLines(65, filler);
+  const auto with = [&](std::vector<std::string> tail) {
+    auto lines = fillerLines;
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    return lines;
+  };
+  const std::vector<ReadCase> cases = {
+      {"a line straddles the block", blockStart + std::string(30, 'b') + "\nend", 1023,
+       with({std::string(30, 'b'), "end"}), false},
+      {"LF is the block's last byte", blockStart + std::string(15, 'e') + "\nend", 1023,
+       with({std::string(15, 'e'), "end"}), false},
+      {"CR ends the block, LF begins the next", blockStart + std::string(15, 'c') + "\r\nend", 1023,
+       with({std::string(15, 'c'), "end"}), false},
+      {"a too long line across the block", blockStart + std::string(1100, 'd') + "\n", 1023,
+       fillerLines, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,6 +174,44 @@ TEST(LineFileTest, OpenReadOfMissingFileFails) {
   EXPECT_EQ(file.stream, nullptr);
 }
 
+// A FIFO without a writer would block an ordinary open for ever; a folder or a device
+// is no document either. Each fails at once (the test's timeout catches a hang).
+TEST(LineFileTest, OpenReadRefusesWhatIsNotARegularFile) {
+  TTempFolder folder;
+  const auto fifo = folder.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {{fifo, EINVAL}, {folder.Path().string(), EISDIR}, {"/dev/null", EINVAL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    TLineFile file;
+    file.name = c.path;
+    errno = 0;
+    EXPECT_FALSE(OpenRead(file));
+    EXPECT_EQ(errno, c.error);
+    EXPECT_EQ(file.stream, nullptr);
+  }
+}
+
+TEST(LineFileTest, CreateNewNeverReplacesWhatIsThere) {
+  TTempFolder folder;
+  const auto existing = folder.Write("old.txt", "old\n");
+  const auto link = folder.File("link.txt");
+  std::filesystem::create_symlink(folder.File("elsewhere.txt"), link);
+  for (const auto& path : {existing, link}) {
+    SCOPED_TRACE(path);
+    TLineFile file;
+    file.name = path;
+    errno = 0;
+    EXPECT_FALSE(CreateNew(file));
+    EXPECT_EQ(errno, EEXIST);
+  }
+  EXPECT_EQ(TTempFolder::Read(existing), "old\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("elsewhere.txt")));
+}
+
 struct KeyCase {
   const char* key;
   const char* line;
@@ -183,6 +254,32 @@ TEST(LineFileTest, FindKeyLongReadsLikeAtol) {
   }
   std::int32_t untouched = 42;
   EXPECT_FALSE(FindKeyLong("m=", "n=1", untouched));
+}
+
+// Each sized line file reads its longest line and refuses one byte more, whatever the
+// size (the index's 2046 spans no block boundary; the small one shows the edge).
+template <std::size_t Longest>
+void ExpectLongestLineReads() {
+  SCOPED_TRACE(Longest);
+  TTempFolder folder;
+  const std::string longest(Longest, 'x');
+  TSizedLineFile<Longest> fits(folder.Write("fits.txt", longest + "\r\nnext\n"));
+  ASSERT_TRUE(OpenRead(fits));
+  EXPECT_TRUE(ReadLine(fits, true));
+  EXPECT_EQ(LineOf(fits), longest);
+  EXPECT_TRUE(ReadLine(fits, true));
+  EXPECT_EQ(LineOf(fits), "next");
+
+  TSizedLineFile<Longest> tooLong(folder.Write("long.txt", longest + "y\n"));
+  ASSERT_TRUE(OpenRead(tooLong));
+  EXPECT_FALSE(ReadLine(tooLong, true));
+  EXPECT_EQ(tooLong.stream, nullptr) << "closed on the failure";
+}
+
+TEST(LineFileTest, SizedLineFileReadsItsLongestLineAndNoMore) {
+  ExpectLongestLineReads<5>();
+  ExpectLongestLineReads<1022>();
+  ExpectLongestLineReads<2046>();
 }
 
 }  // namespace

@@ -55,15 +55,16 @@ TEST(MacroMenuTest, ReadTable) {
   }
 }
 
-TEST(MacroMenuTest, AFolderNamedTemplateIniIsAReadError) {
+// Only a regular file is read: a folder (or a FIFO, which would block) cannot be opened.
+TEST(MacroMenuTest, AFolderNamedTemplateIniCannotBeOpened) {
   TTempFolder folder;
   std::filesystem::create_directory(folder.Path() / "template.ini");
   TScriptedPrompter prompter;
   TMacroMenu menu;
   menu.Read(folder.File("template.ini"), prompter);
   EXPECT_EQ(menu.Count(), 0);
-  ASSERT_EQ(prompter.Messages(), Texts{"Error read template.ini !!!"});
-  EXPECT_EQ(prompter.shown[0].detail, folder.File("template.ini") + ", line 1");
+  ASSERT_EQ(prompter.Messages(), Texts{"Canot open template.ini!!!"});
+  EXPECT_EQ(prompter.shown[0].detail, folder.File("template.ini"));
 }
 
 TEST(MacroMenuTest, TheShippedTemplateIniReadsWithoutAMessage) {

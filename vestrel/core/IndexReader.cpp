@@ -151,10 +151,7 @@ class TIndexRead {
 }  // namespace
 
 TOpenResult OpenIndex(TIndexDocument& document, Prompter& prompter) {
-  TFileDialogRequest request;
-  request.defaultExtension = "html";
-  request.filters = {{"*.html *.htm", {"*.html", "*.htm"}}};
-  const auto path = prompter.AskFile(request);
+  const auto path = prompter.AskFile(IndexFileDialogRequest(false));
   if (!path) return TOpenResult::Cancelled;
   return OpenIndexFile(document, *path, prompter);
 }

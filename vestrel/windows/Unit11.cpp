@@ -208,6 +208,8 @@ void TForm1::CreateMenus() {
   add(file, "Open1", QStringLiteral("&Open"), &TForm1::Button6Click);
   recentFiles_ = new TRecentFiles(file, [this](const std::string& path) { OpenRecent(path); });
   add(file, "Save1", QStringLiteral("&Save"), &TForm1::Button5Click);
+  add(file, "SaveAs1", QStringLiteral("Save &As..."), &TForm1::SaveAs1Click);
+  file->actions().constLast()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   add(file, "Resettotemplate1", QStringLiteral("Reset to template"), &TForm1::Button9Click);
   add(file, "EXIT1", QStringLiteral("EXIT"), &TForm1::EXIT1Click);
   auto* edit = Named(menuBar()->addMenu(QStringLiteral("&Edit")), "Edit1");
@@ -442,6 +444,56 @@ bool TForm1::OpenFile(const std::string& path) {
   return true;
 }
 
+// The output: the index file, or a file chosen now (cancelled: nothing happens).
+bool TForm1::Save() {
+  if (!document_.IndexFileName.empty()) return SaveTo(document_.IndexFileName);
+  const auto output = prompter_.AskFile(IndexFileDialogRequest(true));
+  return output && SaveTo(*output);
+}
+
+void TForm1::Button5Click() { Save(); }
+
+// Save As: always a newly chosen file, which becomes the index file when written.
+void TForm1::SaveAs1Click() {
+  if (const auto output = prompter_.AskFile(IndexFileDialogRequest(true))) SaveTo(*output);
+}
+
+// The source: the index file (its page around the update block), else the template.
+bool TForm1::SaveTo(const std::string& output) {
+  const auto source = document_.IndexFileName.empty() ? templateWindow_->SelectedTemplatePath()
+                                                      : document_.IndexFileName;
+  TSaveProgressDialog progress(this, saveProgressDelayMs_);
+  const auto outcome = SaveIndexTo(document_, settings_, source, output, &progress);
+  ShowSaveMessages(outcome);
+  ShowCaption();
+  if (!outcome.saved) return false;
+  SetModified(false);
+  recentFiles_->Add(document_.IndexFileName);
+  return true;
+}
+
+// Scanning one link a line, each message has its box, as it always had; scanning
+// every link, a Save over a large tree may pass over many pages, so they all come
+// in one box at the end.
+void TForm1::ShowSaveMessages(const TSaveOutcome& outcome) {
+  if (!settings_.AllLinks) {
+    for (const auto& note : outcome.notes) prompter_.Error(SaveMessageText(note), note.detail);
+    if (outcome.failure)
+      prompter_.Error(SaveMessageText(*outcome.failure), outcome.failure->detail);
+    return;
+  }
+  if (outcome.notes.empty() && !outcome.failure) return;
+  std::string list;
+  if (outcome.failure) list = SaveMessageLine(*outcome.failure) + "\n";
+  for (const auto& note : outcome.notes) list += SaveMessageLine(note) + "\n";
+  list.pop_back();
+  const auto count = outcome.notes.size();
+  prompter_.Error(outcome.failure ? SaveMessageText(*outcome.failure)
+                                  : "Saved, with " + std::to_string(count) +
+                                        (count == 1 ? " message" : " messages"),
+                  list);
+}
+
 void TForm1::OpenRecent(const std::string& path) {
   if (MayDropDocument()) OpenFile(path);
 }
@@ -454,18 +506,6 @@ void TForm1::ShowOpenedDocument() {
   for (const auto& comment : document_.Pages.Comments) codec_.Notice(comment);
   SetModified(false);
 }
-
-bool TForm1::Save() {
-  TSaveProgressDialog progress(this, saveProgressDelayMs_);
-  const bool saved = SaveIndex(document_, settings_, templateWindow_->SelectedTemplatePath(),
-                               prompter_, &progress);
-  if (!saved) return false;
-  SetModified(false);
-  recentFiles_->Add(document_.IndexFileName);
-  return true;
-}
-
-void TForm1::Button5Click() { Save(); }
 
 void TForm1::Button9Click() {
   if (!prompter_.Question("Reset to template ?")) return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "IndexDocument.h"
+#include "IndexWriter.h"
 #include "SearchSettings.h"
 #include "ShippedFiles.h"
 #include "TextCodec.h"
@@ -46,15 +47,16 @@ class TForm1 : public QMainWindow {
   void SetSaveProgressDelay(int ms) { saveProgressDelayMs_ = ms; }
 
  private slots:
-  void Button1Click();   // Add
-  void Addall1Click();   // Add all
-  void Button2Click();   // Remove
-  void Button4Click();   // Up
-  void Button3Click();   // Down
-  void Button8Click();   // Sort
-  void Button7Click();   // New
-  void Button6Click();   // Open
-  void Button5Click();   // Save
+  void Button1Click();  // Add
+  void Addall1Click();  // Add all
+  void Button2Click();  // Remove
+  void Button4Click();  // Up
+  void Button3Click();  // Down
+  void Button8Click();  // Sort
+  void Button7Click();  // New
+  void Button6Click();  // Open
+  void Button5Click();  // Save
+  void SaveAs1Click();
   void Button9Click();   // Reset to template
   void Button12Click();  // About
   void EXIT1Click();
@@ -95,6 +97,8 @@ class TForm1 : public QMainWindow {
   bool MayDropDocument();
   void SetModified(bool modified);
   void ShowCaption();
+  bool SaveTo(const std::string& output);
+  void ShowSaveMessages(const TSaveOutcome& outcome);
 
   TFilePlaces places_;
   Prompter& prompter_;

@@ -1,0 +1,35 @@
+// The export: a class document and a template of any bytes. A run that reports a
+// failure leaves no page and no temporary file behind (all or nothing); a run that
+// reports none leaves its pages and no temporary file.
+//
+// The input is the document and the template, separated by a "\n%%\n" line.
+
+#include <filesystem>
+
+#include "ClassDocumentFile.h"
+#include "FuzzSupport.h"
+#include "HtmlExport.h"
+#include "ScriptedPrompter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto& folder = TFuzzFolder::Get();
+  folder.Clear();
+  std::string_view rest = AsText(data, size);
+  const auto documentPath = folder.Write("doc.ini", NextPart(rest));
+  const auto templatePath = folder.Write("template.html", rest);
+  TClassDocument document;
+  if (LoadFromFile(document, documentPath).status != TLoadStatus::Loaded) return 0;
+  document.FileName = documentPath;
+
+  TScriptedPrompter prompter;
+  ExportHtml(document, templatePath, prompter);
+  FUZZ_CHECK(prompter.unexpected.empty());
+  std::size_t pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    const auto name = entry.path().filename().string();
+    FUZZ_CHECK(name.find(".new-") == std::string::npos);
+    if (name != "doc.ini" && name != "template.html") ++pages;
+  }
+  FUZZ_CHECK(prompter.Messages().empty() || pages == 0);
+  return 0;
+}

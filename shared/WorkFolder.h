@@ -1,0 +1,34 @@
+#pragma once
+// A private folder in the system's temporary folder for the work files of one run,
+// removed with them when the object ends or a signal ends the program. Its name
+// carries the process id (TemporaryName), so that the next run with the same prefix
+// removes the folder a killed process left.
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "TemporaryFiles.h"
+
+class TWorkFolder {
+ public:
+  // `prefix` names the folder: "vestrel-save-" gives "/tmp/vestrel-save-4711-93852".
+  explicit TWorkFolder(const std::string& prefix);
+  TWorkFolder(const TWorkFolder&) = delete;
+  TWorkFolder& operator=(const TWorkFolder&) = delete;
+  ~TWorkFolder();
+
+  // Empty when the folder could not be made; Error() then says why.
+  const std::string& Path() const { return path_; }
+  const std::string& Error() const { return error_; }
+
+  // The path of the work file `name` in the folder, registered so that a signal
+  // removes it before the folder.
+  std::string File(const std::string& name);
+
+ private:
+  std::string path_;
+  std::string error_;
+  std::optional<TRegisteredPath> registered_;
+  std::deque<TRegisteredPath> files_;  // a deque keeps each registered string in place
+};
