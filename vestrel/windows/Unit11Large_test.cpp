@@ -75,10 +75,10 @@ class TLargePageListTest : public QObject {
     ClickRow(list, 5000);
     const std::pair<const char*, const char*> steps[] = {
         {"Button4", "Up"}, {"Button3", "Down"}, {"Button2", "Remove"}};
-    for (const auto& [button, what] : steps) {
-      const auto name = QByteArray(what) + " at 10000 entries";
+    for (const auto& step : steps) {  // no structured binding: clang 14 cannot capture one
+      const auto name = QByteArray(step.second) + " at 10000 entries";
       QVERIFY(Timed(name.constData(), [&] {
-                QTest::mouseClick(Child<QPushButton>(form, button), Qt::LeftButton);
+                QTest::mouseClick(Child<QPushButton>(form, step.first), Qt::LeftButton);
               }) < Instant);
     }
     QCOMPARE(reset.count(), 0);  // nothing refilled the list
