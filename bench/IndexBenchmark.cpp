@@ -1,13 +1,17 @@
-// Vestrel's Save over a large help folder, against `wc -l` over the same files.
+// Vestrel's Save over a generated documentation tree, against `wc -l` over the same
+// files, in both ways of scanning.
 //
-//   vestrel_index_bench [--pages N] [--kilobytes K] [benchmark options]
+//   vestrel_index_bench [--pages N] [--kilobytes K] [--one-line-every M] [benchmark options]
 //
-// Generates N pages (default 10000) of about K KB (default 20) in a temporary
-// folder, a link on every fourth line and every tenth page in a subfolder, then in
-// one run times `wc -l` over them and `vestrel --new` over them, each at its best of
-// three, and prints both times, their ratio and the Save's peak memory. The Save runs
-// once more over pages a tenth of the size: its peak memory must not grow with the
-// pages. Then Google Benchmark times adding and sorting 10000 pages in the page list.
+// Generates N pages (default 4000) of about K KB (default 30) shaped like the output
+// of documentation generators, every M-th (default 8) on a single line, then in one
+// run times, each at its best of three: `wc -l` over all pages; the Save scanning
+// every link (setfind.ini alllinks=1) over all pages; and, over the pages that both
+// ways can read (no line longer than 2046 bytes), `wc -l`, the Save scanning every
+// link and the Save scanning one link a line. It prints the times, their ratios and
+// the Save's peak memory, once more over pages a tenth of the size: the memory must
+// not grow with the pages. Then Google Benchmark times adding and sorting 10000 pages
+// in the page list.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -24,44 +28,12 @@
 #include <string>
 #include <vector>
 
+#include "GeneratedHelpTree.h"
 #include "PageList.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string PageName(int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "page%05d.htm", i);
-  return (i % 10 == 9 ? "sub" + std::to_string(i % 7) + "/" : std::string()) + name;
-}
-
-// One page of about `bytes` bytes: lines of text, every fourth one with a link.
-std::string PageText(int page, int pages, std::size_t bytes) {
-  std::string text = "<html><head><title>Page " + std::to_string(page) + "</title></head><body>\n";
-  for (int line = 0; text.size() < bytes; ++line) {
-    if (line % 4 == 3) {
-      const int target = (page * 31 + line) % pages;
-      text += "<p>See <a href=\"" + PageName(target) + "\">Page " + std::to_string(target) +
-              " &amp; its members</a> for the details of this part.</p>\n";
-    } else {
-      text += "<p>Line " + std::to_string(line) +
-              " of the text about the class library, its classes and their members.</p>\n";
-    }
-  }
-  return text + "</body></html>\n";
-}
-
-std::vector<std::string> WritePages(const fs::path& folder, int pages, std::size_t bytes) {
-  std::vector<std::string> paths;
-  for (int i = 0; i < pages; ++i) {
-    const auto path = folder / PageName(i);
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << PageText(i, pages, bytes);
-    paths.push_back(path.string());
-  }
-  return paths;
-}
 
 struct TChildRun {
   double seconds = 0;     // wall time
@@ -105,14 +77,21 @@ TChildRun Best(const std::vector<std::string>& args) {
   return best;
 }
 
-std::vector<std::string> SaveCommand(const fs::path& folder,
+std::vector<std::string> SaveCommand(const fs::path& folder, const std::string& settings,
                                      const std::vector<std::string>& pages) {
   const auto templatePath = folder / "template.html";
   std::ofstream(templatePath)
       << "<html><script>\n//...here update...//\n//...end here update...//\n"
          "</script></html>\n";
-  std::vector<std::string> args{VESTREL_EXE, "--new", (folder / "index.html").string(),
-                                "--template", templatePath.string()};
+  const auto settingsPath = folder / "setfind.ini";
+  std::ofstream(settingsPath) << settings;
+  std::vector<std::string> args{VESTREL_EXE,
+                                "--new",
+                                (folder / "index.html").string(),
+                                "--template",
+                                templatePath.string(),
+                                "--settings",
+                                settingsPath.string()};
   for (std::size_t i = 0; i < pages.size(); ++i) {
     args.push_back(pages[i]);
     if (i % 50 == 0) args.insert(args.end(), {"--mark", "Entry " + std::to_string(i)});
@@ -120,27 +99,67 @@ std::vector<std::string> SaveCommand(const fs::path& folder,
   return args;
 }
 
-void CompareWithWc(int pages, std::size_t kilobytes) {
-  const fs::path folder = fs::temp_directory_path() / ("vestrel-bench-" + std::to_string(getpid()));
-  std::printf("Generating %d pages of about %zu KB in %s ...\n", pages, kilobytes, folder.c_str());
-  const auto paths = WritePages(folder / "big", pages, kilobytes * 1024);
-  const auto smallPaths = WritePages(folder / "small", pages, kilobytes * 1024 / 10);
-
+std::vector<std::string> WcCommand(const std::vector<std::string>& pages) {
   std::vector<std::string> wc{"wc", "-l"};
-  wc.insert(wc.end(), paths.begin(), paths.end());
-  const auto wcRun = Best(wc);
-  const auto save = Best(SaveCommand(folder / "big", paths));
-  const auto smallSave = Best(SaveCommand(folder / "small", smallPaths));
+  wc.insert(wc.end(), pages.begin(), pages.end());
+  return wc;
+}
+
+double MegaBytes(const std::vector<std::string>& pages) {
   std::uintmax_t total = 0;
-  for (const auto& p : paths) total += fs::file_size(p);
-  std::printf("pages: %d, %.1f MB in all\n", pages, static_cast<double>(total) / 1e6);
-  std::printf("wc -l:         %8.3f s (CPU %.3f s)\n", wcRun.seconds, wcRun.cpuSeconds);
-  std::printf("vestrel --new: %8.3f s (CPU %.3f s, exit status %d)\n", save.seconds,
-              save.cpuSeconds, save.status);
-  std::printf("ratio:         %8.2f (CPU %.2f; goal: 2 at most)\n", save.seconds / wcRun.seconds,
-              save.cpuSeconds / wcRun.cpuSeconds);
-  std::printf("peak memory of the Save: %ld KB with %zu KB pages, %ld KB with %zu KB pages\n",
-              save.peakKilobytes, kilobytes, smallSave.peakKilobytes, kilobytes / 10);
+  for (const auto& p : pages) total += fs::file_size(p);
+  return static_cast<double>(total) / 1e6;
+}
+
+void PrintRun(const char* what, const TChildRun& run) {
+  std::printf("  %-34s %8.3f s (CPU %.3f s), peak %6ld KB, exit status %d\n", what, run.seconds,
+              run.cpuSeconds, run.peakKilobytes, run.status);
+}
+
+void PrintRatio(const char* what, const TChildRun& a, const TChildRun& b) {
+  std::printf("  %-34s %8.2f (CPU %.2f)\n", what, a.seconds / b.seconds,
+              a.cpuSeconds / b.cpuSeconds);
+}
+
+void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
+  const fs::path folder = fs::temp_directory_path() / ("vestrel-bench-" + std::to_string(getpid()));
+  std::printf("Generating %d pages of about %zu KB in %s, every %d-th on one line ...\n", count,
+              kilobytes, folder.c_str(), oneLineEvery);
+  const auto big = WriteGeneratedHelpTree(folder / "big", count, kilobytes * 1024, oneLineEvery);
+  const auto small =
+      WriteGeneratedHelpTree(folder / "small", count, kilobytes * 1024 / 10, oneLineEvery);
+  std::vector<std::string> all, readable, smallAll;
+  for (const auto& page : big) {
+    all.push_back(page.path);
+    if (!page.oneLine) readable.push_back(page.path);
+  }
+  for (const auto& page : small) smallAll.push_back(page.path);
+  const std::string allLinks = "alllinks=1\n";
+  const std::string oneLink = "alllinks=0\n";
+
+  const auto wcAll = Best(WcCommand(all));
+  const auto saveAll = Best(SaveCommand(folder / "big", allLinks, all));
+  const auto wcReadable = Best(WcCommand(readable));
+  const auto saveReadable = Best(SaveCommand(folder / "big", allLinks, readable));
+  const auto oneLinkReadable = Best(SaveCommand(folder / "big", oneLink, readable));
+  const auto saveSmall = Best(SaveCommand(folder / "small", allLinks, smallAll));
+
+  std::printf("All %zu pages, %.1f MB (%zu on one line):\n", all.size(), MegaBytes(all),
+              all.size() - readable.size());
+  PrintRun("wc -l", wcAll);
+  PrintRun("Save, every link", saveAll);
+  PrintRatio("ratio Save / wc -l (goal: 2 at most)", saveAll, wcAll);
+  std::printf("The %zu pages both ways can read, %.1f MB:\n", readable.size(), MegaBytes(readable));
+  PrintRun("wc -l", wcReadable);
+  PrintRun("Save, every link", saveReadable);
+  PrintRun("Save, one link a line", oneLinkReadable);
+  PrintRatio("ratio every link / wc -l", saveReadable, wcReadable);
+  PrintRatio("ratio one link a line / wc -l", oneLinkReadable, wcReadable);
+  PrintRatio("ratio every link / one link a line", saveReadable, oneLinkReadable);
+  std::printf(
+      "Peak memory of the Save, every link: %ld KB with %zu KB pages, %ld KB with %zu KB "
+      "pages\n",
+      saveAll.peakKilobytes, kilobytes, saveSmall.peakKilobytes, kilobytes / 10);
   std::printf("index written: %.1f MB\n",
               static_cast<double>(fs::file_size(folder / "big" / "index.html")) / 1e6);
   fs::remove_all(folder);
@@ -181,18 +200,21 @@ BENCHMARK(BM_SortTenThousandPages)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  int pages = 10000;
-  std::size_t kilobytes = 20;
+  int pages = 4000;
+  std::size_t kilobytes = 30;
+  int oneLineEvery = 8;
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--pages") == 0 && i + 1 < argc)
       pages = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--kilobytes") == 0 && i + 1 < argc)
       kilobytes = static_cast<std::size_t>(std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--one-line-every") == 0 && i + 1 < argc)
+      oneLineEvery = std::atoi(argv[++i]);
     else
       rest.push_back(argv[i]);
   }
-  CompareWithWc(pages, kilobytes);
+  CompareWithWc(pages, kilobytes, oneLineEvery);
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
   benchmark::RunSpecifiedBenchmarks();

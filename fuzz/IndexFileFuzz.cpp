@@ -21,7 +21,8 @@ std::optional<std::string> OpenAndSaveInPlace(const std::string& path) {
   if (OpenIndexFile(document, path, prompter) != TOpenResult::Opened) return std::nullopt;
   const auto before = TFuzzFolder::Read(path);
   TSearchSettings settings;
-  const bool saved = SaveIndex(document, settings, {}, prompter);
+  const bool saved =
+      SaveIndexTo(document, settings, document.IndexFileName, document.IndexFileName).saved;
   FUZZ_CHECK(prompter.unexpected.empty());
   const auto after = TFuzzFolder::Read(path);
   if (!saved) {

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A Save in place: the index page is its own source.
   const auto output = folder.Write("index.html", kTemplate);
   document.IndexFileName = output;
-  const bool saved = SaveIndex(document, settings, {}, prompter);
+  const bool saved =
+      SaveIndexTo(document, settings, document.IndexFileName, document.IndexFileName).saved;
   FUZZ_CHECK(prompter.unexpected.empty());
   if (saved)
     index_checks::CheckIndexPage(output);

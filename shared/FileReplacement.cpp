@@ -69,6 +69,11 @@ TReplaceResult TFileReplacement::Open(TLineFile& file) {
 }
 
 TReplaceResult TFileReplacement::Commit(TLineFile& file) {
+  if (auto finished = Finish(file); !finished) return finished;
+  return PutInPlace();
+}
+
+TReplaceResult TFileReplacement::Finish(TLineFile& file) {
   if (!temporary_) return {target_ + ": not open"};
   // A write that failed closed the record already (closeOnFailure); only a record
   // that is still open has all its lines.
@@ -80,6 +85,12 @@ TReplaceResult TFileReplacement::Commit(TLineFile& file) {
   if (error == 0 && ::fsync(fileno(file.stream)) != 0) error = errno;
   if (!Close(file) && error == 0) error = errno ? errno : EIO;
   if (error != 0) return Failure(target_, error);
+  finished_ = true;
+  return {};
+}
+
+TReplaceResult TFileReplacement::PutInPlace() {
+  if (!finished_) return {target_ + ": not finished"};
   std::error_code ec;
   // Keep the old file's permissions: saving must not change who may read it.
   const auto old = fs::status(target_, ec);

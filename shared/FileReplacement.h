@@ -40,8 +40,15 @@ class TFileReplacement {
   // made durable, the close reported an error or the rename failed.
   TReplaceResult Commit(TLineFile& file);
 
+  // Commit in its two steps, for a run that replaces several files all or none:
+  // Finish every new file (written whole, durable, closed) and only then put each in
+  // place. A replacement that ends finished but not in place removes its new file.
+  TReplaceResult Finish(TLineFile& file);
+  TReplaceResult PutInPlace();
+
  private:
   std::string target_;
   std::optional<TRegisteredPath> temporary_;
+  bool finished_ = false;
   bool committed_ = false;
 };

@@ -54,6 +54,32 @@ TEST(FileReplacementTest, FullDiskLeavesTheOldFileAndNoLeftovers) {
   EXPECT_EQ(FilesIn(folder.Path()), 1u);
 }
 
+// Several files all or none: each finished first, then each put in place. One that
+// is finished but never put in place leaves its target and no new file.
+TEST(FileReplacementTest, FinishedButNotPutInPlaceLeavesTheTarget) {
+  TTempFolder folder;
+  const auto target = folder.Write("page.html", "old\n");
+  {
+    TFileReplacement replacement(target);
+    TLineFile file;
+    ASSERT_TRUE(replacement.Open(file));
+    WriteLine(file, "new", true);
+    ASSERT_TRUE(replacement.Finish(file));
+    EXPECT_EQ(TTempFolder::Read(target), "old\n");
+  }
+  EXPECT_EQ(TTempFolder::Read(target), "old\n");
+  EXPECT_EQ(FilesIn(folder.Path()), 1u);
+
+  TFileReplacement replacement(target);
+  TLineFile file;
+  ASSERT_TRUE(replacement.Open(file));
+  EXPECT_EQ(replacement.PutInPlace().error, target + ": not finished");
+  WriteLine(file, "new", true);
+  ASSERT_TRUE(replacement.Finish(file));
+  ASSERT_TRUE(replacement.PutInPlace());
+  EXPECT_EQ(TTempFolder::Read(target), "new\n");
+}
+
 TEST(FileReplacementTest, MissingFolderFailsToOpenWithTheReason) {
   TTempFolder folder;
   const auto target = folder.File("no/such/folder/doc.ini");

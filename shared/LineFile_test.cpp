@@ -243,8 +243,15 @@ TEST(LineFileTest, FindKeyTakesTheRestAfterTheFirstOccurrence) {
 
 TEST(LineFileTest, FindKeyLongReadsLikeAtol) {
   const std::vector<std::pair<const char*, std::int32_t>> cases = {
-      {"n= 12a", 12}, {"n=abc", 0}, {"n=", 0},
-      {"n=-7", -7},   {"n=+3", 3},  {"n=99999999999", 2147483647},
+      {"n= 12a", 12},
+      {"n=abc", 0},
+      {"n=", 0},
+      {"n=-7", -7},
+      {"n=+3", 3},
+      {"n=99999999999", 2147483647},
+      {"n=-99999999999", -2147483647},
+      {"n=--5", 0},
+      {"n=\t 8", 8},
   };
   for (const auto& [line, expected] : cases) {
     SCOPED_TRACE(line);
@@ -254,6 +261,32 @@ TEST(LineFileTest, FindKeyLongReadsLikeAtol) {
   }
   std::int32_t untouched = 42;
   EXPECT_FALSE(FindKeyLong("m=", "n=1", untouched));
+}
+
+// Each sized line file reads its longest line and refuses one byte more, whatever the
+// size (the index's 2046 spans no block boundary; the small one shows the edge).
+template <std::size_t Longest>
+void ExpectLongestLineReads() {
+  SCOPED_TRACE(Longest);
+  TTempFolder folder;
+  const std::string longest(Longest, 'x');
+  TSizedLineFile<Longest> fits(folder.Write("fits.txt", longest + "\r\nnext\n"));
+  ASSERT_TRUE(OpenRead(fits));
+  EXPECT_TRUE(ReadLine(fits, true));
+  EXPECT_EQ(LineOf(fits), longest);
+  EXPECT_TRUE(ReadLine(fits, true));
+  EXPECT_EQ(LineOf(fits), "next");
+
+  TSizedLineFile<Longest> tooLong(folder.Write("long.txt", longest + "y\n"));
+  ASSERT_TRUE(OpenRead(tooLong));
+  EXPECT_FALSE(ReadLine(tooLong, true));
+  EXPECT_EQ(tooLong.stream, nullptr) << "closed on the failure";
+}
+
+TEST(LineFileTest, SizedLineFileReadsItsLongestLineAndNoMore) {
+  ExpectLongestLineReads<5>();
+  ExpectLongestLineReads<1022>();
+  ExpectLongestLineReads<2046>();
 }
 
 }  // namespace

@@ -18,7 +18,17 @@ void ShowError(QWidget* parent, const std::string& text, const std::string& deta
                QMessageBox::StandardButton button) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), FromBytes(text), button,
                   parent);
-  if (!detail.empty()) box.setInformativeText(FromBytes(detail));
+  // A long list (the messages of a whole Save) goes into the box's detailed text,
+  // which scrolls, with its first lines shown.
+  constexpr int kShownLines = 12;
+  const QString details = FromBytes(detail);
+  const auto lines = details.split('\n');
+  if (lines.size() <= kShownLines) {
+    if (!detail.empty()) box.setInformativeText(details);
+  } else {
+    box.setInformativeText(lines.mid(0, kShownLines).join('\n') + QStringLiteral("\n..."));
+    box.setDetailedText(details);
+  }
   box.exec();
 }
 

@@ -19,6 +19,8 @@ TWorkFolder::TWorkFolder(const std::string& prefix) {
     const auto candidate = (base / TemporaryName(prefix)).string();
     // create_directory is false for a folder that exists: never share one.
     if (fs::create_directory(candidate, ec)) {
+      // Private: the work files are the user's documents.
+      fs::permissions(candidate, fs::perms::owner_all, ec);
       path_ = candidate;
       registered_.emplace(path_, TRegisteredPath::Kind::Folder);
       return;

@@ -17,24 +17,6 @@ constexpr std::string_view kTemplate = "--template";
 constexpr std::string_view kSettings = "--settings";
 constexpr std::string_view kMark = "--mark";
 
-// The batch prompter, with the file dialog answered by the command line's OUTPUT.
-class TOutputPrompter : public Prompter {
- public:
-  TOutputPrompter(TBatchPrompter& batch, std::string output)
-      : batch_(batch), output_(std::move(output)) {}
-  void Error(const std::string& text, const std::string& detail) override {
-    batch_.Error(text, detail);
-  }
-  void ErrorOk(const std::string& text) override { batch_.ErrorOk(text); }
-  bool Question(const std::string& text) override { return batch_.Question(text); }
-  std::optional<std::string> AskFile(const TFileDialogRequest&) override { return output_; }
-  void BusyCursor(bool) override {}
-
- private:
-  TBatchPrompter& batch_;
-  std::string output_;
-};
-
 // The PAGEs in order; a page followed by --mark is an index entry with that comment.
 void FillDocument(TIndexDocument& document, const std::vector<TCommandArgument>& pages,
                   Prompter& prompter) {
@@ -50,6 +32,12 @@ void FillDocument(TIndexDocument& document, const std::vector<TCommandArgument>&
   }
 }
 
+// Every message of the Save on a line of its own, in the order the Save met them.
+void ReportSave(const TSaveOutcome& outcome, Prompter& prompter) {
+  for (const auto& message : outcome.Messages())
+    prompter.Error(SaveMessageText(message), message.detail);
+}
+
 void Run(const TCommandLine& commandLine, const std::string& programFolder,
          TBatchPrompter& prompter) {
   const auto settingsGiven = commandLine.Option(kSettings);
@@ -62,7 +50,7 @@ void Run(const TCommandLine& commandLine, const std::string& programFolder,
   TIndexDocument document;
   if (commandLine.command == kUpdate) {
     if (OpenIndexFile(document, file, prompter) == TOpenResult::Opened)
-      SaveIndex(document, settings, {}, prompter);
+      ReportSave(SaveIndexTo(document, settings, file, file), prompter);
     return;
   }
   const auto templateGiven = commandLine.Option(kTemplate);
@@ -73,9 +61,8 @@ void Run(const TCommandLine& commandLine, const std::string& programFolder,
     prompter.Error("No template found !!!", JoinPath(programFolder, "TemplateIndex"));
     return;
   }
-  TOutputPrompter output(prompter, file);
-  FillDocument(document, commandLine.arguments, output);
-  SaveIndex(document, settings, *templatePath, output);
+  FillDocument(document, commandLine.arguments, prompter);
+  ReportSave(SaveIndexTo(document, settings, *templatePath, file), prompter);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(BatchModeTest, MessagesGoToStandardErrorAndEndTheRunWithOne) {
       {"a page that cannot be opened does not stop the Save",
        {"--new", Help() + "index.html", "--template", templatePath, "--settings", kSettings,
         Help() + "gone.htm"},
-       "vestrel: Canot open " + folder.File("help/gone.htm") + "\n",
+       "vestrel: Canot open " + folder.File("help/gone.htm") + ": No such file or directory\n",
        true},
       {"settings that cannot be opened do not stop the Save",
        {"--new", Help() + "index.html", "--template", templatePath, "--settings",
@@ -82,7 +82,8 @@ TEST_F(BatchModeTest, MessagesGoToStandardErrorAndEndTheRunWithOne) {
       {"a template that cannot be opened",
        {"--new", Help() + "index.html", "--template", Help() + "none.html", "--settings",
         kSettings},
-       "vestrel: Canot open !!!: " + folder.File("help/none.html") + "\n",
+       "vestrel: Canot open !!!: " + folder.File("help/none.html") +
+           ": No such file or directory\n",
        false},
   };
   for (const auto& c : cases) {
@@ -97,9 +98,11 @@ TEST_F(BatchModeTest, MessagesGoToStandardErrorAndEndTheRunWithOne) {
 
 TEST_F(BatchModeTest, AFailedUpdateLeavesTheIndexAsItWas) {
   ASSERT_EQ(Run(NewExample(Help())).status, 0);
+  // Scanning one link a line, a page line longer than 2046 bytes ends the Save.
   folder.Write("help/sub/list.htm", std::string(2047, 'x') + "\n");
+  const auto oneLinkALine = folder.Write("help/setfind.ini", "alllinks=0\n");
   const auto before = TTempFolder::Read(folder.File("help/index.html"));
-  const auto run = Run({"--update", Help() + "index.html", "--settings", kSettings});
+  const auto run = Run({"--update", Help() + "index.html", "--settings", oneLinkALine});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "vestrel: Error read !!!: " + folder.File("help/sub/list.htm") + "\n");
   EXPECT_EQ(TTempFolder::Read(folder.File("help/index.html")), before);

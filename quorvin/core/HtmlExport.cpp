@@ -163,8 +163,8 @@ std::string EscapedHtml(std::string_view text) {
 }
 
 // One page of the run: written under a temporary name beside its place, which it
-// takes only on Commit. Destroyed without a Commit, it removes its temporary file
-// and leaves the old page as it was.
+// takes only once every page of the run is finished. Destroyed before that, it
+// removes its temporary file and leaves the old page as it was.
 struct TPage {
   std::string path;                             // where the page goes
   std::string title;                            // what the title field becomes in this page
@@ -203,20 +203,15 @@ class TExportRun {
  private:
   TPage& ItemPage(TItemKind kind) { return itemPages_[static_cast<int>(kind)]; }
 
-  // Starts the page's temporary file; false with the reason in errno. A folder in
-  // the page's place is found now, not when the run has written every page.
-  static bool Start(TPage& page) {
+  // Starts the page's temporary file; the page and the reason when it cannot. A
+  // folder in the page's place is found now, not when every page has been written.
+  static TReplaceResult Start(TPage& page) {
     std::error_code ignored;
-    if (std::filesystem::is_directory(page.path, ignored)) {
-      errno = EISDIR;
-      return false;
-    }
+    if (std::filesystem::is_directory(page.path, ignored)) return {WithReason(page.path, EISDIR)};
     page.replacement.emplace(page.path);
-    if (page.replacement->Open(page.file)) return true;
-    const int error = errno;
-    page.replacement.reset();
-    errno = error;
-    return false;
+    auto started = page.replacement->Open(page.file);
+    if (!started) page.replacement.reset();
+    return started;
   }
 
   // Starts the item pages, opens the template, starts the class page, in this order.
@@ -231,35 +226,32 @@ class TExportRun {
       TPage& page = ItemPage(kind);
       page.path = paths_.Of(kind);
       page.title = EscapedHtml(classTitle + std::string(TitleDash) + document_.KindName(kind));
-      if (!Start(page)) return Failed(efItemPage, WithReason(page.path, errno));
+      if (auto started = Start(page); !started) return Failed(efItemPage, started.error);
     }
     TemplateFile.maximum = LineMaximum;
     if (TemplateFile.name.empty()) return Failed(efTemplate, "no template is selected");
     if (!OpenRead(TemplateFile)) return Failed(efTemplate, WithReason(TemplateFile.name, errno));
     ClassPage.path = paths_.classPage;
     ClassPage.title = EscapedHtml(classTitle);
-    if (!Start(ClassPage)) return Failed(efClassPage, WithReason(ClassPage.path, errno));
+    if (auto started = Start(ClassPage); !started) return Failed(efClassPage, started.error);
     pages_.push_back(&ClassPage);
     for (const auto kind : AllItemKinds)
       if (ItemPage(kind).Opened()) pages_.push_back(&ItemPage(kind));
     return {};
   }
 
-  // Once every page is complete, each takes its place: a run that failed before
-  // this point replaced nothing. CopyTemplate stopped at the first line that could
-  // not be written, so every page is still open here.
+  // Once every page is complete (written whole, durable, closed), each takes its
+  // place: a run that failed before this point replaced nothing. Only a rename that
+  // fails after others succeeded (the folder changed under the run) leaves the pages
+  // before it replaced.
   TExportResult PutPagesInPlace() {
-    for (TPage* page : pages_) {
-      errno = 0;
-      if (std::fflush(page->file.stream) != 0 || std::ferror(page->file.stream))
-        return Failed(TExportFailure::efWrite, WithReason(page->path, errno));
-    }
     Close(TemplateFile);
-    for (TPage* page : pages_) {
-      errno = 0;
-      if (!page->replacement->Commit(page->file))
-        return Failed(TExportFailure::efWrite, WithReason(page->path, errno));
-    }
+    for (TPage* page : pages_)
+      if (auto finished = page->replacement->Finish(page->file); !finished)
+        return Failed(TExportFailure::efWrite, finished.error);
+    for (TPage* page : pages_)
+      if (auto placed = page->replacement->PutInPlace(); !placed)
+        return Failed(TExportFailure::efWrite, placed.error);
     return {TExportFailure::efNone, ClassPage.path};
   }
 

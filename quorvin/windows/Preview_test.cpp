@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -99,6 +100,13 @@ class TPreviewTest : public QObject {
     QCOMPARE(Contents(w.documents.Path()), before);
     QCOMPARE(w.prompter.Messages(), std::vector<std::string>());
     QCOMPARE(w.prompter.unexpected, std::vector<std::string>());  // no Save dialog either
+
+    // The File menu's entry runs the same preview.
+    auto* entry = Child<QAction>(w.form, "Preview1");
+    QCOMPARE(entry->text(), QStringLiteral("Preview"));
+    QVERIFY(Child<QMenu>(w.form, "File1")->actions().contains(entry));
+    entry->trigger();
+    QCOMPARE(w.opened.size(), std::size_t(3));
   }
 
   void folderGoesWithTheWindow() {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "ClassDocumentFile.h"
@@ -27,6 +25,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "WorkFolder.h"
 
 namespace {
 
@@ -319,17 +318,15 @@ void TForm1::ExportHTML1Click() {
 void TForm1::Preview1Click() {
   ReadControls();
   if (!previewFolder_) {
-    previewFolder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                     QStringLiteral("/quorvin-preview-XXXXXX"));
-    if (!previewFolder_->isValid()) {
-      prompter_.Error("Cannot make the preview folder",
-                      previewFolder_->errorString().toStdString());
+    previewFolder_ = std::make_unique<TWorkFolder>("quorvin-preview-");
+    if (previewFolder_->Path().empty()) {
+      prompter_.Error("Cannot make the preview folder", previewFolder_->Error());
       previewFolder_.reset();
       return;
     }
   }
   TExportOptions options;
-  options.outputFolder = QFile::encodeName(previewFolder_->path()).toStdString();
+  options.outputFolder = previewFolder_->Path();
   const TExportResult result = ExportHtml(document_, SelectedTemplatePath(), prompter_, options);
   if (result.Ok()) opener_(QUrl::fromLocalFile(QFile::decodeName(result.detail.c_str())));
 }

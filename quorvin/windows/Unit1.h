@@ -20,7 +20,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QTemporaryDir;
+class TWorkFolder;
 class TForm2;
 class TForm3;
 class TMacroPopup;
@@ -100,8 +100,8 @@ class TForm1 : public QMainWindow {
   std::string programFolder_;
   TAboutBox::UrlOpener opener_;
   // The preview's private folder, made by the first preview, rewritten by each one
-  // after it and removed with the window.
-  std::unique_ptr<QTemporaryDir> previewFolder_;
+  // after it and removed with the window (or by a later run, after a kill).
+  std::unique_ptr<TWorkFolder> previewFolder_;
   TClassDocument document_;
   TTextCodec codec_;
   bool shown_ = false;

@@ -22,8 +22,9 @@ const fileName = (path) => path.slice(path.lastIndexOf('/') + 1);
 // The block for `pages`: [{ name, title?, mark?, links: [[target, text, shown?]] }].
 // `title` is the index text of the page's own entry (the file name when absent, as
 // when Save does not read titles); `shown` is the link text as written in the page
-// (the index text when absent).
-export function indexBlock(pages) {
+// (the index text when absent). `extra` lines go at the end of the block, as a hand
+// that edits it might put them.
+export function indexBlock(pages, extra = []) {
   const lines = [BEGIN, '//index=my_indexs', '//link=my_link', '//linkname=my_linkname',
     '//linktofiles=my_linkfiles', '//filenames=my_filenames', '//...name files in index...//'];
   for (const page of pages) lines.push(`//${page.name}`);
@@ -49,17 +50,17 @@ export function indexBlock(pages) {
   for (const page of pages.filter((p) => p.mark !== undefined)) {
     lines.push(`my_linkfiles += '<a href="${page.name}">${fileName(page.name)}</a> - ${page.mark}<BR>';`);
   }
-  lines.push(END);
+  lines.push(...extra, END);
   return lines.join('\n');
 }
 
 // Writes `path`: `template` (a file) with its update block replaced by that of `pages`.
-export function writeIndex(path, template, pages) {
+export function writeIndex(path, template, pages, extra = []) {
   const html = readFileSync(template, 'utf8');
   const begin = html.indexOf(BEGIN);
   const end = html.indexOf(END) + END.length;
   if (begin < 0 || end < begin) throw new Error(`${template} has no update block`);
-  writeFileSync(path, html.slice(0, begin) + indexBlock(pages) + html.slice(end));
+  writeFileSync(path, html.slice(0, begin) + indexBlock(pages, extra) + html.slice(end));
 }
 
 // The shipped template with its update block moved into an ordinary script in the

@@ -149,11 +149,12 @@ test('the page opens with the search box focused and no results', async () => {
 
 test('typing lists one row per place whose index text holds every word, in any case', async () => {
   const circle = [
-    ['Circles', '', 'found on Drawing & printing'],
-    ['Drawing circles & arcs', '', 'found on TCircle'],
+    ['Circles', 'TCircle', 'found on Drawing & printing'],
+    ['Drawing circles & arcs', 'Drawing & printing', 'found on TCircle'],
     ["It's a circle's radius", 'Special characters in texts', 'found on Special characters in texts'],
+    // The page TCircle.htm is indexed under its title, TCircle: one row with the
+    // links of that text to it.
     ['TCircle', '', 'found on 4 pages'],
-    ['TCircle', '', 'Page \u00b7 classes/TCircle.htm'],
     ['TCircle.Area is exact', 'TCircle', "found on What's new in version 2"],
   ];
   const radius = [['Radius property', '', 'found on 2 pages']];
@@ -165,7 +166,7 @@ test('typing lists one row per place whose index text holds every word, in any c
     // Entities are searched and shown decoded; the two links to the drawing guide
     // with the same text are one row.
     ['&', [['Drawing & printing', '', 'found on 2 pages'],
-      ['Drawing circles & arcs', '', 'found on TCircle'],
+      ['Drawing circles & arcs', 'Drawing & printing', 'found on TCircle'],
       ['Shapes & colours', 'Special characters in texts', 'found on Special characters in texts']]],
     ['zebra', []],
   ];
@@ -175,7 +176,7 @@ test('typing lists one row per place whose index text holds every word, in any c
   }
   assert.equal(await page.textContent('#status'), 'Nothing found for \u201czebra\u201d.');
   await search('circle');
-  assert.equal(await page.textContent('#status'), '6 results for \u201ccircle\u201d.');
+  assert.equal(await page.textContent('#status'), '5 results for \u201ccircle\u201d.');
 });
 
 test('each result links to its target, resolved from the index folder, anchor kept', async () => {
@@ -333,9 +334,9 @@ test('axe finds no violation in light and dark, with results, all pages and mark
 
 // Every link of `page` in the fixtures goes from the page to a target relative to the
 // index folder, as Save writes them.
-async function fixture(name, pages) {
+async function fixture(name, pages, extra = []) {
   const path = join(fixtures, `${name}.html`);
-  writeIndex(path, args.template, pages);
+  writeIndex(path, args.template, pages, extra);
   await open(pathToFileURL(path).href);
 }
 
@@ -368,8 +369,10 @@ test('pages are called by their own title, else by the text that most often lead
     // Links within a page do not name it: "Top" is not its title.
     { name: 'ref/vec.htm', links: [['ref/vec.htm#top', 'Top'], ['ref/vec.htm#top', 'Top'],
       ['ref/vec.htm#top', 'Top'], ['ref/vec.htm#top', 'Top'], ['ref/map.htm', 'Maps']] },
-    { name: 'ref/map.htm', links: [['ref/vec.htm', 'std::vector'], ['ref/vec.htm', 'Vector'],
-      ['ref/vec.htm', 'Vector']] },
+    // Written from its own folder, as Save writes a link to "../ref/vec.htm": the same
+    // page, and the same row as intro's link with that text.
+    { name: 'ref/map.htm', links: [['ref/../ref/vec.htm', 'std::vector'], ['ref\\..\\ref\\vec.htm', 'std::vector'],
+      ['ref/vec.htm', 'Vector'], ['ref/vec.htm', 'Vector'], ['ref/vec.htm', 'Vector']] },
     { name: 'ref/lonely.htm', links: [['ref/map.htm', 'Maps'], ['guide/intro.htm', 'Start']] },
   ]);
   const cases = [
@@ -464,6 +467,19 @@ test('at most 200 rows are drawn; "show more" draws the next ones, by mouse or k
   assert.equal((await rows()).length, 450);
   assert.equal(await page.isHidden('#more'), true);
   assert.equal(await page.textContent('#status'), 'All 450 results for \u201citem\u201d.');
+});
+
+test('a block edited by hand is run as the script it is', async () => {
+  const errors = [];
+  const listen = (error) => errors.push(error.message);
+  page.on('pageerror', listen);
+  await fixture('edited', [{ name: 'a.htm', links: [['b.htm', 'Written by Save']] }],
+    ['my_link[2] = "c.htm"; my_linkname[2] = "a.htm - Two statements"; my_indexs[2] = "Two statements";']);
+  page.off('pageerror', listen);
+  assert.deepEqual(errors, []);
+  assert.deepEqual((await search('statements')).map((row) => [row.text, row.where]),
+    [['Two statements', 'found on a.htm']]);
+  assert.deepEqual((await search('written')).map((row) => row.text), ['Written by Save']);
 });
 
 test('a query typed while the index loads runs when it is in', async () => {

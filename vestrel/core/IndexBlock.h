@@ -28,9 +28,17 @@ inline constexpr std::string_view kFileNames = "//filenames=";
 }  // namespace IndexKey
 
 // `text` escaped to stand between two `quote` characters in a JavaScript string
-// literal: backslashes doubled, the quote and line breaks escaped, and "</script" (in
-// any case) written "<\/script" so that the literal cannot end the page's script.
+// literal: backslashes doubled, the quote and line breaks escaped, and "</script",
+// "<script" (in any case) and "<!--" written "<\/script", "<\script" and "<\!--", so
+// that the literal can neither end the page's script nor keep the HTML parser in it.
 std::string JsEscaped(std::string_view text, char quote);
+// The same, appended to `out`, one byte at a time: the form AppendJsEscaped, which
+// the Save uses, must agree with.
+void AppendJsEscapedPlain(std::string& out, std::string_view text, char quote);
+void AppendJsEscaped(std::string& out, std::string_view text, char quote);
+
+// `text` with & < > " ' as character references, to stand in HTML.
+std::string HtmlEscaped(std::string_view text);
 
 // NAME[N] = "VALUE";  with VALUE escaped.
 std::string ElementLine(std::string_view name, std::uint64_t n, std::string_view value);
@@ -39,7 +47,9 @@ void ElementLineInto(std::string& line, std::string_view name, std::uint64_t n,
                      std::string_view value);
 // var NAME = "";
 std::string DeclarationLine(std::string_view name);
-// NAME += '<a href="RELATIVE">FILENAME</a> - COMMENT<BR>';  with the three values escaped.
+// NAME += '<a href="RELATIVE">FILENAME</a> - COMMENT<BR>';  with the three values escaped
+// for the literal, and RELATIVE and FILENAME for HTML first (COMMENT may hold the
+// author's HTML).
 std::string AppendingLine(std::string_view name, std::string_view relativeName,
                           std::string_view fileName, std::string_view comment);
 

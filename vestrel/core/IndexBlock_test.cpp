@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 TEST(IndexBlockTest, JsEscapedEscapesOnceForEachQuote) {
@@ -16,6 +18,7 @@ TEST(IndexBlockTest, JsEscapedEscapesOnceForEachQuote) {
       {R"(say "hi" it's)", '\'', R"(say "hi" it\'s)"},
       {"</script> </SCRIPT <\\/script", '"', R"(<\/script> <\/SCRIPT <\\/script)"},
       {"</scrip", '"', "</scrip"},
+      {"<!-- x <SCRIPT> <Script <scrip <!- <!", '"', R"(<\!-- x <\SCRIPT> <\Script <scrip <!- <!)"},
       {"a\rb\nc", '"', R"(a\rb\nc)"},
   };
   for (const auto& c : cases) EXPECT_EQ(JsEscaped(c.text, c.quote), c.escaped) << c.text;
@@ -34,6 +37,8 @@ TEST(IndexBlockTest, JsEscapedFindsEachCharacterWhereverItStands) {
       {"\r", R"(\r)"},
       {"</script", R"(<\/script)"},
       {"</sCRipt", R"(<\/sCRipt)"},
+      {"<!--", R"(<\!--)"},
+      {"<scRIPT", R"(<\scRIPT)"},
       {"'", "'"},
       {"<", "<"},
       {"\"\\\n", R"(\"\\\n)"},
@@ -47,6 +52,33 @@ TEST(IndexBlockTest, JsEscapedFindsEachCharacterWhereverItStands) {
       }
     }
   }
+}
+
+// The Save's eight-bytes-at-a-time escaping must give what the plain one gives.
+TEST(IndexBlockTest, FastEscapingAgreesWithThePlainFormOnRandomTexts) {
+  // Few kinds of byte, so that script markup and runs of ordinary bytes both occur.
+  const std::string alphabet = "<!-/sScriptRIPT\\\"'\n\raaaaaaaa\xe2\x80";
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    for (const char quote : {'"', '\''}) {
+      std::string fast;
+      std::string plain;
+      AppendJsEscaped(fast, text, quote);
+      AppendJsEscapedPlain(plain, text, quote);
+      ASSERT_EQ(fast, plain) << text;
+    }
+  }
+}
+
+TEST(IndexBlockTest, TheListOfMarkedPagesEscapesNamesForHtmlAndKeepsTheComment) {
+  EXPECT_EQ(AppendingLine("v", "sub/a.htm", "a.htm", "<b>Start</b>"),
+            R"(v += '<a href="sub/a.htm">a.htm</a> - <b>Start</b><BR>';)");
+  EXPECT_EQ(
+      AppendingLine("v", R"(q"u'o<t>e&.htm)", R"(q"u'o<t>e&.htm)", "it's"),
+      R"(v += '<a href="q&quot;u&#39;o&lt;t&gt;e&amp;.htm">q&quot;u&#39;o&lt;t&gt;e&amp;.htm</a>)"
+      R"( - it\'s<BR>';)");
 }
 
 TEST(IndexBlockTest, RelativeNameInsideAndOutsideTheFolder) {

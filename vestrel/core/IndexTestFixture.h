@@ -23,10 +23,15 @@ class TIndexFixture : public ::testing::Test {
 
   TIndexFixture() { templatePath = folder.Write("TemplateIndex/index.html", kTemplate); }
 
-  // Saves to IndexFileName, or to `output` through the dialog when it is empty.
+  // Saves to IndexFileName, or to `output` (what the window's dialog gives) from the
+  // template when it is empty. Each message goes to the prompter, in order.
   bool Save(const std::string& output = {}, TSaveProgress* progress = nullptr) {
-    if (!output.empty()) prompter.files.push_back(output);
-    return SaveIndex(document, settings, templatePath, prompter, progress);
+    const bool isNew = document.IndexFileName.empty();
+    outcome = SaveIndexTo(document, settings, isNew ? templatePath : document.IndexFileName,
+                          isNew ? output : document.IndexFileName, progress);
+    for (const auto& message : outcome.Messages())
+      prompter.Error(SaveMessageText(message), message.detail);
+    return outcome.saved;
   }
 
   std::string Page(const std::string& name, const std::string& text = "<p>no links</p>\n") {
@@ -64,5 +69,6 @@ class TIndexFixture : public ::testing::Test {
   TIndexDocument document;
   TSearchSettings settings;
   TScriptedPrompter prompter;
+  TSaveOutcome outcome;
   std::string templatePath;
 };

@@ -1,10 +1,14 @@
 #include "IndexWriter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 
+#include "AllLinksScanner.h"
 #include "FileReplacement.h"
 #include "FolderListing.h"
 #include "IndexBlock.h"
@@ -16,64 +20,130 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One Save from its source to its output. Every method that can fail shows the
-// message and returns false; the output is replaced only by a complete file.
-class TIndexSave {
+// The detail of a failure of the system: the file and the system's reason.
+std::string SystemDetail(const std::string& path) {
+  const int error = errno;
+  return error == 0 ? path : path + ": " + std::strerror(error);
+}
+
+// What a "//" line must not hold: it would end the page's script there, or make the
+// line two.
+std::optional<std::string_view> ScriptBreaker(std::string_view text) {
+  if (text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos)
+    return "a line break";
+  if (text.find("\xE2\x80\xA8") != std::string_view::npos) return "U+2028";
+  if (text.find("\xE2\x80\xA9") != std::string_view::npos) return "U+2029";
+  if (text.find("<!--") != std::string_view::npos) return "\"<!--\"";
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (lower.find("</script") != std::string_view::npos) return "\"</script\"";
+  return std::nullopt;
+}
+
+// A cut of `text` at a character boundary (never inside a UTF-8 sequence).
+bool IsCharacterBoundary(std::string_view text, std::size_t at) {
+  return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+// One Save from its source to its output. Every method that can fail records the
+// failure and returns false; the output is replaced only by a complete file.
+class TIndexSave : TLinkSink {
  public:
-  TIndexSave(const TIndexDocument& document, const TSearchSettings& settings, Prompter& prompter,
-             TSaveProgress* progress, const std::string& output)
+  TIndexSave(const TIndexDocument& document, const TSearchSettings& settings,
+             TSaveProgress* progress, const std::string& output, TSaveOutcome& outcome)
       : document_(document),
         settings_(settings),
-        prompter_(prompter),
         progress_(progress),
         output_(output),
-        outputFolder_(FolderOf(output)) {}
+        outputFolder_(FolderOf(output)),
+        outcome_(outcome) {}
 
   bool Run(const std::string& source) {
+    if (!CheckRecord()) return false;
     TWorkFolder work("vestrel-save-");
-    if (work.Path().empty()) return Fail("Canot open tmp!!!", work.Error());
+    if (work.Path().empty()) return Fail(TSaveMessageKind::CannotCreate, work.Error());
     const auto head = work.File("1.tmp");
     const auto tail = work.File("2.tmp");
     return Split(source, head, tail) && WriteOutput(head, tail);
   }
 
  private:
-  bool Fail(const std::string& message, const std::string& detail = {}) {
-    prompter_.Error(message, detail);
+  bool Fail(TSaveMessageKind kind, const std::string& detail) {
+    outcome_.failure = TSaveMessage{kind, detail, {}};
     return false;
   }
 
-  bool ReadFailed(const TLineFile& file) { return Fail("Error read !!!", file.name); }
+  void Note(TSaveMessageKind kind, const std::string& page, const std::string& detail) {
+    outcome_.notes.push_back({kind, detail, page});
+  }
+
+  bool ReadFailed(const TLineFile& file) {
+    return Fail(TSaveMessageKind::ReadError, SystemDetail(file.name));
+  }
+  bool WriteFailed(const std::string& path) {
+    return Fail(TSaveMessageKind::WriteError, SystemDetail(path));
+  }
+
+  // The texts of the "//" lines that Open reads back, refused before anything is
+  // written when one would end the page's script or break its line.
+  bool CheckRecord() {
+    const std::pair<const char*, const std::string*> names[] = {
+        {"index", &document_.IndexVar},
+        {"link", &document_.LinkVar},
+        {"linkname", &document_.LinkNameVar},
+        {"linktofiles", &document_.LinkToFilesVar},
+        {"filenames", &document_.FileNamesVar}};
+    for (const auto& [key, value] : names)
+      if (const auto holds = ScriptBreaker(*value))
+        return Fail(TSaveMessageKind::WriteError,
+                    std::string("the name ") + key + " holds " + std::string(*holds));
+    const auto& pages = document_.Pages;
+    for (int k = 0; k < pages.Count(); ++k) {
+      const auto& path = pages.Paths[static_cast<std::size_t>(k)];
+      if (const auto holds = ScriptBreaker(Relative(k)))
+        return Fail(TSaveMessageKind::WriteError,
+                    "the page " + path + ": its name holds " + std::string(*holds));
+      if (!pages.IndexFlag(k)) continue;  // only the comments of marked pages are written
+      if (const auto holds = ScriptBreaker(pages.Comments[static_cast<std::size_t>(k)]))
+        return Fail(TSaveMessageKind::WriteError,
+                    "the page " + path + ": its comment holds " + std::string(*holds));
+    }
+    return true;
+  }
 
   // Pass 1: the source's lines before the update block go to `head`, those after it to
   // `tail`; the block itself, its two marker lines included, is dropped.
   bool Split(const std::string& source, const std::string& head, const std::string& tail) {
     TIndexLineFile in(source);
-    if (!OpenRead(in)) return Fail("Canot open !!!", source);
+    errno = 0;
+    if (!OpenRead(in)) return Fail(TSaveMessageKind::CannotOpen, SystemDetail(source));
     TIndexLineFile out(head);
-    if (!OpenWrite(out)) return Fail("Canot open tmp!!!", head);
+    if (!OpenWrite(out)) return Fail(TSaveMessageKind::CannotCreate, SystemDetail(head));
     if (!CopyUntil(in, out, IndexMarker::kBlockStart)) return false;
     if (!SkipPast(in, IndexMarker::kBlockEnd)) return false;
-    if (!Close(out)) return Fail("Error write !!!", head);
+    if (!Close(out)) return WriteFailed(head);
     out.name = tail;
-    if (!OpenWrite(out)) return Fail("Canot open tmp!!!", tail);
+    if (!OpenWrite(out)) return Fail(TSaveMessageKind::CannotCreate, SystemDetail(tail));
     if (!CopyUntil(in, out, {})) return false;
-    if (!Close(out)) return Fail("Error write !!!", tail);
+    if (!Close(out)) return WriteFailed(tail);
     return true;
   }
 
   // Copies lines until one holds `marker` (not copied), or to the end when it is empty.
   bool CopyUntil(TLineFile& in, TLineFile& out, std::string_view marker) {
     while (!AtEnd(in)) {
+      errno = 0;
       if (!ReadLine(in, true)) return ReadFailed(in);
       if (!marker.empty() && HasKey(marker, LineOf(in))) return true;
-      if (!WriteLine(out, LineOf(in), true)) return Fail("Error write !!!", out.name);
+      if (!WriteLine(out, LineOf(in), true)) return WriteFailed(out.name);
     }
     return true;
   }
 
   bool SkipPast(TLineFile& in, std::string_view marker) {
     while (!AtEnd(in)) {
+      errno = 0;
       if (!ReadLine(in, true)) return ReadFailed(in);
       if (HasKey(marker, LineOf(in))) return true;
     }
@@ -85,33 +155,35 @@ class TIndexSave {
   bool WriteOutput(const std::string& head, const std::string& tail) {
     TFileReplacement replacement(output_);
     TIndexLineFile out;
-    if (!replacement.Open(out)) return Fail("Canot open tmp!!!", output_);
+    if (const auto opened = replacement.Open(out); !opened)
+      return Fail(TSaveMessageKind::CannotCreate, opened.error);
     if (!CopyNonEmpty(head, out) || !WriteRecord(out) || !WriteFileNames(out) ||
         !WriteElements(out) || !WriteLinkFiles(out) || !CopyNonEmpty(tail, out))
       return false;
-    if (!replacement.Commit(out)) return Fail("Error write !!!", output_);
+    if (const auto committed = replacement.Commit(out); !committed)
+      return Fail(TSaveMessageKind::WriteError, committed.error);
     return true;
   }
 
   bool CopyNonEmpty(const std::string& path, TLineFile& out) {
     TIndexLineFile in(path);
-    if (!OpenRead(in)) return Fail("Canot open !!!", path);
+    errno = 0;
+    if (!OpenRead(in)) return Fail(TSaveMessageKind::CannotOpen, SystemDetail(path));
     while (!AtEnd(in)) {
+      errno = 0;
       if (!ReadLine(in, true)) return ReadFailed(in);
-      if (in.length > 0 && !WriteLine(out, LineOf(in), true))
-        return Fail("Error write !!!", output_);
+      if (in.length > 0 && !WriteLine(out, LineOf(in), true)) return WriteFailed(output_);
     }
     return true;
   }
 
-  // A generated line must read back: no longer than an index line may be, no line break.
+  // A generated line must read back: no longer than an index line may be.
   bool Write(TLineFile& out, std::string_view line) {
     if (line.size() > kIndexLineLongest)
-      return Fail("Error write !!!", "a line of the update block would be longer than " +
-                                         std::to_string(kIndexLineLongest) + " bytes");
-    if (line.find('\n') != std::string_view::npos || line.find('\r') != std::string_view::npos)
-      return Fail("Error write !!!", "a name or comment holds a line break");
-    if (!WriteLine(out, line, true)) return Fail("Error write !!!", output_);
+      return Fail(TSaveMessageKind::WriteError, "a line of the update block would be longer than " +
+                                                    std::to_string(kIndexLineLongest) + " bytes");
+    errno = 0;
+    if (!WriteLine(out, line, true)) return WriteFailed(output_);
     return true;
   }
 
@@ -156,10 +228,44 @@ class TIndexSave {
     return Write(out, elementLine_);
   }
 
+  // Writes the element line of the longest start of `value` that reads back, cut at
+  // a character boundary.
+  bool WriteFittedElement(TLineFile& out, std::string_view name, std::string_view value) {
+    ElementLineInto(elementLine_, name, element_, value);
+    if (elementLine_.size() > kIndexLineLongest) {
+      std::size_t fits = 0;
+      std::size_t over = value.size();
+      while (over - fits > 1) {
+        const auto middle = fits + (over - fits) / 2;
+        ElementLineInto(elementLine_, name, element_, value.substr(0, middle));
+        (elementLine_.size() <= kIndexLineLongest ? fits : over) = middle;
+      }
+      while (fits > 0 && !IsCharacterBoundary(value, fits)) --fits;
+      ElementLineInto(elementLine_, name, element_, value.substr(0, fits));
+    }
+    return Write(out, elementLine_);
+  }
+
   bool WriteTriple(TLineFile& out, const TLinkTriple& triple) {
     const bool ok = WriteElement(out, document_.LinkVar, triple.target) &&
                     WriteElement(out, document_.LinkNameVar, triple.displayName) &&
                     WriteElement(out, document_.IndexVar, triple.indexText);
+    ++element_;
+    return ok;
+  }
+
+  // Scanning every link, a link whose target does not fit is left out, and texts
+  // too long are cut to fit.
+  bool WriteFittedTriple(TLineFile& out, const TLinkTriple& triple, long line) {
+    ElementLineInto(elementLine_, document_.LinkVar, element_, triple.target);
+    if (elementLine_.size() > kIndexLineLongest) {
+      Note(TSaveMessageKind::LinkTooLong, *pagePath_,
+           *pagePath_ + ", line " + std::to_string(line));
+      return true;
+    }
+    const bool ok = Write(out, elementLine_) &&
+                    WriteFittedElement(out, document_.LinkNameVar, triple.displayName) &&
+                    WriteFittedElement(out, document_.IndexVar, triple.indexText);
     ++element_;
     return ok;
   }
@@ -169,34 +275,78 @@ class TIndexSave {
     const int total = document_.Pages.Count();
     for (int k = 0; k < total; ++k) {
       if (progress_ && !progress_->Page(k, total)) return false;  // cancelled: no message
-      if (!WritePage(out, k)) return false;
+      if (!(settings_.AllLinks ? WritePageAllLinks(out, k) : WritePage(out, k))) return false;
     }
     return !progress_ || progress_->Page(total, total);
+  }
+
+  TLinkTriple OwnTriple(int k, const std::string* title) const {
+    const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
+    const auto fileName = FileNameOf(path);
+    std::string indexText = title ? *title : std::string(fileName);
+    if (!title) std::erase(indexText, '"');
+    return {Relative(k), "File - " + std::string(fileName), indexText};
   }
 
   bool WritePage(TLineFile& out, int k) {
     const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
     const std::string relative = Relative(k);
-    const auto fileName = FileNameOf(path);
-    std::string bareName(fileName);
-    std::erase(bareName, '"');
-    if (!WriteTriple(out, {relative, "File - " + std::string(fileName), bareName})) return false;
+    if (!WriteTriple(out, OwnTriple(k, nullptr))) return false;
     bool written = true;
+    errno = 0;
     const auto result =
-        ScanPage(settings_, path, {relative, fileName},
+        ScanPage(settings_, path, {relative, FileNameOf(path)},
                  [&](const TLinkTriple& link) { return written = WriteTriple(out, link); });
     switch (result) {
       case TScanResult::CannotOpen:
-        prompter_.Error("Canot open " + path);
+        Note(TSaveMessageKind::PageCannotOpen, path, errno ? std::strerror(errno) : "");
         return true;  // the page keeps its own triple; the Save goes on
       case TScanResult::ReadError:
-        return Fail("Error read !!!", path);
+      case TScanResult::TooLong:
+        return Fail(TSaveMessageKind::ReadError, path);
       case TScanResult::Stopped:
-        return false;  // the failed write has shown its message
+        return false;  // the failed write has recorded its failure
       case TScanResult::Done:
         break;
     }
     return written;
+  }
+
+  // The page's start, with its title when it has one: its own triple.
+  void PageStart(const std::string* title) override {
+    written_ = WriteFittedTriple(*out_, OwnTriple(page_, title), 0);
+  }
+
+  bool Link(const TLinkTriple& link, long line) override {
+    return written_ = WriteFittedTriple(*out_, link, line);
+  }
+
+  // No page ends the Save: what a page cannot give is noted, and the Save goes on.
+  bool WritePageAllLinks(TLineFile& out, int k) {
+    const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
+    const std::string relative = Relative(k);
+    out_ = &out;
+    page_ = k;
+    pagePath_ = &path;
+    written_ = true;
+    errno = 0;
+    const auto scan = ScanPageAllLinks(settings_, path, {relative, FileNameOf(path)}, *this);
+    const auto where = path + ", line " + std::to_string(scan.line);
+    switch (scan.result) {
+      case TScanResult::CannotOpen:
+        Note(TSaveMessageKind::PageCannotOpen, path, errno ? std::strerror(errno) : "");
+        return WriteFittedTriple(out, OwnTriple(k, nullptr), 0);
+      case TScanResult::TooLong:
+        Note(TSaveMessageKind::PageLineTooLong, path, where);
+        break;
+      case TScanResult::ReadError:
+        Note(TSaveMessageKind::ReadError, path, SystemDetail(where));
+        break;
+      case TScanResult::Stopped:
+      case TScanResult::Done:
+        break;
+    }
+    return written_;
   }
 
   // Lines 19 to 21: the HTML list of the pages marked Index, and the block's end.
@@ -217,38 +367,59 @@ class TIndexSave {
 
   const TIndexDocument& document_;
   const TSearchSettings& settings_;
-  Prompter& prompter_;
   TSaveProgress* progress_;
   const std::string output_;
   const std::string outputFolder_;
+  TSaveOutcome& outcome_;
   std::uint64_t element_ = 0;  // the running element number of the three parallel arrays
   std::string elementLine_;    // one element line after the other, in the same storage
+  // The page being scanned for every link, for the sink's calls.
+  TLineFile* out_ = nullptr;
+  int page_ = 0;
+  const std::string* pagePath_ = nullptr;
+  bool written_ = true;
 };
-
-std::optional<std::string> ChooseOutput(const TIndexDocument& document, Prompter& prompter) {
-  if (!document.IndexFileName.empty()) return document.IndexFileName;
-  TFileDialogRequest request;
-  request.defaultExtension = "html";
-  request.filters = {{"*.html *.htm", {"*.html", "*.htm"}}};
-  request.forSaving = true;
-  return prompter.AskFile(request);
-}
 
 }  // namespace
 
-bool SaveIndex(TIndexDocument& document, TSearchSettings& settings, const std::string& templatePath,
-               Prompter& prompter, TSaveProgress* progress) {
-  const auto output = ChooseOutput(document, prompter);
-  if (!output) return false;
-  PrepareSearch(settings);
-  const std::string source = document.IndexFileName.empty() ? templatePath : document.IndexFileName;
+std::string SaveMessageText(const TSaveMessage& message) {
+  switch (message.kind) {
+    case TSaveMessageKind::CannotOpen:
+      return "Canot open !!!";
+    case TSaveMessageKind::CannotCreate:
+      return "Canot open tmp!!!";
+    case TSaveMessageKind::ReadError:
+      return "Error read !!!";
+    case TSaveMessageKind::WriteError:
+      return "Error write !!!";
+    case TSaveMessageKind::PageCannotOpen:
+      return "Canot open " + message.page;
+    case TSaveMessageKind::PageLineTooLong:
+      return "Page line too long, the rest of the page left out";
+    case TSaveMessageKind::LinkTooLong:
+      return "Link too long for the index, left out";
+  }
+  return "Error write !!!";
+}
+
+std::string SaveMessageLine(const TSaveMessage& message) {
+  const auto text = SaveMessageText(message);
+  return message.detail.empty() ? text : text + ": " + message.detail;
+}
+
+TSaveOutcome SaveIndexTo(TIndexDocument& document, const TSearchSettings& settings,
+                         const std::string& source, const std::string& output,
+                         TSaveProgress* progress) {
+  TSaveOutcome outcome;
   try {
-    if (!TIndexSave(document, settings, prompter, progress, *output).Run(source)) return false;
+    TSearchSettings prepared = settings;
+    PrepareSearch(prepared);
+    outcome.saved = TIndexSave(document, prepared, progress, output, outcome).Run(source);
   } catch (const std::exception& e) {
     // Memory ran out or the like: the old output is still in place.
-    prompter.Error("Error write !!!", e.what());
-    return false;
+    outcome.saved = false;
+    outcome.failure = TSaveMessage{TSaveMessageKind::WriteError, e.what(), {}};
   }
-  document.IndexFileName = *output;
-  return true;
+  if (outcome.saved) document.IndexFileName = output;
+  return outcome;
 }

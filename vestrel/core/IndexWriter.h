@@ -1,11 +1,13 @@
 #pragma once
 // Save: writes the index page, its update block generated anew from the page list
-// and the links found in the listed pages.
+// and the links found in the listed pages. The Save returns what happened; the
+// window and the batch mode turn that into their messages.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "IndexDocument.h"
-#include "Prompter.h"
 #include "SearchSettings.h"
 
 // Told of the Save's progress; may cancel it.
@@ -17,11 +19,45 @@ class TSaveProgress {
   virtual bool Page(int done, int total) = 0;
 };
 
-// Saves `document`: the output is IndexFileName, or the file chosen through
-// prompter.AskFile when it is empty (cancel: nothing happens); the source is
-// IndexFileName, or `templatePath` when it is empty. The output is replaced only
-// when complete. On success IndexFileName becomes the output path and true is
-// returned; every failure is reported through `prompter`. `settings` is prepared
-// for scanning in place (upper-cased when not case-sensitive).
-bool SaveIndex(TIndexDocument& document, TSearchSettings& settings, const std::string& templatePath,
-               Prompter& prompter, TSaveProgress* progress = nullptr);
+enum class TSaveMessageKind {
+  CannotOpen,       // the source or a work file cannot be read
+  CannotCreate,     // a work file or the output cannot be made
+  ReadError,        // a line cannot be read, or is too long
+  WriteError,       // a line cannot be written, or must not be (too long, unsafe)
+  PageCannotOpen,   // a listed page cannot be opened; the Save goes on
+  PageLineTooLong,  // every link scanned: a page line is too long; its page's rest is skipped
+  LinkTooLong,      // every link scanned: a link does not fit an element line; left out
+};
+
+struct TSaveMessage {
+  TSaveMessageKind kind;
+  // Which file or page, which line, and the system's reason where there is one.
+  std::string detail;
+  std::string page;  // the page's path, for the kinds about a page
+  bool operator==(const TSaveMessage&) const = default;
+};
+
+// The text of the message box or the batch line for `message`.
+std::string SaveMessageText(const TSaveMessage& message);
+// The text and, after ": ", the detail, when there is one: one line of a list.
+std::string SaveMessageLine(const TSaveMessage& message);
+
+struct TSaveOutcome {
+  bool saved = false;                   // the output was replaced
+  std::optional<TSaveMessage> failure;  // why the Save ended early; none when cancelled
+  std::vector<TSaveMessage> notes;      // what the Save passed over and went on
+
+  // The notes, then the failure: every message in the order the Save met them.
+  std::vector<TSaveMessage> Messages() const {
+    auto all = notes;
+    if (failure) all.push_back(*failure);
+    return all;
+  }
+};
+
+// Saves `document` to `output`, its head and tail taken from `source`. The output is
+// replaced only when complete. The caller's settings are not changed: the Save
+// prepares its own copy for scanning. On success IndexFileName becomes `output`.
+TSaveOutcome SaveIndexTo(TIndexDocument& document, const TSearchSettings& settings,
+                         const std::string& source, const std::string& output,
+                         TSaveProgress* progress = nullptr);

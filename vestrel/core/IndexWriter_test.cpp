@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FileSizeLimit.h"
+#include "IndexLineFile.h"
 #include "IndexTestFixture.h"
 
 namespace {
@@ -30,19 +31,22 @@ TEST_F(IndexWriterTest, WritesTheExampleIndexByteForByte) {
   EXPECT_EQ(document.IndexFileName, output);
 }
 
-TEST_F(IndexWriterTest, AsksForTheOutputOfANewDocumentAndCancelChangesNothing) {
-  prompter.files.push_back(std::nullopt);
-  EXPECT_FALSE(SaveIndex(document, settings, templatePath, prompter));
-  ASSERT_TRUE(prompter.lastRequest);
-  EXPECT_EQ(prompter.lastRequest->defaultExtension, "html");
-  ASSERT_EQ(prompter.lastRequest->filters.size(), 1u);
-  EXPECT_EQ(prompter.lastRequest->filters[0].description, "*.html *.htm");
-  EXPECT_EQ(prompter.lastRequest->filters[0].patterns, (TLines{"*.html", "*.htm"}));
-  EXPECT_TRUE(prompter.lastRequest->forSaving);
-  EXPECT_TRUE(prompter.Messages().empty());
-  EXPECT_EQ(document.IndexFileName, "");
-  EXPECT_EQ(settings.LinkStart, "<a");  // not even prepared
-  EXPECT_EQ(TTempFolder::Read(templatePath), kTemplate);
+TEST_F(IndexWriterTest, TheDialogAsksForAnHtmlFileAndTheSaveKeepsTheCallersSettings) {
+  const auto request = IndexFileDialogRequest(true);
+  EXPECT_EQ(request.defaultExtension, "html");
+  ASSERT_EQ(request.filters.size(), 1u);
+  EXPECT_EQ(request.filters[0].description, "*.html *.htm");
+  EXPECT_EQ(request.filters[0].patterns, (TLines{"*.html", "*.htm"}));
+  EXPECT_TRUE(request.forSaving);
+
+  settings.NameExclusions = {"skip"};
+  document.Pages.AppendPage(
+      Page("a.htm", "<a href=\"x.htm\">SKIP me</a><a href=\"y.htm\">Y</a>\n"));
+  ASSERT_TRUE(Save(folder.File("help/index.html")));
+  EXPECT_EQ(settings.LinkStart, "<a");  // upper-cased in the Save's own copy only
+  EXPECT_EQ(settings.NameExclusions, TLines{"skip"});
+  EXPECT_EQ(BlockOf(folder.File("help/index.html"))[18], "var my_linkfiles = \"\";")
+      << "the line's one link is excluded without regard to case";
 }
 
 TEST_F(IndexWriterTest, EmptyListWritesTheBareBlock) {
@@ -164,7 +168,7 @@ TEST_F(IndexWriterTest, QuotesAndBackslashesInNamesTextsAndCommentsGiveValidJava
                                               "\n");
   document.Pages.AppendPage(page);
   document.Pages.SetIndexFlag(0, true);
-  document.Pages.SetComment(0, R"(Tom's "best" \ </SCRIPT> page\)");
+  document.Pages.SetComment(0, R"(Tom's "best" \ <SCRIPT page\)");
   document.IndexVar = "my_indexs";
   const auto output = folder.File("help/index.html");
   ASSERT_TRUE(Save(output));
@@ -172,7 +176,7 @@ TEST_F(IndexWriterTest, QuotesAndBackslashesInNamesTextsAndCommentsGiveValidJava
   const auto block = BlockOf(output);
   // The comment lines keep the texts as they are; the literals escape them once.
   EXPECT_EQ(block[7], R"(//it's "a"\b.htm)");
-  EXPECT_EQ(block[12], R"(//Tom's "best" \ </SCRIPT> page\)");
+  EXPECT_EQ(block[12], R"(//Tom's "best" \ <SCRIPT page\)");
   EXPECT_EQ(block[17], R"(my_filenames[0] = "it's \"a\"\\b.htm";)");
   EXPECT_EQ(block[19], R"(my_linkname[0] = "File - it's \"a\"\\b.htm";)");
   EXPECT_EQ(block[20], R"(my_indexs[0] = "it's a\\b.htm";)");
@@ -180,8 +184,10 @@ TEST_F(IndexWriterTest, QuotesAndBackslashesInNamesTextsAndCommentsGiveValidJava
   EXPECT_EQ(block[22], R"(my_linkname[1] = "it's 'a'\\b.htm - it's a \\'quote\\' \\";)");
   EXPECT_EQ(block[23], R"(my_indexs[1] = "it's a \\quote\\ \\";)");
   EXPECT_EQ(block[25], R"(my_linkname[2] = "it's 'a'\\b.htm - end<\/script><b>x</b>\\";)");
-  EXPECT_EQ(block[28], R"(my_linkfiles += '<a href="it\'s "a"\\b.htm">it\'s "a"\\b.htm</a> - )"
-                       R"(Tom\'s "best" \\ <\/SCRIPT> page\\<BR>';)");
+  // The names as HTML too, in the list of marked pages; the comment as written.
+  EXPECT_EQ(block[28],
+            R"(my_linkfiles += '<a href="it&#39;s &quot;a&quot;\\b.htm">)"
+            R"(it&#39;s &quot;a&quot;\\b.htm</a> - Tom\'s "best" \\ <\SCRIPT page\\<BR>';)");
 }
 
 TEST_F(IndexWriterTest, ReportsProgressPerPage) {
@@ -228,7 +234,7 @@ TEST_P(IndexWriterFailureTest, LeavesTheOldIndexAsItWas) {
   ASSERT_TRUE(Save(output));
   GetParam().breakIt(*this);
   const auto before = TTempFolder::Read(output);
-  const bool saved = SaveIndex(document, settings, templatePath, prompter, progress.get());
+  const bool saved = Save({}, progress.get());
   limit.reset();
   EXPECT_FALSE(saved);
   EXPECT_EQ(prompter.Messages(), GetParam().messages);
@@ -262,6 +268,24 @@ const TFailureCase kFailureCases[] = {
        t.document.Pages.SetComment(0, "two\nlines");
      },
      {"Error write !!!"}},
+    {"CommentThatEndsTheScript",
+     [](IndexWriterFailureTest& t) {
+       t.document.Pages.SetIndexFlag(1, true);
+       t.document.Pages.SetComment(1, "see </ScRiPt> here");
+     },
+     {"Error write !!!"}},
+    {"PageNameWithACommentOpening",
+     [](IndexWriterFailureTest& t) {
+       t.document.Pages.AppendPage(t.folder.File("help/a<!--b.htm"));
+     },
+     {"Error write !!!"}},
+    {"NameWithU2028",
+     [](IndexWriterFailureTest& t) {
+       t.document.LinkVar =
+           "x\xE2\x80\xA8"
+           "alert(1)";
+     },
+     {"Error write !!!"}},
     {"CancelBeforeTheFirstPage",
      [](IndexWriterFailureTest& t) { t.progress = std::make_unique<TCancelAt>(0); },
      {}},
@@ -276,6 +300,83 @@ const TFailureCase kFailureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, IndexWriterFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The "//" lines are written as they stand, so what would end the script there is
+// refused before anything is written, with the page and what it holds.
+TEST_F(IndexWriterTest, RefusesNamesAndCommentsThatWouldEndTheScript) {
+  const struct {
+    std::string name, comment;
+    bool marked;
+    std::string detail;  // after "the page PATH: "
+  } cases[] = {
+      {"a.htm", "x</SCRIPT>", true, "its comment holds \"</script\""},
+      {"a.htm", "x<!-- y", true, "its comment holds \"<!--\""},
+      {"a.htm", "x\xE2\x80\xA9y", true, "its comment holds U+2029"},
+      {"a.htm", "two\nlines", true, "its comment holds a line break"},
+      {"x</script.htm", "", false, "its name holds \"</script\""},
+      {"x\xE2\x80\xA8.htm", "", false, "its name holds U+2028"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.detail);
+    document.New();
+    const auto page = Page(c.name);
+    document.Pages.AppendPage(page);
+    document.Pages.SetIndexFlag(0, c.marked);
+    document.Pages.SetComment(0, c.comment);
+    EXPECT_FALSE(Save(folder.File("help/index.html")));
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(SaveMessageLine(*outcome.failure),
+              "Error write !!!: the page " + page + ": " + c.detail);
+    EXPECT_FALSE(fs::exists(folder.File("help/index.html")));
+  }
+  // The comment of an unmarked page is not written, so it may hold anything.
+  document.New();
+  document.Pages.AppendPage(Page("a.htm"));
+  document.Pages.SetComment(0, "</script>");
+  EXPECT_TRUE(Save(folder.File("help/index.html")));
+}
+
+// Every link scanned: no page ends the Save; what a page cannot give is told at the end.
+TEST_F(IndexWriterTest, ScanningEveryLinkNoPageEndsTheSave) {
+  settings.AllLinks = true;
+  const std::string longAddress(2100, 'x');
+  // "titled.htm - " and 2012 bytes leave one byte of an element line for a two-byte character.
+  const std::string longText = std::string(2012, 'y') + "\u00e9\u00e9\u00e9";
+  document.Pages.AppendPage(Page("titled.htm",
+                                 "<html><head><title>The &lt;Titled&gt;\n page</title>"
+                                 "<link href=\"s.css\"></head><body><a href=\"a.htm\">A</a>"
+                                 "<a href=\"" +
+                                     longAddress +
+                                     "\">Long</a>\n"
+                                     "<a href=\"b.htm\">" +
+                                     longText + "</a></body></html>"));
+  document.Pages.AppendPage(folder.File("help/gone.htm"));
+  document.Pages.AppendPage(Page("c.htm", "<a href=\"a.htm\">A</a><a href=\"a.htm\">A</a>"));
+  const auto output = folder.File("help/index.html");
+  ASSERT_TRUE(Save(output));
+  EXPECT_EQ(outcome.notes,
+            (std::vector<TSaveMessage>{
+                {TSaveMessageKind::LinkTooLong, folder.File("help/titled.htm") + ", line 2",
+                 folder.File("help/titled.htm")},
+                {TSaveMessageKind::PageCannotOpen, "No such file or directory",
+                 folder.File("help/gone.htm")}}));
+  const auto block = BlockOf(output);
+  const TLines elements(block.begin() + 19, block.end() - 2);
+  ASSERT_EQ(elements.size(), 18u) << ::testing::PrintToString(elements);
+  EXPECT_EQ(TLines(elements.begin(), elements.begin() + 6),
+            (TLines{"my_link[0] = \"titled.htm\";", "my_linkname[0] = \"File - titled.htm\";",
+                    "my_indexs[0] = \"The page\";", "my_link[1] = \"a.htm\";",
+                    "my_linkname[1] = \"titled.htm - A\";", "my_indexs[1] = \"A\";"}));
+  // A text too long for its line is cut to fit, between two characters.
+  EXPECT_EQ(elements[7].size(), kIndexLineLongest - 1);
+  EXPECT_TRUE(elements[7].ends_with("yy\";")) << elements[7];
+  EXPECT_EQ(elements[9], "my_link[3] = \"gone.htm\";");
+  EXPECT_EQ(TLines(elements.begin() + 12, elements.end()),
+            (TLines{"my_link[4] = \"c.htm\";", "my_linkname[4] = \"File - c.htm\";",
+                    "my_indexs[4] = \"c.htm\";", "my_link[5] = \"a.htm\";",
+                    "my_linkname[5] = \"c.htm - A\";", "my_indexs[5] = \"A\";"}));
+  EXPECT_EQ(document.IndexFileName, output);
+}
+
 TEST_F(IndexWriterTest, NewDocumentFailuresKeepItWithoutAFile) {
   const struct {
     std::string templateFile, output, message;
@@ -286,8 +387,8 @@ TEST_F(IndexWriterTest, NewDocumentFailuresKeepItWithoutAFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     prompter = {};
-    prompter.files.push_back(c.output);
-    EXPECT_FALSE(SaveIndex(document, settings, c.templateFile, prompter));
+    templatePath = c.templateFile;
+    EXPECT_FALSE(Save(c.output));
     EXPECT_EQ(prompter.Messages(), TLines{c.message});
     EXPECT_EQ(document.IndexFileName, "");
     EXPECT_FALSE(fs::exists(c.output));

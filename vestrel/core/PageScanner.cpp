@@ -6,60 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "FolderListing.h"
+#include "CharacterReferences.h"
 #include "IndexLineFile.h"
+#include "ScanText.h"
 
 namespace {
-
-// Case-insensitive search compares upper-cased texts; only ASCII letters change, so
-// a text and its search form have the same length and positions. `to` may be `from`.
-// Eight bytes at a time: every line that may hold a link passes through here.
-void AsciiUpper(const char* from, char* to, std::size_t size) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHigh = kOnes * 0x80;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from + i, 8);
-    // With the high bits cleared no sum carries into the next byte; a byte's high bit
-    // then tells whether it reached 'a', or passed 'z'. Bytes above 127 stay as they are.
-    const std::uint64_t low = word & ~kHigh;
-    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
-    const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
-    const std::uint64_t lower = fromA & ~pastZ & ~word & kHigh;
-    word ^= lower >> 2;  // 0x80 >> 2 is the 0x20 between 'a' and 'A'
-    std::memcpy(to + i, &word, 8);
-  }
-  for (; i < size; ++i) {
-    const char c = from[i];
-    to[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-}
-
-void AsciiUpper(std::string& text) { AsciiUpper(text.data(), text.data(), text.size()); }
-
-bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefixes) {
-  return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
-    return !prefix.empty() && text.starts_with(prefix);
-  });
-}
-
-// An address that holds one of these, written in one of these ways, leads off the
-// help folder and is written as it stands. The secure web addresses count too: a
-// folder in front of "https://..." would make a link that leads nowhere.
-bool IsRemote(std::string_view address) {
-  static constexpr std::string_view kSchemes[] = {
-      "http:", "HTTP:", "ftp:", "FTP:", "Http:", "Ftp:", "https:", "HTTPS:", "Https:"};
-  // Each ends with ':': most addresses, which hold none, need not be searched nine times.
-  if (address.find(':') == std::string_view::npos) return false;
-  return std::any_of(std::begin(kSchemes), std::end(kSchemes),
-                     [&](std::string_view s) { return address.find(s) != std::string_view::npos; });
-}
-
-// What a local address is relative to: the page itself for "#part", else its folder.
-std::string_view BaseOf(std::string_view address, std::string_view relativeName) {
-  return address.starts_with('#') ? relativeName : FolderOf(relativeName);
-}
 
 // Replaces the first occurrence of `from` until there is none. A replacement can only
 // make a new occurrence that overlaps it, so the search goes on a little before it.
@@ -98,7 +49,16 @@ unsigned EntitiesMaybeIn(std::string_view text) {
   return found;
 }
 
-void DecodeInPlace(std::string& text) {
+// The six entities, each one over and over, searched for one after the other.
+void DecodeSixEntitiesPlain(std::string& text) {
+  for (const auto& [entity, character] : kEntities) ReplaceRepeatedly(text, entity, character);
+}
+
+// DecodeSixEntitiesPlain, searching only for the entities whose second letter follows
+// an '&' in the text. A Save of 200 generated pages of 20 KB (4.3 MB, a link every
+// 100 bytes) ran 4 % fewer instructions with it (callgrind: 134.9 M against 140.3 M
+// scanning one link a line, 326.2 M against 342.7 M scanning every link).
+void DecodeSixEntities(std::string& text) {
   // Only a replacement can make an entity appear, so the set is taken anew after one.
   unsigned maybe = EntitiesMaybeIn(text);
   for (std::size_t k = 0; k < std::size(kEntities) && maybe != 0; ++k) {
@@ -107,6 +67,10 @@ void DecodeInPlace(std::string& text) {
     ReplaceRepeatedly(text, kEntities[k].first, kEntities[k].second);
     if (text.size() != size) maybe = EntitiesMaybeIn(text);
   }
+}
+
+void DecodeInPlace(std::string& text) {
+  DecodeSixEntities(text);
   std::erase(text, '"');
   RemoveTags(text);
 }
@@ -137,11 +101,9 @@ bool ScanSearchForm(const TSearchSettings& settings, std::string_view line, std:
   // clear() and append() rather than assign(): the strings keep their storage either
   // way, and appending skips assign's general replace.
   link.target.clear();
-  if (!IsRemote(address)) link.target.append(BaseOf(address, page.relativeName));
-  link.target.append(address);
+  AppendLinkTarget(link.target, address, page.relativeName);
   link.displayName.clear();
-  link.displayName.append(page.fileName).append(" - ").append(text);
-  std::replace(link.displayName.begin(), link.displayName.end(), '"', '\'');
+  AppendDisplayName(link.displayName, page.fileName, text);
   link.indexText.clear();
   link.indexText.append(text);
   DecodeInPlace(link.indexText);
@@ -201,4 +163,19 @@ TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
 std::string DecodeLinkText(std::string text) {
   DecodeInPlace(text);
   return text;
+}
+
+std::string DecodeLinkTextPlain(std::string text) {
+  DecodeSixEntitiesPlain(text);
+  std::erase(text, '"');
+  RemoveTags(text);
+  return text;
+}
+
+void DecodeEveryReference(std::string& text) {
+  DecodeSixEntities(text);
+  DecodeCharacterReferences(text);
+  std::erase(text, '"');
+  RemoveTags(text);
+  FoldWhiteSpace(text);
 }

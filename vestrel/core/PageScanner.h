@@ -1,7 +1,8 @@
 #pragma once
 // Page scanning: the links that a Save takes out of a listed page. Plain text
 // matching, not HTML parsing: a page line yields at most one link, and a link lies
-// within one line. The search settings (setfind.ini) steer it.
+// within one line. The search settings (setfind.ini) steer it. AllLinksScanner.h
+// scans every link instead, when the settings ask for it.
 
 #include <functional>
 #include <optional>
@@ -37,8 +38,9 @@ std::optional<TLinkTriple> ScanLine(const TSearchSettings& settings, std::string
 enum class TScanResult {
   Done,        // the page was read to its end
   CannotOpen,  // nothing was read
-  ReadError,   // a line could not be read or was longer than 2046 bytes
-  Stopped,     // `yield` returned false
+  ReadError,  // a line could not be read (or, scanning one link a line, was longer than 2046 bytes)
+  TooLong,    // scanning every link: a line was longer than kPageLineLongest
+  Stopped,    // the receiver of the links stopped the scan
 };
 
 // Reads the page at `path` one line at a time and hands each link to `yield` as soon
@@ -52,3 +54,10 @@ TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
 // then tags removed. Tag removal stops when the first "<" has no ">" after it; the
 // rest of the text is kept as it is then.
 std::string DecodeLinkText(std::string text);
+// The same, each entity searched for in turn: the form DecodeLinkText must agree with.
+std::string DecodeLinkTextPlain(std::string text);
+
+// The index text of a link text or a page title when every link is scanned:
+// DecodeLinkText, with every character reference of HTML decoded as well (after the
+// six entities, before the double quotes and tags go), then white space folded.
+void DecodeEveryReference(std::string& text);

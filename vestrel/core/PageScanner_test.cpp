@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "AllLinksScanner.h"
 #include "TempFolder.h"
 
 // How a failed expectation shows a link (found by the argument's namespace).
@@ -37,7 +39,38 @@ struct TLineCase {
   const TSearchSettings* settings;
   std::string line;
   std::optional<TLinkTriple> link;
+  // Scanning every link: the links of the line when they differ from `link`.
+  std::optional<std::vector<TLinkTriple>> allLinks = std::nullopt;
 };
+
+// Collects what a page gives when every link is scanned.
+struct TCollected : TLinkSink {
+  void PageStart(const std::string* pageTitle) override {
+    ++starts;
+    if (pageTitle) title = *pageTitle;
+  }
+  bool Link(const TLinkTriple& link, long line) override {
+    EXPECT_EQ(starts, 1) << "the page's start comes before its first link";
+    links.push_back(link);
+    lines.push_back(line);
+    return true;
+  }
+  int starts = 0;
+  std::optional<std::string> title;
+  std::vector<TLinkTriple> links;
+  std::vector<long> lines;
+};
+
+TCollected ScanAllLinks(const TSearchSettings& settings, const std::vector<std::string>& lines,
+                        const TScannedPage& page = kPage) {
+  TCollected collected;
+  TAllLinksScanner scanner(settings, page, collected);
+  long number = 0;
+  for (const auto& line : lines) scanner.Line(line, ++number);
+  scanner.End();
+  EXPECT_EQ(collected.starts, 1);
+  return collected;
+}
 
 TEST(PageScannerTest, OneLineGivesItsFirstLinkOrNothing) {
   const TLineCase cases[] = {
@@ -66,7 +99,9 @@ TEST(PageScannerTest, OneLineGivesItsFirstLinkOrNothing) {
       {"empty address: the folder", &kDefaults, R"(<a href="">E</a>)",
        TLinkTriple{"sub/", "page.htm - E", "E"}},
       {"two links: the first only", &kDefaults, R"(<a href="a.htm">A</a> <a href="b.htm">B</a>)",
-       TLinkTriple{"sub/a.htm", "page.htm - A", "A"}},
+       TLinkTriple{"sub/a.htm", "page.htm - A", "A"},
+       std::vector<TLinkTriple>{{"sub/a.htm", "page.htm - A", "A"},
+                                {"sub/b.htm", "page.htm - B", "B"}}},
       {"lower-case href without regard to case", &kDefaults, R"(<A HrEf="x.htm">X</A>)",
        TLinkTriple{"sub/x.htm", "page.htm - X", "X"}},
       {"lower-case href with regard to case", &kCaseSensitive, R"(<a href="x.htm">X</a>)", {}},
@@ -75,7 +110,7 @@ TEST(PageScannerTest, OneLineGivesItsFirstLinkOrNothing) {
       {"LinkStart with regard to case", &kCaseSensitive, R"(<A HREF="x.htm">X</a>)", {}},
       {"HREF without LinkStart", &kDefaults, R"(<span HREF="y.htm">Y</a>)", {}},
       {"HREF before LinkStart", &kDefaults, R"(HREF="x.htm" <a>X</a>)",
-       TLinkTriple{"sub/x.htm", "page.htm - X", "X"}},
+       TLinkTriple{"sub/x.htm", "page.htm - X", "X"}, std::vector<TLinkTriple>{}},
       {"no quote after the address", &kDefaults, R"(<a href="x.htm>X</a>)", {}},
       {"no LinkMiddle after the address", &kDefaults, R"(<a href="x.htm" X</a)", {}},
       {"no LinkEnd", &kDefaults, R"(<a href="x.htm">X)", {}},
@@ -101,6 +136,10 @@ TEST(PageScannerTest, OneLineGivesItsFirstLinkOrNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ScanLine(*c.settings, c.line, kPage), c.link);
+    std::vector<TLinkTriple> all;
+    if (c.link) all.push_back(*c.link);
+    EXPECT_EQ(ScanAllLinks(*c.settings, {c.line}).links, c.allLinks.value_or(all))
+        << "scanning every link";
   }
 }
 
@@ -178,6 +217,19 @@ TEST(PageScannerTest, DecodeLinkText) {
       {"", ""},
   };
   for (const auto& [text, decoded] : cases) EXPECT_EQ(DecodeLinkText(text), decoded) << text;
+}
+
+// DecodeLinkText searches only for the entities that may occur; it must give what
+// searching for each of them in turn gives.
+TEST(PageScannerTest, DecodeLinkTextAgreesWithThePlainFormOnRandomTexts) {
+  const std::string pieces[] = {"&",    "amp;", "nbsp;", "lt;", "gt;", "quot;", "brvbar;",
+                                "&amp", "\"",   "<",     ">",   "b",   "a",     ";"};
+  std::mt19937 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    for (int n = static_cast<int>(random() % 12); n > 0; --n) text += pieces[random() % 14];
+    ASSERT_EQ(DecodeLinkText(text), DecodeLinkTextPlain(text)) << text;
+  }
 }
 
 TEST(PageScannerTest, ScanPageYieldsTheLinksInLineOrder) {

@@ -13,6 +13,9 @@ struct TSearchSettings {
   std::string LinkEnd = "</a>";
   std::vector<std::string> AddressExclusions;
   std::vector<std::string> NameExclusions;
+  // Scans every link of every line, of pages with lines of any length (a line that
+  // contains "alllinks=1"). Off, a page line yields at most its first link.
+  bool AllLinks = false;
 };
 
 // Reads setfind.ini at `path` into `settings` (CaseSensitive is set to false first);

@@ -170,6 +170,38 @@ TEST(SearchSettingsTest, ReadsKeysAndBlocksAsTheFileSays) {
   }
 }
 
+TEST(SearchSettingsTest, AllLinksIsSetOnlyByALineNoEarlierTestTakes) {
+  const struct {
+    const char* name;
+    std::string file;
+    bool allLinks;
+    std::string start;
+    TList addresses;
+  } cases[] = {
+      {"no such line", "begin=<a\n", false, "<a", {}},
+      {"on", "alllinks=1\n", true, "<a", {}},
+      {"off", "alllinks=0\n", false, "<a", {}},
+      {"anywhere in a line", "; comment\nscan alllinks=1 please\n", true, "<a", {}},
+      {"a comment line", ";alllinks=1\n", false, "<a", {}},
+      {"an earlier test wins", "begin=<a alllinks=1\n", false, "<a alllinks=1", {}},
+      {"a line of a block is an entry",
+       "..noifadressbegin..\nalllinks=1\n..endnoifadressbegin..\n",
+       false,
+       "<a",
+       {"alllinks=1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    TSearchSettings settings;
+    TScriptedPrompter prompter;
+    ReadSearchSettings(settings, folder.Write("setfind.ini", c.file), prompter);
+    EXPECT_EQ(settings.AllLinks, c.allLinks);
+    EXPECT_EQ(settings.LinkStart, c.start);
+    EXPECT_EQ(settings.AddressExclusions, c.addresses);
+  }
+}
+
 TEST(SearchSettingsTest, MissingFileKeepsTheDefaultsAndSaysSo) {
   TTempFolder folder;
   TSearchSettings settings;
@@ -180,12 +212,13 @@ TEST(SearchSettingsTest, MissingFileKeepsTheDefaultsAndSaysSo) {
   ExpectSettings(settings, {false, "<a", ">", "</a>", {}, {}});
 }
 
-TEST(SearchSettingsTest, TheShippedFileHoldsTheDefaults) {
+TEST(SearchSettingsTest, TheShippedFileHoldsTheDefaultsAndScansAllLinks) {
   TSearchSettings settings;
   TScriptedPrompter prompter;
   ReadSearchSettings(settings, SHIPPED_SETFIND, prompter);
   EXPECT_TRUE(prompter.Messages().empty());
   ExpectSettings(settings, TSearchSettings{});
+  EXPECT_TRUE(settings.AllLinks);
 }
 
 }  // namespace

@@ -350,8 +350,36 @@ void TForm1::Button6Click() {
 }
 
 void TForm1::Button5Click() {
+  // The output: the index file, or a file chosen now (cancelled: nothing happens).
+  const bool chosen = document_.IndexFileName.empty();
+  const auto output = chosen ? prompter_.AskFile(IndexFileDialogRequest(true))
+                             : std::optional<std::string>(document_.IndexFileName);
+  if (!output) return;
+  const auto source = chosen ? templateWindow_->SelectedTemplatePath() : document_.IndexFileName;
   TSaveProgressDialog progress(this, saveProgressDelayMs_);
-  SaveIndex(document_, settings_, templateWindow_->SelectedTemplatePath(), prompter_, &progress);
+  ShowSaveMessages(SaveIndexTo(document_, settings_, source, *output, &progress));
+}
+
+// Scanning one link a line, each message has its box, as it always had; scanning
+// every link, a Save over a large tree may pass over many pages, so they all come
+// in one box at the end.
+void TForm1::ShowSaveMessages(const TSaveOutcome& outcome) {
+  if (!settings_.AllLinks) {
+    for (const auto& note : outcome.notes) prompter_.Error(SaveMessageText(note), note.detail);
+    if (outcome.failure)
+      prompter_.Error(SaveMessageText(*outcome.failure), outcome.failure->detail);
+    return;
+  }
+  if (outcome.notes.empty() && !outcome.failure) return;
+  std::string list;
+  if (outcome.failure) list = SaveMessageLine(*outcome.failure) + "\n";
+  for (const auto& note : outcome.notes) list += SaveMessageLine(note) + "\n";
+  list.pop_back();
+  const auto count = outcome.notes.size();
+  prompter_.Error(outcome.failure ? SaveMessageText(*outcome.failure)
+                                  : "Saved, with " + std::to_string(count) +
+                                        (count == 1 ? " message" : " messages"),
+                  list);
 }
 
 void TForm1::Button9Click() {

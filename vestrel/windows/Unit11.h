@@ -6,6 +6,7 @@
 #include <string>
 
 #include "IndexDocument.h"
+#include "IndexWriter.h"
 #include "SearchSettings.h"
 #include "TextCodec.h"
 
@@ -75,6 +76,7 @@ class TForm1 : public QMainWindow {
   void SelectRow(int row);
   void ShowNewDocument();
   void ShowTemplateWindow();
+  void ShowSaveMessages(const TSaveOutcome& outcome);
 
   std::string programFolder_;
   Prompter& prompter_;

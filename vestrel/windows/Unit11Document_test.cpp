@@ -108,6 +108,35 @@ class TDocumentCommandsTest : public QObject {
     QVERIFY(!Holds(text, lost.toStdString()));
   }
 
+  // Scanning one link a line, each page that cannot be read has its own box; scanning
+  // every link, one box at the end of the Save lists them all.
+  void pagesThatCannotBeReadAreToldInABoxEachOrInOneList_data() {
+    QTest::addColumn<bool>("allLinks");
+    QTest::newRow("one link a line") << false;
+    QTest::newRow("every link") << true;
+  }
+  void pagesThatCannotBeReadAreToldInABoxEachOrInOneList() {
+    QFETCH(bool, allLinks);
+    TVestrelFixture fixture({"a.htm", "b.htm", "c.htm"});
+    fixture.program.Write("setfind.ini", allLinks ? "alllinks=1\n" : "alllinks=0\n");
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    std::filesystem::remove(fixture.Page("a.htm"));
+    std::filesystem::remove(fixture.Page("c.htm"));
+    fixture.prompter.files = {fixture.pages.File("index.html")};
+    Click(form, "Button5");
+    const std::string a = "Canot open " + fixture.Page("a.htm");
+    const std::string c = "Canot open " + fixture.Page("c.htm");
+    if (!allLinks) {
+      QCOMPARE(fixture.prompter.Messages(), (std::vector<std::string>{a, c}));
+    } else {
+      QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Saved, with 2 messages"});
+      QCOMPARE(fixture.prompter.shown.back().detail,
+               a + ": No such file or directory\n" + c + ": No such file or directory");
+    }
+    QCOMPARE(form.Document().IndexFileName, fixture.pages.File("index.html"));
+  }
+
   void cancelledFileDialogChangesNothing() {
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();

@@ -1,0 +1,237 @@
+#include "AllLinksScanner.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "CharacterReferences.h"
+#include "PageLineReader.h"
+#include "ScanText.h"
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The first `tag` ("<title" or "</title", lower case) at or after `from` and before
+// `to`, in any case, that a blank, "/" or ">" follows (or the line's end).
+std::size_t FindTag(std::string_view line, std::string_view tag, std::size_t from, std::size_t to) {
+  for (auto at = line.find('<', from); at != npos && at < to; at = line.find('<', at + 1)) {
+    if (line.size() - at < tag.size()) return npos;
+    std::size_t i = 1;
+    while (i < tag.size() && Lower(line[at + i]) == tag[i]) ++i;
+    if (i < tag.size()) continue;
+    const auto after = at + tag.size();
+    if (after == line.size() || IsBlank(line[after]) || line[after] == '/' || line[after] == '>')
+      return at;
+  }
+  return npos;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t i) {
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  return i;
+}
+
+// The position just after "HREF", blanks and "=" of an HREF attribute between `from`
+// and `to` (the end of the tag), with the blanks after the "=" skipped; npos if none.
+std::size_t FindHrefValue(std::string_view search, std::size_t from, std::size_t to) {
+  constexpr std::string_view kHref = "HREF";  // in capitals, as the one-link scan has it
+  for (auto h = search.find(kHref, from); h != npos && h < to; h = search.find(kHref, h + 1)) {
+    // "data-href" is another attribute; "<a/href" is read as browsers read it.
+    if (h > from && !IsBlank(search[h - 1]) && search[h - 1] != '/') continue;
+    auto i = SkipBlanks(search, h + kHref.size());
+    if (i < search.size() && search[i] == '=') return SkipBlanks(search, i + 1);
+  }
+  return npos;
+}
+
+}  // namespace
+
+TAllLinksScanner::TAllLinksScanner(const TSearchSettings& settings, const TScannedPage& page,
+                                   TLinkSink& sink)
+    : settings_(settings),
+      page_(page),
+      sink_(sink),
+      startEndsInLetter_(!settings.LinkStart.empty() && IsLetter(settings.LinkStart.back())) {}
+
+std::size_t TAllLinksScanner::FindLinkStart(std::string_view search, std::size_t from) const {
+  const auto& start = settings_.LinkStart;
+  for (auto at = search.find(start, from); at != npos; at = search.find(start, at + 1)) {
+    if (!startEndsInLetter_) return at;
+    const auto after = at + start.size();
+    if (after < search.size() &&
+        (IsBlank(search[after]) || search[after] == '/' || search[after] == '>'))
+      return at;
+  }
+  return npos;
+}
+
+bool TAllLinksScanner::Line(std::string_view line, long number) {
+  std::string_view search = line;
+  if (!settings_.CaseSensitive) {
+    search_.resize(line.size());
+    AsciiUpper(line.data(), search_.data(), line.size());
+    search = search_;
+  }
+  std::size_t pos = 0;
+  if (open_ != TOpen::None) pos = GoOn(line, search, number);
+  while (pos < line.size() && !stopped_) {
+    const auto start = FindLinkStart(search, pos);
+    if (!titleSettled_) {
+      const auto title = FindTag(line, "<title", pos, start == npos ? line.size() : start);
+      if (title != npos) {
+        pos = TakeTitle(line, title);
+        continue;
+      }
+    }
+    if (start == npos) break;
+    pos = TakeLink(line, search, start, number);
+  }
+  return !stopped_;
+}
+
+void TAllLinksScanner::End() {
+  open_ = TOpen::None;
+  TellPageStart();
+}
+
+// The rest of an open link text or title on the next line; the position after its
+// end, or npos while it stays open (or was dropped on this line).
+std::size_t TAllLinksScanner::GoOn(std::string_view line, std::string_view search, long number) {
+  const bool link = open_ == TOpen::Link;
+  const auto end = link ? search.find(settings_.LinkEnd) : FindTag(line, "</title", 0, line.size());
+  if (!AppendOpenText(" ") || !AppendOpenText(line.substr(0, end))) return npos;
+  if (end == npos) return npos;
+  open_ = TOpen::None;
+  if (!link) {
+    FinishTitle();
+    return end + 7;
+  }
+  if (!openExcluded_) FinishLink(openText_, number);
+  return end + settings_.LinkEnd.size();
+}
+
+// False when the text grew too long: it is dropped, and the lines go on as usual.
+bool TAllLinksScanner::AppendOpenText(std::string_view text) {
+  if (openText_.size() + text.size() > kLinkTextLongest) {
+    if (open_ == TOpen::Title) titleSettled_ = true;
+    open_ = TOpen::None;
+    return false;
+  }
+  openText_.append(text);
+  return true;
+}
+
+// The title whose tag starts at `at`; the position after it, or npos while it is open.
+std::size_t TAllLinksScanner::TakeTitle(std::string_view line, std::size_t at) {
+  titleSettled_ = true;  // a page has one title
+  const auto text = line.find('>', at);
+  if (text == npos) return npos;
+  const auto end = FindTag(line, "</title", text + 1, line.size());
+  openText_.clear();
+  open_ = TOpen::Title;
+  if (!AppendOpenText(line.substr(text + 1, end == npos ? npos : end - text - 1))) return npos;
+  if (end == npos) return npos;
+  open_ = TOpen::None;
+  FinishTitle();
+  return end + 7;
+}
+
+void TAllLinksScanner::FinishTitle() {
+  DecodeEveryReference(openText_);
+  if (!openText_.empty()) title_ = openText_;
+}
+
+// The link whose LinkStart stands at `start`; the position where the search goes on,
+// or npos when nothing more on this line can be a link.
+std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view search,
+                                       std::size_t start, long number) {
+  const auto tag = start + std::max<std::size_t>(settings_.LinkStart.size(), 1);
+  const auto tagEnd = search.find(settings_.LinkMiddle, tag);
+  if (tagEnd == npos) return npos;
+  const auto value = FindHrefValue(search, tag, tagEnd);
+  if (value == npos || value == search.size()) return tag;  // "<a name=...>": no link
+  std::size_t from = value;
+  std::size_t to;
+  std::size_t after;
+  if (search[value] == '"' || search[value] == '\'') {
+    from = value + 1;
+    to = search.find(search[value], from);
+    if (to == npos) return npos;
+    after = to + 1;
+  } else {
+    to = value;
+    while (to < search.size() && !IsBlank(search[to]) && search[to] != '>') ++to;
+    after = to;
+  }
+  if (BeginsWithAny(search.substr(from), settings_.AddressExclusions)) return after;
+  const auto middle = search.find(settings_.LinkMiddle, after);
+  if (middle == npos) return npos;
+  const auto text = middle + settings_.LinkMiddle.size();
+  address_.assign(line.substr(from, to - from));
+  const bool excluded = BeginsWithAny(search.substr(text), settings_.NameExclusions);
+  const auto end = search.find(settings_.LinkEnd, text);
+  if (end == npos) {
+    openText_.clear();
+    open_ = TOpen::Link;
+    openExcluded_ = excluded;
+    AppendOpenText(line.substr(text));
+    return npos;
+  }
+  if (!excluded) FinishLink(line.substr(text, end - text), number);
+  return std::max(end + settings_.LinkEnd.size(), start + 1);
+}
+
+bool TAllLinksScanner::FinishLink(std::string_view text, long number) {
+  link_.target.clear();
+  AppendLinkTarget(link_.target, address_, page_.relativeName);
+  link_.indexText.assign(text);
+  FoldWhiteSpace(link_.indexText);  // the text as written, folded
+  link_.displayName.clear();
+  AppendDisplayName(link_.displayName, page_.fileName, link_.indexText);
+  const std::hash<std::string_view> hash;
+  const auto key = hash(link_.target) * 31 + hash(link_.displayName);
+  if (!seen_.insert(key).second) return true;  // given before: the first one stands
+  link_.indexText.assign(text);
+  DecodeEveryReference(link_.indexText);
+  TellPageStart();
+  if (!sink_.Link(link_, number)) stopped_ = true;
+  return !stopped_;
+}
+
+void TAllLinksScanner::TellPageStart() {
+  titleSettled_ = true;  // a title after the first link is not the page's
+  if (pageStartTold_) return;
+  pageStartTold_ = true;
+  sink_.PageStart(title_ ? &*title_ : nullptr);
+}
+
+TPageScan ScanPageAllLinks(const TSearchSettings& settings, const std::string& path,
+                           const TScannedPage& page, TLinkSink& sink) {
+  TPageLineReader reader;
+  if (!reader.Open(path)) return {TScanResult::CannotOpen};
+  TAllLinksScanner scanner(settings, page, sink);
+  std::string line;
+  for (;;) {
+    switch (reader.Next(line)) {
+      case TPageLineReader::TRead::Line:
+        if (!scanner.Line(line, reader.LineNumber()))
+          return {TScanResult::Stopped, reader.LineNumber()};
+        break;
+      case TPageLineReader::TRead::End:
+        scanner.End();
+        return {TScanResult::Done};
+      case TPageLineReader::TRead::TooLong:
+        scanner.End();
+        return {TScanResult::TooLong, reader.LineNumber()};
+      case TPageLineReader::TRead::Error:
+        scanner.End();
+        return {TScanResult::ReadError, reader.LineNumber()};
+    }
+  }
+}

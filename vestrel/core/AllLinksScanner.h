@@ -1,0 +1,82 @@
+#pragma once
+// Scanning every link of a page (setfind.ini "alllinks=1"): pages with lines of any
+// length, every link on a line, link texts that run over several lines, character
+// references of HTML, and the page's title. Still plain text matching, steered by
+// the same search settings as the scan of one link a line.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "PageScanner.h"
+
+// Receives what a page gives, as soon as it is found.
+class TLinkSink {
+ public:
+  virtual ~TLinkSink() = default;
+  // Once per page that could be opened, before its first link (or at its end when it
+  // has none): its title, decoded, when one stands before the first link.
+  virtual void PageStart(const std::string* title) = 0;
+  // A link whose text ends on line `line` (counted from 1); false stops the scan.
+  virtual bool Link(const TLinkTriple& link, long line) = 0;
+};
+
+// The longest link text or title: a longer one is dropped.
+inline constexpr std::size_t kLinkTextLongest = 64 * 1024;
+
+// One page, fed a line at a time. A link is an HREF attribute inside a tag that
+// LinkStart opens; when LinkStart ends in a letter it must be followed by a blank,
+// "/" or ">" (so "<a" opens no link in "<abbr>"). After a link is taken or passed
+// over, the search goes on after it on the same line. When LinkMiddle is found and
+// LinkEnd is not, the text goes on over the following lines, each line break read
+// as a blank. A page gives each (target, text) once, the first time.
+class TAllLinksScanner {
+ public:
+  // `settings` prepared by PrepareSearch; both arguments must outlive the scanner.
+  TAllLinksScanner(const TSearchSettings& settings, const TScannedPage& page, TLinkSink& sink);
+
+  // False when the sink stopped the scan.
+  bool Line(std::string_view line, long number);
+  // The page has no more lines: a link text still open is dropped, and the sink
+  // hears of the page's start if it has not yet.
+  void End();
+
+ private:
+  enum class TOpen { None, Link, Title };
+
+  std::size_t FindLinkStart(std::string_view search, std::size_t from) const;
+  std::size_t TakeLink(std::string_view line, std::string_view search, std::size_t start,
+                       long number);
+  std::size_t TakeTitle(std::string_view line, std::size_t at);
+  std::size_t GoOn(std::string_view line, std::string_view search, long number);
+  bool AppendOpenText(std::string_view text);
+  void FinishTitle();
+  bool FinishLink(std::string_view text, long number);
+  void TellPageStart();
+
+  const TSearchSettings& settings_;
+  const TScannedPage& page_;
+  TLinkSink& sink_;
+  bool startEndsInLetter_;
+  std::string search_;  // the search form of the current line, storage kept
+  TOpen open_ = TOpen::None;
+  std::string openText_;  // the text of an open link or title, lines joined by blanks
+  bool openExcluded_ = false;
+  std::string address_;        // of the link being read
+  bool titleSettled_ = false;  // a title was read, or a link came first
+  bool pageStartTold_ = false;
+  std::optional<std::string> title_;
+  std::unordered_set<std::size_t> seen_;  // hashes of the (target, text) pairs given
+  TLinkTriple link_;
+  bool stopped_ = false;
+};
+
+struct TPageScan {
+  TScanResult result;
+  long line = 0;  // the line that was too long or could not be read
+};
+
+// Reads the page at `path` (a regular file only) and feeds it to a TAllLinksScanner.
+TPageScan ScanPageAllLinks(const TSearchSettings& settings, const std::string& path,
+                           const TScannedPage& page, TLinkSink& sink);

@@ -1,0 +1,308 @@
+#include "AllLinksScanner.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CharacterReferences.h"
+#include "PageLineReader.h"
+#include "TempFolder.h"
+
+// PrintTo(TLinkTriple) is in PageScanner_test.cpp, linked into the same test.
+
+namespace {
+
+using TLinks = std::vector<TLinkTriple>;
+
+TSearchSettings Prepared(TSearchSettings settings) {
+  settings.AllLinks = true;
+  PrepareSearch(settings);
+  return settings;
+}
+
+const TSearchSettings kDefaults = Prepared({});
+const TSearchSettings kExcluding =
+    Prepared({.AddressExclusions = {"mailto:"}, .NameExclusions = {"skip"}});
+const TScannedPage kPage{"sub/page.htm", "page.htm"};
+
+struct TCollected : TLinkSink {
+  void PageStart(const std::string* pageTitle) override {
+    ++starts;
+    EXPECT_TRUE(links.empty()) << "the page's start comes before its first link";
+    if (pageTitle) title = *pageTitle;
+  }
+  bool Link(const TLinkTriple& link, long line) override {
+    links.push_back(link);
+    lines.push_back(line);
+    return links.size() < stopAfter;
+  }
+  int starts = 0;
+  std::optional<std::string> title;
+  TLinks links;
+  std::vector<long> lines;
+  std::size_t stopAfter = SIZE_MAX;
+};
+
+TCollected Scan(const std::vector<std::string>& lines,
+                const TSearchSettings& settings = kDefaults) {
+  TCollected collected;
+  TAllLinksScanner scanner(settings, kPage, collected);
+  long number = 0;
+  for (const auto& line : lines) scanner.Line(line, ++number);
+  scanner.End();
+  EXPECT_EQ(collected.starts, 1);
+  return collected;
+}
+
+TLinkTriple Local(const std::string& address, const std::string& text, const std::string& index) {
+  return {"sub/" + address, "page.htm - " + text, index};
+}
+
+TEST(AllLinksScannerTest, FindsEveryLinkOfAPage) {
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    TLinks links;
+    const TSearchSettings* settings = &kDefaults;
+  } cases[] = {
+      {"three links on a line",
+       {R"(<p><a href="a.htm">A</a>, <a href="b.htm">B</a> and <a href="c.htm">C</a></p>)"},
+       {Local("a.htm", "A", "A"), Local("b.htm", "B", "B"), Local("c.htm", "C", "C")}},
+      {"<abbr> and <address> open no link",
+       {R"(<abbr href="x.htm">X</a><address href="y.htm">Y</a><a href="z.htm">Z</a>)"},
+       {Local("z.htm", "Z", "Z")}},
+      {"<link>, <base> and a bare href are no links",
+       {R"(<link href="style.css"><base href="up/"><span href="s.htm">S</span>)",
+        R"(<a/href="slash.htm">Slash</a>)"},
+       {Local("slash.htm", "Slash", "Slash")}},
+      {"quotes, blanks around =, other attributes first",
+       {R"(<a class="x" href = 'one.htm' title="t">One</a><a	href="two.htm">Two</a>)"},
+       {Local("one.htm", "One", "One"), Local("two.htm", "Two", "Two")}},
+      {"an attribute that ends in href is another one",
+       {R"(<a data-href="no.htm" href="yes.htm">Yes</a>)"},
+       {Local("yes.htm", "Yes", "Yes")}},
+      {"an anchor without href is passed over",
+       {R"(<a name="top"></a><a id="x" href="#top">Top</a>)"},
+       {{"sub/page.htm#top", "page.htm - Top", "Top"}}},
+      {"an unquoted address",
+       {R"(<a href=plain.htm>Plain</a>)"},
+       {Local("plain.htm", "Plain", "Plain")}},
+      {"a text over three lines, then a link after it",
+       {R"(<a href="x.htm">the first)", "  second  ", R"(third</a> <a href="y.htm">Y</a>)"},
+       {Local("x.htm", "the first second third", "the first second third"),
+        Local("y.htm", "Y", "Y")}},
+      {"a text that the page ends in is dropped", {R"(<a href="x.htm">never ends)", "still"}, {}},
+      {"each link once per page, the first",
+       {R"(<a href="x.htm">X</a><a href="x.htm">X</a>)", R"(<a href="x.htm"> X </a>)",
+        R"(<a href="x.htm">Other</a>)"},
+       {Local("x.htm", "X", "X"), Local("x.htm", "Other", "Other")}},
+      {"character references and white space",
+       {"<a href=\"r.htm\">it&#8217;s&nbsp;&#x27;q&#X27;\t&hellip; &copy;&#150; &#0; &foo; "
+        "&amp;eacute;</a>"},
+       {Local("r.htm",
+              "it&#8217;s&nbsp;&#x27;q&#X27; &hellip; &copy;&#150; &#0; &foo; &amp;eacute;",
+              "it\u2019s 'q' \u2026 \u00a9\u2013 \ufffd &foo; \u00e9")}},
+      {"exclusions, also of a text over lines",
+       {R"(<a href="MAILTO:me">Me</a><a href="x.htm">Skip)", R"(this</a><a href="y.htm">Y</a>)"},
+       {Local("y.htm", "Y", "Y")},
+       &kExcluding},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Scan(c.lines, *c.settings).links, c.links);
+  }
+}
+
+TEST(AllLinksScannerTest, ALinkIsToldWithTheLineItsTextEndsOn) {
+  const auto collected =
+      Scan({"<a href=\"a.htm\">A</a>", "", "<a href=\"b.htm\">B", "</a><a href=\"c.htm\">C</a>"});
+  EXPECT_EQ(collected.lines, (std::vector<long>{1, 4, 4}));
+}
+
+TEST(AllLinksScannerTest, ALinkTextLongerThan64KiBIsDropped) {
+  const std::string part(16 * 1024, 'x');
+  // Four parts and the three blanks that join them.
+  const auto fits = Scan({"<a href=\"a.htm\">" + part, part, part, part.substr(3) + "</a>"});
+  ASSERT_EQ(fits.links.size(), 1u);
+  EXPECT_EQ(fits.links[0].indexText.size(), kLinkTextLongest);
+  const auto over = Scan({"<a href=\"a.htm\">" + part, part, part, part.substr(2) + "</a>",
+                          "<a href=\"b.htm\">B</a>"});
+  EXPECT_EQ(over.links, TLinks{Local("b.htm", "B", "B")});
+}
+
+TEST(AllLinksScannerTest, TheTitleBeforeTheFirstLinkNamesThePage) {
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::optional<std::string> title;
+  } cases[] = {
+      {"one line",
+       {"<html><head><TITLE>Tom &amp; Jerry&#8217;s</TITLE></head>", "<a href=\"x\">X</a>"},
+       "Tom & Jerry\u2019s"},
+      {"over lines", {"<title>", "  The   class", "list</title>"}, "The class list"},
+      {"on the line of the first link", {"<title>T</title><a href=\"x\">X</a>"}, "T"},
+      {"after the first link", {"<a href=\"x\">X</a><title>T</title>"}, std::nullopt},
+      {"no title", {"<a href=\"x\">X</a>"}, std::nullopt},
+      {"an empty title", {"<title> </title>"}, std::nullopt},
+      {"<titles> is no title", {"<titles>T</titles>"}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Scan(c.lines).title, c.title);
+  }
+}
+
+TEST(AllLinksScannerTest, TheSinkCanStopTheScan) {
+  TCollected collected;
+  collected.stopAfter = 1;
+  TAllLinksScanner scanner(kDefaults, kPage, collected);
+  EXPECT_FALSE(scanner.Line(R"(<a href="a">A</a><a href="b">B</a>)", 1));
+  EXPECT_EQ(collected.links.size(), 1u);
+}
+
+TEST(CharacterReferencesTest, NamedReferencesComeFromTheTableOfHtml) {
+  EXPECT_EQ(NamedCharacters("amp"), "&");
+  EXPECT_EQ(NamedCharacters("AElig"), "\u00c6");
+  EXPECT_EQ(NamedCharacters("zwnj"), "\u200c");
+  EXPECT_EQ(NamedCharacters("NotNestedGreaterGreater"), "\u2aa2\u0338");
+  EXPECT_EQ(NamedCharacters("nosuchname"), "");
+  EXPECT_EQ(NamedCharacters("Amp"), "");
+}
+
+TEST(CharacterReferencesTest, FoldWhiteSpace) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""}, {" \t\r\n ", ""}, {"a", "a"}, {"  a  b\t\tc \n", "a b c"}, {"a\fb", "a b"}};
+  for (auto [text, folded] : cases) {
+    FoldWhiteSpace(text);
+    EXPECT_EQ(text, folded);
+  }
+}
+
+// Lines of a page as the reader gives them, with a limit of 8 bytes a line.
+TEST(PageLineReaderTest, ReadsLinesOfAnyLengthUpToItsLimit) {
+  const struct {
+    const char* name;
+    std::string file;
+    std::vector<std::string> lines;
+    TPageLineReader::TRead last;
+  } cases[] = {
+      {"empty file", "", {}, TPageLineReader::TRead::End},
+      {"LF and CR LF; a last line without its end",
+       "a\r\nbb\n\nccc",
+       {"a", "bb", "", "ccc"},
+       TPageLineReader::TRead::End},
+      {"eight bytes and CR LF", "12345678\r\nx\n", {"12345678", "x"}, TPageLineReader::TRead::End},
+      {"nine bytes are too long",
+       "ok\n123456789\nnot read\n",
+       {"ok"},
+       TPageLineReader::TRead::TooLong},
+      {"nine bytes without a line end", "123456789", {}, TPageLineReader::TRead::TooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    TPageLineReader reader(8);
+    ASSERT_TRUE(reader.Open(folder.Write("page.htm", c.file)));
+    std::vector<std::string> lines;
+    std::string line;
+    auto read = TPageLineReader::TRead::Line;
+    while ((read = reader.Next(line)) == TPageLineReader::TRead::Line) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(read, c.last);
+    if (read == TPageLineReader::TRead::TooLong) {
+      EXPECT_EQ(reader.LineNumber(), static_cast<long>(c.lines.size()) + 1);
+    }
+  }
+}
+
+TEST(PageLineReaderTest, ALineAcrossManyReadBlocksComesBackWhole) {
+  TTempFolder folder;
+  std::string longLine;
+  for (int i = 0; longLine.size() < 200 * 1024; ++i) longLine += std::to_string(i) + ",";
+  TPageLineReader reader;
+  ASSERT_TRUE(reader.Open(folder.Write("page.htm", "a\n" + longLine + "\r\nz")));
+  std::string line;
+  EXPECT_EQ(reader.Next(line), TPageLineReader::TRead::Line);
+  EXPECT_EQ(reader.Next(line), TPageLineReader::TRead::Line);
+  EXPECT_EQ(line, longLine);
+  EXPECT_EQ(reader.Next(line), TPageLineReader::TRead::Line);
+  EXPECT_EQ(line, "z");
+}
+
+TEST(PageLineReaderTest, OnlyRegularFilesOpen) {
+  TTempFolder folder;
+  TPageLineReader reader;
+  EXPECT_FALSE(reader.Open(folder.File("missing.htm")));
+  EXPECT_FALSE(reader.Open(folder.Path().string()));
+  const auto fifo = folder.File("fifo.htm");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(reader.Open(fifo));  // would block for ever
+}
+
+TEST(ScanPageAllLinksTest, APageOnOneFiveMegabyteLineGivesAllItsLinks) {
+  TTempFolder folder;
+  const auto path = folder.File("one-line.htm");
+  int written = 0;
+  {
+    std::ofstream page(path, std::ios::binary);
+    page << "<html><head><title>One line</title><link href=\"style.css\"></head><body>";
+    for (std::size_t size = 0; size < 5'000'000; ++written) {
+      const std::string link = "<p>Text <a href=\"p" + std::to_string(written) + ".htm\">Page " +
+                               std::to_string(written) + "</a> and more text.</p>";
+      page << link;
+      size += link.size();
+    }
+    page << "</body></html>";
+  }
+  TCollected collected;
+  const auto scan = ScanPageAllLinks(kDefaults, path, kPage, collected);
+  EXPECT_EQ(scan.result, TScanResult::Done);
+  EXPECT_EQ(collected.title, "One line");
+  ASSERT_EQ(collected.links.size(), static_cast<std::size_t>(written));
+  EXPECT_EQ(collected.links.back(),
+            Local("p" + std::to_string(written - 1) + ".htm", "Page " + std::to_string(written - 1),
+                  "Page " + std::to_string(written - 1)));
+}
+
+// The page is scanned in a child process, whose peak memory the parent reads.
+TEST(ScanPageAllLinksTest, A100MegabytePageWithoutLineBreakStaysInBoundedMemory) {
+  TTempFolder folder;
+  const auto path = folder.File("huge.htm");
+  {
+    std::ofstream page(path, std::ios::binary);
+    page << "<a href=\"first.htm\">First</a>";
+    const std::string chunk(1 << 20, 'x');
+    for (int i = 0; i < 100; ++i) page << chunk;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TCollected collected;
+    const auto scan = ScanPageAllLinks(kDefaults, path, kPage, collected);
+    const bool asExpected =
+        scan.result == TScanResult::TooLong && scan.line == 1 && collected.links.empty();
+    _exit(asExpected ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a message for the line, no link from it";
+  // The line is held up to its limit of 64 MiB, never the whole page.
+  EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak kilobytes";
+}
+
+TEST(ScanPageAllLinksTest, FailuresNameTheLine) {
+  TTempFolder folder;
+  TCollected none;
+  EXPECT_EQ(ScanPageAllLinks(kDefaults, folder.File("missing.htm"), kPage, none).result,
+            TScanResult::CannotOpen);
+  EXPECT_EQ(none.starts, 0) << "a page that cannot be opened has no start";
+}
+
+}  // namespace

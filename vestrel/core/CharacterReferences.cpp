@@ -1,0 +1,135 @@
+#include "CharacterReferences.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+struct TNamedReference {
+  std::string_view name;
+  std::string_view characters;
+};
+
+// Sorted by name in byte order.
+constexpr TNamedReference kNamedReferences[] = {
+#include "HtmlEntityTable.inc"
+};
+
+// The characters that the code points 128 to 159 stand for in pages written in the
+// Windows code page; 0 where it has none (the code point is kept).
+constexpr char32_t kWindows1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool IsDigit(char c, bool hex) {
+  return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
+int DigitValue(char c) {
+  if (c <= '9') return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+char32_t Character(std::uint32_t code) {
+  if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0xFFFD;
+  if (code >= 0x80 && code < 0xA0 && kWindows1252[code - 0x80] != 0)
+    return kWindows1252[code - 0x80];
+  return code;
+}
+
+// The numeric reference at `at` ("&#"), appended to `out`; the position after it, or
+// `at` when there is none.
+std::size_t NumericReference(std::string_view text, std::size_t at, std::string& out) {
+  std::size_t i = at + 2;
+  const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+  if (hex) ++i;
+  const std::size_t digits = i;
+  std::uint32_t code = 0;
+  for (; i < text.size() && IsDigit(text[i], hex); ++i)
+    code = std::min<std::uint32_t>(code * (hex ? 16 : 10) + DigitValue(text[i]), 0x110000);
+  if (i == digits) return at;
+  if (i < text.size() && text[i] == ';') ++i;
+  AppendUtf8(out, Character(code));
+  return i;
+}
+
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The named reference at `at` ("&name;"), appended to `out`; the position after it,
+// or `at` when there is none.
+std::size_t NamedReference(std::string_view text, std::size_t at, std::string& out) {
+  std::size_t i = at + 1;
+  while (i < text.size() && IsNameCharacter(text[i])) ++i;
+  if (i == at + 1 || i == text.size() || text[i] != ';') return at;
+  const auto characters = NamedCharacters(text.substr(at + 1, i - at - 1));
+  if (characters.empty()) return at;
+  out.append(characters);
+  return i + 1;
+}
+
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+}  // namespace
+
+std::string_view NamedCharacters(std::string_view name) {
+  const auto found = std::lower_bound(
+      std::begin(kNamedReferences), std::end(kNamedReferences), name,
+      [](const TNamedReference& entry, std::string_view key) { return entry.name < key; });
+  if (found == std::end(kNamedReferences) || found->name != name) return {};
+  return found->characters;
+}
+
+void DecodeCharacterReferences(std::string& text) {
+  auto at = text.find('&');
+  if (at == std::string::npos) return;  // most texts
+  std::string out(text, 0, at);
+  while (at != std::string::npos) {
+    std::size_t next = at + 1 < text.size() && text[at + 1] == '#' ? NumericReference(text, at, out)
+                                                                   : NamedReference(text, at, out);
+    if (next == at) {
+      out += '&';
+      next = at + 1;
+    }
+    at = text.find('&', next);
+    out.append(text, next, at == std::string::npos ? std::string::npos : at - next);
+  }
+  text = std::move(out);
+}
+
+void FoldWhiteSpace(std::string& text) {
+  std::size_t to = 0;
+  bool blank = true;  // drops the leading white space
+  for (const char c : text) {
+    if (IsWhite(c)) {
+      if (!blank) text[to++] = ' ';
+      blank = true;
+    } else {
+      text[to++] = c;
+      blank = false;
+    }
+  }
+  if (to > 0 && text[to - 1] == ' ') --to;
+  text.resize(to);
+}

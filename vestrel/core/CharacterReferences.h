@@ -1,0 +1,21 @@
+#pragma once
+// Character references of HTML in link texts and page titles.
+
+#include <string>
+#include <string_view>
+
+// Replaces, in one pass from the start, each numeric reference ("&#8217;", "&#x27;",
+// the ";" may be missing) and each named reference of HTML written with its ";"
+// ("&hellip;") by its UTF-8 characters. A numeric reference to no character (zero,
+// a surrogate, past U+10FFFF) gives U+FFFD; one to 128-159 gives the character of
+// the Windows code page that pages written with it mean, as browsers do. Anything
+// else that begins with "&" stays as written.
+void DecodeCharacterReferences(std::string& text);
+
+// The characters of the named reference `name` (without "&" and ";"), or an empty
+// view when HTML has no such name.
+std::string_view NamedCharacters(std::string_view name);
+
+// Runs of blanks, tabs, line breaks and form feeds become one blank; the text loses
+// its leading and trailing blanks.
+void FoldWhiteSpace(std::string& text);

@@ -1,0 +1,43 @@
+#pragma once
+// Reads a page one line at a time, whatever the length of its lines: a line is held
+// whole, in memory bounded by the line itself, up to a limit (64 MiB by default).
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+// The longest page line read: one byte less than 64 MiB.
+inline constexpr std::size_t kPageLineLongest = 64 * 1024 * 1024 - 1;
+
+class TPageLineReader {
+ public:
+  enum class TRead {
+    Line,     // `line` holds the next line, without its line end (LF or CR LF)
+    End,      // the page has no more lines
+    TooLong,  // the line is longer than the limit; the rest of the page is not read
+    Error,    // the file could not be read
+  };
+
+  explicit TPageLineReader(std::size_t longest = kPageLineLongest) : longest_(longest) {}
+  TPageLineReader(const TPageLineReader&) = delete;
+  TPageLineReader& operator=(const TPageLineReader&) = delete;
+  ~TPageLineReader() { Close(); }
+
+  // False when `path` is not a regular file that can be opened for reading.
+  bool Open(const std::string& path);
+  void Close();
+  // `line` keeps its storage from line to line.
+  TRead Next(std::string& line);
+  // The number of the line last read, counted from 1.
+  long LineNumber() const { return lineNumber_; }
+
+ private:
+  bool Refill();
+
+  std::size_t longest_;
+  std::FILE* stream_ = nullptr;
+  std::unique_ptr<char[]> block_;
+  std::size_t blockPos_ = 0;
+  std::size_t blockEnd_ = 0;
+  long lineNumber_ = 0;
+};

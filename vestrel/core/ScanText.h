@@ -1,0 +1,22 @@
+#pragma once
+// Text helpers that both ways of scanning pages share.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Case-insensitive search compares upper-cased texts; only ASCII letters change, so
+// a text and its search form have the same length and positions. `to` may be `from`.
+void AsciiUpper(const char* from, char* to, std::size_t size);
+inline void AsciiUpper(std::string& text) { AsciiUpper(text.data(), text.data(), text.size()); }
+
+// True when `text` begins with one of `prefixes`; an empty prefix begins no text.
+bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefixes);
+
+// A link's address as seen from the index file's folder: a remote address as it
+// stands, "#part" after the page's relative name, anything else after its folder.
+void AppendLinkTarget(std::string& target, std::string_view address, std::string_view relativeName);
+
+// The display name of a link: the page's file name, " - " and the link text, with
+// every double quote made an apostrophe.
+void AppendDisplayName(std::string& name, std::string_view fileName, std::string_view text);
