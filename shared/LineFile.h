@@ -9,6 +9,7 @@
 // writing ends every line with LF. Bytes are kept as they are: no character set
 // conversion happens here.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -77,3 +78,18 @@ bool FindKey(std::string_view key, std::string_view line, std::string& value);
 // an optional sign, digits up to the first non-digit; no digits gives 0). True
 // whenever the key occurs.
 bool FindKeyLong(std::string_view key, std::string_view line, std::int32_t& number);
+
+// A line file with its own line buffer, for lines of at most `Longest` bytes: a longer
+// line is a read error. Each kind of file names its limit once, as `Longest`.
+template <std::size_t Longest>
+struct TSizedLineFile : TLineFile {
+  static constexpr std::size_t kLongest = Longest;
+
+  explicit TSizedLineFile(std::string path = {}) {
+    name = std::move(path);
+    buffer = storage.data();
+    maximum = static_cast<int>(Longest) + 1;  // a line of this many bytes is too long
+  }
+
+  std::array<char, Longest + 2> storage{};  // the line, one byte to find it too long, NUL
+};

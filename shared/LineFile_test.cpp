@@ -256,4 +256,30 @@ TEST(LineFileTest, FindKeyLongReadsLikeAtol) {
   EXPECT_FALSE(FindKeyLong("m=", "n=1", untouched));
 }
 
+// Each sized line file reads its longest line and refuses one byte more, whatever the
+// size (the index's 2046 spans no block boundary; the small one shows the edge).
+template <std::size_t Longest>
+void ExpectLongestLineReads() {
+  SCOPED_TRACE(Longest);
+  TTempFolder folder;
+  const std::string longest(Longest, 'x');
+  TSizedLineFile<Longest> fits(folder.Write("fits.txt", longest + "\r\nnext\n"));
+  ASSERT_TRUE(OpenRead(fits));
+  EXPECT_TRUE(ReadLine(fits, true));
+  EXPECT_EQ(LineOf(fits), longest);
+  EXPECT_TRUE(ReadLine(fits, true));
+  EXPECT_EQ(LineOf(fits), "next");
+
+  TSizedLineFile<Longest> tooLong(folder.Write("long.txt", longest + "y\n"));
+  ASSERT_TRUE(OpenRead(tooLong));
+  EXPECT_FALSE(ReadLine(tooLong, true));
+  EXPECT_EQ(tooLong.stream, nullptr) << "closed on the failure";
+}
+
+TEST(LineFileTest, SizedLineFileReadsItsLongestLineAndNoMore) {
+  ExpectLongestLineReads<5>();
+  ExpectLongestLineReads<1022>();
+  ExpectLongestLineReads<2046>();
+}
+
 }  // namespace

@@ -120,12 +120,7 @@ std::optional<TSaveResult> FindUnwritableLine(const TClassDocument& document) {
 // comment rule off. Remembers why reading failed.
 class TDocumentReader {
  public:
-  explicit TDocumentReader(const std::string& path) {
-    file_.name = path;
-    file_.buffer = buffer_;
-    file_.maximum = sizeof buffer_ - 1;
-    file_.commentRule = false;
-  }
+  explicit TDocumentReader(const std::string& path) : file_(path) { file_.commentRule = false; }
 
   bool Open() { return OpenRead(file_); }
   bool AtEnd() const { return ::AtEnd(file_); }
@@ -148,8 +143,7 @@ class TDocumentReader {
   TLoadResult Failure() const { return {TLoadStatus::ReadFailed, failure_}; }
 
  private:
-  TLineFile file_;
-  char buffer_[MaxDocumentLine + 2];  // the line, one position to find it too long, NUL
+  TSizedLineFile<MaxDocumentLine> file_;
   int number_ = 0;
   std::string failure_;
 };

@@ -1,17 +1,19 @@
 #include "MacroMenu.h"
 
-#include <array>
 #include <exception>
 
 #include "LineFile.h"
 #include "Prompter.h"
 
+namespace {
+
+// template.ini lines are at most 1022 bytes, like the other settings files.
+constexpr std::size_t LongestTemplateIniLine = 1022;
+
+}  // namespace
+
 void TMacroMenu::Read(const std::string& path, Prompter& prompter) {
-  std::array<char, 1024> buffer{};
-  TLineFile file;
-  file.name = path;
-  file.buffer = buffer.data();
-  file.maximum = static_cast<int>(buffer.size()) - 1;
+  TSizedLineFile<LongestTemplateIniLine> file(path);
   if (!OpenRead(file)) {
     prompter.Error("Canot open template.ini!!!", path);
     return;

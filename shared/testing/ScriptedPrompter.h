@@ -1,17 +1,42 @@
 #pragma once
 // A prompter for tests: records everything shown and answers as the test says.
-// Questions and file dialogs without a scripted answer fail the expectation loudly
-// (an empty answer queue answers No / Cancel and is recorded as "unexpected").
+// A question or file dialog without a scripted answer is answered No / Cancel and
+// recorded as "unexpected"; in a test (the test helpers of cmake/Testing.cmake say
+// which framework) the test then fails by itself when the prompter goes away.
+// Fuzzers and benchmarks only record.
 
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#if defined(SCRIPTED_PROMPTER_GTEST)
+#include <gtest/gtest.h>
+#elif defined(SCRIPTED_PROMPTER_QTEST)
+#include <QTest>
+#endif
 
 #include "Prompter.h"
 
 class TScriptedPrompter : public Prompter {
  public:
+  TScriptedPrompter() = default;
+  TScriptedPrompter(const TScriptedPrompter&) = delete;
+  // Starting afresh (prompter = {}) still reports what was met before.
+  TScriptedPrompter& operator=(TScriptedPrompter&& fresh) {
+    ReportUnexpected();
+    answers = std::move(fresh.answers);
+    files = std::move(fresh.files);
+    shown = std::move(fresh.shown);
+    unexpected = std::exchange(fresh.unexpected, {});
+    lastRequest = std::move(fresh.lastRequest);
+    busy = fresh.busy;
+    busyShown = fresh.busyShown;
+    return *this;
+  }
+  ~TScriptedPrompter() override { ReportUnexpected(); }
+
   struct Shown {
     std::string kind;  // "error", "errorOk", "question", "file"
     std::string text;
@@ -56,11 +81,24 @@ class TScriptedPrompter : public Prompter {
     return texts;
   }
 
-  std::deque<bool> answers;                       // next answers to questions
-  std::deque<std::optional<std::string>> files;   // next file dialog answers
+  std::deque<bool> answers;                      // next answers to questions
+  std::deque<std::optional<std::string>> files;  // next file dialog answers
   std::vector<Shown> shown;
   std::vector<std::string> unexpected;
   std::optional<TFileDialogRequest> lastRequest;
   int busy = 0;       // busy cursor depth now: 0 when every "on" was turned off
   int busyShown = 0;  // times the busy cursor was turned on
+
+ private:
+  void ReportUnexpected() {
+    for (const auto& prompt : unexpected) FailTest("a prompt nobody scripted: " + prompt);
+    unexpected.clear();
+  }
+  static void FailTest([[maybe_unused]] const std::string& why) {
+#if defined(SCRIPTED_PROMPTER_GTEST)
+    ADD_FAILURE() << why;
+#elif defined(SCRIPTED_PROMPTER_QTEST)
+    QTest::qFail(why.c_str(), __FILE__, __LINE__);
+#endif
+  }
 };

@@ -149,8 +149,8 @@ test('the page opens with the search box focused and no results', async () => {
 
 test('typing lists one row per place whose index text holds every word, in any case', async () => {
   const circle = [
-    ['Circles', '', 'found on Drawing & printing'],
-    ['Drawing circles & arcs', '', 'found on TCircle'],
+    ['Circles', 'TCircle', 'found on Drawing & printing'],
+    ['Drawing circles & arcs', 'Drawing & printing', 'found on TCircle'],
     ["It's a circle's radius", 'Special characters in texts', 'found on Special characters in texts'],
     // The page TCircle.htm is indexed under its title, TCircle: one row with the
     // links of that text to it.
@@ -166,7 +166,7 @@ test('typing lists one row per place whose index text holds every word, in any c
     // Entities are searched and shown decoded; the two links to the drawing guide
     // with the same text are one row.
     ['&', [['Drawing & printing', '', 'found on 2 pages'],
-      ['Drawing circles & arcs', '', 'found on TCircle'],
+      ['Drawing circles & arcs', 'Drawing & printing', 'found on TCircle'],
       ['Shapes & colours', 'Special characters in texts', 'found on Special characters in texts']]],
     ['zebra', []],
   ];
@@ -369,8 +369,10 @@ test('pages are called by their own title, else by the text that most often lead
     // Links within a page do not name it: "Top" is not its title.
     { name: 'ref/vec.htm', links: [['ref/vec.htm#top', 'Top'], ['ref/vec.htm#top', 'Top'],
       ['ref/vec.htm#top', 'Top'], ['ref/vec.htm#top', 'Top'], ['ref/map.htm', 'Maps']] },
-    { name: 'ref/map.htm', links: [['ref/vec.htm', 'std::vector'], ['ref/vec.htm', 'Vector'],
-      ['ref/vec.htm', 'Vector']] },
+    // Written from its own folder, as Save writes a link to "../ref/vec.htm": the same
+    // page, and the same row as intro's link with that text.
+    { name: 'ref/map.htm', links: [['ref/../ref/vec.htm', 'std::vector'], ['ref\\..\\ref\\vec.htm', 'std::vector'],
+      ['ref/vec.htm', 'Vector'], ['ref/vec.htm', 'Vector'], ['ref/vec.htm', 'Vector']] },
     { name: 'ref/lonely.htm', links: [['ref/map.htm', 'Maps'], ['guide/intro.htm', 'Start']] },
   ]);
   const cases = [

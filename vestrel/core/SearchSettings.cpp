@@ -1,6 +1,5 @@
 #include "SearchSettings.h"
 
-#include <array>
 #include <exception>
 #include <string_view>
 
@@ -9,7 +8,7 @@
 namespace {
 
 // setfind.ini lines are at most 1022 bytes, like the other settings files.
-constexpr int kSettingsLineMaximum = 1023;
+constexpr std::size_t kLongestSettingsLine = 1022;
 
 // Which exclusion list the lines being read go to, if any.
 enum class TBlock { None, Address, Name };
@@ -57,11 +56,7 @@ bool ReadLines(TSearchSettings& settings, TLineFile& file) {
 
 void ReadSearchSettings(TSearchSettings& settings, const std::string& path, Prompter& prompter) {
   settings.CaseSensitive = false;
-  std::array<char, kSettingsLineMaximum + 1> buffer{};
-  TLineFile file;
-  file.name = path;
-  file.buffer = buffer.data();
-  file.maximum = kSettingsLineMaximum;
+  TSizedLineFile<kLongestSettingsLine> file(path);
   if (!OpenRead(file)) {
     prompter.Error("Canot open setfind.ini!!!", path);
     return;
