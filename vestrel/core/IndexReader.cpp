@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "DecimalNumber.h"
 #include "FolderListing.h"
 #include "IndexBlock.h"
 #include "IndexLineFile.h"
@@ -17,17 +18,11 @@ namespace {
 // The whole text as a whole number: blanks in front, an optional sign, digits and
 // nothing after them. A number too big for any list saturates (it is out of range).
 std::optional<std::int64_t> WholeNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
-  std::int64_t n = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    n = std::min<std::int64_t>(n * 10 + (text[i] - '0'), INT32_MAX);
-  }
-  return negative ? -n : n;
+  const auto start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return std::nullopt;
+  const auto number = LeadingNumber(text.substr(start));
+  if (!number || start + number->end != text.size()) return std::nullopt;
+  return number->value;
 }
 
 // A block line without the "//" that Save writes in front of it (whatever two bytes
