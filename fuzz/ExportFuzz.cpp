@@ -5,11 +5,19 @@
 // The input is the document and the template, separated by a "\n%%\n" line.
 
 #include <filesystem>
+#include <regex>
 
 #include "ClassDocumentFile.h"
 #include "FuzzSupport.h"
 #include "HtmlExport.h"
 #include "ScriptedPrompter.h"
+
+namespace {
+
+// The name of a page's new file while the export writes it; a caption may hold ".new-".
+const std::regex kTemporaryName(R"(\.new-[0-9]+-[0-9]+$)");
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& folder = TFuzzFolder::Get();
@@ -27,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t pages = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
     const auto name = entry.path().filename().string();
-    FUZZ_CHECK(name.find(".new-") == std::string::npos);
+    FUZZ_CHECK(!std::regex_search(name, kTemporaryName));
     if (name != "doc.ini" && name != "template.html") ++pages;
   }
   FUZZ_CHECK(prompter.Messages().empty() || pages == 0);

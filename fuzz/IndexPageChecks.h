@@ -55,9 +55,11 @@ inline bool IsValidStatement(std::string_view line) {
 // markers); the lines outside it come from the source and are not the Save's.
 inline void CheckIndexPage(const std::string& path) {
   const auto page = TFuzzFolder::Read(path);
+  // The source's own lines before the block may hold the end marker too.
   const auto start = page.find("//...here update...//\n");
-  const auto end = page.find("//...end here update...//");
-  FUZZ_CHECK(start != page.npos && end != page.npos && start < end);
+  FUZZ_CHECK(start != page.npos);
+  const auto end = page.find("//...end here update...//", start);
+  FUZZ_CHECK(end != page.npos);
   std::string_view block(page.data() + start, end - start);
   while (!block.empty()) {
     const auto lf = block.find('\n');

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+#include "DecimalNumber.h"
+
 namespace {
 
 constexpr std::size_t BlockSize = 64 * 1024;
@@ -178,14 +180,7 @@ bool FindKeyLong(std::string_view key, std::string_view line, std::int32_t& numb
   if (!FindKey(key, line, value)) return false;
   std::size_t i = 0;
   while (i < value.size() && std::isspace(static_cast<unsigned char>(value[i]))) ++i;
-  bool negative = false;
-  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
-  // Accumulate in 64 bits and saturate: an absurd count must not overflow.
-  std::int64_t n = 0;
-  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-    n = n * 10 + (value[i] - '0');
-    if (n > std::numeric_limits<std::int32_t>::max()) n = std::numeric_limits<std::int32_t>::max();
-  }
-  number = static_cast<std::int32_t>(negative ? -n : n);
+  const auto parsed = LeadingNumber(std::string_view(value).substr(i));
+  number = parsed ? parsed->value : 0;
   return true;
 }

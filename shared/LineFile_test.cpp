@@ -243,8 +243,15 @@ TEST(LineFileTest, FindKeyTakesTheRestAfterTheFirstOccurrence) {
 
 TEST(LineFileTest, FindKeyLongReadsLikeAtol) {
   const std::vector<std::pair<const char*, std::int32_t>> cases = {
-      {"n= 12a", 12}, {"n=abc", 0}, {"n=", 0},
-      {"n=-7", -7},   {"n=+3", 3},  {"n=99999999999", 2147483647},
+      {"n= 12a", 12},
+      {"n=abc", 0},
+      {"n=", 0},
+      {"n=-7", -7},
+      {"n=+3", 3},
+      {"n=99999999999", 2147483647},
+      {"n=-99999999999", -2147483647},
+      {"n=--5", 0},
+      {"n=\t 8", 8},
   };
   for (const auto& [line, expected] : cases) {
     SCOPED_TRACE(line);

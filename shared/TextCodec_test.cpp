@@ -12,6 +12,8 @@ TEST(TextCodecTest, TellsValidUtf8FromOtherBytes) {
       {"caf\xE9", false},           // a Windows code page byte
       {"\xC3", false},              // cut off at the end
       {"\xC0\xAF", false},          // overlong
+      {"\xE0\x80\xAF", false},      // overlong in three bytes
+      {"\xED\x9F\xBF", true},       // the last code point before the surrogates
       {"\xED\xA0\x80", false},      // surrogate
       {"\xF4\x90\x80\x80", false},  // past Unicode
   };

@@ -77,7 +77,8 @@ TEST_F(BatchModeTest, MessagesGoToStandardErrorAndEndTheRunWithOne) {
        true},
       {"a failed Open ends the run",
        {"--update", Help() + "index.html", "--settings", kSettings},
-       "vestrel: Canot open !!!: " + folder.File("help/index.html") + "\n",
+       "vestrel: Canot open !!!: " + folder.File("help/index.html") +
+           ": No such file or directory\n",
        false},
       {"a template that cannot be opened",
        {"--new", Help() + "index.html", "--template", Help() + "none.html", "--settings",

@@ -11,12 +11,12 @@
 
 namespace {
 
-// The worked example's file.
+// The TCircle golden document's file.
 const std::string ExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
 const std::string Item = "{{..ITEM..3.1415927???}}";
 const std::string End = "{{..END..3.1415927???}}";
 
-// The worked example: two introduction lines, one function, one property.
+// The TCircle golden document: two introduction lines, one function, one property.
 TClassDocument Circle() {
   TClassDocument doc;
   doc.HeaderFile = "shapes.h";
@@ -61,7 +61,7 @@ TClassDocument Load(const std::string& path, TLoadStatus expected = TLoadStatus:
   return doc;
 }
 
-TEST(ClassDocumentFileTest, WritesTheWorkedExampleByteForByte) {
+TEST(ClassDocumentFileTest, WritesTheTCircleGoldenDocumentByteForByte) {
   TTempFolder folder;
   const auto path = folder.File("TCircle.ini");
   ASSERT_EQ(SaveToFile(Circle(), path).status, TSaveStatus::Saved);

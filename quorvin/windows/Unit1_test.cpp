@@ -27,7 +27,7 @@ Q_DECLARE_METATYPE(TAnswer)
 
 namespace {
 
-// The worked example's file, as the core's tests have it.
+// The TCircle golden document's file, as the core's tests have it.
 const std::string ExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
 
 // One main window over a fresh program folder, answering through a scripted prompter.

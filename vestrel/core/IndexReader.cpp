@@ -1,11 +1,14 @@
 #include "IndexReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string_view>
 
+#include "DecimalNumber.h"
 #include "FolderListing.h"
 #include "IndexBlock.h"
 #include "IndexLineFile.h"
@@ -15,17 +18,11 @@ namespace {
 // The whole text as a whole number: blanks in front, an optional sign, digits and
 // nothing after them. A number too big for any list saturates (it is out of range).
 std::optional<std::int64_t> WholeNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
-  std::int64_t n = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    n = std::min<std::int64_t>(n * 10 + (text[i] - '0'), INT32_MAX);
-  }
-  return negative ? -n : n;
+  const auto start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return std::nullopt;
+  const auto number = LeadingNumber(text.substr(start));
+  if (!number || start + number->end != text.size()) return std::nullopt;
+  return number->value;
 }
 
 // A block line without the "//" that Save writes in front of it (whatever two bytes
@@ -33,14 +30,22 @@ std::optional<std::int64_t> WholeNumber(std::string_view text) {
 std::string_view Rest(std::string_view line) { return line.size() < 2 ? "" : line.substr(2); }
 
 // One Open of one index file into the document. Every method that meets a failure
-// shows its message and returns false.
+// records it and returns false.
 class TIndexRead {
  public:
-  TIndexRead(TIndexDocument& document, Prompter& prompter, const std::string& path)
-      : document_(document), prompter_(prompter), file_(path), folder_(FolderOf(path)) {}
+  TIndexRead(TIndexDocument& document, const std::string& path,
+             std::optional<TSaveMessage>& failure)
+      : document_(document), file_(path), folder_(FolderOf(path)), failure_(failure) {}
 
   bool Run() {
-    if (!OpenRead(file_)) return Fail("Canot open !!!");
+    errno = 0;
+    if (!OpenRead(file_)) {
+      const int error = errno;
+      failure_ = TSaveMessage{TSaveMessageKind::CannotOpen,
+                              error ? file_.name + ": " + std::strerror(error) : file_.name,
+                              {}};
+      return false;
+    }
     while (!AtEnd(file_)) {
       if (!Next()) return false;
       if (HasKey(IndexMarker::kBlockStart, Line()) && !ReadBlock()) return false;
@@ -49,12 +54,12 @@ class TIndexRead {
   }
 
  private:
-  bool Fail(const std::string& message) {
-    prompter_.Error(message, file_.name);
+  bool Fail() {
+    failure_ = TSaveMessage{TSaveMessageKind::ReadError, file_.name, {}};
     return false;
   }
 
-  bool Next() { return ReadLine(file_, true) || Fail("Error read !!!"); }
+  bool Next() { return ReadLine(file_, true) || Fail(); }
   std::string_view Line() const { return LineOf(file_); }
 
   bool ReadBlock() {
@@ -123,7 +128,7 @@ class TIndexRead {
         return true;
       }
       entry = WholeNumber(rest).value_or(-1);
-      return entry >= 0 || Fail("Error read !!!");
+      return entry >= 0 || Fail();
     });
   }
 
@@ -143,9 +148,9 @@ class TIndexRead {
   }
 
   TIndexDocument& document_;
-  Prompter& prompter_;
   TIndexLineFile file_;
   const std::string folder_;
+  std::optional<TSaveMessage>& failure_;
 };
 
 }  // namespace
@@ -156,17 +161,23 @@ TOpenResult OpenIndex(TIndexDocument& document, Prompter& prompter) {
   return OpenIndexFile(document, *path, prompter);
 }
 
-TOpenResult OpenIndexFile(TIndexDocument& document, const std::string& path, Prompter& prompter) {
+std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path) {
   document.New();
   document.IndexFileName = path;
-  bool read = false;
+  std::optional<TSaveMessage> failure;
   try {
-    read = TIndexRead(document, prompter, path).Run();
+    TIndexRead(document, path, failure).Run();
   } catch (const std::exception& e) {
-    prompter.Error("Error read !!!", e.what());
+    failure = TSaveMessage{TSaveMessageKind::ReadError, e.what(), {}};
   }
-  if (read) return TOpenResult::Opened;
   // A later Save must ask where to write, not overwrite this file with a part of it.
-  document.IndexFileName.clear();
+  if (failure) document.IndexFileName.clear();
+  return failure;
+}
+
+TOpenResult OpenIndexFile(TIndexDocument& document, const std::string& path, Prompter& prompter) {
+  const auto failure = ReadIndexFile(document, path);
+  if (!failure) return TOpenResult::Opened;
+  prompter.Error(SaveMessageText(*failure), failure->detail);
   return TOpenResult::Failed;
 }

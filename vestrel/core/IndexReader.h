@@ -4,6 +4,7 @@
 #include <string>
 
 #include "IndexDocument.h"
+#include "IndexWriter.h"
 #include "Prompter.h"
 
 enum class TOpenResult {
@@ -12,7 +13,13 @@ enum class TOpenResult {
   Failed,     // a message was shown; the document holds what was read before it
 };
 
+// New, then reads the index page at `path`; what made the Open fail, if it failed
+// (CannotOpen or ReadError). A failed Open leaves what was read before the failure,
+// and no IndexFileName.
+std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path);
+
 // Asks for the file through `prompter`, then OpenIndexFile.
 TOpenResult OpenIndex(TIndexDocument& document, Prompter& prompter);
-// New, then reads the index page at `path`.
+// ReadIndexFile, its failure shown through `prompter`: the one place that turns a
+// failed Open into its message, for the window and the batch mode.
 TOpenResult OpenIndexFile(TIndexDocument& document, const std::string& path, Prompter& prompter);

@@ -219,6 +219,8 @@ TEST_F(IndexReaderTest, AMissingFileLeavesANewDocumentWithoutAFileName) {
   document.IndexFileName = "/old.html";
   EXPECT_EQ(OpenIndexFile(document, folder.File("missing.html"), prompter), TOpenResult::Failed);
   EXPECT_EQ(prompter.Messages(), TLines{"Canot open !!!"});
+  EXPECT_EQ(prompter.shown.back().detail,
+            folder.File("missing.html") + ": No such file or directory");
   EXPECT_EQ(document.Pages.Count(), 0);
   EXPECT_EQ(document.IndexVar, "my_indexs");
   EXPECT_EQ(document.IndexFileName, "");

@@ -83,9 +83,10 @@ class TLargePageListTest : public QObject {
     ClickRow(list, 5000);
     const std::pair<const char*, const char*> steps[] = {
         {"Button4", "0 0 1 0 0"}, {"Button3", "0 0 1 0 0"}, {"Button2", "0 1 0 0 0"}};
-    for (const auto& [button, expected] : steps) {
-      QCOMPARE(spy.Of([&] { QTest::mouseClick(Child<QPushButton>(form, button), Qt::LeftButton); }),
-               QString::fromLatin1(expected));
+    for (const auto& step : steps) {  // no structured binding: clang 14 cannot capture one
+      QCOMPARE(
+          spy.Of([&] { QTest::mouseClick(Child<QPushButton>(form, step.first), Qt::LeftButton); }),
+          QString::fromLatin1(step.second));
     }
     QCOMPARE(list->model()->rowCount(), TPageList::MaxFiles - 1);
     QCOMPARE(list->currentIndex().row(), TPageList::MaxFiles - 2);  // Remove selects the last
