@@ -191,6 +191,45 @@ class TDocumentCommandsTest : public QObject {
     QCOMPARE(dialog->labelText(), QStringLiteral("Page 3 of 3"));
   }
 
+  // Save As writes a newly chosen file, which becomes the index file; the file saved
+  // before stays as it was. A cancelled or failed Save As changes nothing.
+  void saveAsWritesANewFileThatBecomesTheIndexFile() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    const auto first = fixture.pages.File("index.html");
+    fixture.prompter.files = {first};
+    Click(form, "Button5");
+    const auto saved = TTempFolder::Read(first);
+    auto* saveAs = Child<QAction>(form, "SaveAs1");
+    QCOMPARE(saveAs->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+
+    fixture.prompter.files = {std::nullopt};
+    saveAs->trigger();
+    fixture.prompter.files = {fixture.pages.File("missing/other.html")};
+    saveAs->trigger();
+    QCOMPARE(fixture.prompter.Messages().size(), std::size_t{1});  // the failed write
+    QCOMPARE(form.Document().IndexFileName, first);
+
+    QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);  // a change
+    QVERIFY(form.IsModified());
+    const auto second = fixture.pages.File("other.html");
+    fixture.prompter.files = {second};
+    saveAs->trigger();
+    QCOMPARE(form.Document().IndexFileName, second);
+    QVERIFY(!form.IsModified());
+    QCOMPARE(form.windowTitle(), QStringLiteral("other.html - Vestrel"));
+    QCOMPARE(TTempFolder::Read(first), saved);
+    const auto written = TTempFolder::Read(second);
+    QVERIFY(Holds(written, "//a.htm\n") && Holds(written, "//b.htm\n"));
+    QVERIFY(written != saved);  // the Index flag set after the first Save
+
+    Click(form, "Button5");  // the next Save goes to the new file without asking
+    QVERIFY(fixture.prompter.files.empty());
+    QCOMPARE(TTempFolder::Read(second), written);
+    QCOMPARE(TTempFolder::Read(first), saved);
+  }
+
   void savedIndexOpensAndSavesAgainTheSame() {
     TVestrelFixture fixture({"a.htm", "c.htm", "sub/b.htm"});
     auto& form = fixture.Start();
