@@ -11,6 +11,7 @@
 
 #include "FileReplacement.h"
 #include "FolderListing.h"
+#include "HtmlEscape.h"
 #include "LineFile.h"
 #include "LineFormat.h"
 
@@ -137,31 +138,6 @@ TExportResult MakeOutputFolder(const std::string& folder) {
   return {};
 }
 
-// `text` with the characters that HTML gives a meaning written as references.
-std::string EscapedHtml(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 // One page of the run: written under a temporary name beside its place, which it
 // takes only once every page of the run is finished. Destroyed before that, it
 // removes its temporary file and leaves the old page as it was.
@@ -225,14 +201,15 @@ class TExportRun {
       if (document_.Items(kind).Empty()) continue;
       TPage& page = ItemPage(kind);
       page.path = paths_.Of(kind);
-      page.title = EscapedHtml(classTitle + std::string(TitleDash) + document_.KindName(kind));
+      page.title = HtmlEscaped(classTitle + std::string(TitleDash) + document_.KindName(kind),
+                               TApostrophe::Kept);
       if (auto started = Start(page); !started) return Failed(efItemPage, started.error);
     }
     TemplateFile.maximum = LineMaximum;
     if (TemplateFile.name.empty()) return Failed(efTemplate, "no template is selected");
     if (!OpenRead(TemplateFile)) return Failed(efTemplate, WithReason(TemplateFile.name, errno));
     ClassPage.path = paths_.classPage;
-    ClassPage.title = EscapedHtml(classTitle);
+    ClassPage.title = HtmlEscaped(classTitle, TApostrophe::Kept);
     if (auto started = Start(ClassPage); !started) return Failed(efClassPage, started.error);
     pages_.push_back(&ClassPage);
     for (const auto kind : AllItemKinds)

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "HtmlEscape.h"
+
 namespace {
 
 // The texts after which an HTML parser would leave the script or stay in it
@@ -130,37 +132,12 @@ std::string DeclarationLine(std::string_view name) {
   return std::string("var ").append(name).append(" = \"\";");
 }
 
-std::string HtmlEscaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 std::string AppendingLine(std::string_view name, std::string_view relativeName,
                           std::string_view fileName, std::string_view comment) {
   std::string line(name);
-  line.append(" += '<a href=\"").append(JsEscaped(HtmlEscaped(relativeName), '\''));
-  line.append("\">").append(JsEscaped(HtmlEscaped(fileName), '\''));
+  line.append(" += '<a href=\"")
+      .append(JsEscaped(HtmlEscaped(relativeName, TApostrophe::Escaped), '\''));
+  line.append("\">").append(JsEscaped(HtmlEscaped(fileName, TApostrophe::Escaped), '\''));
   line.append("</a> - ").append(JsEscaped(comment, '\'')).append("<BR>';");
   return line;
 }

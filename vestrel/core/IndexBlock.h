@@ -37,9 +37,6 @@ std::string JsEscaped(std::string_view text, char quote);
 void AppendJsEscapedPlain(std::string& out, std::string_view text, char quote);
 void AppendJsEscaped(std::string& out, std::string_view text, char quote);
 
-// `text` with & < > " ' as character references, to stand in HTML.
-std::string HtmlEscaped(std::string_view text);
-
 // NAME[N] = "VALUE";  with VALUE escaped.
 std::string ElementLine(std::string_view name, std::uint64_t n, std::string_view value);
 // The same into `line`, whose storage is kept: a Save writes millions of these.
