@@ -82,7 +82,7 @@ std::string BenchmarkTemplate() {
 }
 
 // Twenty lines of about 80 bytes: code, "//" comments, a "/* */" block and an HTML line.
-const std::vector<std::string> ItemText = {
+const std::vector<std::string> kItemText = {
     "<HTML><P>Returns the element at <I>index</I>; the index is checked first.</P>",
     "template <typename T> const T& TVector<T>::At(size_t index) const noexcept(false)",
     "{",
@@ -111,12 +111,12 @@ TClassDocument MaximalDocument(int items) {
   document.Library = "corelib";
   document.PlaceInLibrary = "Containers";
   document.Class = "TVector";
-  document.Introduce = ItemText;
+  document.Introduce = kItemText;
   for (const auto kind : AllItemKinds) {
     TItemList& list = document.Items(kind);
     for (int i = 0; i < items; ++i) {
       list.AddItem("const T& Item" + std::to_string(i) + "(size_t index) const noexcept");
-      list.SetItemText(i, ItemText);
+      list.SetItemText(i, kItemText);
     }
   }
   return document;

@@ -175,7 +175,7 @@ std::vector<std::string> RandomPaths(int count) {
 }
 
 void BM_AddTenThousandPages(benchmark::State& state) {
-  const auto paths = RandomPaths(TPageList::MaxFiles);
+  const auto paths = RandomPaths(TPageList::kMaxFiles);
   for (auto _ : state) {
     TPageList list;
     for (const auto& p : paths) list.AddPage(p);
@@ -185,7 +185,7 @@ void BM_AddTenThousandPages(benchmark::State& state) {
 BENCHMARK(BM_AddTenThousandPages)->Unit(benchmark::kMillisecond);
 
 void BM_SortTenThousandPages(benchmark::State& state) {
-  const auto paths = RandomPaths(TPageList::MaxFiles);
+  const auto paths = RandomPaths(TPageList::kMaxFiles);
   for (auto _ : state) {
     state.PauseTiming();
     TPageList list;

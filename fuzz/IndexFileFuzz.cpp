@@ -9,7 +9,6 @@
 #include "IndexPageChecks.h"
 #include "IndexReader.h"
 #include "IndexWriter.h"
-#include "ScriptedPrompter.h"
 
 namespace {
 
@@ -17,13 +16,11 @@ namespace {
 // Save, or nothing when Open failed.
 std::optional<std::string> OpenAndSaveInPlace(const std::string& path) {
   TIndexDocument document;
-  TScriptedPrompter prompter;
-  if (OpenIndexFile(document, path, prompter) != TOpenResult::Opened) return std::nullopt;
+  if (ReadIndexFile(document, path)) return std::nullopt;
   const auto before = TFuzzFolder::Read(path);
   TSearchSettings settings;
   const bool saved =
       SaveIndexTo(document, settings, document.IndexFileName, document.IndexFileName).saved;
-  FUZZ_CHECK(prompter.unexpected.empty());
   const auto after = TFuzzFolder::Read(path);
   if (!saved) {
     FUZZ_CHECK(after == before);
@@ -33,21 +30,6 @@ std::optional<std::string> OpenAndSaveInPlace(const std::string& path) {
   return after;
 }
 
-// A page name or comment that holds a marker of the block ("...end here update...//")
-// is written on its "//" line as it stands, and cuts the block short when the page is
-// opened again: a known fault of the writer, reported and not mended here, which this
-// target leaves aside so that it can look for others.
-bool HoldsAMarkerTwice(std::string_view page) {
-  namespace M = IndexMarker;
-  for (const auto marker :
-       {M::kBlockStart, M::kBlockEnd, M::kNamesStart, M::kNamesEnd, M::kIntroduceStart,
-        M::kIntroduceEnd, M::kBetterBetter, M::kYesStart, M::kYesEnd}) {
-    const auto first = page.find(marker);
-    if (first != page.npos && page.find(marker, first + 1) != page.npos) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   folder.Clear();
   const auto first = folder.Write("first.html", AsText(data, size));
   const auto saved = OpenAndSaveInPlace(first);
-  if (!saved || HoldsAMarkerTwice(*saved)) return 0;
+  if (!saved) return 0;
   const auto second = folder.Write("second.html", *saved);
   const auto again = OpenAndSaveInPlace(second);
   FUZZ_CHECK(again.has_value());

@@ -4,15 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "AsciiCase.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 bool Matches(const std::string& lowerName, const std::string& pattern) {
   if (pattern == "*" || pattern == "*.*") return true;

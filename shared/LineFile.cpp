@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::size_t BlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = 64 * 1024;
 
 }  // namespace
 
@@ -53,8 +53,8 @@ bool Attach(TLineFile& file, int fd, const char* mode) {
 // The block as the stream's buffer: a Save writes tens of megabytes, and the stream's
 // own buffer of a few kilobytes would make a system call of every few lines.
 void UseBlockForWriting(TLineFile& file) {
-  if (!file.block) file.block = std::make_unique_for_overwrite<char[]>(BlockSize);
-  std::setvbuf(file.stream, file.block.get(), _IOFBF, BlockSize);
+  if (!file.block) file.block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  std::setvbuf(file.stream, file.block.get(), _IOFBF, kBlockSize);
 }
 
 }  // namespace
@@ -99,9 +99,9 @@ bool Fail(TLineFile& file, bool closeOnFailure) {
 
 // Reads the next block of the file; false at the end of the file or on an error.
 bool Refill(TLineFile& file) {
-  if (!file.block) file.block = std::make_unique_for_overwrite<char[]>(BlockSize);
+  if (!file.block) file.block = std::make_unique_for_overwrite<char[]>(kBlockSize);
   file.blockPos = 0;
-  file.blockEnd = std::fread(file.block.get(), 1, BlockSize, file.stream);
+  file.blockEnd = std::fread(file.block.get(), 1, kBlockSize, file.stream);
   return file.blockEnd > 0;
 }
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-const QString GeometryKey = QStringLiteral("geometry");
-const QString RecentFilesKey = QStringLiteral("recentFiles");
+const QString kGeometryKey = QStringLiteral("geometry");
+const QString kRecentFilesKey = QStringLiteral("recentFiles");
 
 // Paths are the file system's bytes; QSettings keeps them as text.
 QString ToText(const std::string& path) { return QFile::decodeName(path.c_str()); }
@@ -19,12 +19,12 @@ std::string ToPath(const QString& text) { return QFile::encodeName(text).toStdSt
 }  // namespace
 
 bool RestoreGeometry(QWidget& window) {
-  const auto geometry = QSettings().value(GeometryKey).toByteArray();
+  const auto geometry = QSettings().value(kGeometryKey).toByteArray();
   return !geometry.isEmpty() && window.restoreGeometry(geometry);
 }
 
 void StoreGeometry(const QWidget& window) {
-  QSettings().setValue(GeometryKey, window.saveGeometry());
+  QSettings().setValue(kGeometryKey, window.saveGeometry());
 }
 
 QString RememberedValue(const QString& key) { return QSettings().value(key).toString(); }
@@ -42,8 +42,8 @@ TRecentFiles::TRecentFiles(QMenu* fileMenu, std::function<void(const std::string
 
 std::vector<std::string> TRecentFiles::Files() const {
   QStringList kept;
-  for (const auto& text : QSettings().value(RecentFilesKey).toStringList())
-    if (QFileInfo::exists(text) && kept.size() < MaxFiles) kept << text;
+  for (const auto& text : QSettings().value(kRecentFilesKey).toStringList())
+    if (QFileInfo::exists(text) && kept.size() < kMaxFiles) kept << text;
   std::vector<std::string> files;
   for (const auto& text : kept) files.push_back(ToPath(text));
   return files;
@@ -52,8 +52,8 @@ std::vector<std::string> TRecentFiles::Files() const {
 void TRecentFiles::Add(const std::string& path) {
   QStringList files{ToText(path)};
   for (const auto& file : Files())
-    if (file != path && files.size() < MaxFiles) files << ToText(file);
-  QSettings().setValue(RecentFilesKey, files);
+    if (file != path && files.size() < kMaxFiles) files << ToText(file);
+  QSettings().setValue(kRecentFilesKey, files);
   Fill();
 }
 
@@ -61,7 +61,7 @@ void TRecentFiles::Fill() {
   const auto files = Files();
   QStringList texts;
   for (const auto& file : files) texts << ToText(file);
-  QSettings().setValue(RecentFilesKey, texts);  // the dropped ones are gone for good
+  QSettings().setValue(kRecentFilesKey, texts);  // the dropped ones are gone for good
   menu_->clear();
   int number = 0;
   for (const auto& file : files) {

@@ -21,14 +21,14 @@ void StoreGeometry(const QWidget& window);
 QString RememberedValue(const QString& key);
 void Remember(const QString& key, const QString& value);
 
-// The "Recent files" submenu: at most MaxFiles files, the newest first. A file that
+// The "Recent files" submenu: at most kMaxFiles files, the newest first. A file that
 // no longer exists is dropped whenever the list is read. Choosing an entry hands its
 // path to `open`.
 class TRecentFiles : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr int MaxFiles = 8;
+  static constexpr int kMaxFiles = 8;
 
   // Adds the submenu "Recent files" to `fileMenu`.
   TRecentFiles(QMenu* fileMenu, std::function<void(const std::string&)> open);

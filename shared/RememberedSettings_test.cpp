@@ -30,10 +30,10 @@ class TRememberedSettingsTest : public QObject {
     TRecentFiles recent(&fileMenu, [&](const std::string& path) { opened.push_back(path); });
     QVERIFY(!recent.Menu()->isEnabled());  // nothing yet
     for (const auto& file : files) recent.Add(file);
-    QCOMPARE(recent.Files(), Newest(files, TRecentFiles::MaxFiles));
+    QCOMPARE(recent.Files(), Newest(files, TRecentFiles::kMaxFiles));
 
     recent.Add(files[5]);  // again: it moves to the front, once
-    auto expected = Newest(files, TRecentFiles::MaxFiles);
+    auto expected = Newest(files, TRecentFiles::kMaxFiles);
     expected.erase(std::find(expected.begin(), expected.end(), files[5]));
     expected.insert(expected.begin(), files[5]);
     QCOMPARE(recent.Files(), expected);

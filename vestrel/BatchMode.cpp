@@ -46,7 +46,9 @@ void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPromp
   const std::string file = AbsolutePath(commandLine.value);
   TIndexDocument document;
   if (commandLine.command == kUpdate) {
-    if (OpenIndexFile(document, file, prompter) == TOpenResult::Opened)
+    if (const auto failure = ReadIndexFile(document, file))
+      prompter.Error(SaveMessageText(*failure), failure->detail);
+    else
       ReportSave(SaveIndexTo(document, settings, file, file), prompter);
     return;
   }

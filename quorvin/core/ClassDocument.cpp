@@ -15,7 +15,7 @@ char KindLetter(TItemKind kind) {
 }
 
 int TItemList::AddItem(const std::string& name) {
-  if (Count() >= MaxItems) return -1;
+  if (Count() >= kMaxItems) return -1;
   Names.push_back(name);
   Texts.emplace_back();
   return Count() - 1;

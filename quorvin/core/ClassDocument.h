@@ -16,7 +16,7 @@ char KindLetter(TItemKind kind);
 // The items of one kind: names (any text, duplicates allowed) and one text per item.
 class TItemList {
  public:
-  static constexpr int MaxItems = 512;
+  static constexpr int kMaxItems = 512;
 
   explicit TItemList(TItemKind kind) : kind_(kind) {}
 
@@ -24,7 +24,7 @@ class TItemList {
   int Count() const { return static_cast<int>(Names.size()); }
   bool Empty() const { return Names.empty(); }
 
-  // Appends (name, empty text); the new index, or -1 when the list holds MaxItems.
+  // Appends (name, empty text); the new index, or -1 when the list holds kMaxItems.
   int AddItem(const std::string& name);
   void RenameItem(int index, const std::string& name);
   // Later items move up one place, each with its own text.

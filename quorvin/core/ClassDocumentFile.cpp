@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr std::string_view ItemMarker = "{{..ITEM..3.1415927???}}";
-constexpr std::string_view EndMarker = "{{..END..3.1415927???}}";
+constexpr std::string_view kItemMarker = "{{..ITEM..3.1415927???}}";
+constexpr std::string_view kEndMarker = "{{..END..3.1415927???}}";
 
 // "{{..ITEM..3.1415927???}}f=", the key of an item header line.
-std::string ItemKey(TItemKind kind) { return std::string(ItemMarker) + KindLetter(kind) + '='; }
+std::string ItemKey(TItemKind kind) { return std::string(kItemMarker) + KindLetter(kind) + '='; }
 
 const char* KindWord(TItemKind kind) {
   switch (kind) {
@@ -38,7 +38,7 @@ struct TKeyField {
   const char* what;  // names the field in a message
 };
 
-constexpr TKeyField ReadOrder[] = {
+constexpr TKeyField kReadOrder[] = {
     {"headerfile=", &TClassDocument::HeaderFile, "The header file"},
     {"placeinlibrary=", &TClassDocument::PlaceInLibrary, "The place in library"},
     {"library=", &TClassDocument::Library, "The library"},
@@ -53,15 +53,15 @@ constexpr TKeyField ReadOrder[] = {
 };
 
 // The same fields in the order the writer puts them into the file.
-constexpr int WriteOrder[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9};
+constexpr int kWriteOrder[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9};
 
 // Calls visit(key, value, where) for every line of the document's file, in file
 // order; the line is key followed by value, and where() names its source for a
 // message. Stops and returns false as soon as visit does.
 template <class Visit>
 bool ForEachLine(const TClassDocument& document, Visit&& visit) {
-  for (const int i : WriteOrder) {
-    const auto& field = ReadOrder[i];
+  for (const int i : kWriteOrder) {
+    const auto& field = kReadOrder[i];
     if (!visit(field.key, document.*field.field, [&] { return std::string(field.what); }))
       return false;
   }
@@ -86,9 +86,9 @@ bool ForEachLine(const TClassDocument& document, Visit&& visit) {
         };
         if (!visit("", text[n], where)) return false;
       }
-      if (!visit(EndMarker, "", marker)) return false;
+      if (!visit(kEndMarker, "", marker)) return false;
     }
-    if (!visit(EndMarker, "", marker)) return false;
+    if (!visit(kEndMarker, "", marker)) return false;
   }
   return true;
 }
@@ -99,11 +99,11 @@ std::optional<TSaveResult> FindUnwritableLine(const TClassDocument& document) {
   std::optional<TSaveResult> refusal;
   ForEachLine(document, [&](std::string_view key, std::string_view value, const auto& where) {
     const auto size = key.size() + value.size();
-    if (size > static_cast<std::size_t>(MaxDocumentLine)) {
+    if (size > static_cast<std::size_t>(kMaxDocumentLine)) {
       refusal = TSaveResult{TSaveStatus::LineTooLong,
                             where() + " makes a line of " + std::to_string(size) +
                                 " bytes; a line of the document file holds at most " +
-                                std::to_string(MaxDocumentLine) + " bytes. Nothing was saved."};
+                                std::to_string(kMaxDocumentLine) + " bytes. Nothing was saved."};
     } else if (value.find('\n') != std::string_view::npos ||
                (!value.empty() && value.back() == '\r')) {
       refusal = TSaveResult{TSaveStatus::LineBreak,
@@ -126,13 +126,13 @@ class TDocumentReader {
   bool AtEnd() const { return ::AtEnd(file_); }
 
   // Reads the next line; false (and Failure() says why) on a read error or a line
-  // longer than MaxDocumentLine.
+  // longer than kMaxDocumentLine.
   bool Next() {
     ++number_;
     if (ReadLine(file_, false)) return true;
     const bool error = file_.stream != nullptr && std::ferror(file_.stream);
     return Fail(error ? "the file could not be read"
-                      : "longer than " + std::to_string(MaxDocumentLine) + " bytes");
+                      : "longer than " + std::to_string(kMaxDocumentLine) + " bytes");
   }
   std::string_view Line() const { return LineOf(file_); }
 
@@ -143,7 +143,7 @@ class TDocumentReader {
   TLoadResult Failure() const { return {TLoadStatus::ReadFailed, failure_}; }
 
  private:
-  TSizedLineFile<MaxDocumentLine> file_;
+  TSizedLineFile<kMaxDocumentLine> file_;
   int number_ = 0;
   std::string failure_;
 };
@@ -161,7 +161,7 @@ bool ReadIntroduce(TDocumentReader& reader, std::int32_t count, TLines& introduc
 bool ReadItemText(TDocumentReader& reader, TLines& text) {
   while (!reader.AtEnd()) {
     if (!reader.Next()) return false;
-    if (HasKey(EndMarker, reader.Line())) return true;
+    if (HasKey(kEndMarker, reader.Line())) return true;
     text.emplace_back(reader.Line());
   }
   return true;
@@ -176,7 +176,7 @@ bool ReadItem(TDocumentReader& reader, TClassDocument& document) {
     auto& items = document.Items(kind);
     const int index = items.AddItem(name);
     if (index < 0)
-      return reader.Fail("more than " + std::to_string(TItemList::MaxItems) + " items of kind " +
+      return reader.Fail("more than " + std::to_string(TItemList::kMaxItems) + " items of kind " +
                          KindWord(kind));
     return ReadItemText(reader, items.Texts[static_cast<std::size_t>(index)]);
   }
@@ -187,7 +187,7 @@ bool ReadItem(TDocumentReader& reader, TClassDocument& document) {
 bool ReadKeyLine(TDocumentReader& reader, TClassDocument& document) {
   const auto line = reader.Line();
   std::string value;
-  for (const auto& field : ReadOrder) {
+  for (const auto& field : kReadOrder) {
     if (FindKey(field.key, line, value)) {
       document.*field.field = value;
       return true;

@@ -12,11 +12,11 @@
 
 // The longest line of a document file, line end not counted: lines are read into a
 // buffer of 1024 bytes.
-inline constexpr int MaxDocumentLine = 1022;
+inline constexpr int kMaxDocumentLine = 1022;
 
 enum class TSaveStatus {
   Saved,
-  LineTooLong,   // a line would be longer than MaxDocumentLine; nothing was touched
+  LineTooLong,   // a line would be longer than kMaxDocumentLine; nothing was touched
   LineBreak,     // a one-line text holds a line break; nothing was touched
   CannotCreate,  // the new file could not be created; nothing was touched
   WriteFailed,   // a write failed (a full disk, say); the old file is as it was

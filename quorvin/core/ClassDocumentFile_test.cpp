@@ -12,9 +12,9 @@
 namespace {
 
 // The TCircle golden document's file.
-const std::string ExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
-const std::string Item = "{{..ITEM..3.1415927???}}";
-const std::string End = "{{..END..3.1415927???}}";
+const std::string kExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
+const std::string kItem = "{{..ITEM..3.1415927???}}";
+const std::string kEnd = "{{..END..3.1415927???}}";
 
 // The TCircle golden document: two introduction lines, one function, one property.
 TClassDocument Circle() {
@@ -65,8 +65,8 @@ TEST(ClassDocumentFileTest, WritesTheTCircleGoldenDocumentByteForByte) {
   TTempFolder folder;
   const auto path = folder.File("TCircle.ini");
   ASSERT_EQ(SaveToFile(Circle(), path).status, TSaveStatus::Saved);
-  EXPECT_EQ(TTempFolder::Read(path), TTempFolder::Read(ExampleFile));
-  ExpectSameDocument(Circle(), Load(ExampleFile));
+  EXPECT_EQ(TTempFolder::Read(path), TTempFolder::Read(kExampleFile));
+  ExpectSameDocument(Circle(), Load(kExampleFile));
 }
 
 TEST(ClassDocumentFileTest, ANewDocumentGivesKeysDefaultCaptionsAndThreeEndMarkers) {
@@ -78,7 +78,7 @@ TEST(ClassDocumentFileTest, ANewDocumentGivesKeysDefaultCaptionsAndThreeEndMarke
             "placeinlibraryname=Place in library\nlibraryname=Library\nclassname=Class\n"
             "functionsname=Function\npropertiesname=Properties\neventsname=Events\n"
             "linesintroduce=0\nclass=\n" +
-                End + "\n" + End + "\n" + End + "\n");
+                kEnd + "\n" + kEnd + "\n" + kEnd + "\n");
   ExpectSameDocument(TClassDocument(), Load(path));
 }
 
@@ -95,7 +95,8 @@ TEST(ClassDocumentFileTest, ReadsKeysAnywhereInTheirOrder) {
       {"valueHoldingAnEarlierKeyGoesToThatKey", "library=lib placeinlibrary=place\n",
        [](auto& d) { d.PlaceInLibrary = "place"; }},
       {"keyInTheMiddleOfALine", "  note: class=TX\n", [](auto& d) { d.Class = "TX"; }},
-      {"classAsAnItemNameSetsTheClass", Item + "f=class=TFoo\nint x;\n" + End + "\n" + End + "\n",
+      {"classAsAnItemNameSetsTheClass",
+       kItem + "f=class=TFoo\nint x;\n" + kEnd + "\n" + kEnd + "\n",
        [](auto& d) { d.Class = "TFoo"; }},
       {"repeatedKeysOverwriteAndIntroductionsAppend",
        "class=A\nlinesintroduce=1\none\nclass=B\nlinesintroduce=1\ntwo\n",
@@ -104,9 +105,9 @@ TEST(ClassDocumentFileTest, ReadsKeysAnywhereInTheirOrder) {
          d.Introduce = {"one", "two"};
        }},
       {"countTooLargeTakesTheFollowingLines",
-       "linesintroduce=5\nfirst\nsecond\nclass=TX\n" + Item + "f=F\n" + End + "\nlibrary=L\n",
+       "linesintroduce=5\nfirst\nsecond\nclass=TX\n" + kItem + "f=F\n" + kEnd + "\nlibrary=L\n",
        [](auto& d) {
-         d.Introduce = {"first", "second", "class=TX", Item + "f=F", End};
+         d.Introduce = {"first", "second", "class=TX", kItem + "f=F", kEnd};
          d.Library = "L";
        }},
       {"countTooSmallLeavesLinesToTheKeys",
@@ -119,13 +120,13 @@ TEST(ClassDocumentFileTest, ReadsKeysAnywhereInTheirOrder) {
       {"countWithoutDigitsReadsNoLines", "linesintroduce=many\nclass=TX\n",
        [](auto& d) { d.Class = "TX"; }},
       {"endMarkerInsideAnItemTextEndsTheItem",
-       Item + "f=F\nbefore\nsee " + End + " here\nheaderfile=after\n" + End + "\n",
+       kItem + "f=F\nbefore\nsee " + kEnd + " here\nheaderfile=after\n" + kEnd + "\n",
        [](auto& d) {
          d.Functions.SetItemText(d.Functions.AddItem("F"), {"before"});
          d.HeaderFile = "after";
        }},
       {"duplicateNamesGetTheirOwnTexts",
-       Item + "e=On\none\n" + End + "\n" + Item + "e=On\ntwo\n" + End + "\n",
+       kItem + "e=On\none\n" + kEnd + "\n" + kItem + "e=On\ntwo\n" + kEnd + "\n",
        [](auto& d) {
          d.Events.SetItemText(d.Events.AddItem("On"), {"one"});
          d.Events.SetItemText(d.Events.AddItem("On"), {"two"});
@@ -133,7 +134,7 @@ TEST(ClassDocumentFileTest, ReadsKeysAnywhereInTheirOrder) {
       {"missingCaptionsKeepTheirDefaults", "headerfilename=Include\n",
        [](auto& d) { d.HeaderFileName = "Include"; }},
       {"semicolonLinesComeBackAsWritten",
-       "linesintroduce=1\n;intro\n" + Item + "p=P\n;text\n" + End + "\n",
+       "linesintroduce=1\n;intro\n" + kItem + "p=P\n;text\n" + kEnd + "\n",
        [](auto& d) {
          d.Introduce = {";intro"};
          d.Properties.SetItemText(d.Properties.AddItem("P"), {";text"});
@@ -159,7 +160,7 @@ TEST(ClassDocumentFileTest, ReadsKeysAnywhereInTheirOrder) {
 }
 
 TEST(ClassDocumentFileTest, ReadsTheExampleWithCrLfLineEnds) {
-  auto text = TTempFolder::Read(ExampleFile);
+  auto text = TTempFolder::Read(kExampleFile);
   std::string crlf;
   for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   TTempFolder folder;
@@ -168,8 +169,8 @@ TEST(ClassDocumentFileTest, ReadsTheExampleWithCrLfLineEnds) {
 
 TEST(ClassDocumentFileTest, ReadFailuresKeepWhatWasReadAndSayWhere) {
   std::string manyFunctions;
-  for (int i = 0; i <= TItemList::MaxItems; ++i)
-    manyFunctions += Item + "f=F" + std::to_string(i) + "\n" + End + "\n";
+  for (int i = 0; i <= TItemList::kMaxItems; ++i)
+    manyFunctions += kItem + "f=F" + std::to_string(i) + "\n" + kEnd + "\n";
   const struct {
     const char* name;
     std::string file;
@@ -178,13 +179,14 @@ TEST(ClassDocumentFileTest, ReadFailuresKeepWhatWasReadAndSayWhere) {
   } cases[] = {
       {"lineOf1023Bytes", "class=TX\n" + std::string(1023, 'x') + "\nheaderfile=h\n",
        "line 2: longer than 1022 bytes", [](auto& d) { d.Class = "TX"; }},
-      {"longLineInAnItemText", Item + "f=F\nok\n" + std::string(2000, 'y') + "\n" + End + "\n",
+      {"longLineInAnItemText", kItem + "f=F\nok\n" + std::string(2000, 'y') + "\n" + kEnd + "\n",
        "line 3: longer than 1022 bytes",
        [](auto& d) { d.Functions.SetItemText(d.Functions.AddItem("F"), {"ok"}); }},
       {"moreThan512ItemsOfOneKind", manyFunctions,
        "line 1025: more than 512 items of kind function",
        [](auto& d) {
-         for (int i = 0; i < TItemList::MaxItems; ++i) d.Functions.AddItem("F" + std::to_string(i));
+         for (int i = 0; i < TItemList::kMaxItems; ++i)
+           d.Functions.AddItem("F" + std::to_string(i));
        }},
   };
   TTempFolder folder;
@@ -342,7 +344,7 @@ TEST(ClassDocumentFileTest, FirstSaveAsksForTheFile) {
 
   EXPECT_TRUE(SaveDocument(doc, prompter));
   EXPECT_EQ(doc.FileName, folder.File("chosen.ini"));
-  EXPECT_EQ(TTempFolder::Read(doc.FileName), TTempFolder::Read(ExampleFile));
+  EXPECT_EQ(TTempFolder::Read(doc.FileName), TTempFolder::Read(kExampleFile));
 
   // Once FileName is set, Save writes there without asking.
   doc.Class = "TDisc";
@@ -355,10 +357,10 @@ TEST(ClassDocumentFileTest, OpenReadsTheChosenFile) {
   TClassDocument doc;
   doc.Class = "TOld";
   TScriptedPrompter prompter;
-  prompter.files = {ExampleFile};
+  prompter.files = {kExampleFile};
   EXPECT_TRUE(OpenDocument(doc, prompter));
   ExpectSameDocument(Circle(), doc);
-  EXPECT_EQ(doc.FileName, ExampleFile);
+  EXPECT_EQ(doc.FileName, kExampleFile);
   EXPECT_FALSE(prompter.lastRequest->forSaving);
   EXPECT_EQ(prompter.lastRequest->defaultExtension, "ini");
   EXPECT_TRUE(prompter.Messages().empty());

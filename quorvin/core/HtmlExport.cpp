@@ -19,13 +19,13 @@ namespace {
 
 // Every template line, page line and composed line of a run lives in one buffer
 // of this size; a composed line that is longer makes it grow.
-constexpr std::int32_t LineBufferSize = 2047;
+constexpr std::int32_t kLineBufferSize = 2047;
 // So that a template line holds at most 1022 bytes.
-constexpr int LineMaximum = 1023;
+constexpr int kLineMaximum = 1023;
 
-constexpr std::string_view CommentStart = "<!--";
-constexpr std::string_view CommentEnd = "-->";
-constexpr std::string_view RuleBlockStart = "{{..HERE..}}";
+constexpr std::string_view kCommentStart = "<!--";
+constexpr std::string_view kCommentEnd = "-->";
+constexpr std::string_view kRuleBlockStart = "{{..HERE..}}";
 // The four sections of a rule block, in order, each ended by a line holding its marker.
 enum TSection { sReplacements, sBoldWords, sItalic, sOperators, sCount };
 constexpr std::array<std::string_view, sCount> SectionEnds = {
@@ -38,9 +38,9 @@ constexpr std::array<TItemKind, 3> GeneratedKinds = {TItemKind::ikProperties,
 const char* const PageEnd = "<P><BR><P><BR><P><BR>";
 
 // In an ordinary template line: the title of the page being written.
-constexpr std::string_view TitleField = "{{..TITLE..}}";
+constexpr std::string_view kTitleField = "{{..TITLE..}}";
 // Between the class name and the kind's caption in an item page's title.
-constexpr std::string_view TitleDash = " \xE2\x80\x93 ";  // " – ", an en dash in UTF-8
+constexpr std::string_view kTitleDash = " \xE2\x80\x93 ";  // " – ", an en dash in UTF-8
 
 // One line of a rule block's section into the rules.
 void AddRuleLine(TExportRules& rules, TSection section, std::string_view line) {
@@ -193,19 +193,19 @@ class TExportRun {
   // Starts the item pages, opens the template, starts the class page, in this order.
   TExportResult Open() {
     using enum TExportFailure;
-    Line.SetSize(LineBufferSize, true);
-    const std::string classTitle(document_.Class.starts_with(HtmlPrefix)
-                                     ? std::string_view(document_.Class).substr(HtmlPrefix.size())
+    Line.SetSize(kLineBufferSize, true);
+    const std::string classTitle(document_.Class.starts_with(kHtmlPrefix)
+                                     ? std::string_view(document_.Class).substr(kHtmlPrefix.size())
                                      : std::string_view(document_.Class));
     for (const auto kind : AllItemKinds) {
       if (document_.Items(kind).Empty()) continue;
       TPage& page = ItemPage(kind);
       page.path = paths_.Of(kind);
-      page.title = HtmlEscaped(classTitle + std::string(TitleDash) + document_.KindName(kind),
+      page.title = HtmlEscaped(classTitle + std::string(kTitleDash) + document_.KindName(kind),
                                TApostrophe::Kept);
       if (auto started = Start(page); !started) return Failed(efItemPage, started.error);
     }
-    TemplateFile.maximum = LineMaximum;
+    TemplateFile.maximum = kLineMaximum;
     if (TemplateFile.name.empty()) return Failed(efTemplate, "no template is selected");
     if (!OpenRead(TemplateFile)) return Failed(efTemplate, WithReason(TemplateFile.name, errno));
     ClassPage.path = paths_.classPage;
@@ -258,14 +258,14 @@ class TExportRun {
     while (!AtEnd(TemplateFile)) {
       if (!ReadTemplateLine()) return TemplateReadFailed();
       const std::string_view line = LineOf(TemplateFile);
-      if (HasKey(CommentStart, line)) {
-        if (!HasKey(CommentEnd, line) && !SkipComment()) return TemplateReadFailed();
-      } else if (HasKey(RuleBlockStart, line)) {
+      if (HasKey(kCommentStart, line)) {
+        if (!HasKey(kCommentEnd, line) && !SkipComment()) return TemplateReadFailed();
+      } else if (HasKey(kRuleBlockStart, line)) {
         if (!ReadRuleBlock()) return TemplateReadFailed();
         WriteGeneratedBlock();
         Line = "";
         WriteToEveryPage(Line.Text());
-      } else if (HasKey(TitleField, line)) {
+      } else if (HasKey(kTitleField, line)) {
         WriteTitledLine(std::string(line));
       } else {
         WriteToEveryPage(line);
@@ -279,7 +279,7 @@ class TExportRun {
   bool SkipComment() {
     while (!AtEnd(TemplateFile)) {
       if (!ReadTemplateLine()) return false;
-      if (HasKey(CommentEnd, LineOf(TemplateFile))) break;
+      if (HasKey(kCommentEnd, LineOf(TemplateFile))) break;
     }
     return true;
   }
@@ -317,11 +317,11 @@ class TExportRun {
     const auto writeTo = [&](TPage& page) {
       Line = "";
       std::size_t from = 0;
-      for (auto at = line.find(TitleField); at != std::string::npos;
-           at = line.find(TitleField, from)) {
+      for (auto at = line.find(kTitleField); at != std::string::npos;
+           at = line.find(kTitleField, from)) {
         Line += std::string_view(line).substr(from, at - from);
         Line += page.title;
-        from = at + TitleField.size();
+        from = at + kTitleField.size();
       }
       Line += std::string_view(line).substr(from);
       WriteText(page, Line.Text());

@@ -312,19 +312,19 @@ TEST_F(HtmlExportTest, EmptyClassIsRefusedBeforeTheSave) {
 }
 
 // The pages of an earlier export, which a failed run must leave as they were.
-const std::vector<std::string> AllPages = {"T.html", "T_Function.html", "T_Properties.html",
-                                           "T_Events.html"};
+const std::vector<std::string> kAllPages = {"T.html", "T_Function.html", "T_Properties.html",
+                                            "T_Events.html"};
 
 void WriteEarlierPages(const TTempFolder& pages) {
-  for (const auto& name : AllPages) pages.Write(name, "earlier " + name);
+  for (const auto& name : kAllPages) pages.Write(name, "earlier " + name);
 }
 
 // Every earlier page as it was, and nothing else in the folder: no temporary file.
 void ExpectEarlierPagesOnly(const TTempFolder& pages, const std::set<std::string>& besides = {}) {
-  std::set<std::string> expected(AllPages.begin(), AllPages.end());
+  std::set<std::string> expected(kAllPages.begin(), kAllPages.end());
   expected.insert(besides.begin(), besides.end());
   EXPECT_EQ(FilesIn(pages.Path()), expected);
-  for (const auto& name : AllPages)
+  for (const auto& name : kAllPages)
     if (!besides.contains(name)) {
       EXPECT_EQ(TTempFolder::Read(pages.File(name)), "earlier " + name);
     }

@@ -99,7 +99,8 @@ TEST(ItemListTest, OperationsTable) {
 
 TEST(ItemListTest, The513thAddIsRefusedAndChangesNothing) {
   TItemList list(TItemKind::ikEvents);
-  for (int i = 0; i < TItemList::MaxItems; ++i) ASSERT_EQ(list.AddItem("e" + std::to_string(i)), i);
+  for (int i = 0; i < TItemList::kMaxItems; ++i)
+    ASSERT_EQ(list.AddItem("e" + std::to_string(i)), i);
   EXPECT_EQ(list.Count(), 512);
   EXPECT_EQ(list.AddItem("one too many"), -1);
   EXPECT_EQ(list.Count(), 512);

@@ -69,7 +69,7 @@ void MarkBold(std::string& line, std::string_view mark, std::string_view after, 
 }  // namespace
 
 std::string PrepareLine(const TExportRules& rules, std::string_view text) {
-  if (text.starts_with(HtmlPrefix)) return std::string(text.substr(HtmlPrefix.size()));
+  if (text.starts_with(kHtmlPrefix)) return std::string(text.substr(kHtmlPrefix.size()));
   std::string result(text);
   for (const auto& pair : rules.Replacements) Replace(result, pair.From, pair.To);
   return result;
@@ -77,7 +77,7 @@ std::string PrepareLine(const TExportRules& rules, std::string_view text) {
 
 std::string FormatLine(const TExportRules& rules, bool& inItalicBlock, std::string_view text) {
   std::string line = PrepareLine(rules, text);
-  if (text.starts_with(HtmlPrefix)) return line;
+  if (text.starts_with(kHtmlPrefix)) return line;
 
   if (const auto at = FindFrom(line, rules.After, 0); at != npos) {
     line.insert(at, "<I>");

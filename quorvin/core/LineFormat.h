@@ -29,7 +29,7 @@ struct TExportRules {
 };
 
 // The prefix of a line that is HTML and not code.
-inline constexpr std::string_view HtmlPrefix = "<HTML>";
+inline constexpr std::string_view kHtmlPrefix = "<HTML>";
 
 // For the one-line fields: the text without its "<HTML>" prefix when it has one,
 // otherwise the text with the replacement pairs applied.

@@ -8,12 +8,12 @@
 namespace {
 
 // template.ini lines are at most 1022 bytes, like the other settings files.
-constexpr std::size_t LongestTemplateIniLine = 1022;
+constexpr std::size_t kLongestTemplateIniLine = 1022;
 
 }  // namespace
 
 void TMacroMenu::Read(const std::string& path, Prompter& prompter) {
-  TSizedLineFile<LongestTemplateIniLine> file(path);
+  TSizedLineFile<kLongestTemplateIniLine> file(path);
   if (!OpenRead(file)) {
     prompter.Error("Canot open template.ini!!!", path);
     return;

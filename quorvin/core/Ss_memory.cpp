@@ -13,7 +13,7 @@ std::string_view UpToZero(std::string_view text) { return text.substr(0, text.fi
 
 TSS_String::TSS_String(TReallocate reallocate)
     : Reallocate_(reallocate != nullptr ? reallocate : &std::realloc) {
-  Resize(DefaultSize);
+  Resize(kDefaultSize);
   Buffer_[0] = '\0';
 }
 

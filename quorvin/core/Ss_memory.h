@@ -24,7 +24,7 @@ class TSS_String {
   // bytes kept, or null (the old block untouched) when there is no room.
   using TReallocate = void* (*)(void* block, std::size_t n);
 
-  static constexpr std::int32_t DefaultSize = 32;
+  static constexpr std::int32_t kDefaultSize = 32;
 
   // `reallocate` is where the storage comes from; tests pass one that fails.
   explicit TSS_String(TReallocate reallocate = nullptr);
@@ -74,6 +74,6 @@ class TSS_String {
   TReallocate Reallocate_;
   char* Buffer_ = nullptr;
   std::int32_t Capacity_ = 0;
-  std::int32_t Size_ = DefaultSize;
+  std::int32_t Size_ = kDefaultSize;
   bool Failed_ = false;
 };

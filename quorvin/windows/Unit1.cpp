@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int EditMaxLength = 512;
+constexpr int kEditMaxLength = 512;
 
 QString Name(const char* name) { return QString::fromLatin1(name); }
 
@@ -49,7 +49,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRe
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& geometry) {
   auto* edit = Named(new QLineEdit(parent), name);
-  edit->setMaxLength(EditMaxLength);
+  edit->setMaxLength(kEditMaxLength);
   edit->setGeometry(geometry);
   return edit;
 }

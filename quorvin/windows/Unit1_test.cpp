@@ -28,7 +28,7 @@ Q_DECLARE_METATYPE(TAnswer)
 namespace {
 
 // The TCircle golden document's file, as the core's tests have it.
-const std::string ExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
+const std::string kExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
 
 // One main window over a fresh program folder, answering through a scripted prompter.
 struct TWindow {
@@ -182,7 +182,7 @@ class TForm1Test : public QObject {
     const auto path = w.folder.File("TCircle.ini");
     w.prompter.files.push_back(path);
     QTest::keyClick(w.form.Memo(), Qt::Key_F2);
-    QCOMPARE(TTempFolder::Read(path), TTempFolder::Read(ExampleFile));
+    QCOMPARE(TTempFolder::Read(path), TTempFolder::Read(kExampleFile));
     QCOMPARE(w.form.Document().FileName, path);
 
     TWindow other;
@@ -201,7 +201,7 @@ class TForm1Test : public QObject {
   void newClearsEverythingWithoutAsking() {
     TWindow w;
     const auto path =
-        w.folder.Write("doc.ini", TTempFolder::Read(ExampleFile) + "functionsname=Methods\n");
+        w.folder.Write("doc.ini", TTempFolder::Read(kExampleFile) + "functionsname=Methods\n");
     w.Open(path);
     QCOMPARE(w.Text("Button3"), QStringLiteral("Methods"));
     w.prompter.shown.clear();
@@ -264,7 +264,7 @@ class TForm1Test : public QObject {
     QFETCH(QString, pasted);
     QFETCH(QString, message);
     TWindow w;
-    const auto path = w.folder.Write("doc.ini", TTempFolder::Read(ExampleFile));
+    const auto path = w.folder.Write("doc.ini", TTempFolder::Read(kExampleFile));
     w.Open(path);
     auto* edit = Child<QLineEdit>(w.form, "Edit1");
     edit->clear();
@@ -276,7 +276,7 @@ class TForm1Test : public QObject {
     edit->insert(pasted);
     w.Trigger("Save");
     QCOMPARE(w.prompter.Messages(), std::vector<std::string>{message.toStdString()});
-    QCOMPARE(TTempFolder::Read(path), TTempFolder::Read(ExampleFile));
+    QCOMPARE(TTempFolder::Read(path), TTempFolder::Read(kExampleFile));
   }
 
   // Work typed into an opened document meets New, Open or closing; "Save ?" decides.
@@ -300,7 +300,7 @@ class TForm1Test : public QObject {
     QFETCH(bool, goesOn);
     QFETCH(bool, saved);
     TWindow w;
-    const auto old = TTempFolder::Read(ExampleFile);
+    const auto old = TTempFolder::Read(kExampleFile);
     const auto path = w.folder.Write("doc.ini", old);
     const auto other = w.folder.Write("other.ini", "class=TOther\n");
     w.Open(path);
@@ -339,7 +339,7 @@ class TForm1Test : public QObject {
     QFETCH(QString, command);
     QFETCH(bool, withFile);
     TWindow w;
-    const auto old = TTempFolder::Read(ExampleFile);
+    const auto old = TTempFolder::Read(kExampleFile);
     const auto path = w.folder.Write("doc.ini", old);
     if (withFile) w.Open(path);
     w.form.show();
@@ -365,7 +365,7 @@ class TForm1Test : public QObject {
   // a rename that keeps the caption.
   void noQuestionWhenNothingChanged() {
     TWindow w;
-    w.Open(w.folder.Write("doc.ini", TTempFolder::Read(ExampleFile)));
+    w.Open(w.folder.Write("doc.ini", TTempFolder::Read(kExampleFile)));
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     QTest::mouseClick(Child<QCheckBox>(w.form, "CheckBox1"), Qt::LeftButton);
@@ -396,7 +396,7 @@ class TForm1Test : public QObject {
     QFETCH(QString, change);
     TWindow w;
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Quorvin"));
-    const auto path = w.folder.Write("TCircle.ini", TTempFolder::Read(ExampleFile));
+    const auto path = w.folder.Write("TCircle.ini", TTempFolder::Read(kExampleFile));
     w.Open(path);
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
@@ -417,7 +417,7 @@ class TForm1Test : public QObject {
 
   void saveAsWritesANewFileThatBecomesTheDocumentsFile() {
     TWindow w;
-    const auto old = TTempFolder::Read(ExampleFile);
+    const auto old = TTempFolder::Read(kExampleFile);
     const auto path = w.folder.Write("doc.ini", old);
     w.Open(path);
     w.form.show();
@@ -448,7 +448,7 @@ class TForm1Test : public QObject {
 
   void saveAsThatFailsKeepsTheDocumentsFile() {
     TWindow w;
-    const auto path = w.folder.Write("doc.ini", TTempFolder::Read(ExampleFile));
+    const auto path = w.folder.Write("doc.ini", TTempFolder::Read(kExampleFile));
     w.Open(path);
     w.form.Memo()->setPlainText(QString(1100, QLatin1Char('x')));
     w.prompter.files.push_back(w.folder.File("copy.ini"));
@@ -625,7 +625,7 @@ class TForm1Test : public QObject {
   void textsComeBackByteForByte_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("headerFile");  // as Edit1 shows it
-    const QByteArray example = QByteArray::fromStdString(TTempFolder::Read(ExampleFile));
+    const QByteArray example = QByteArray::fromStdString(TTempFolder::Read(kExampleFile));
     // Windows-1250 bytes, a no-break space among them: shown one character per byte.
     QTest::newRow("codePage") << QByteArray(example)
                                      .replace("shapes.h", "\x8A\xE8\xF8.h")

@@ -204,7 +204,7 @@ void TForm2::Button1Click() {
   const int row = Items().AddItem(codec_->Encode(name));
   if (row < 0) {
     prompter_.Error("Maximum items(functions, properties, events): " +
-                    std::to_string(TItemList::MaxItems));
+                    std::to_string(TItemList::kMaxItems));
     return;
   }
   {

@@ -206,7 +206,7 @@ class TItemsEditorTest : public QObject {
 
   void the513thAddShowsTheMaximumAndChangesNothing() {
     TEditorFixture f;
-    for (int i = f.document.Functions.Count(); i < TItemList::MaxItems; ++i)
+    for (int i = f.document.Functions.Count(); i < TItemList::kMaxItems; ++i)
       f.document.Functions.AddItem("f" + std::to_string(i));
     f.form.Open(f.document, TItemKind::ikFunctions, f.codec, nullptr);
     QVERIFY(QTest::qWaitForWindowActive(&f.form));

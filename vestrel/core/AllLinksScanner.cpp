@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "AsciiCase.h"
 #include "CharacterReferences.h"
 #include "PageLineReader.h"
 #include "ScanText.h"
@@ -13,18 +14,12 @@ constexpr auto npos = std::string_view::npos;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The first `tag` ("<title" or "</title", lower case) at or after `from` and before
 // `to`, in any case, that a blank, "/" or ">" follows (or the line's end).
 std::size_t FindTag(std::string_view line, std::string_view tag, std::size_t from, std::size_t to) {
   for (auto at = line.find('<', from); at != npos && at < to; at = line.find('<', at + 1)) {
     if (line.size() - at < tag.size()) return npos;
-    std::size_t i = 1;
-    while (i < tag.size() && Lower(line[at + i]) == tag[i]) ++i;
-    if (i < tag.size()) continue;
+    if (!HoldsAtInAnyCase(line, at, tag)) continue;
     const auto after = at + tag.size();
     if (after == line.size() || IsBlank(line[after]) || line[after] == '/' || line[after] == '>')
       return at;
@@ -57,7 +52,7 @@ TAllLinksScanner::TAllLinksScanner(const TSearchSettings& settings, const TScann
     : settings_(settings),
       page_(page),
       sink_(sink),
-      startEndsInLetter_(!settings.LinkStart.empty() && IsLetter(settings.LinkStart.back())) {}
+      startEndsInLetter_(!settings.LinkStart.empty() && IsAsciiLetter(settings.LinkStart.back())) {}
 
 std::size_t TAllLinksScanner::FindLinkStart(std::string_view search, std::size_t from) const {
   const auto& start = settings_.LinkStart;

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
+#include "AsciiCase.h"
 #include "HtmlEscape.h"
 
 namespace {
@@ -15,17 +17,8 @@ namespace {
 // lower case; `at` holds a '<'.
 bool StartsScriptMarkup(std::string_view text, std::size_t at) {
   static constexpr std::string_view kMarkups[] = {"</script", "<script", "<!--"};
-  for (const auto markup : kMarkups) {
-    if (text.size() - at < markup.size()) continue;
-    std::size_t i = 1;
-    for (; i < markup.size(); ++i) {
-      char c = text[at + i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != markup[i]) break;
-    }
-    if (i == markup.size()) return true;
-  }
-  return false;
+  return std::any_of(std::begin(kMarkups), std::end(kMarkups),
+                     [&](std::string_view markup) { return HoldsAtInAnyCase(text, at, markup); });
 }
 
 // The escape of the character at `i` when it needs one, else nothing. A backslash
@@ -60,15 +53,6 @@ void AppendJsEscapedPlain(std::string& out, std::string_view text, char quote) {
 }
 
 namespace {
-
-constexpr std::uint64_t kOnes = 0x0101010101010101;
-
-// Nonzero when one of the eight bytes of `word` is `c`: a byte of word ^ c is zero
-// there, and only a zero byte borrows into its own high bit.
-std::uint64_t HasByte(std::uint64_t word, unsigned char c) {
-  const std::uint64_t x = word ^ (kOnes * c);
-  return (x - kOnes) & ~x & (kOnes * 0x80);
-}
 
 bool MayNeedEscape(std::uint64_t word, char quote) {
   return (HasByte(word, '\\') | HasByte(word, static_cast<unsigned char>(quote)) |

@@ -17,6 +17,9 @@ inline constexpr std::string_view kIntroduceEnd = "//...end introduce files in i
 inline constexpr std::string_view kBetterBetter = "//...better better...//";
 inline constexpr std::string_view kYesStart = "//...YES files in index...//";
 inline constexpr std::string_view kYesEnd = "//...end YES files in index...//";
+inline constexpr std::string_view kAll[] = {kBlockStart,   kBlockEnd,       kNamesStart,
+                                            kNamesEnd,     kIntroduceStart, kIntroduceEnd,
+                                            kBetterBetter, kYesStart,       kYesEnd};
 }  // namespace IndexMarker
 
 namespace IndexKey {

@@ -155,12 +155,6 @@ class TIndexRead {
 
 }  // namespace
 
-TOpenResult OpenIndex(TIndexDocument& document, Prompter& prompter) {
-  const auto path = prompter.AskFile(IndexFileDialogRequest(false));
-  if (!path) return TOpenResult::Cancelled;
-  return OpenIndexFile(document, *path, prompter);
-}
-
 std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path) {
   document.New();
   document.IndexFileName = path;
@@ -173,11 +167,4 @@ std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::s
   // A later Save must ask where to write, not overwrite this file with a part of it.
   if (failure) document.IndexFileName.clear();
   return failure;
-}
-
-TOpenResult OpenIndexFile(TIndexDocument& document, const std::string& path, Prompter& prompter) {
-  const auto failure = ReadIndexFile(document, path);
-  if (!failure) return TOpenResult::Opened;
-  prompter.Error(SaveMessageText(*failure), failure->detail);
-  return TOpenResult::Failed;
 }

@@ -20,9 +20,10 @@ class IndexReaderTest : public TIndexFixture {
     return text + "//...end name files in index...//\n";
   }
 
-  TOpenResult Open(const std::string& text) {
+  // What made the Open fail, if it failed.
+  std::optional<TSaveMessage> Open(const std::string& text) {
     path = folder.Write("help/index.html", text);
-    return OpenIndexFile(document, path, prompter);
+    return ReadIndexFile(document, path);
   }
 
   TLines Paths() const {
@@ -64,8 +65,7 @@ TEST_F(IndexReaderTest, AnIndexWrittenBySaveOpensToTheSameDocumentAndSavesTheSam
 
   document.New();
   document.Pages.AppendPage("/stale.htm");
-  EXPECT_EQ(OpenIndexFile(document, output, prompter), TOpenResult::Opened);
-  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_EQ(ReadIndexFile(document, output), std::nullopt);
   EXPECT_EQ(document.Pages.Paths, before);
   EXPECT_EQ(document.Pages.Comments, (TLines{"", "Bee's \"page\"", "", "", ""}));
   EXPECT_EQ(Flagged(), (TLines{"1", "4"}));
@@ -158,9 +158,7 @@ TEST_F(IndexReaderTest, ReadsTheBlocksCommentLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     document.New();
-    prompter = {};
-    EXPECT_EQ(Open(c.framed ? Block(c.body) : c.body), TOpenResult::Opened);
-    EXPECT_TRUE(prompter.Messages().empty());
+    EXPECT_EQ(Open(c.framed ? Block(c.body) : c.body), std::nullopt);
     EXPECT_EQ(Paths(), c.paths);
     EXPECT_EQ(document.Pages.Comments, c.comments);
     EXPECT_EQ(Flagged(), c.flagged);
@@ -201,9 +199,9 @@ TEST_F(IndexReaderTest, FailuresKeepWhatWasReadAndClearTheFileName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     document.New();
-    prompter = {};
-    EXPECT_EQ(Open(c.file), TOpenResult::Failed);
-    EXPECT_EQ(prompter.Messages(), TLines{"Error read !!!"});
+    const auto failure = Open(c.file);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(SaveMessageText(*failure), "Error read !!!");
     EXPECT_EQ(Paths(), c.paths);
     EXPECT_EQ(document.Pages.Comments, c.comments);
     EXPECT_EQ(Flagged(), TLines{});  // nothing after the failure was read
@@ -217,32 +215,13 @@ TEST_F(IndexReaderTest, AMissingFileLeavesANewDocumentWithoutAFileName) {
   document.Pages.AppendPage("/old.htm");
   document.IndexVar = "old";
   document.IndexFileName = "/old.html";
-  EXPECT_EQ(OpenIndexFile(document, folder.File("missing.html"), prompter), TOpenResult::Failed);
-  EXPECT_EQ(prompter.Messages(), TLines{"Canot open !!!"});
-  EXPECT_EQ(prompter.shown.back().detail,
-            folder.File("missing.html") + ": No such file or directory");
+  const auto failure = ReadIndexFile(document, folder.File("missing.html"));
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(SaveMessageLine(*failure),
+            "Canot open !!!: " + folder.File("missing.html") + ": No such file or directory");
   EXPECT_EQ(document.Pages.Count(), 0);
   EXPECT_EQ(document.IndexVar, "my_indexs");
   EXPECT_EQ(document.IndexFileName, "");
-}
-
-TEST_F(IndexReaderTest, TheDialogAsksForAnHtmlFileAndCancelChangesNothing) {
-  document.Pages.AppendPage("/old.htm");
-  document.IndexFileName = "/old.html";
-  prompter.files.push_back(std::nullopt);
-  EXPECT_EQ(OpenIndex(document, prompter), TOpenResult::Cancelled);
-  EXPECT_EQ(document.Pages.Paths, TLines{"/old.htm"});
-  EXPECT_EQ(document.IndexFileName, "/old.html");
-  ASSERT_TRUE(prompter.lastRequest);
-  EXPECT_EQ(prompter.lastRequest->defaultExtension, "html");
-  EXPECT_EQ(prompter.lastRequest->filters[0].patterns, (TLines{"*.html", "*.htm"}));
-  EXPECT_FALSE(prompter.lastRequest->forSaving);
-
-  const auto index = folder.Write("help/index.html", Block(Names({"a.htm"})));
-  prompter.files.push_back(index);
-  EXPECT_EQ(OpenIndex(document, prompter), TOpenResult::Opened);
-  EXPECT_EQ(Paths(), TLines{"a.htm"});
-  EXPECT_EQ(document.IndexFileName, index);
 }
 
 TEST_F(IndexReaderTest, APageWithoutABlockKeepsItsTextAsTheHeadOfTheNextSave) {
@@ -255,11 +234,11 @@ TEST_F(IndexReaderTest, APageWithoutABlockKeepsItsTextAsTheHeadOfTheNextSave) {
 
 TEST_F(IndexReaderTest, NamesPastTheLimitAreLeftOut) {
   TLines names;
-  for (int i = 0; i < TPageList::MaxFiles + 2; ++i) names.push_back(std::to_string(i) + ".htm");
+  for (int i = 0; i < TPageList::kMaxFiles + 2; ++i) names.push_back(std::to_string(i) + ".htm");
   EXPECT_EQ(Open(Block(Names(names) + "//...YES files in index...//\n//10001\n//9999\n"
                                       "//...end YES files in index...//\n")),
-            TOpenResult::Opened);
-  EXPECT_EQ(document.Pages.Count(), TPageList::MaxFiles);
+            std::nullopt);
+  EXPECT_EQ(document.Pages.Count(), TPageList::kMaxFiles);
   EXPECT_EQ(Flagged(), TLines{"9999"});
 }
 

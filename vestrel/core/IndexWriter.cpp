@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "AllLinksScanner.h"
+#include "AsciiCase.h"
 #include "FileReplacement.h"
 #include "FolderListing.h"
 #include "IndexBlock.h"
@@ -26,18 +27,19 @@ std::string SystemDetail(const std::string& path) {
   return error == 0 ? path : path + ": " + std::strerror(error);
 }
 
-// What a "//" line must not hold: it would end the page's script there, or make the
-// line two.
-std::optional<std::string_view> ScriptBreaker(std::string_view text) {
+// What the "//" line `key` + `text` must not hold: it would end the page's script
+// there, make the line two, or end its part of the update block when Open reads it
+// back (the two slashes in front of a page's name can begin a marker).
+std::optional<std::string> LineBreaker(std::string_view key, std::string_view text) {
   if (text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos)
     return "a line break";
   if (text.find("\xE2\x80\xA8") != std::string_view::npos) return "U+2028";
   if (text.find("\xE2\x80\xA9") != std::string_view::npos) return "U+2029";
   if (text.find("<!--") != std::string_view::npos) return "\"<!--\"";
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (lower.find("</script") != std::string_view::npos) return "\"</script\"";
+  if (ContainsInAnyCase(text, "</script")) return "\"</script\"";
+  const std::string line = std::string(key) + std::string(text);
+  for (const auto marker : IndexMarker::kAll)
+    if (line.find(marker) != std::string::npos) return "the marker \"" + std::string(marker) + "\"";
   return std::nullopt;
 }
 
@@ -86,28 +88,28 @@ class TIndexSave : TLinkSink {
   }
 
   // The texts of the "//" lines that Open reads back, refused before anything is
-  // written when one would end the page's script or break its line.
+  // written when one would end the page's script, break its line or cut its block.
   bool CheckRecord() {
-    const std::pair<const char*, const std::string*> names[] = {
-        {"index", &document_.IndexVar},
-        {"link", &document_.LinkVar},
-        {"linkname", &document_.LinkNameVar},
-        {"linktofiles", &document_.LinkToFilesVar},
-        {"filenames", &document_.FileNamesVar}};
+    const std::pair<std::string_view, const std::string*> names[] = {
+        {IndexKey::kIndex, &document_.IndexVar},
+        {IndexKey::kLink, &document_.LinkVar},
+        {IndexKey::kLinkName, &document_.LinkNameVar},
+        {IndexKey::kLinkToFiles, &document_.LinkToFilesVar},
+        {IndexKey::kFileNames, &document_.FileNamesVar}};
     for (const auto& [key, value] : names)
-      if (const auto holds = ScriptBreaker(*value))
+      if (const auto holds = LineBreaker(key, *value))
         return Fail(TSaveMessageKind::WriteError,
-                    std::string("the name ") + key + " holds " + std::string(*holds));
+                    "the name " + std::string(key.substr(2, key.size() - 3)) + " holds " + *holds);
     const auto& pages = document_.Pages;
     for (int k = 0; k < pages.Count(); ++k) {
       const auto& path = pages.Paths[static_cast<std::size_t>(k)];
-      if (const auto holds = ScriptBreaker(Relative(k)))
+      if (const auto holds = LineBreaker("//", Relative(k)))
         return Fail(TSaveMessageKind::WriteError,
-                    "the page " + path + ": its name holds " + std::string(*holds));
+                    "the page " + path + ": its name holds " + *holds);
       if (!pages.IndexFlag(k)) continue;  // only the comments of marked pages are written
-      if (const auto holds = ScriptBreaker(pages.Comments[static_cast<std::size_t>(k)]))
+      if (const auto holds = LineBreaker("//", pages.Comments[static_cast<std::size_t>(k)]))
         return Fail(TSaveMessageKind::WriteError,
-                    "the page " + path + ": its comment holds " + std::string(*holds));
+                    "the page " + path + ": its comment holds " + *holds);
     }
     return true;
   }

@@ -300,9 +300,10 @@ const TFailureCase kFailureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, IndexWriterFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The "//" lines are written as they stand, so what would end the script there is
-// refused before anything is written, with the page and what it holds.
-TEST_F(IndexWriterTest, RefusesNamesAndCommentsThatWouldEndTheScript) {
+// The "//" lines are written as they stand, so what would end the script there, or
+// end its part of the block when the page is opened again, is refused before
+// anything is written, with the page and what it holds.
+TEST_F(IndexWriterTest, RefusesNamesAndCommentsThatWouldEndTheScriptOrTheBlock) {
   const struct {
     std::string name, comment;
     bool marked;
@@ -314,6 +315,10 @@ TEST_F(IndexWriterTest, RefusesNamesAndCommentsThatWouldEndTheScript) {
       {"a.htm", "two\nlines", true, "its comment holds a line break"},
       {"x</script.htm", "", false, "its name holds \"</script\""},
       {"x\xE2\x80\xA8.htm", "", false, "its name holds U+2028"},
+      {"a.htm", "x //...end introduce files in index...// y", true,
+       "its comment holds the marker \"//...end introduce files in index...//\""},
+      {"a//...end name files in index...//b.htm", "", false,
+       "its name holds the marker \"//...end name files in index...//\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.detail);

@@ -14,7 +14,7 @@ void TPageList::ClearPages() {
 }
 
 bool TPageList::AppendPage(const std::string& path) {
-  if (Count() >= MaxFiles) return false;
+  if (Count() >= kMaxFiles) return false;
   IndexFlags[Paths.size()] = 0;
   Paths.push_back(path);
   Comments.emplace_back();

@@ -9,7 +9,7 @@
 
 class TPageList {
  public:
-  static constexpr int MaxFiles = 10000;
+  static constexpr int kMaxFiles = 10000;
 
   TPageList() { ClearPages(); }
 
@@ -18,7 +18,7 @@ class TPageList {
   // No entries, no selection, every flag clear.
   void ClearPages();
   // Appends (path, empty comment, flag clear) without touching the selection;
-  // false when the list already holds MaxFiles entries.
+  // false when the list already holds kMaxFiles entries.
   bool AppendPage(const std::string& path);
   // The user's Add: AppendPage, then the new entry is selected.
   bool AddPage(const std::string& path);
@@ -41,7 +41,7 @@ class TPageList {
   std::vector<std::string> Comments;
   // One flag per list position, a fixed table: a flag belongs to a position, and
   // every operation that moves entries moves their flags.
-  std::array<unsigned char, MaxFiles> IndexFlags{};
+  std::array<unsigned char, kMaxFiles> IndexFlags{};
   int Selected = -1;
 
  private:

@@ -103,7 +103,7 @@ TEST(PageListTest, SortOrdersWithoutRegardToCaseAndClearsCommentsAndFlags) {
   // "A.htm" and "a.htm" compare equal: they keep their order.
   EXPECT_EQ(list.Paths, (std::vector<std::string>{"/h/A.htm", "/h/a.htm", "/h/b.htm", "/h/c.htm"}));
   EXPECT_EQ(list.Comments, (std::vector<std::string>(4, "")));
-  for (int i = 0; i < TPageList::MaxFiles; ++i) ASSERT_FALSE(list.IndexFlag(i)) << i;
+  for (int i = 0; i < TPageList::kMaxFiles; ++i) ASSERT_FALSE(list.IndexFlag(i)) << i;
   EXPECT_EQ(list.Selected, 1);
 }
 
@@ -117,18 +117,18 @@ TEST(PageListTest, SortKeepsEqualPathsInTheirOrderWhateverTheirCase) {
 
 TEST(PageListTest, HoldsTenThousandEntriesAtMost) {
   TPageList list;
-  for (int i = 0; i < TPageList::MaxFiles - 1; ++i)
+  for (int i = 0; i < TPageList::kMaxFiles - 1; ++i)
     ASSERT_TRUE(list.AppendPage("/h/p" + std::to_string(i) + ".htm"));
-  list.SetIndexFlag(TPageList::MaxFiles - 2, true);
+  list.SetIndexFlag(TPageList::kMaxFiles - 2, true);
   EXPECT_TRUE(list.AddPage("/h/last.htm"));  // the 10000th
-  EXPECT_EQ(list.Selected, TPageList::MaxFiles - 1);
+  EXPECT_EQ(list.Selected, TPageList::kMaxFiles - 1);
   EXPECT_FALSE(list.AddPage("/h/more.htm"));
   EXPECT_FALSE(list.AppendPage("/h/more.htm"));
-  EXPECT_EQ(list.Count(), TPageList::MaxFiles);
+  EXPECT_EQ(list.Count(), TPageList::kMaxFiles);
   EXPECT_EQ(list.Paths.back(), "/h/last.htm");
-  EXPECT_EQ(list.Selected, TPageList::MaxFiles - 1);
-  EXPECT_TRUE(list.IndexFlag(TPageList::MaxFiles - 2));
-  EXPECT_FALSE(list.IndexFlag(TPageList::MaxFiles - 1));
+  EXPECT_EQ(list.Selected, TPageList::kMaxFiles - 1);
+  EXPECT_TRUE(list.IndexFlag(TPageList::kMaxFiles - 2));
+  EXPECT_FALSE(list.IndexFlag(TPageList::kMaxFiles - 1));
 }
 
 TEST(PageListTest, ClearEmptiesEverything) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "AsciiCase.h"
 #include "CharacterReferences.h"
 #include "IndexLineFile.h"
 #include "ScanText.h"

@@ -1,34 +1,9 @@
 #include "ScanText.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <iterator>
 
 #include "FolderListing.h"
-
-// Eight bytes at a time: every line that may hold a link passes through here.
-void AsciiUpper(const char* from, char* to, std::size_t size) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHigh = kOnes * 0x80;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from + i, 8);
-    // With the high bits cleared no sum carries into the next byte; a byte's high bit
-    // then tells whether it reached 'a', or passed 'z'. Bytes above 127 stay as they are.
-    const std::uint64_t low = word & ~kHigh;
-    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
-    const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
-    const std::uint64_t lower = fromA & ~pastZ & ~word & kHigh;
-    word ^= lower >> 2;  // 0x80 >> 2 is the 0x20 between 'a' and 'A'
-    std::memcpy(to + i, &word, 8);
-  }
-  for (; i < size; ++i) {
-    const char c = from[i];
-    to[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-}
 
 bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefixes) {
   return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {

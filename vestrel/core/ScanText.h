@@ -5,11 +5,6 @@
 #include <string_view>
 #include <vector>
 
-// Case-insensitive search compares upper-cased texts; only ASCII letters change, so
-// a text and its search form have the same length and positions. `to` may be `from`.
-void AsciiUpper(const char* from, char* to, std::size_t size);
-inline void AsciiUpper(std::string& text) { AsciiUpper(text.data(), text.data(), text.size()); }
-
 // True when `text` begins with one of `prefixes`; an empty prefix begins no text.
 bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefixes);
 

@@ -18,7 +18,7 @@ QString Show(const std::string& bytes) {
 std::string Bytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
 // Where an item of the folder list leads.
-constexpr int PathRole = Qt::UserRole;
+constexpr int kPathRole = Qt::UserRole;
 
 std::vector<std::string> Places() {
   std::vector<std::string> places{"/", Bytes(QDir::homePath())};
@@ -79,11 +79,11 @@ bool TFolderChain::Enter(const std::string& folder) {
   here->setFont(bold);
   if (folder_ != "/") {
     auto* up = new QListWidgetItem(QStringLiteral(".."), folders_);
-    up->setData(PathRole, QByteArray::fromStdString(Parent(folder_)));
+    up->setData(kPathRole, QByteArray::fromStdString(Parent(folder_)));
   }
   for (const auto& name : *subfolders) {
     auto* item = new QListWidgetItem(name, folders_);
-    item->setData(PathRole, QByteArray::fromStdString(JoinPath(folder_, Bytes(name))));
+    item->setData(kPathRole, QByteArray::fromStdString(JoinPath(folder_, Bytes(name))));
   }
 
   files_->clear();
@@ -112,7 +112,7 @@ void TFolderChain::PlaceChosen(int index) {
 }
 
 void TFolderChain::FolderActivated(QListWidgetItem* item) {
-  const auto path = item->data(PathRole).toByteArray();
+  const auto path = item->data(kPathRole).toByteArray();
   if (!path.isEmpty()) Enter(path.toStdString());
 }
 

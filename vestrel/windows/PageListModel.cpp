@@ -20,7 +20,7 @@ QVariant TPageListModel::data(const QModelIndex& index, int role) const {
 }
 
 int TPageListModel::AddPages(const std::vector<std::string>& paths) {
-  const int room = TPageList::MaxFiles - pages_.Count();
+  const int room = TPageList::kMaxFiles - pages_.Count();
   const int accepted = std::min(room, static_cast<int>(paths.size()));
   if (accepted > 0) {
     beginInsertRows({}, pages_.Count(), pages_.Count() + accepted - 1);

@@ -35,9 +35,9 @@
 
 namespace {
 
-constexpr int BottomStripHeight = 193;
-constexpr int RightColumnWidth = 54;
-const QString LastFolderKey = QStringLiteral("lastFolder");
+constexpr int kBottomStripHeight = 193;
+constexpr int kRightColumnWidth = 54;
+const QString kLastFolderKey = QStringLiteral("lastFolder");
 
 // A column of controls placed top to bottom, without gaps.
 QWidget* Column(QWidget* parent, int width) {
@@ -73,7 +73,7 @@ TForm1::TForm1(const TFilePlaces& places, Prompter& prompter, QWidget* parent)
   CreateMenus();
   chain_ = new TFolderChain(DriveComboBox1, DirectoryListBox1, FileListBox1, prompter_, this);
   // The folder of the last run, when it is still there.
-  const QString lastFolder = RememberedValue(LastFolderKey);
+  const QString lastFolder = RememberedValue(kLastFolderKey);
   if (!lastFolder.isEmpty() && QDir(lastFolder).exists())
     chain_->Enter(QFile::encodeName(lastFolder).toStdString());
   RestoreGeometry(*this);
@@ -137,7 +137,7 @@ void TForm1::CreatePageListArea(QWidget* parent) {
 }
 
 void TForm1::CreateRightColumn(QWidget* parent) {
-  rightColumn_ = Column(parent, RightColumnWidth);
+  rightColumn_ = Column(parent, kRightColumnWidth);
   AddButton(rightColumn_, "Button4", QStringLiteral("Up"), &TForm1::Button4Click);
   AddButton(rightColumn_, "Button8", QStringLiteral("Sort"), &TForm1::Button8Click);
   AddButton(rightColumn_, "Button3", QStringLiteral("Down"), &TForm1::Button3Click);
@@ -224,10 +224,11 @@ void TForm1::CreateMenus() {
 
 void TForm1::ArrangeAreas() {
   const QSize area = centralWidget()->size();
-  const int top = std::max(0, area.height() - BottomStripHeight);
-  bottomStrip_->setGeometry(0, area.height() - BottomStripHeight, area.width(), BottomStripHeight);
-  rightColumn_->setGeometry(area.width() - RightColumnWidth, 0, RightColumnWidth, top);
-  listArea_->setGeometry(0, 0, std::max(0, area.width() - RightColumnWidth), top);
+  const int top = std::max(0, area.height() - kBottomStripHeight);
+  bottomStrip_->setGeometry(0, area.height() - kBottomStripHeight, area.width(),
+                            kBottomStripHeight);
+  rightColumn_->setGeometry(area.width() - kRightColumnWidth, 0, kRightColumnWidth, top);
+  listArea_->setGeometry(0, 0, std::max(0, area.width() - kRightColumnWidth), top);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -271,7 +272,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   StoreGeometry(*this);
-  Remember(LastFolderKey, QFile::decodeName(chain_->Folder().c_str()));
+  Remember(kLastFolderKey, QFile::decodeName(chain_->Folder().c_str()));
   event->accept();
 }
 
@@ -418,28 +419,31 @@ void TForm1::Button7Click() {
 
 void TForm1::Button6Click() {
   if (!MayDropDocument()) return;
-  const QScopedValueRollback changing(changingList_, true);
-  auto result = TOpenResult::Cancelled;
-  pageModel_->Replace([&] { result = OpenIndex(document_, prompter_); });
-  if (result == TOpenResult::Cancelled)
-    SelectRow(document_.Pages.Selected);  // the document is as it was
-  else
-    ShowOpenedDocument();
-  if (result == TOpenResult::Opened) recentFiles_->Add(document_.IndexFileName);
-  CheckBox1Click();  // the "Index" box applied again
+  std::optional<std::string> path;
+  {
+    const QScopedValueRollback changing(changingList_, true);
+    path = prompter_.AskFile(IndexFileDialogRequest(false));
+  }
+  if (path) ReadIndex(*path, true);  // cancelled: the document is as it was
 }
 
-bool TForm1::OpenFile(const std::string& path) {
-  const QScopedValueRollback changing(changingList_, true);
-  auto result = TOpenResult::Failed;
-  pageModel_->Replace([&] {
-    result = OpenIndexFile(document_, path, prompter_);
-    // What a failed Open read in part is not shown: the document stays empty.
-    if (result != TOpenResult::Opened) document_.New();
-  });
-  ShowOpenedDocument();
-  CheckBox1Click();
-  if (result != TOpenResult::Opened) return false;
+bool TForm1::OpenFile(const std::string& path) { return ReadIndex(path, false); }
+
+bool TForm1::ReadIndex(const std::string& path, bool keepWhatWasRead) {
+  std::optional<TSaveMessage> failure;
+  {
+    const QScopedValueRollback changing(changingList_, true);
+    pageModel_->Replace([&] {
+      failure = ReadIndexFile(document_, path);
+      if (failure && !keepWhatWasRead) document_.New();
+    });
+    ShowOpenedDocument();
+    CheckBox1Click();  // the "Index" box applied again
+  }
+  if (failure) {
+    prompter_.Error(SaveMessageText(*failure), failure->detail);
+    return false;
+  }
   recentFiles_->Add(path);
   return true;
 }

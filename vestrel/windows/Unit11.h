@@ -88,6 +88,9 @@ class TForm1 : public QMainWindow {
   void SelectRow(int row);
   void ShowNewDocument();
   void ShowTemplateWindow();
+  // Open of the index at `path`, its failure shown; the document keeps what was read
+  // before a failure only when `keepWhatWasRead`. False when it failed.
+  bool ReadIndex(const std::string& path, bool keepWhatWasRead);
   // After Open or OpenFile read a file (or failed to).
   void ShowOpenedDocument();
   bool Save();

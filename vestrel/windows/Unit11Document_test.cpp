@@ -261,6 +261,9 @@ class TDocumentCommandsTest : public QObject {
     TShowCounter templateShows(Child<QWidget>(form, "TForm22"));
     fixture.prompter.files = {output};
     Click(form, "Button6");
+    QVERIFY(!fixture.prompter.lastRequest->forSaving);
+    QCOMPARE(fixture.prompter.lastRequest->filters[0].patterns,
+             (std::vector<std::string>{"*.html", "*.htm"}));
     QCOMPARE(templateShows.shows, 0);  // Open asks for no template
     const auto& pages = form.Document().Pages;
     QCOMPARE(pages.Paths, before.Paths);

@@ -58,7 +58,7 @@ class TLargePageListTest : public QObject {
 
  private slots:
   void tenThousandPagesChangeInOneSignalEach() {
-    TVestrelFixture fixture(ManyPages(TPageList::MaxFiles));
+    TVestrelFixture fixture(ManyPages(TPageList::kMaxFiles));
     auto& form = fixture.Start();
     auto* list = Child<QListView>(form, "ListBox1");
     TModelSignals spy(list->model());
@@ -66,8 +66,8 @@ class TLargePageListTest : public QObject {
     // "inserted removed changed reset layout": one insertion, not one per file.
     QCOMPARE(spy.Of([&] { Child<QAction>(form, "Addall1")->trigger(); }),
              QStringLiteral("1 0 0 0 0"));
-    QCOMPARE(list->model()->rowCount(), TPageList::MaxFiles);
-    QCOMPARE(form.Document().Pages.Selected, TPageList::MaxFiles - 1);
+    QCOMPARE(list->model()->rowCount(), TPageList::kMaxFiles);
+    QCOMPARE(form.Document().Pages.Selected, TPageList::kMaxFiles - 1);
 
     fixture.prompter.answers = {true};
     QCOMPARE(
@@ -88,12 +88,12 @@ class TLargePageListTest : public QObject {
           spy.Of([&] { QTest::mouseClick(Child<QPushButton>(form, step.first), Qt::LeftButton); }),
           QString::fromLatin1(step.second));
     }
-    QCOMPARE(list->model()->rowCount(), TPageList::MaxFiles - 1);
-    QCOMPARE(list->currentIndex().row(), TPageList::MaxFiles - 2);  // Remove selects the last
+    QCOMPARE(list->model()->rowCount(), TPageList::kMaxFiles - 1);
+    QCOMPARE(list->currentIndex().row(), TPageList::kMaxFiles - 2);  // Remove selects the last
   }
 
   void addAtTheLimitShowsMaximumFiles() {
-    TVestrelFixture fixture(ManyPages(TPageList::MaxFiles - 2));
+    TVestrelFixture fixture(ManyPages(TPageList::kMaxFiles - 2));
     fixture.pages.Write("more/x1.htm", "");
     fixture.pages.Write("more/x2.htm", "");
     fixture.pages.Write("more/x3.htm", "");
@@ -106,7 +106,7 @@ class TLargePageListTest : public QObject {
     QTest::keyClick(folders, Qt::Key_Return);
     QCOMPARE(files->count(), 3);
     Child<QAction>(form, "Addall1")->trigger();  // two fit, the third is refused
-    QCOMPARE(form.Document().Pages.Count(), TPageList::MaxFiles);
+    QCOMPARE(form.Document().Pages.Count(), TPageList::kMaxFiles);
     QCOMPARE(form.Document().Pages.Paths.back(), fixture.Page("more/x2.htm"));
     QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Maximum files"});
     QCOMPARE(fixture.prompter.shown.back().kind, std::string("errorOk"));
@@ -117,7 +117,7 @@ class TLargePageListTest : public QObject {
     QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
     QCOMPARE(fixture.prompter.Messages(),
              (std::vector<std::string>{"Maximum files", "Maximum files"}));
-    QCOMPARE(form.Document().Pages.Count(), TPageList::MaxFiles);
+    QCOMPARE(form.Document().Pages.Count(), TPageList::kMaxFiles);
     QCOMPARE(form.Document().Pages.Selected, 3);  // nothing else changed
   }
 };

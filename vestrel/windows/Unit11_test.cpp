@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string SortQuestion = "Will be delete all coments and checked \"index\"\n Sort ?";
+const std::string kSortQuestion = "Will be delete all coments and checked \"index\"\n Sort ?";
 
 QStringList Rows(const QAbstractItemView* view) {
   QStringList rows;
@@ -399,7 +399,7 @@ class TMainWindowTest : public QObject {
     fixture.prompter.answers = {yes};
     Click(form, "Button8");
     QCOMPARE(fixture.prompter.shown.back().kind, std::string("question"));
-    QCOMPARE(fixture.prompter.shown.back().text, SortQuestion);
+    QCOMPARE(fixture.prompter.shown.back().text, kSortQuestion);
     const auto& pages = form.Document().Pages;
     const auto a = fixture.Page("a.htm"), b = fixture.Page("b.htm");
     const auto sorted = yes ? std::vector<std::string>{a, b} : std::vector<std::string>{b, a};
