@@ -137,6 +137,13 @@ function rows(on = page) {
   })));
 }
 
+// Opens "All pages"; its list is made by the details' toggle event, which comes after
+// the click, in a task of its own.
+async function openAllPages(on = page) {
+  await on.click('#all-pages-title');
+  await on.waitForSelector('#pages li', { state: 'attached' });
+}
+
 const shown = (list) => list.map(({ text, title, where }) => [text, title, where]);
 const sorted = (list) => shown(list).sort((a, b) => a.join('|').localeCompare(b.join('|')));
 
@@ -320,7 +327,7 @@ test('axe finds no violation in light and dark, with results, all pages and mark
     const checked = await browser.newPage({ colorScheme });
     await open(indexUrl, checked);
     await search('circle', checked);
-    await checked.click('#all-pages-title');
+    await openAllPages(checked);
     await checked.keyboard.press('Tab'); // a focused row in the list
     await checked.addScriptTag({ path: axePath });
     const { violations } = await checked.evaluate(() => window.axe.run(document));
@@ -393,7 +400,7 @@ test('pages are called by their own title, else by the text that most often lead
   }
 
   await page.fill('#search', '');
-  await page.click('#all-pages-title');
+  await openAllPages();
   const listed = () => page.$$eval('#pages li:not([hidden])', (items) =>
     items.map((item) => [item.querySelector('.page-title').textContent, item.querySelector('.file').textContent]));
   assert.deepEqual(await listed(), [
