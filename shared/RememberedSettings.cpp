@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QWidget>
 
+#include "NamedWidget.h"
+
 namespace {
 
 const QString kGeometryKey = QStringLiteral("geometry");
@@ -33,8 +35,7 @@ void Remember(const QString& key, const QString& value) { QSettings().setValue(k
 
 TRecentFiles::TRecentFiles(QMenu* fileMenu, std::function<void(const std::string&)> open)
     : QObject(fileMenu), open_(std::move(open)) {
-  menu_ = fileMenu->addMenu(QStringLiteral("Recent files"));
-  menu_->setObjectName(QStringLiteral("RecentFiles1"));
+  menu_ = Named(fileMenu->addMenu(QStringLiteral("Recent files")), "RecentFiles1");
   // Filled as it opens: a file deleted meanwhile is not offered.
   connect(menu_, &QMenu::aboutToShow, this, &TRecentFiles::Fill);
   Fill();
@@ -68,7 +69,7 @@ void TRecentFiles::Fill() {
     ++number;
     auto* action = menu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(
         QFileInfo(ToText(file)).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))));
-    action->setObjectName(QStringLiteral("RecentFile%1").arg(number));
+    Named(action, ("RecentFile" + std::to_string(number)).c_str());
     action->setToolTip(ToText(file));
     action->setData(ToText(file));
     connect(action, &QAction::triggered, this, [this, file] { open_(file); });

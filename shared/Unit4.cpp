@@ -1,6 +1,5 @@
 #include "Unit4.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -53,24 +52,20 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text) {
 
 QUrl TAboutBox::WebAddress() { return QUrl(QStringLiteral("https://quorvin.example.org/")); }
 
-TAboutBox::TAboutBox(QWidget* parent, UrlOpener opener)
+TAboutBox::TAboutBox(QWidget* parent, TUrlOpener opener)
     : QDialog(parent), opener_(std::move(opener)) {
-  if (!opener_) opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-  setObjectName(QStringLiteral("TAboutBox"));
+  Named(this, "TAboutBox");
   setWindowTitle(QStringLiteral("About"));
   setModal(true);
 
-  auto* panel = new QFrame(this);
-  panel->setObjectName(QStringLiteral("Panel1"));
+  auto* panel = Named(new QFrame(this), "Panel1");
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setLineWidth(2);
 
-  auto* image = new QLabel(panel);
-  image->setObjectName(QStringLiteral("Image1"));
+  auto* image = Named(new QLabel(panel), "Image1");
   image->setPixmap(PageIcon());
   image->setAccessibleName(QStringLiteral("Help page"));
-  auto* icon = new QLabel(panel);
-  icon->setObjectName(QStringLiteral("ProgramIcon"));
+  auto* icon = Named(new QLabel(panel), "ProgramIcon");
   icon->setScaledContents(true);
   icon->setPixmap(ProgramIcon());
   icon->setAccessibleName(QStringLiteral("Program icon"));
@@ -92,8 +87,7 @@ TAboutBox::TAboutBox(QWidget* parent, UrlOpener opener)
   bold.setPixelSize(16);
   comments->setFont(bold);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("OKButton"));
+  auto* ok = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   Arrange();

@@ -2,8 +2,8 @@
 // The About box that both programs show from their About command.
 
 #include <QDialog>
-#include <QUrl>
-#include <functional>
+
+#include "UrlOpener.h"
 
 class QLabel;
 class QPushButton;
@@ -13,10 +13,9 @@ class TAboutBox : public QDialog {
 
  public:
   // Hands a web address to the desktop without waiting for it.
-  using UrlOpener = std::function<void(const QUrl&)>;
 
   // `opener` defaults to the desktop's handler for web addresses.
-  explicit TAboutBox(QWidget* parent = nullptr, UrlOpener opener = {});
+  explicit TAboutBox(QWidget* parent = nullptr, TUrlOpener opener = OpenOnDesktop);
 
   static QUrl WebAddress();
 
@@ -27,6 +26,6 @@ class TAboutBox : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void Arrange();
 
-  UrlOpener opener_;
+  TUrlOpener opener_;
   QLabel* Label1 = nullptr;
 };

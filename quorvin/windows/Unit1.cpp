@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -83,12 +82,11 @@ void NoticeTexts(TTextCodec& codec, const TClassDocument& document) {
 
 }  // namespace
 
-TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent, TAboutBox::UrlOpener opener)
+TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent, TUrlOpener opener)
     : QMainWindow(parent),
       prompter_(prompter),
       places_(std::move(places)),
       opener_(std::move(opener)) {
-  if (!opener_) opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   Named(this, "TForm1");
   setWindowTitle(QStringLiteral("Quorvin"));
   setMinimumSize(100, 100);

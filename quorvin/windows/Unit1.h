@@ -12,6 +12,7 @@
 #include "ShippedFiles.h"
 #include "TextCodec.h"
 #include "Unit4.h"
+#include "UrlOpener.h"
 
 class QAction;
 class QCheckBox;
@@ -35,7 +36,7 @@ class TForm1 : public QMainWindow {
   // through `prompter`, which must outlive the window. `opener` shows the About
   // box's web address and the preview's pages; by default the desktop's.
   TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent = nullptr,
-         TAboutBox::UrlOpener opener = {});
+         TUrlOpener opener = OpenOnDesktop);
   ~TForm1() override;
 
   TClassDocument& Document() { return document_; }
@@ -118,7 +119,7 @@ class TForm1 : public QMainWindow {
 
   Prompter& prompter_;
   TFilePlaces places_;
-  TAboutBox::UrlOpener opener_;
+  TUrlOpener opener_;
   // The preview's private folder, made by the first preview, rewritten by each one
   // after it and removed with the window (or by a later run, after a kill).
   std::unique_ptr<TWorkFolder> previewFolder_;
