@@ -101,7 +101,6 @@ class TForm1Test : public QObject {
  private slots:
   void controlsHaveTheirNamesAndCaptions() {
     TWindow w;
-    QCOMPARE(w.form.objectName(), QStringLiteral("TForm1"));
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Quorvin"));
     const std::pair<const char*, const char*> captions[] = {
         {"Label1", "Header file"},

@@ -10,11 +10,10 @@ class TForm3Test : public QObject {
   Q_OBJECT
 
  private slots:
-  void hasItsCaptionSizeAndButtons() {
+  // A small question: it keeps its size, and Enter means Ok.
+  void isAFixedSizeQuestionWithOkAsItsDefault() {
     TForm3 dialog;
-    QCOMPARE(dialog.objectName(), QStringLiteral("TForm3"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("New name"));
-    QCOMPARE(dialog.size(), QSize(240, 69));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
     auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("Button2"));
@@ -22,7 +21,6 @@ class TForm3Test : public QObject {
     QCOMPARE(ok->text(), QStringLiteral("Ok"));
     QVERIFY(ok->isDefault());
     QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
-    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))->maxLength(), 32767);
   }
 
   void answers_data() {

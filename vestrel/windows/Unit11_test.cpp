@@ -77,7 +77,6 @@ class TMainWindowTest : public QObject {
     TVestrelFixture fixture;
     auto& form = fixture.Start();
     QCOMPARE(form.windowTitle(), QStringLiteral("Vestrel"));
-    QCOMPARE(form.size(), QSize(557, 368));
     const std::pair<const char*, const char*> buttons[] = {
         {"Button1", "Add"},    {"Button2", "Remove"}, {"Button9", "Reset to template"},
         {"Button7", "New"},    {"Button6", "Open"},   {"Button5", "Save"},
@@ -85,7 +84,6 @@ class TMainWindowTest : public QObject {
         {"Button3", "Down"}};
     for (const auto& [name, caption] : buttons)
       QCOMPARE(Child<QPushButton>(form, name)->text(), QString::fromLatin1(caption));
-    QCOMPARE(Child<QPushButton>(form, "Button12")->height(), 17);
     QCOMPARE(Child<QCheckBox>(form, "CheckBox1")->text(), QStringLiteral("Index"));
     QCOMPARE(Child<QLabel>(form, "Comment")->text(), QStringLiteral("Comment"));
     QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());

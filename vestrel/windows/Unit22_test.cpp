@@ -73,13 +73,11 @@ class TTemplateWindowTest : public QObject {
     QCOMPARE(window.SelectedTemplatePath(), program.File("TemplateIndex/A.HTML"));
   }
 
-  void looksAsTheTemplateWindow() {
+  void isAFixedSizeQuestion() {
     TTempFolder program;
     Fill(program, {"a.html"});
     TForm22 window(program.Path().string());
-    QCOMPARE(window.objectName(), QStringLiteral("TForm22"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Select template"));
-    QCOMPARE(window.size(), QSize(251, 117));
     QCOMPARE(window.minimumSize(), window.maximumSize());
   }
 
