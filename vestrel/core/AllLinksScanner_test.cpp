@@ -269,6 +269,17 @@ TEST(ScanPageAllLinksTest, APageOnOneFiveMegabyteLineGivesAllItsLinks) {
                   "Page " + std::to_string(written - 1)));
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(UNDER_ADDRESS_SANITIZER)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 // The page is scanned in a child process, whose peak memory the parent reads.
 TEST(ScanPageAllLinksTest, A100MegabytePageWithoutLineBreakStaysInBoundedMemory) {
   TTempFolder folder;
@@ -293,7 +304,9 @@ TEST(ScanPageAllLinksTest, A100MegabytePageWithoutLineBreakStaysInBoundedMemory)
   ASSERT_EQ(wait4(child, &status, 0, &usage), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "a message for the line, no link from it";
-  // The line is held up to its limit of 64 MiB, never the whole page.
+  // The line is held up to its limit of 64 MiB, never the whole page. AddressSanitizer
+  // keeps freed blocks in quarantine and adds its shadow: the figure means nothing there.
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "peak memory is measured without AddressSanitizer";
   EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak kilobytes";
 }
 
