@@ -13,8 +13,8 @@
 //   - search works: when the page drops aria-busy from its <main>;
 //   - keystroke: from a key's event to the end of the next frame, for three queries of
 //     12 characters typed key by key (p50 and p95 over every key of every round).
-// The floor is the template itself, opened the same way: what a first paint costs on
-// this machine at all. The goals and the ratios to the reference are printed at the
+// The floor is the template itself, opened and typed into the same way: what a first
+// paint, and a key with nothing to search, cost on this machine at all. The goals and the ratios to the reference are printed at the
 // end. Screenshots of the
 // shipped page at 1280 and 390 pixels, light and dark, go into DIR/screens.
 
@@ -267,7 +267,7 @@ await measure(browser, pathToFileURL(floor).href, false); // warms the browser u
 const results = { shipped: [], reference: [], floor: [] };
 for (let round = 1; round <= rounds; round++) {
   for (const [name, file] of [['shipped', index], ['reference', reference], ['floor', floor]]) {
-    const result = await measure(browser, pathToFileURL(file).href, name !== 'floor');
+    const result = await measure(browser, pathToFileURL(file).href);
     results[name].push(result);
     console.log(`round ${round} ${name.padEnd(9)}: first paint ${ms(result.paint)}, search works ${ms(result.ready)}` +
       (result.keys.length ? `, keys p50 ${ms(median(result.keys))} p95 ${ms(percentile(result.keys, 95))}` : ''));
@@ -287,12 +287,16 @@ for (const [name, list] of Object.entries(results)) {
   };
 }
 const { shipped, reference: plain } = figures;
-console.log(`\nfloor: the template alone paints first after ${ms(figures.floor.paint).trim()} (median)`);
+const { floor: empty } = figures;
+console.log(`\nfloor: the template alone paints first after ${ms(empty.paint).trim()} (median);` +
+  ` a key with nothing to search shows after ${ms(empty.p50).trim()} (p50), ${ms(empty.p95).trim()} (p95)`);
 console.log(`\n${' '.repeat(22)}   shipped   reference   ratio`);
 for (const [label, key] of [['first paint (median)', 'paint'], ['search works (median)', 'ready'],
   ['keystroke p50', 'p50'], ['keystroke p95', 'p95']]) {
   console.log(`${label.padEnd(22)} ${ms(shipped[key])} ${ms(plain[key])}   ${(shipped[key] / plain[key]).toFixed(3)}`);
 }
+console.log(`keystroke p95 over the floor's: shipped ${(shipped.p95 / empty.p95).toFixed(2)},` +
+  ` reference ${(plain.p95 / empty.p95).toFixed(2)}`);
 const goals = [
   ['first paint <= 300 ms', shipped.paint <= 300],
   ['first paint <= 0.1 x reference', shipped.paint <= 0.1 * plain.paint],
