@@ -126,9 +126,10 @@ async function search(query, on = page) {
   return rows(on);
 }
 
-// The rows as a reader sees them: the link text, the title of the page it leads to
-// (when that says more), where it was found, and the address it opens.
-function rows(on = page) {
+// The rows as a reader sees them, once all are drawn: the link text, the title of the
+// page it leads to (when that says more), where it was found, and the address it opens.
+async function rows(on = page) {
+  await on.waitForSelector('#results:not([aria-busy])', { state: 'attached' });
   return on.$$eval('#results li', (items) => items.map((item) => ({
     text: item.querySelector('.text').textContent,
     title: item.querySelector('.title')?.textContent ?? '',
@@ -460,6 +461,20 @@ test('queries match words in any order, without regard to case or accents', asyn
 test('at most 200 rows are drawn; "show more" draws the next ones, by mouse or keyboard', async () => {
   const links = Array.from({ length: 450 }, (_, i) => [`t${i}.htm`, `Item ${String(i + 1).padStart(3, '0')}`]);
   await fixture('many', [{ name: 'list.htm', links }]);
+  // A screenful is drawn with the key, the rest of the 200 after the frame.
+  const typed = (query) => page.evaluate((query) => {
+    const box = document.getElementById('search');
+    box.value = query;
+    box.dispatchEvent(new Event('input'));
+    const list = document.getElementById('results');
+    return [list.children.length, list.getAttribute('aria-busy')];
+  }, query);
+  assert.deepEqual(await typed('item'), [40, 'true']);
+  // A key before the rest is drawn: the rows of the new query only.
+  assert.deepEqual(await typed('item 1'), [40, 'true']);
+  const drawn = await rows();
+  assert.equal(drawn.length, 171); // of 450 items, those with a 1 in their number
+  assert.ok(drawn.every((row) => /^Item \d*1/.test(row.text)), 'rows of "item 1" only');
   await search('item');
   assert.equal((await rows()).length, 200);
   assert.equal(await page.textContent('#status'), 'The first 200 of 450 results for \u201citem\u201d.');
