@@ -208,18 +208,20 @@ async function measure(browser, url, typing = true) {
     ready: window.__bench.ready,
   }));
   const keys = [];
+  const typed = []; // the query so far at each key
   for (const query of typing ? QUERIES : []) {
     await page.fill('#search', '');
     await page.focus('#search');
     await pause(200);
-    for (const key of query) {
-      await page.keyboard.press(key);
+    for (let k = 0; k < query.length; k++) {
+      await page.keyboard.press(query[k]);
       keys.push(await page.evaluate(() => window.__bench.pending));
+      typed.push(query.slice(0, k + 1));
       await pause(30);
     }
   }
   await context.close();
-  return { ...times, keys };
+  return { ...times, keys, typed };
 }
 
 async function screenshots(url, folder) {
@@ -287,6 +289,12 @@ for (const [name, list] of Object.entries(results)) {
   };
 }
 const { shipped, reference: plain } = figures;
+// The slowest keys of each page: where its p95 comes from.
+for (const name of ['shipped', 'reference']) {
+  const keys = results[name].flatMap((result) => result.keys.map((time, k) => [time, result.typed[k]]));
+  keys.sort((a, b) => b[0] - a[0]);
+  console.log(`slowest keys, ${name}: ` + keys.slice(0, 5).map(([time, query]) => `"${query}" ${time.toFixed(0)} ms`).join(', '));
+}
 const { floor: empty } = figures;
 console.log(`\nfloor: the template alone paints first after ${ms(empty.paint).trim()} (median);` +
   ` a key with nothing to search shows after ${ms(empty.p50).trim()} (p50), ${ms(empty.p95).trim()} (p95)`);
