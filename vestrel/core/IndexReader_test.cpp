@@ -224,6 +224,23 @@ TEST_F(IndexReaderTest, AMissingFileLeavesANewDocumentWithoutAFileName) {
   EXPECT_EQ(document.IndexFileName, "");
 }
 
+// Open reads both blocks; the Save writes what it read into the first and drops the
+// second, so that Open and Save once more change nothing.
+TEST_F(IndexReaderTest, APageWithTwoBlocksIsSavedWithOneThatHoldsBoth) {
+  ASSERT_EQ(Open(Block("//index=first\n" + Names({"a.htm"})) + "<p>between</p>\n" +
+                 Block(Names({"b.htm"})) + "<p>after</p>\n"),
+            std::nullopt);
+  ASSERT_TRUE(Save());
+  const auto once = TTempFolder::Read(path);
+  EXPECT_EQ(once.find("//...here update...//"), once.rfind("//...here update...//"));
+  EXPECT_NE(once.find("</script>\n<p>between</p>\n<script>\n</script>\n<p>after</p>\n"),
+            std::string::npos);
+  ASSERT_EQ(ReadIndexFile(document, path), std::nullopt);
+  EXPECT_EQ(Paths(), (TLines{"a.htm", "b.htm"}));
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(TTempFolder::Read(path), once);
+}
+
 TEST_F(IndexReaderTest, APageWithoutABlockKeepsItsTextAsTheHeadOfTheNextSave) {
   Open("<html>\n\n<p>intro</p>\n</html>\n");
   ASSERT_TRUE(Save());

@@ -115,7 +115,8 @@ class TIndexSave : TLinkSink {
   }
 
   // Pass 1: the source's lines before the update block go to `head`, those after it to
-  // `tail`; the block itself, its two marker lines included, is dropped.
+  // `tail`; the block itself, its two marker lines included, is dropped, and so is any
+  // later one.
   bool Split(const std::string& source, const std::string& head, const std::string& tail) {
     TIndexLineFile in(source);
     errno = 0;
@@ -127,12 +128,17 @@ class TIndexSave : TLinkSink {
     if (!Close(out)) return WriteFailed(head);
     out.name = tail;
     if (!OpenWrite(out)) return Fail(TSaveMessageKind::CannotCreate, SystemDetail(tail));
-    if (!CopyUntil(in, out, {})) return false;
+    // Open reads every block of the page into the document, so a later block goes too:
+    // left in place, it would be read again after the new one, and every Open and Save
+    // would add its pages once more.
+    while (!AtEnd(in))
+      if (!CopyUntil(in, out, IndexMarker::kBlockStart) || !SkipPast(in, IndexMarker::kBlockEnd))
+        return false;
     if (!Close(out)) return WriteFailed(tail);
     return true;
   }
 
-  // Copies lines until one holds `marker` (not copied), or to the end when it is empty.
+  // Copies lines until one holds `marker` (not copied), or to the end.
   bool CopyUntil(TLineFile& in, TLineFile& out, std::string_view marker) {
     while (!AtEnd(in)) {
       errno = 0;
