@@ -57,7 +57,7 @@ TEST_F(IndexReaderTest, AnIndexWrittenBySaveOpensToTheSameDocumentAndSavesTheSam
   document.Pages.SetIndexFlag(4, true);
   document.Pages.SetComment(3, "lost: no flag");
   document.IndexVar = "ix";
-  document.LinkToFilesVar = "files list";
+  document.LinkToFilesVar = "files_list ";  // blanks and all
   const auto output = folder.File("help/index.html");
   ASSERT_TRUE(Save(output));
   const auto saved = TTempFolder::Read(output);
@@ -69,7 +69,7 @@ TEST_F(IndexReaderTest, AnIndexWrittenBySaveOpensToTheSameDocumentAndSavesTheSam
   EXPECT_EQ(document.Pages.Paths, before);
   EXPECT_EQ(document.Pages.Comments, (TLines{"", "Bee's \"page\"", "", "", ""}));
   EXPECT_EQ(Flagged(), (TLines{"1", "4"}));
-  EXPECT_EQ(Names(), (std::array<std::string, 5>{"ix", "my_link", "my_linkname", "files list",
+  EXPECT_EQ(Names(), (std::array<std::string, 5>{"ix", "my_link", "my_linkname", "files_list ",
                                                  "my_filenames"}));
   EXPECT_EQ(document.IndexFileName, output);
   EXPECT_EQ(document.Pages.Selected, -1);

@@ -27,17 +27,17 @@ std::string SystemDetail(const std::string& path) {
   return error == 0 ? path : path + ": " + std::strerror(error);
 }
 
-// What the "//" line `key` + `text` must not hold: it would end the page's script
-// there, make the line two, or end its part of the update block when Open reads it
-// back (the two slashes in front of a page's name can begin a marker).
-std::optional<std::string> LineBreaker(std::string_view key, std::string_view text) {
+// What the "//" line of a page's name or comment must not hold: it would end the
+// page's script there, make the line two, or end its part of the update block when
+// Open reads it back (the line's own two slashes can begin a marker).
+std::optional<std::string> LineBreaker(std::string_view text) {
   if (text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos)
     return "a line break";
   if (text.find("\xE2\x80\xA8") != std::string_view::npos) return "U+2028";
   if (text.find("\xE2\x80\xA9") != std::string_view::npos) return "U+2029";
   if (text.find("<!--") != std::string_view::npos) return "\"<!--\"";
   if (ContainsInAnyCase(text, "</script")) return "\"</script\"";
-  const std::string line = std::string(key) + std::string(text);
+  const std::string line = "//" + std::string(text);
   for (const auto marker : IndexMarker::kAll)
     if (line.find(marker) != std::string::npos) return "the marker \"" + std::string(marker) + "\"";
   return std::nullopt;
@@ -96,18 +96,21 @@ class TIndexSave : TLinkSink {
         {IndexKey::kLinkName, &document_.LinkNameVar},
         {IndexKey::kLinkToFiles, &document_.LinkToFilesVar},
         {IndexKey::kFileNames, &document_.FileNamesVar}};
+    // The generated lines use them as they stand: anything else would break the script
+    // (and an identifier can hold nothing that ends it or its "//" line).
     for (const auto& [key, value] : names)
-      if (const auto holds = LineBreaker(key, *value))
-        return Fail(TSaveMessageKind::WriteError,
-                    "the name " + std::string(key.substr(2, key.size() - 3)) + " holds " + *holds);
+      if (!IsJavaScriptName(*value))
+        return Fail(TSaveMessageKind::WriteError, "the name " +
+                                                      std::string(key.substr(2, key.size() - 3)) +
+                                                      " is no JavaScript name: \"" + *value + "\"");
     const auto& pages = document_.Pages;
     for (int k = 0; k < pages.Count(); ++k) {
       const auto& path = pages.Paths[static_cast<std::size_t>(k)];
-      if (const auto holds = LineBreaker("//", Relative(k)))
+      if (const auto holds = LineBreaker(Relative(k)))
         return Fail(TSaveMessageKind::WriteError,
                     "the page " + path + ": its name holds " + *holds);
       if (!pages.IndexFlag(k)) continue;  // only the comments of marked pages are written
-      if (const auto holds = LineBreaker("//", pages.Comments[static_cast<std::size_t>(k)]))
+      if (const auto holds = LineBreaker(pages.Comments[static_cast<std::size_t>(k)]))
         return Fail(TSaveMessageKind::WriteError,
                     "the page " + path + ": its comment holds " + *holds);
     }

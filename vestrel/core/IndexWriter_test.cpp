@@ -340,6 +340,37 @@ TEST_F(IndexWriterTest, RefusesNamesAndCommentsThatWouldEndTheScriptOrTheBlock) 
   EXPECT_TRUE(Save(folder.File("help/index.html")));
 }
 
+// The five names stand in the generated lines as they are: a name that is no
+// JavaScript identifier, read from a damaged index, is refused before anything is
+// written.
+TEST_F(IndexWriterTest, RefusesArrayNamesThatWouldBreakTheScript) {
+  const struct {
+    std::string name;
+    bool saved;
+  } cases[] = {
+      // clang-format off
+      {"my_fie[3] = \"x", false}, {"9lives", false},      {"", false},
+      {"  ", false},              {"var", false},         {"files list", false},
+      {"a\u2028b", false},        {"$ok_9", true},        {"_", true},
+      {"variable", true},         {" my_list\t", true},   {"donn\u00e9es", true},
+      // clang-format on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    document.New();
+    document.Pages.AppendPage(Page("a.htm"));
+    document.FileNamesVar = c.name;
+    const auto output = folder.File("help/index.html");
+    fs::remove(output);
+    EXPECT_EQ(Save(output), c.saved);
+    EXPECT_EQ(fs::exists(output), c.saved);
+    if (c.saved) continue;
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(SaveMessageLine(*outcome.failure),
+              "Error write !!!: the name filenames is no JavaScript name: \"" + c.name + "\"");
+  }
+}
+
 // Every link scanned: no page ends the Save; what a page cannot give is told at the end.
 TEST_F(IndexWriterTest, ScanningEveryLinkNoPageEndsTheSave) {
   settings.AllLinks = true;
