@@ -5,24 +5,23 @@
 // line can end the script early ("</script", "<!--", "<script", in any case, or a
 // line break of JavaScript's own, U+2028 and U+2029).
 
-#include <algorithm>
-#include <cctype>
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "AsciiCase.h"
 #include "FuzzSupport.h"
 
 namespace index_checks {
 
-inline bool HoldsWithoutCase(std::string_view line, std::string_view key) {
-  return std::search(line.begin(), line.end(), key.begin(), key.end(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         }) != line.end();
-}
+// The five array names, which the generated lines begin with as they stand.
+using TNames = std::array<std::string, 5>;
+inline const TNames kDefaultNames{"my_indexs", "my_link", "my_linkname", "my_linkfiles",
+                                  "my_filenames"};
 
 inline bool CanEndTheScript(std::string_view line) {
-  return HoldsWithoutCase(line, "</script") || HoldsWithoutCase(line, "<!--") ||
-         HoldsWithoutCase(line, "<script") || line.find("\xE2\x80\xA8") != line.npos ||
+  return ContainsInAnyCase(line, "</script") || ContainsInAnyCase(line, "<!--") ||
+         ContainsInAnyCase(line, "<script") || line.find("\xE2\x80\xA8") != line.npos ||
          line.find("\xE2\x80\xA9") != line.npos || line.find('\r') != line.npos;
 }
 
@@ -42,18 +41,27 @@ inline bool IsLiteralStatementEnd(std::string_view text) {
   return false;
 }
 
-// One generated line: `NAME[N] = "...";`, `var NAME = "";` or `NAME += '...';`.
-inline bool IsValidStatement(std::string_view line) {
-  const auto assign = line.find(" = ");
-  const auto append = line.find(" += ");
-  const auto at = std::min(assign, append);
-  if (at == line.npos) return false;
-  return IsLiteralStatementEnd(line.substr(at + (at == append ? 4 : 3)));
+// One generated line of one of `names`: `NAME[N] = "...";`, `var NAME = "";` or
+// `NAME += '...';`.
+inline bool IsValidStatement(std::string_view line, const TNames& names) {
+  for (const auto& name : names) {
+    if (line.starts_with("var " + name + " = ") &&
+        IsLiteralStatementEnd(line.substr(name.size() + 7)))
+      return true;
+    if (line.starts_with(name + " += ") && IsLiteralStatementEnd(line.substr(name.size() + 4)))
+      return true;
+    if (!line.starts_with(name + "[")) continue;
+    const auto close = line.find_first_not_of("0123456789", name.size() + 1);
+    if (close != line.npos && close > name.size() + 1 && line.substr(close, 4) == "] = " &&
+        IsLiteralStatementEnd(line.substr(close + 4)))
+      return true;
+  }
+  return false;
 }
 
 // Checks the update block of the index page at `path` (the text between the two
 // markers); the lines outside it come from the source and are not the Save's.
-inline void CheckIndexPage(const std::string& path) {
+inline void CheckIndexPage(const std::string& path, const TNames& names = kDefaultNames) {
   const auto page = TFuzzFolder::Read(path);
   // The source's own lines before the block may hold the end marker too.
   const auto start = page.find("//...here update...//\n");
@@ -67,7 +75,7 @@ inline void CheckIndexPage(const std::string& path) {
     const auto line = block.substr(0, lf);
     block.remove_prefix(lf + 1);
     FUZZ_CHECK(!CanEndTheScript(line));
-    if (line.substr(0, 2) != "//") FUZZ_CHECK(IsValidStatement(line));
+    if (line.substr(0, 2) != "//") FUZZ_CHECK(IsValidStatement(line, names));
   }
 }
 

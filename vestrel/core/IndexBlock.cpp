@@ -112,32 +112,6 @@ std::string ElementLine(std::string_view name, std::uint64_t n, std::string_view
   return line;
 }
 
-bool IsJavaScriptName(std::string_view name) {
-  static constexpr std::string_view kReserved[] = {
-      "await",    "break",   "case",       "catch",     "class",    "const",  "continue",
-      "debugger", "default", "delete",     "do",        "else",     "enum",   "export",
-      "extends",  "false",   "finally",    "for",       "function", "if",     "implements",
-      "import",   "in",      "instanceof", "interface", "let",      "new",    "null",
-      "package",  "private", "protected",  "public",    "return",   "static", "super",
-      "switch",   "this",    "throw",      "true",      "try",      "typeof", "var",
-      "void",     "while",   "with",       "yield"};
-  // Blanks around the name are blanks around it in the generated lines too.
-  const auto first = name.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return false;
-  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
-  // Bytes of UTF-8 sequences stand for the letters that JavaScript allows beyond ASCII;
-  // the two line separators among them would end the line.
-  const auto isStart = [](char c) {
-    return IsAsciiLetter(c) || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
-  };
-  if (!isStart(name[0]) || name.find("\xE2\x80\xA8") != std::string_view::npos ||
-      name.find("\xE2\x80\xA9") != std::string_view::npos)
-    return false;
-  for (const char c : name)
-    if (!isStart(c) && !(c >= '0' && c <= '9')) return false;
-  return std::find(std::begin(kReserved), std::end(kReserved), name) == std::end(kReserved);
-}
-
 std::string DeclarationLine(std::string_view name) {
   return std::string("var ").append(name).append(" = \"\";");
 }

@@ -47,10 +47,6 @@ void ElementLineInto(std::string& line, std::string_view name, std::uint64_t n,
                      std::string_view value);
 // var NAME = "";
 std::string DeclarationLine(std::string_view name);
-
-// True when `name` can stand as an array's name in the generated lines: a JavaScript
-// identifier that is no reserved word, blanks around it allowed.
-bool IsJavaScriptName(std::string_view name);
 // NAME += '<a href="RELATIVE">FILENAME</a> - COMMENT<BR>';  with the three values escaped
 // for the literal, and RELATIVE and FILENAME for HTML first (COMMENT may hold the
 // author's HTML).

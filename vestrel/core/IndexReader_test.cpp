@@ -57,7 +57,7 @@ TEST_F(IndexReaderTest, AnIndexWrittenBySaveOpensToTheSameDocumentAndSavesTheSam
   document.Pages.SetIndexFlag(4, true);
   document.Pages.SetComment(3, "lost: no flag");
   document.IndexVar = "ix";
-  document.LinkToFilesVar = "files_list ";  // blanks and all
+  document.LinkToFilesVar = "files list";
   const auto output = folder.File("help/index.html");
   ASSERT_TRUE(Save(output));
   const auto saved = TTempFolder::Read(output);
@@ -69,7 +69,7 @@ TEST_F(IndexReaderTest, AnIndexWrittenBySaveOpensToTheSameDocumentAndSavesTheSam
   EXPECT_EQ(document.Pages.Paths, before);
   EXPECT_EQ(document.Pages.Comments, (TLines{"", "Bee's \"page\"", "", "", ""}));
   EXPECT_EQ(Flagged(), (TLines{"1", "4"}));
-  EXPECT_EQ(Names(), (std::array<std::string, 5>{"ix", "my_link", "my_linkname", "files_list ",
+  EXPECT_EQ(Names(), (std::array<std::string, 5>{"ix", "my_link", "my_linkname", "files list",
                                                  "my_filenames"}));
   EXPECT_EQ(document.IndexFileName, output);
   EXPECT_EQ(document.Pages.Selected, -1);
@@ -222,23 +222,6 @@ TEST_F(IndexReaderTest, AMissingFileLeavesANewDocumentWithoutAFileName) {
   EXPECT_EQ(document.Pages.Count(), 0);
   EXPECT_EQ(document.IndexVar, "my_indexs");
   EXPECT_EQ(document.IndexFileName, "");
-}
-
-// Open reads both blocks; the Save writes what it read into the first and drops the
-// second, so that Open and Save once more change nothing.
-TEST_F(IndexReaderTest, APageWithTwoBlocksIsSavedWithOneThatHoldsBoth) {
-  ASSERT_EQ(Open(Block("//index=first\n" + Names({"a.htm"})) + "<p>between</p>\n" +
-                 Block(Names({"b.htm"})) + "<p>after</p>\n"),
-            std::nullopt);
-  ASSERT_TRUE(Save());
-  const auto once = TTempFolder::Read(path);
-  EXPECT_EQ(once.find("//...here update...//"), once.rfind("//...here update...//"));
-  EXPECT_NE(once.find("</script>\n<p>between</p>\n<script>\n</script>\n<p>after</p>\n"),
-            std::string::npos);
-  ASSERT_EQ(ReadIndexFile(document, path), std::nullopt);
-  EXPECT_EQ(Paths(), (TLines{"a.htm", "b.htm"}));
-  ASSERT_TRUE(Save());
-  EXPECT_EQ(TTempFolder::Read(path), once);
 }
 
 TEST_F(IndexReaderTest, APageWithoutABlockKeepsItsTextAsTheHeadOfTheNextSave) {

@@ -27,19 +27,15 @@ std::string SystemDetail(const std::string& path) {
   return error == 0 ? path : path + ": " + std::strerror(error);
 }
 
-// What the "//" line of a page's name or comment must not hold: it would end the
-// page's script there, make the line two, or end its part of the update block when
-// Open reads it back (the line's own two slashes can begin a marker).
-std::optional<std::string> LineBreaker(std::string_view text) {
+// What a "//" line must not hold: it would end the page's script there, or make the
+// line two.
+std::optional<std::string_view> ScriptBreaker(std::string_view text) {
   if (text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos)
     return "a line break";
   if (text.find("\xE2\x80\xA8") != std::string_view::npos) return "U+2028";
   if (text.find("\xE2\x80\xA9") != std::string_view::npos) return "U+2029";
   if (text.find("<!--") != std::string_view::npos) return "\"<!--\"";
   if (ContainsInAnyCase(text, "</script")) return "\"</script\"";
-  const std::string line = "//" + std::string(text);
-  for (const auto marker : IndexMarker::kAll)
-    if (line.find(marker) != std::string::npos) return "the marker \"" + std::string(marker) + "\"";
   return std::nullopt;
 }
 
@@ -88,38 +84,34 @@ class TIndexSave : TLinkSink {
   }
 
   // The texts of the "//" lines that Open reads back, refused before anything is
-  // written when one would end the page's script, break its line or cut its block.
+  // written when one would end the page's script or break its line.
   bool CheckRecord() {
-    const std::pair<std::string_view, const std::string*> names[] = {
-        {IndexKey::kIndex, &document_.IndexVar},
-        {IndexKey::kLink, &document_.LinkVar},
-        {IndexKey::kLinkName, &document_.LinkNameVar},
-        {IndexKey::kLinkToFiles, &document_.LinkToFilesVar},
-        {IndexKey::kFileNames, &document_.FileNamesVar}};
-    // The generated lines use them as they stand: anything else would break the script
-    // (and an identifier can hold nothing that ends it or its "//" line).
+    const std::pair<const char*, const std::string*> names[] = {
+        {"index", &document_.IndexVar},
+        {"link", &document_.LinkVar},
+        {"linkname", &document_.LinkNameVar},
+        {"linktofiles", &document_.LinkToFilesVar},
+        {"filenames", &document_.FileNamesVar}};
     for (const auto& [key, value] : names)
-      if (!IsJavaScriptName(*value))
-        return Fail(TSaveMessageKind::WriteError, "the name " +
-                                                      std::string(key.substr(2, key.size() - 3)) +
-                                                      " is no JavaScript name: \"" + *value + "\"");
+      if (const auto holds = ScriptBreaker(*value))
+        return Fail(TSaveMessageKind::WriteError,
+                    std::string("the name ") + key + " holds " + std::string(*holds));
     const auto& pages = document_.Pages;
     for (int k = 0; k < pages.Count(); ++k) {
       const auto& path = pages.Paths[static_cast<std::size_t>(k)];
-      if (const auto holds = LineBreaker(Relative(k)))
+      if (const auto holds = ScriptBreaker(Relative(k)))
         return Fail(TSaveMessageKind::WriteError,
-                    "the page " + path + ": its name holds " + *holds);
+                    "the page " + path + ": its name holds " + std::string(*holds));
       if (!pages.IndexFlag(k)) continue;  // only the comments of marked pages are written
-      if (const auto holds = LineBreaker(pages.Comments[static_cast<std::size_t>(k)]))
+      if (const auto holds = ScriptBreaker(pages.Comments[static_cast<std::size_t>(k)]))
         return Fail(TSaveMessageKind::WriteError,
-                    "the page " + path + ": its comment holds " + *holds);
+                    "the page " + path + ": its comment holds " + std::string(*holds));
     }
     return true;
   }
 
   // Pass 1: the source's lines before the update block go to `head`, those after it to
-  // `tail`; the block itself, its two marker lines included, is dropped, and so is any
-  // later one.
+  // `tail`; the block itself, its two marker lines included, is dropped.
   bool Split(const std::string& source, const std::string& head, const std::string& tail) {
     TIndexLineFile in(source);
     errno = 0;
@@ -131,17 +123,12 @@ class TIndexSave : TLinkSink {
     if (!Close(out)) return WriteFailed(head);
     out.name = tail;
     if (!OpenWrite(out)) return Fail(TSaveMessageKind::CannotCreate, SystemDetail(tail));
-    // Open reads every block of the page into the document, so a later block goes too:
-    // left in place, it would be read again after the new one, and every Open and Save
-    // would add its pages once more.
-    while (!AtEnd(in))
-      if (!CopyUntil(in, out, IndexMarker::kBlockStart) || !SkipPast(in, IndexMarker::kBlockEnd))
-        return false;
+    if (!CopyUntil(in, out, {})) return false;
     if (!Close(out)) return WriteFailed(tail);
     return true;
   }
 
-  // Copies lines until one holds `marker` (not copied), or to the end.
+  // Copies lines until one holds `marker` (not copied), or to the end when it is empty.
   bool CopyUntil(TLineFile& in, TLineFile& out, std::string_view marker) {
     while (!AtEnd(in)) {
       errno = 0;

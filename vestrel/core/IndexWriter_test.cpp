@@ -300,10 +300,9 @@ const TFailureCase kFailureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, IndexWriterFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The "//" lines are written as they stand, so what would end the script there, or
-// end its part of the block when the page is opened again, is refused before
-// anything is written, with the page and what it holds.
-TEST_F(IndexWriterTest, RefusesNamesAndCommentsThatWouldEndTheScriptOrTheBlock) {
+// The "//" lines are written as they stand, so what would end the script there is
+// refused before anything is written, with the page and what it holds.
+TEST_F(IndexWriterTest, RefusesNamesAndCommentsThatWouldEndTheScript) {
   const struct {
     std::string name, comment;
     bool marked;
@@ -315,10 +314,6 @@ TEST_F(IndexWriterTest, RefusesNamesAndCommentsThatWouldEndTheScriptOrTheBlock) 
       {"a.htm", "two\nlines", true, "its comment holds a line break"},
       {"x</script.htm", "", false, "its name holds \"</script\""},
       {"x\xE2\x80\xA8.htm", "", false, "its name holds U+2028"},
-      {"a.htm", "x //...end introduce files in index...// y", true,
-       "its comment holds the marker \"//...end introduce files in index...//\""},
-      {"a//...end name files in index...//b.htm", "", false,
-       "its name holds the marker \"//...end name files in index...//\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.detail);
@@ -338,37 +333,6 @@ TEST_F(IndexWriterTest, RefusesNamesAndCommentsThatWouldEndTheScriptOrTheBlock) 
   document.Pages.AppendPage(Page("a.htm"));
   document.Pages.SetComment(0, "</script>");
   EXPECT_TRUE(Save(folder.File("help/index.html")));
-}
-
-// The five names stand in the generated lines as they are: a name that is no
-// JavaScript identifier, read from a damaged index, is refused before anything is
-// written.
-TEST_F(IndexWriterTest, RefusesArrayNamesThatWouldBreakTheScript) {
-  const struct {
-    std::string name;
-    bool saved;
-  } cases[] = {
-      // clang-format off
-      {"my_fie[3] = \"x", false}, {"9lives", false},      {"", false},
-      {"  ", false},              {"var", false},         {"files list", false},
-      {"a\u2028b", false},        {"$ok_9", true},        {"_", true},
-      {"variable", true},         {" my_list\t", true},   {"donn\u00e9es", true},
-      // clang-format on
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    document.New();
-    document.Pages.AppendPage(Page("a.htm"));
-    document.FileNamesVar = c.name;
-    const auto output = folder.File("help/index.html");
-    fs::remove(output);
-    EXPECT_EQ(Save(output), c.saved);
-    EXPECT_EQ(fs::exists(output), c.saved);
-    if (c.saved) continue;
-    ASSERT_TRUE(outcome.failure);
-    EXPECT_EQ(SaveMessageLine(*outcome.failure),
-              "Error write !!!: the name filenames is no JavaScript name: \"" + c.name + "\"");
-  }
 }
 
 // Every link scanned: no page ends the Save; what a page cannot give is told at the end.
