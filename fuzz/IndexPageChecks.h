@@ -2,10 +2,13 @@
 // What every index page that a Save writes must be, whatever names, link texts and
 // comments it was given: an update block whose lines the browser runs as intended.
 // Each generated line is one statement whose string literal is valid JavaScript; no
-// line can end the script early ("</script", "<!--", "<script", in any case, or a
-// line break of JavaScript's own, U+2028 and U+2029).
+// line can end the script early ("</script" or "<!--", in any case, or a line break of
+// JavaScript's own, U+2028 and U+2029), and the literals hold no "<script" either
+// ("<!--" then "<script" would keep the HTML parser in the script). The array names
+// and the "//" lines are written as they stand.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,42 +24,46 @@ inline const TNames kDefaultNames{"my_indexs", "my_link", "my_linkname", "my_lin
 
 inline bool CanEndTheScript(std::string_view line) {
   return ContainsInAnyCase(line, "</script") || ContainsInAnyCase(line, "<!--") ||
-         ContainsInAnyCase(line, "<script") || line.find("\xE2\x80\xA8") != line.npos ||
-         line.find("\xE2\x80\xA9") != line.npos || line.find('\r') != line.npos;
+         line.find("\xE2\x80\xA8") != line.npos || line.find("\xE2\x80\xA9") != line.npos ||
+         line.find('\r') != line.npos;
 }
 
 // `text` begins with a quote and is that string literal followed by ";" and nothing
 // else: every backslash escapes the byte after it, the quote is not met unescaped
-// before its end.
-inline bool IsLiteralStatementEnd(std::string_view text) {
-  if (text.empty() || (text[0] != '"' && text[0] != '\'')) return false;
+// before its end. The literal without its quotes, or nothing.
+inline std::optional<std::string_view> LiteralStatementEnd(std::string_view text) {
+  if (text.empty() || (text[0] != '"' && text[0] != '\'')) return std::nullopt;
   const char quote = text[0];
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (text[i] == '\\') {
-      if (++i == text.size()) return false;
+      if (++i == text.size()) return std::nullopt;
     } else if (text[i] == quote) {
-      return text.substr(i + 1) == ";";
+      if (text.substr(i + 1) != ";") return std::nullopt;
+      return text.substr(1, i - 1);
     }
   }
-  return false;
+  return std::nullopt;
 }
 
-// One generated line of one of `names`: `NAME[N] = "...";`, `var NAME = "";` or
-// `NAME += '...';`.
-inline bool IsValidStatement(std::string_view line, const TNames& names) {
+// The string literal of a generated line of one of `names` (which stand in the line as
+// they are): `NAME[N] = "...";`, `var NAME = "";` or `NAME += '...';`. Nothing when the
+// line is none of these.
+inline std::optional<std::string_view> StatementLiteral(std::string_view line,
+                                                        const TNames& names) {
   for (const auto& name : names) {
-    if (line.starts_with("var " + name + " = ") &&
-        IsLiteralStatementEnd(line.substr(name.size() + 7)))
-      return true;
-    if (line.starts_with(name + " += ") && IsLiteralStatementEnd(line.substr(name.size() + 4)))
-      return true;
-    if (!line.starts_with(name + "[")) continue;
-    const auto close = line.find_first_not_of("0123456789", name.size() + 1);
-    if (close != line.npos && close > name.size() + 1 && line.substr(close, 4) == "] = " &&
-        IsLiteralStatementEnd(line.substr(close + 4)))
-      return true;
+    std::optional<std::string_view> literal;
+    if (line.starts_with("var " + name + " = "))
+      literal = LiteralStatementEnd(line.substr(name.size() + 7));
+    else if (line.starts_with(name + " += "))
+      literal = LiteralStatementEnd(line.substr(name.size() + 4));
+    else if (line.starts_with(name + "[")) {
+      const auto close = line.find_first_not_of("0123456789", name.size() + 1);
+      if (close != line.npos && close > name.size() + 1 && line.substr(close, 4) == "] = ")
+        literal = LiteralStatementEnd(line.substr(close + 4));
+    }
+    if (literal) return literal;
   }
-  return false;
+  return std::nullopt;
 }
 
 // Checks the update block of the index page at `path` (the text between the two
@@ -75,7 +82,10 @@ inline void CheckIndexPage(const std::string& path, const TNames& names = kDefau
     const auto line = block.substr(0, lf);
     block.remove_prefix(lf + 1);
     FUZZ_CHECK(!CanEndTheScript(line));
-    if (line.substr(0, 2) != "//") FUZZ_CHECK(IsValidStatement(line, names));
+    if (line.substr(0, 2) == "//") continue;
+    const auto literal = StatementLiteral(line, names);
+    FUZZ_CHECK(literal.has_value());
+    FUZZ_CHECK(!ContainsInAnyCase(*literal, "<script"));
   }
 }
 
