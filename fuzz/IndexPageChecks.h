@@ -66,21 +66,23 @@ inline std::optional<std::string_view> StatementLiteral(std::string_view line,
   return std::nullopt;
 }
 
-// Checks the update block of the index page at `path` (the text between the two
-// markers); the lines outside it come from the source and are not the Save's.
+// Checks the update block of the index page at `path`: its lines from the start
+// marker to the first line that is the end marker and nothing else (a value may hold
+// the marker's text; the Save writes it on a line of its own). The lines around the
+// block come from the source and are not the Save's.
 inline void CheckIndexPage(const std::string& path, const TNames& names = kDefaultNames) {
   const auto page = TFuzzFolder::Read(path);
-  // The source's own lines before the block may hold the end marker too.
+  // No line before the block holds the start marker: the Save cut the head there.
   const auto start = page.find("//...here update...//\n");
   FUZZ_CHECK(start != page.npos);
-  const auto end = page.find("//...end here update...//", start);
-  FUZZ_CHECK(end != page.npos);
-  std::string_view block(page.data() + start, end - start);
-  while (!block.empty()) {
-    const auto lf = block.find('\n');
-    FUZZ_CHECK(lf != block.npos);
-    const auto line = block.substr(0, lf);
-    block.remove_prefix(lf + 1);
+  std::string_view rest(page);
+  rest.remove_prefix(start);
+  for (;;) {
+    const auto lf = rest.find('\n');
+    FUZZ_CHECK(lf != rest.npos);  // the end marker's line comes before the page ends
+    const auto line = rest.substr(0, lf);
+    rest.remove_prefix(lf + 1);
+    if (line == "//...end here update...//") return;
     FUZZ_CHECK(!CanEndTheScript(line));
     if (line.substr(0, 2) == "//") continue;
     const auto literal = StatementLiteral(line, names);
