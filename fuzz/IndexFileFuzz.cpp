@@ -37,8 +37,10 @@ bool RecordHoldsAMarker(const TIndexDocument& document) {
 // it, as the reader and the writer are known to differ: Open reads every update block
 // of a page where the Save replaces the first and keeps the others in its tail; and
 // Open takes a key or marker text wherever a block line holds it, so an element line
-// whose page name or link text holds one is read as that key or marker.
+// whose page name or link text holds one is read as that key or marker. Besides, a
+// line whose text ends in a CR loses it when read again: CR LF ends a line as LF does.
 bool ReadsBackDifferently(std::string_view page) {
+  if (page.find("\r\n") != page.npos) return true;
   int blocks = 0;
   bool inBlock = false;
   while (!page.empty()) {
