@@ -14,21 +14,35 @@
 
 namespace {
 
-// True when a "//" line that the Save writes for a page (its name, and the comment of
-// a marked page) holds a marker of the block: Open takes it for that marker, as the
-// reader and the writer are known to differ, and reads back another document.
-bool RecordHoldsAMarker(const TIndexDocument& document) {
+bool HoldsAMarker(std::string_view text) {
+  for (const auto marker : IndexMarker::kAll)
+    if (text.find(marker) != text.npos) return true;
+  return false;
+}
+
+bool HoldsAMarkerOrKey(std::string_view text) {
+  if (HoldsAMarker(text)) return true;
+  for (const auto key : {IndexKey::kIndex, IndexKey::kLink, IndexKey::kLinkName,
+                         IndexKey::kLinkToFiles, IndexKey::kFileNames})
+    if (text.find(key) != text.npos) return true;
+  return false;
+}
+
+// True when a text of the document that the Save writes into the block as it stands
+// would be read back as a marker or key, as the reader and the writer are known to
+// differ: a "//" line of a page (its name, and the comment of a marked page) that
+// holds a marker; an array name that holds a marker or key, or that begins with "//"
+// and so makes its lines look like the Save's comment lines.
+bool RecordReadsBackDifferently(const TIndexDocument& document) {
+  for (const auto* name : {&document.IndexVar, &document.LinkVar, &document.LinkNameVar,
+                           &document.LinkToFilesVar, &document.FileNamesVar})
+    if (HoldsAMarkerOrKey(*name) || name->starts_with("//")) return true;
   const auto& pages = document.Pages;
   const auto folder = FolderOf(document.IndexFileName);
-  const auto holdsAMarker = [](const std::string& line) {
-    for (const auto marker : IndexMarker::kAll)
-      if (line.find(marker) != line.npos) return true;
-    return false;
-  };
   for (int k = 0; k < pages.Count(); ++k) {
     const auto i = static_cast<std::size_t>(k);
-    if (holdsAMarker("//" + RelativeName(pages.Paths[i], folder))) return true;
-    if (pages.IndexFlag(k) && holdsAMarker("//" + pages.Comments[i])) return true;
+    if (HoldsAMarker("//" + RelativeName(pages.Paths[i], folder))) return true;
+    if (pages.IndexFlag(k) && HoldsAMarker("//" + pages.Comments[i])) return true;
   }
   return false;
 }
@@ -58,11 +72,7 @@ bool ReadsBackDifferently(std::string_view page) {
       continue;
     }
     if (line.starts_with("//")) continue;  // the Save's own comment lines are checked
-    for (const auto key : {IndexKey::kIndex, IndexKey::kLink, IndexKey::kLinkName,
-                           IndexKey::kLinkToFiles, IndexKey::kFileNames})
-      if (line.find(key) != line.npos) return true;
-    for (const auto marker : IndexMarker::kAll)
-      if (line.find(marker) != line.npos) return true;
+    if (HoldsAMarkerOrKey(line)) return true;
   }
   return blocks > 1;
 }
@@ -88,7 +98,7 @@ std::optional<TSaved> OpenAndSaveInPlace(const std::string& path) {
   }
   index_checks::CheckIndexPage(path, {document.IndexVar, document.LinkVar, document.LinkNameVar,
                                       document.LinkToFilesVar, document.FileNamesVar});
-  return TSaved{after, !RecordHoldsAMarker(document) && !ReadsBackDifferently(after)};
+  return TSaved{after, !RecordReadsBackDifferently(document) && !ReadsBackDifferently(after)};
 }
 
 }  // namespace
