@@ -2,10 +2,11 @@
 // What every index page that a Save writes must be, whatever names, link texts and
 // comments it was given: an update block whose lines the browser runs as intended.
 // Each generated line is one statement whose string literal is valid JavaScript; no
-// line can end the script early ("</script" or "<!--", in any case, or a line break of
-// JavaScript's own, U+2028 and U+2029), and the literals hold no "<script" either
-// ("<!--" then "<script" would keep the HTML parser in the script). The array names
-// and the "//" lines are written as they stand.
+// line can end the script early ("</script" or "<!--", in any case, or a CR), and the
+// literals hold no "<script" either ("<!--" then "<script" would keep the HTML parser
+// in the script). A "//" line holds no U+2028 or U+2029, which would end the comment
+// as a line break does; in a string literal they stand for themselves. The array
+// names and the "//" lines are written as they stand.
 
 #include <array>
 #include <optional>
@@ -24,8 +25,11 @@ inline const TNames kDefaultNames{"my_indexs", "my_link", "my_linkname", "my_lin
 
 inline bool CanEndTheScript(std::string_view line) {
   return ContainsInAnyCase(line, "</script") || ContainsInAnyCase(line, "<!--") ||
-         line.find("\xE2\x80\xA8") != line.npos || line.find("\xE2\x80\xA9") != line.npos ||
          line.find('\r') != line.npos;
+}
+
+inline bool HoldsALineSeparator(std::string_view line) {
+  return line.find("\xE2\x80\xA8") != line.npos || line.find("\xE2\x80\xA9") != line.npos;
 }
 
 // `text` begins with a quote and is that string literal followed by ";" and nothing
@@ -84,7 +88,10 @@ inline void CheckIndexPage(const std::string& path, const TNames& names = kDefau
     rest.remove_prefix(lf + 1);
     if (line == "//...end here update...//") return;
     FUZZ_CHECK(!CanEndTheScript(line));
-    if (line.substr(0, 2) == "//") continue;
+    if (line.substr(0, 2) == "//") {
+      FUZZ_CHECK(!HoldsALineSeparator(line));
+      continue;
+    }
     const auto literal = StatementLiteral(line, names);
     FUZZ_CHECK(literal.has_value());
     FUZZ_CHECK(!ContainsInAnyCase(*literal, "<script"));
