@@ -257,25 +257,27 @@ test('arrow keys move between the box and the results, Enter opens, Escape goes 
   assert.equal(await focused(), '#search');
 });
 
-test('the pages marked Index are listed with their comments', async () => {
+test('the pages marked Index are listed by their titles, with their file names and comments', async () => {
   await open(indexUrl);
   const marked = await page.$$eval('#contents li', (items) => items.map((item) => ({
-    name: item.querySelector('a').textContent,
+    title: item.querySelector('.page-title').textContent,
+    file: item.querySelector('.file')?.textContent,
     href: item.querySelector('a').href,
     comment: item.querySelector('.comment')?.textContent,
   })));
   assert.deepEqual(marked, [
-    { name: 'intro.htm', href: `${helpUrl}intro.htm`, comment: 'Start here' },
-    { name: 'whatsnew.html', href: `${helpUrl}whatsnew.html`, comment: "What's new in version 2" },
-    { name: 'drawing.htm', href: `${helpUrl}guides/drawing.htm`,
+    { title: 'Shapes library', file: 'intro.htm', href: `${helpUrl}intro.htm`, comment: 'Start here' },
+    { title: "What's new in version 2", file: 'whatsnew.html', href: `${helpUrl}whatsnew.html`,
+      comment: "What's new in version 2" },
+    { title: 'Drawing & printing', file: 'drawing.htm', href: `${helpUrl}guides/drawing.htm`,
       comment: 'Drawing & printing, step by step' },
     // The comment's markup is dropped, not run: only its text is kept.
-    { name: 'escaping.htm', href: `${helpUrl}guides/advanced/escaping.htm`,
-      comment: 'Special characters' },
+    { title: 'Special characters in texts', file: 'escaping.htm',
+      href: `${helpUrl}guides/advanced/escaping.htm`, comment: 'Special characters' },
   ]);
   await Promise.all([
     page.waitForURL(`${helpUrl}whatsnew.html`),
-    page.click('#contents a:text-is("whatsnew.html")'),
+    page.click('#contents a:has-text("whatsnew.html")'),
   ]);
 });
 
