@@ -53,15 +53,30 @@ class InterruptedRunTest : public ::testing::Test {
   ~InterruptedRunTest() override { unsetenv("TMPDIR"); }
 
   // Starts the program, waits until it has made a new file beside its output, then
-  // sends `signal`. The raw wait status.
-  int Interrupt(const std::string& exe, const TArgs& args, int signal) {
+  // sends `signal`. The raw wait status: that of a normal end when the run was over
+  // before the test saw its files.
+  int InterruptOnce(const std::string& exe, const TArgs& args, int signal) {
     const pid_t child = StartProgram(exe, args, help.string(), folder.File("err.txt"));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (StrayFiles(help, temporary).size() < minimumStrays &&
-           std::chrono::steady_clock::now() < deadline && waitpid(child, nullptr, WNOHANG) == 0)
+           std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(child, &status, WNOHANG) == child) return status;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     kill(child, signal);
     return WaitProgram(child);
+  }
+
+  // InterruptOnce, started again when the run was over too soon: on a busy machine the
+  // test may not be given the processor while the run writes.
+  int Interrupt(const std::string& exe, const TArgs& args, int signal) {
+    int status = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      status = InterruptOnce(exe, args, signal);
+      if (WIFSIGNALED(status)) break;
+    }
+    return status;
   }
 
   // Each check: the run was caught while it wrote, what it left, and the next run.
