@@ -482,6 +482,10 @@ test('at most 200 rows are drawn; "show more" draws the next ones, by mouse or k
   assert.equal(await page.textContent('#status'), 'The first 200 of 450 results for \u201citem\u201d.');
   assert.equal(await page.getAttribute('#status', 'role'), 'status');
   assert.equal(await page.textContent('#more'), 'Show 200 more');
+  // Rows out of sight get their real height when scrolled to, which moves the button:
+  // the click waits until they have it.
+  await page.locator('#more').scrollIntoViewIfNeeded();
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   await page.click('#more');
   assert.equal((await rows()).length, 400);
   assert.equal(await page.evaluate(() => document.activeElement.querySelector('.text').textContent), 'Item 201');
