@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "NamedChild.h"
+#include "SaveQuestionRows.h"
 #include "ScriptedPrompter.h"
 #include "SettingsFolder.h"
 #include "TempFolder.h"
@@ -280,17 +281,7 @@ class TForm1Test : public QObject {
 
   // Work typed into an opened document meets New, Open or closing; "Save ?" decides.
   void unsavedWorkIsDroppedOnlyAfterTheQuestion_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<TAnswer>("answer");
-    QTest::addColumn<bool>("goesOn");  // the command did its work
-    QTest::addColumn<bool>("saved");   // the typed change reached the file
-    const std::pair<const char*, const char*> commands[] = {
-        {"exit", "Exit1"}, {"new", "New1"}, {"open", "Open1"}};
-    for (const auto& [row, command] : commands) {
-      QTest::addRow("%s-yes", row) << command << TAnswer::Yes << true << true;
-      QTest::addRow("%s-no", row) << command << TAnswer::No << true << false;
-      QTest::addRow("%s-cancel", row) << command << TAnswer::Cancel << false << false;
-    }
+    AddSaveQuestionRows({{"exit", "Exit1"}, {"new", "New1"}, {"open", "Open1"}});
   }
 
   void unsavedWorkIsDroppedOnlyAfterTheQuestion() {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "SaveProgressDialog.h"
+#include "SaveQuestionRows.h"
 #include "WindowTestSupport.h"
 
 Q_DECLARE_METATYPE(std::optional<std::string>)
@@ -337,17 +338,7 @@ class TDocumentCommandsTest : public QObject {
   // An index saved once, then its only entry marked Index with a comment typed into
   // the field (not yet stored); EXIT, New or Open from the menu meets "Save ?".
   void unsavedWorkIsDroppedOnlyAfterTheQuestion_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<TAnswer>("answer");
-    QTest::addColumn<bool>("goesOn");
-    QTest::addColumn<bool>("saved");  // the typed comment reached the index file
-    const std::pair<const char*, const char*> commands[] = {
-        {"exit", "EXIT1"}, {"new", "New1"}, {"open", "Open1"}};
-    for (const auto& [row, command] : commands) {
-      QTest::addRow("%s-yes", row) << command << TAnswer::Yes << true << true;
-      QTest::addRow("%s-no", row) << command << TAnswer::No << true << false;
-      QTest::addRow("%s-cancel", row) << command << TAnswer::Cancel << false << false;
-    }
+    AddSaveQuestionRows({{"exit", "EXIT1"}, {"new", "New1"}, {"open", "Open1"}});
   }
 
   void unsavedWorkIsDroppedOnlyAfterTheQuestion() {
