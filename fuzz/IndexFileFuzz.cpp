@@ -14,6 +14,12 @@
 
 namespace {
 
+// The five array names, which the generated lines begin with.
+index_checks::TNames NamesOf(const TIndexDocument& document) {
+  return {document.IndexVar, document.LinkVar, document.LinkNameVar, document.LinkToFilesVar,
+          document.FileNamesVar};
+}
+
 bool HoldsAMarker(std::string_view text) {
   for (const auto marker : IndexMarker::kAll)
     if (text.find(marker) != text.npos) return true;
@@ -22,8 +28,7 @@ bool HoldsAMarker(std::string_view text) {
 
 bool HoldsAMarkerOrKey(std::string_view text) {
   if (HoldsAMarker(text)) return true;
-  for (const auto key : {IndexKey::kIndex, IndexKey::kLink, IndexKey::kLinkName,
-                         IndexKey::kLinkToFiles, IndexKey::kFileNames})
+  for (const auto key : IndexKey::kAll)
     if (text.find(key) != text.npos) return true;
   return false;
 }
@@ -34,9 +39,8 @@ bool HoldsAMarkerOrKey(std::string_view text) {
 // holds a marker; an array name that holds a marker or key, or that begins with "//"
 // and so makes its lines look like the Save's comment lines.
 bool RecordReadsBackDifferently(const TIndexDocument& document) {
-  for (const auto* name : {&document.IndexVar, &document.LinkVar, &document.LinkNameVar,
-                           &document.LinkToFilesVar, &document.FileNamesVar})
-    if (HoldsAMarkerOrKey(*name) || name->starts_with("//")) return true;
+  for (const auto& name : NamesOf(document))
+    if (HoldsAMarkerOrKey(name) || name.starts_with("//")) return true;
   const auto& pages = document.Pages;
   const auto folder = FolderOf(document.IndexFileName);
   for (int k = 0; k < pages.Count(); ++k) {
@@ -96,8 +100,7 @@ std::optional<TSaved> OpenAndSaveInPlace(const std::string& path) {
     FUZZ_CHECK(after == before);
     return std::nullopt;
   }
-  index_checks::CheckIndexPage(path, {document.IndexVar, document.LinkVar, document.LinkNameVar,
-                                      document.LinkToFilesVar, document.FileNamesVar});
+  index_checks::CheckIndexPage(path, NamesOf(document));
   return TSaved{after, !RecordReadsBackDifferently(document) && !ReadsBackDifferently(after)};
 }
 

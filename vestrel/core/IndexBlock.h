@@ -28,6 +28,8 @@ inline constexpr std::string_view kLink = "//link=";
 inline constexpr std::string_view kLinkName = "//linkname=";
 inline constexpr std::string_view kLinkToFiles = "//linktofiles=";
 inline constexpr std::string_view kFileNames = "//filenames=";
+// In the order Open tests them.
+inline constexpr std::string_view kAll[] = {kIndex, kLink, kLinkName, kLinkToFiles, kFileNames};
 }  // namespace IndexKey
 
 // `text` escaped to stand between two `quote` characters in a JavaScript string
