@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CharacterReferences.h"
+#include "CollectedLinks.h"
 #include "PageLineReader.h"
 #include "TempFolder.h"
 
@@ -30,33 +31,9 @@ const TSearchSettings kExcluding =
     Prepared({.AddressExclusions = {"mailto:"}, .NameExclusions = {"skip"}});
 const TScannedPage kPage{"sub/page.htm", "page.htm"};
 
-struct TCollected : TLinkSink {
-  void PageStart(const std::string* pageTitle) override {
-    ++starts;
-    EXPECT_TRUE(links.empty()) << "the page's start comes before its first link";
-    if (pageTitle) title = *pageTitle;
-  }
-  bool Link(const TLinkTriple& link, long line) override {
-    links.push_back(link);
-    lines.push_back(line);
-    return links.size() < stopAfter;
-  }
-  int starts = 0;
-  std::optional<std::string> title;
-  TLinks links;
-  std::vector<long> lines;
-  std::size_t stopAfter = SIZE_MAX;
-};
-
 TCollected Scan(const std::vector<std::string>& lines,
                 const TSearchSettings& settings = kDefaults) {
-  TCollected collected;
-  TAllLinksScanner scanner(settings, kPage, collected);
-  long number = 0;
-  for (const auto& line : lines) scanner.Line(line, ++number);
-  scanner.End();
-  EXPECT_EQ(collected.starts, 1);
-  return collected;
+  return ScanLines(settings, lines, kPage);
 }
 
 TLinkTriple Local(const std::string& address, const std::string& text, const std::string& index) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AllLinksScanner.h"
+#include "CollectedLinks.h"
 #include "TempFolder.h"
 
 // How a failed expectation shows a link (found by the argument's namespace).
@@ -42,35 +43,6 @@ struct TLineCase {
   // Scanning every link: the links of the line when they differ from `link`.
   std::optional<std::vector<TLinkTriple>> allLinks = std::nullopt;
 };
-
-// Collects what a page gives when every link is scanned.
-struct TCollected : TLinkSink {
-  void PageStart(const std::string* pageTitle) override {
-    ++starts;
-    if (pageTitle) title = *pageTitle;
-  }
-  bool Link(const TLinkTriple& link, long line) override {
-    EXPECT_EQ(starts, 1) << "the page's start comes before its first link";
-    links.push_back(link);
-    lines.push_back(line);
-    return true;
-  }
-  int starts = 0;
-  std::optional<std::string> title;
-  std::vector<TLinkTriple> links;
-  std::vector<long> lines;
-};
-
-TCollected ScanAllLinks(const TSearchSettings& settings, const std::vector<std::string>& lines,
-                        const TScannedPage& page = kPage) {
-  TCollected collected;
-  TAllLinksScanner scanner(settings, page, collected);
-  long number = 0;
-  for (const auto& line : lines) scanner.Line(line, ++number);
-  scanner.End();
-  EXPECT_EQ(collected.starts, 1);
-  return collected;
-}
 
 TEST(PageScannerTest, OneLineGivesItsFirstLinkOrNothing) {
   const TLineCase cases[] = {
@@ -138,7 +110,7 @@ TEST(PageScannerTest, OneLineGivesItsFirstLinkOrNothing) {
     EXPECT_EQ(ScanLine(*c.settings, c.line, kPage), c.link);
     std::vector<TLinkTriple> all;
     if (c.link) all.push_back(*c.link);
-    EXPECT_EQ(ScanAllLinks(*c.settings, {c.line}).links, c.allLinks.value_or(all))
+    EXPECT_EQ(ScanLines(*c.settings, {c.line}, kPage).links, c.allLinks.value_or(all))
         << "scanning every link";
   }
 }
