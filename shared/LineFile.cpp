@@ -164,6 +164,12 @@ bool WriteLine(TLineFile& file, std::string_view text, bool closeOnFailure) {
   return ok ? true : Fail(file, closeOnFailure);
 }
 
+bool WriteText(TLineFile& file, std::string_view text, bool closeOnFailure) {
+  if (file.stream == nullptr) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), file.stream) == text.size();
+  return ok ? true : Fail(file, closeOnFailure);
+}
+
 bool HasKey(std::string_view key, std::string_view line) {
   return line.find(key) != std::string_view::npos;
 }

@@ -64,6 +64,9 @@ bool ReadLine(TLineFile& file, bool closeOnFailure);
 bool WriteLine(TLineFile& file, bool closeOnFailure);
 // Writes `text` byte for byte (NUL bytes included) and a line end.
 bool WriteLine(TLineFile& file, std::string_view text, bool closeOnFailure);
+// Writes `text` byte for byte and nothing after it: lines gathered and ended by the
+// caller, written in one call.
+bool WriteText(TLineFile& file, std::string_view text, bool closeOnFailure);
 
 // The line last read, NUL bytes included.
 inline std::string_view LineOf(const TLineFile& file) {

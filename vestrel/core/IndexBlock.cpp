@@ -96,19 +96,33 @@ std::string JsEscaped(std::string_view text, char quote) {
   return escaped;
 }
 
-void ElementLineInto(std::string& line, std::string_view name, std::uint64_t n,
-                     std::string_view value) {
+namespace {
+
+// NAME[N] = "  appended to `out`.
+void AppendElementStart(std::string& out, std::string_view name, std::uint64_t n) {
   char number[24];
   const auto end = std::to_chars(number, number + sizeof number, n).ptr;
-  line.clear();  // and append: assign would go through the string's general replace
-  line.append(name).append("[").append(number, end).append("] = \"");
-  AppendJsEscaped(line, value, '"');
-  line.append("\";");
+  out.append(name).append("[").append(number, end).append("] = \"");
+}
+
+}  // namespace
+
+void AppendElementLine(std::string& out, std::string_view name, std::uint64_t n,
+                       std::string_view value) {
+  AppendElementStart(out, name, n);
+  AppendJsEscaped(out, value, '"');
+  out.append("\";");
+}
+
+void AppendEscapedElementLine(std::string& out, std::string_view name, std::uint64_t n,
+                              std::string_view escaped) {
+  AppendElementStart(out, name, n);
+  out.append(escaped).append("\";");
 }
 
 std::string ElementLine(std::string_view name, std::uint64_t n, std::string_view value) {
   std::string line;
-  ElementLineInto(line, name, n, value);
+  AppendElementLine(line, name, n, value);
   return line;
 }
 

@@ -44,9 +44,15 @@ void AppendJsEscaped(std::string& out, std::string_view text, char quote);
 
 // NAME[N] = "VALUE";  with VALUE escaped.
 std::string ElementLine(std::string_view name, std::uint64_t n, std::string_view value);
-// The same into `line`, whose storage is kept: a Save writes millions of these.
-void ElementLineInto(std::string& line, std::string_view name, std::uint64_t n,
-                     std::string_view value);
+// The same, appended to `out`: a Save writes millions of these into one buffer.
+void AppendElementLine(std::string& out, std::string_view name, std::uint64_t n,
+                       std::string_view value);
+// NAME[N] = "ESCAPED";  appended to `out`, with ESCAPED a value escaped before.
+void AppendEscapedElementLine(std::string& out, std::string_view name, std::uint64_t n,
+                              std::string_view escaped);
+// What an element line adds to its name and its escaped value, at most: the
+// brackets, " = ", the quotes, the ";" and a number of 20 digits.
+inline constexpr std::size_t kElementLineFrame = 28;
 // var NAME = "";
 std::string DeclarationLine(std::string_view name);
 // NAME += '<a href="RELATIVE">FILENAME</a> - COMMENT<BR>';  with the three values escaped

@@ -8,13 +8,13 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "AllLinksScanner.h"
 #include "AsciiCase.h"
 #include "FileReplacement.h"
 #include "FolderListing.h"
 #include "IndexBlock.h"
 #include "IndexLineFile.h"
 #include "PageScanner.h"
+#include "ScanAhead.h"
 #include "WorkFolder.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +46,7 @@ bool IsCharacterBoundary(std::string_view text, std::size_t at) {
 
 // One Save from its source to its output. Every method that can fail records the
 // failure and returns false; the output is replaced only by a complete file.
-class TIndexSave : TLinkSink {
+class TIndexSave {
  public:
   TIndexSave(const TIndexDocument& document, const TSearchSettings& settings,
              TSaveProgress* progress, const std::string& output, TSaveOutcome& outcome)
@@ -156,7 +156,7 @@ class TIndexSave : TLinkSink {
     if (const auto opened = replacement.Open(out); !opened)
       return Fail(TSaveMessageKind::CannotCreate, opened.error);
     if (!CopyNonEmpty(head, out) || !WriteRecord(out) || !WriteFileNames(out) ||
-        !WriteElements(out) || !WriteLinkFiles(out) || !CopyNonEmpty(tail, out))
+        !WriteElements(out) || !WriteLinkFiles(out) || !CopyNonEmpty(tail, out) || !Flush(out))
       return false;
     if (const auto committed = replacement.Commit(out); !committed)
       return Fail(TSaveMessageKind::WriteError, committed.error);
@@ -170,19 +170,37 @@ class TIndexSave : TLinkSink {
     while (!AtEnd(in)) {
       errno = 0;
       if (!ReadLine(in, true)) return ReadFailed(in);
-      if (in.length > 0 && !WriteLine(out, LineOf(in), true)) return WriteFailed(output_);
+      if (in.length > 0 && !Write(out, LineOf(in))) return false;
     }
     return true;
   }
 
-  // A generated line must read back: no longer than an index line may be.
-  bool Write(TLineFile& out, std::string_view line) {
-    if (line.size() > kIndexLineLongest)
+  // The lines of the output are gathered in `pending_` and written a block at a time.
+  bool Flush(TLineFile& out) {
+    errno = 0;
+    const bool ok = WriteText(out, pending_, true);
+    pending_.clear();
+    return ok || WriteFailed(output_);
+  }
+
+  // Ends the line appended to `pending_` from `start` on. A generated line must read
+  // back: a line longer than an index line may be is taken back, and the Save fails.
+  bool EndLine(TLineFile& out, std::size_t start) {
+    if (!LineFits(start)) {
+      pending_.resize(start);
       return Fail(TSaveMessageKind::WriteError, "a line of the update block would be longer than " +
                                                     std::to_string(kIndexLineLongest) + " bytes");
-    errno = 0;
-    if (!WriteLine(out, line, true)) return WriteFailed(output_);
-    return true;
+    }
+    pending_.push_back('\n');
+    return pending_.size() < kPendingBytes || Flush(out);
+  }
+
+  bool LineFits(std::size_t start) const { return pending_.size() - start <= kIndexLineLongest; }
+
+  bool Write(TLineFile& out, std::string_view line) {
+    const auto start = pending_.size();
+    pending_.append(line);
+    return EndLine(out, start);
   }
 
   bool WriteCommented(TLineFile& out, std::string_view key, std::string_view value) {
@@ -222,26 +240,30 @@ class TIndexSave : TLinkSink {
   }
 
   bool WriteElement(TLineFile& out, std::string_view name, std::string_view value) {
-    ElementLineInto(elementLine_, name, element_, value);
-    return Write(out, elementLine_);
+    const auto start = pending_.size();
+    AppendElementLine(pending_, name, element_, value);
+    return EndLine(out, start);
   }
 
   // Writes the element line of the longest start of `value` that reads back, cut at
   // a character boundary.
   bool WriteFittedElement(TLineFile& out, std::string_view name, std::string_view value) {
-    ElementLineInto(elementLine_, name, element_, value);
-    if (elementLine_.size() > kIndexLineLongest) {
+    const auto start = pending_.size();
+    AppendElementLine(pending_, name, element_, value);
+    if (!LineFits(start)) {
       std::size_t fits = 0;
       std::size_t over = value.size();
       while (over - fits > 1) {
         const auto middle = fits + (over - fits) / 2;
-        ElementLineInto(elementLine_, name, element_, value.substr(0, middle));
-        (elementLine_.size() <= kIndexLineLongest ? fits : over) = middle;
+        pending_.resize(start);
+        AppendElementLine(pending_, name, element_, value.substr(0, middle));
+        (LineFits(start) ? fits : over) = middle;
       }
       while (fits > 0 && !IsCharacterBoundary(value, fits)) --fits;
-      ElementLineInto(elementLine_, name, element_, value.substr(0, fits));
+      pending_.resize(start);
+      AppendElementLine(pending_, name, element_, value.substr(0, fits));
     }
-    return Write(out, elementLine_);
+    return EndLine(out, start);
   }
 
   bool WriteTriple(TLineFile& out, const TLinkTriple& triple) {
@@ -254,42 +276,59 @@ class TIndexSave : TLinkSink {
 
   // Scanning every link, a link whose target does not fit is left out, and texts
   // too long are cut to fit.
-  bool WriteFittedTriple(TLineFile& out, const TLinkTriple& triple, long line) {
-    ElementLineInto(elementLine_, document_.LinkVar, element_, triple.target);
-    if (elementLine_.size() > kIndexLineLongest) {
-      Note(TSaveMessageKind::LinkTooLong, *pagePath_,
-           *pagePath_ + ", line " + std::to_string(line));
+  bool WriteFittedTriple(TLineFile& out, const TScannedTriple& triple, const std::string& page) {
+    const auto start = pending_.size();
+    AppendElementLine(pending_, document_.LinkVar, element_, triple.target);
+    if (!LineFits(start)) {
+      pending_.resize(start);
+      Note(TSaveMessageKind::LinkTooLong, page, page + ", line " + std::to_string(triple.line));
       return true;
     }
-    const bool ok = Write(out, elementLine_) &&
+    const bool ok = EndLine(out, start) &&
                     WriteFittedElement(out, document_.LinkNameVar, triple.displayName) &&
                     WriteFittedElement(out, document_.IndexVar, triple.indexText);
     ++element_;
     return ok;
   }
 
+  // A triple whose values the scan escaped, sure to fit.
+  bool WriteEscapedTriple(TLineFile& out, const TScannedTriple& triple) {
+    const std::pair<const std::string*, std::string_view> lines[] = {
+        {&document_.LinkVar, triple.target},
+        {&document_.LinkNameVar, triple.displayName},
+        {&document_.IndexVar, triple.indexText}};
+    for (const auto& [name, value] : lines) {
+      const auto start = pending_.size();
+      AppendEscapedElementLine(pending_, *name, element_, value);
+      if (!EndLine(out, start)) return false;
+    }
+    ++element_;
+    return true;
+  }
+
   // For each page its own triple, then one triple per link found in it.
   bool WriteElements(TLineFile& out) {
     const int total = document_.Pages.Count();
+    std::optional<TScanAhead> scan;
+    std::vector<TListedPage> listed;
+    if (settings_.AllLinks) {
+      for (int k = 0; k < total; ++k)
+        listed.push_back({document_.Pages.Paths[static_cast<std::size_t>(k)], Relative(k)});
+      const auto longestName = std::max(
+          {document_.LinkVar.size(), document_.LinkNameVar.size(), document_.IndexVar.size()});
+      scan.emplace(settings_, listed, longestName, TScanAhead::Threads());
+    }
     for (int k = 0; k < total; ++k) {
       if (progress_ && !progress_->Page(k, total)) return false;  // cancelled: no message
-      if (!(settings_.AllLinks ? WritePageAllLinks(out, k) : WritePage(out, k))) return false;
+      if (!(scan ? WritePageAllLinks(out, *scan, k) : WritePage(out, k))) return false;
     }
     return !progress_ || progress_->Page(total, total);
-  }
-
-  TLinkTriple OwnTriple(int k, const std::string* title) const {
-    const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
-    const auto fileName = FileNameOf(path);
-    std::string indexText = title ? *title : std::string(fileName);
-    if (!title) std::erase(indexText, '"');
-    return {Relative(k), "File - " + std::string(fileName), indexText};
   }
 
   bool WritePage(TLineFile& out, int k) {
     const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
     const std::string relative = Relative(k);
-    if (!WriteTriple(out, OwnTriple(k, nullptr))) return false;
+    if (!WriteTriple(out, PageOwnTriple({relative, FileNameOf(path)}, nullptr))) return false;
     bool written = true;
     errno = 0;
     const auto result =
@@ -310,41 +349,33 @@ class TIndexSave : TLinkSink {
     return written;
   }
 
-  // The page's start, with its title when it has one: its own triple.
-  void PageStart(const std::string* title) override {
-    written_ = WriteFittedTriple(*out_, OwnTriple(page_, title), 0);
-  }
-
-  bool Link(const TLinkTriple& link, long line) override {
-    return written_ = WriteFittedTriple(*out_, link, line);
-  }
-
   // No page ends the Save: what a page cannot give is noted, and the Save goes on.
-  bool WritePageAllLinks(TLineFile& out, int k) {
+  bool WritePageAllLinks(TLineFile& out, TScanAhead& scan, int k) {
     const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
-    const std::string relative = Relative(k);
-    out_ = &out;
-    page_ = k;
-    pagePath_ = &path;
-    written_ = true;
-    errno = 0;
-    const auto scan = ScanPageAllLinks(settings_, path, {relative, FileNameOf(path)}, *this);
-    const auto where = path + ", line " + std::to_string(scan.line);
-    switch (scan.result) {
-      case TScanResult::CannotOpen:
-        Note(TSaveMessageKind::PageCannotOpen, path, errno ? std::strerror(errno) : "");
-        return WriteFittedTriple(out, OwnTriple(k, nullptr), 0);
+    bool written = true;
+    const auto end = scan.Page(k, [&](const TScannedTriple& triple) {
+      return written = triple.escaped ? WriteEscapedTriple(out, triple)
+                                      : WriteFittedTriple(out, triple, path);
+    });
+    const auto where = [&] { return path + ", line " + std::to_string(end.scan.line); };
+    switch (end.scan.result) {
+      case TScanResult::CannotOpen: {
+        Note(TSaveMessageKind::PageCannotOpen, path, end.reason);
+        const auto own = PageOwnTriple({Relative(k), FileNameOf(path)}, nullptr);
+        return WriteFittedTriple(out, {own.target, own.displayName, own.indexText, false, 0}, path);
+      }
       case TScanResult::TooLong:
-        Note(TSaveMessageKind::PageLineTooLong, path, where);
+        Note(TSaveMessageKind::PageLineTooLong, path, where());
         break;
       case TScanResult::ReadError:
-        Note(TSaveMessageKind::ReadError, path, SystemDetail(where));
+        Note(TSaveMessageKind::ReadError, path,
+             end.reason.empty() ? where() : where() + ": " + end.reason);
         break;
       case TScanResult::Stopped:
       case TScanResult::Done:
         break;
     }
-    return written_;
+    return written;
   }
 
   // Lines 19 to 21: the HTML list of the pages marked Index, and the block's end.
@@ -370,12 +401,8 @@ class TIndexSave : TLinkSink {
   const std::string outputFolder_;
   TSaveOutcome& outcome_;
   std::uint64_t element_ = 0;  // the running element number of the three parallel arrays
-  std::string elementLine_;    // one element line after the other, in the same storage
-  // The page being scanned for every link, for the sink's calls.
-  TLineFile* out_ = nullptr;
-  int page_ = 0;
-  const std::string* pagePath_ = nullptr;
-  bool written_ = true;
+  std::string pending_;        // lines not yet written
+  static constexpr std::size_t kPendingBytes = 256 * 1024;
 };
 
 }  // namespace

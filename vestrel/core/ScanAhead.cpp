@@ -1,0 +1,222 @@
+#include "ScanAhead.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "FolderListing.h"
+#include "IndexBlock.h"
+#include "IndexLineFile.h"
+
+namespace {
+
+// A batch is handed to the writer once its values hold this many bytes; each
+// thread has this many batches, so it runs at most that far ahead of the writer.
+constexpr std::size_t kBatchBytes = 256 * 1024;
+constexpr std::size_t kBatchesPerThread = 4;
+
+}  // namespace
+
+// What a thread found in part of a page, or in the whole of it.
+struct TScanAhead::TBatch {
+  struct TEntry {
+    std::size_t sizes[3];  // of the target, display name and index text in `text`
+    bool escaped;
+    long line;
+  };
+  int page = 0;
+  std::string text;  // the values of the triples, one after the other
+  std::vector<TEntry> triples;
+  std::optional<TScannedPageEnd> end;  // set in the page's last batch
+  std::exception_ptr failure;
+
+  void Clear() {
+    text.clear();
+    triples.clear();
+    end.reset();
+    failure = nullptr;
+  }
+};
+
+// One thread and the batches it hands to the writer, in the order it filled them.
+struct TScanAhead::TLane {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::unique_ptr<TBatch>> ready;   // filled, for the writer
+  std::vector<std::unique_ptr<TBatch>> spare;  // given back by the writer
+  std::thread thread;
+};
+
+// Puts what a page gives into batches, escaped once here rather than by the writer.
+class TScanAhead::TLaneSink : public TLinkSink {
+ public:
+  TLaneSink(TScanAhead& scan, TLane& lane, std::unique_ptr<TBatch> batch, const TScannedPage& page)
+      : scan_(scan), lane_(lane), batch_(std::move(batch)), page_(page) {}
+
+  void PageStart(const std::string* title) override { Add(PageOwnTriple(page_, title), 0); }
+
+  bool Link(const TLinkTriple& link, long line) override {
+    Add(link, line);
+    if (batch_->text.size() >= kBatchBytes) {
+      const int page = batch_->page;
+      scan_.Hand(lane_, std::move(batch_));
+      batch_ = scan_.Take(lane_);
+      if (!batch_) return false;  // stopped
+      batch_->page = page;
+    }
+    return !scan_.stop_;
+  }
+
+  // The batch being filled; none once the scan was stopped.
+  std::unique_ptr<TBatch>& Batch() { return batch_; }
+
+ private:
+  void Add(const TLinkTriple& triple, long line) {
+    auto& text = batch_->text;
+    const auto start = text.size();
+    const std::string_view values[] = {triple.target, triple.displayName, triple.indexText};
+    TBatch::TEntry entry{{}, true, line};
+    for (int i = 0; i < 3; ++i) {
+      const auto before = text.size();
+      AppendJsEscaped(text, values[i], '"');
+      entry.sizes[i] = text.size() - before;
+      if (scan_.longestName_ + entry.sizes[i] + kElementLineFrame > kIndexLineLongest)
+        entry.escaped = false;
+    }
+    if (!entry.escaped) {  // the writer fits the values as they are
+      text.resize(start);
+      for (int i = 0; i < 3; ++i) {
+        text.append(values[i]);
+        entry.sizes[i] = values[i].size();
+      }
+    }
+    batch_->triples.push_back(entry);
+  }
+
+  TScanAhead& scan_;
+  TLane& lane_;
+  std::unique_ptr<TBatch> batch_;
+  const TScannedPage& page_;
+};
+
+TLinkTriple PageOwnTriple(const TScannedPage& page, const std::string* title) {
+  std::string indexText = title ? *title : std::string(page.fileName);
+  if (!title) std::erase(indexText, '"');
+  return {std::string(page.relativeName), "File - " + std::string(page.fileName), indexText};
+}
+
+TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListedPage>& pages,
+                       std::size_t longestName, int threads)
+    : settings_(settings), pages_(pages), longestName_(longestName) {
+  threads = std::max(threads, 1);
+  for (int i = 0; i < threads; ++i) lanes_.push_back(std::make_unique<TLane>());
+  for (int i = 0; i < threads; ++i) {
+    auto& lane = *lanes_[static_cast<std::size_t>(i)];
+    for (std::size_t b = 0; b < kBatchesPerThread; ++b)
+      lane.spare.push_back(std::make_unique<TBatch>());
+    lane.thread = std::thread([this, &lane, i] { Run(lane, i); });
+  }
+}
+
+TScanAhead::~TScanAhead() {
+  Stop();
+  for (auto& lane : lanes_) lane->thread.join();
+}
+
+int TScanAhead::Threads() {
+  // As many as there are cores: the writer's share of the work is small, and a thread
+  // that waits for it sleeps.
+  const auto cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 1, 8);
+}
+
+void TScanAhead::Stop() {
+  stop_ = true;
+  for (auto& lane : lanes_) {
+    std::lock_guard lock(lane->mutex);
+    lane->changed.notify_all();
+  }
+}
+
+void TScanAhead::Run(TLane& lane, int first) {
+  const int total = static_cast<int>(pages_.size());
+  const int step = static_cast<int>(lanes_.size());
+  for (int k = first; k < total && !stop_; k += step) ScanOne(lane, k);
+}
+
+void TScanAhead::ScanOne(TLane& lane, int k) {
+  auto batch = Take(lane);
+  if (!batch) return;
+  batch->page = k;
+  const auto& listed = pages_[static_cast<std::size_t>(k)];
+  const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
+  TLaneSink sink(*this, lane, std::move(batch), page);
+  try {
+    errno = 0;
+    TScannedPageEnd end{ScanPageAllLinks(settings_, listed.path, page, sink), {}};
+    const auto result = end.scan.result;
+    if ((result == TScanResult::CannotOpen || result == TScanResult::ReadError) && errno != 0)
+      end.reason = std::strerror(errno);
+    if (!sink.Batch()) return;
+    sink.Batch()->end = std::move(end);
+  } catch (...) {
+    // Memory ran out: the writer meets the failure at this page and ends the Save.
+    if (!sink.Batch()) return;
+    sink.Batch()->failure = std::current_exception();
+    sink.Batch()->end = TScannedPageEnd{};
+  }
+  Hand(lane, std::move(sink.Batch()));
+}
+
+std::unique_ptr<TScanAhead::TBatch> TScanAhead::Take(TLane& lane) {
+  std::unique_lock lock(lane.mutex);
+  lane.changed.wait(lock, [&] { return stop_ || !lane.spare.empty(); });
+  if (stop_) return nullptr;
+  auto batch = std::move(lane.spare.back());
+  lane.spare.pop_back();
+  batch->Clear();
+  return batch;
+}
+
+void TScanAhead::Hand(TLane& lane, std::unique_ptr<TBatch> batch) {
+  std::lock_guard lock(lane.mutex);
+  lane.ready.push_back(std::move(batch));
+  lane.changed.notify_all();
+}
+
+TScannedPageEnd TScanAhead::Page(int k, const std::function<bool(const TScannedTriple&)>& triple) {
+  auto& lane = *lanes_[static_cast<std::size_t>(k) % lanes_.size()];
+  for (;;) {
+    std::unique_ptr<TBatch> batch;
+    {
+      std::unique_lock lock(lane.mutex);
+      lane.changed.wait(lock, [&] { return !lane.ready.empty(); });
+      batch = std::move(lane.ready.front());
+      lane.ready.pop_front();
+    }
+    if (batch->failure) std::rethrow_exception(batch->failure);
+    std::string_view text = batch->text;
+    bool going = true;
+    for (const auto& entry : batch->triples) {
+      TScannedTriple scanned;
+      scanned.target = text.substr(0, entry.sizes[0]);
+      scanned.displayName = text.substr(entry.sizes[0], entry.sizes[1]);
+      scanned.indexText = text.substr(entry.sizes[0] + entry.sizes[1], entry.sizes[2]);
+      scanned.escaped = entry.escaped;
+      scanned.line = entry.line;
+      text.remove_prefix(entry.sizes[0] + entry.sizes[1] + entry.sizes[2]);
+      if (!(going = triple(scanned))) break;
+    }
+    auto end = std::move(batch->end);
+    {
+      std::lock_guard lock(lane.mutex);
+      lane.spare.push_back(std::move(batch));
+      lane.changed.notify_all();
+    }
+    if (!going) {
+      Stop();
+      return {{TScanResult::Stopped}, {}};
+    }
+    if (end) return std::move(*end);
+  }
+}
