@@ -55,3 +55,11 @@ constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char c) {
   const std::uint64_t x = word ^ (kOnes * c);
   return (x - kOnes) & ~x & (kOnes * 0x80);
 }
+
+// The high bit of each byte of `word` that is `c`, and of no other: without the
+// borrow of HasByte, which may mark a byte after a zero byte too.
+constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char c) {
+  constexpr std::uint64_t kLow7 = kOnes * 0x7F;
+  const std::uint64_t x = word ^ (kOnes * c);
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}

@@ -36,7 +36,8 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i) {
 // and `to` (the end of the tag), with the blanks after the "=" skipped; npos if none.
 std::size_t FindHrefValue(std::string_view search, std::size_t from, std::size_t to) {
   constexpr std::string_view kHref = "HREF";  // in capitals, as the one-link scan has it
-  for (auto h = search.find(kHref, from); h != npos && h < to; h = search.find(kHref, h + 1)) {
+  for (auto h = FindText(search, kHref, from); h != npos && h < to;
+       h = FindText(search, kHref, h + 1)) {
     // "data-href" is another attribute; "<a/href" is read as browsers read it.
     if (h > from && !IsBlank(search[h - 1]) && search[h - 1] != '/') continue;
     auto i = SkipBlanks(search, h + kHref.size());
@@ -47,6 +48,30 @@ std::size_t FindHrefValue(std::string_view search, std::size_t from, std::size_t
 
 }  // namespace
 
+bool THashSet::Insert(std::uint64_t hash) {
+  hash = std::max<std::uint64_t>(hash, 1);
+  if ((count_ + 1) * 2 > slots_.size()) Grow();
+  const auto mask = slots_.size() - 1;
+  for (auto i = hash & mask;; i = (i + 1) & mask) {
+    if (slots_[i] == hash) return false;
+    if (slots_[i] == 0) {
+      slots_[i] = hash;
+      ++count_;
+      return true;
+    }
+  }
+}
+
+// Doubles the slots (a power of two, half of them free at least) and puts every
+// hash in its new place.
+void THashSet::Grow() {
+  std::vector<std::uint64_t> old(std::max<std::size_t>(slots_.size() * 2, 64));
+  old.swap(slots_);
+  count_ = 0;
+  for (const auto hash : old)
+    if (hash != 0) Insert(hash);
+}
+
 TAllLinksScanner::TAllLinksScanner(const TSearchSettings& settings, const TScannedPage& page,
                                    TLinkSink& sink)
     : settings_(settings),
@@ -56,7 +81,7 @@ TAllLinksScanner::TAllLinksScanner(const TSearchSettings& settings, const TScann
 
 std::size_t TAllLinksScanner::FindLinkStart(std::string_view search, std::size_t from) const {
   const auto& start = settings_.LinkStart;
-  for (auto at = search.find(start, from); at != npos; at = search.find(start, at + 1)) {
+  for (auto at = FindText(search, start, from); at != npos; at = FindText(search, start, at + 1)) {
     if (!startEndsInLetter_) return at;
     const auto after = at + start.size();
     if (after < search.size() &&
@@ -99,7 +124,8 @@ void TAllLinksScanner::End() {
 // end, or npos while it stays open (or was dropped on this line).
 std::size_t TAllLinksScanner::GoOn(std::string_view line, std::string_view search, long number) {
   const bool link = open_ == TOpen::Link;
-  const auto end = link ? search.find(settings_.LinkEnd) : FindTag(line, "</title", 0, line.size());
+  const auto end =
+      link ? FindText(search, settings_.LinkEnd) : FindTag(line, "</title", 0, line.size());
   if (!AppendOpenText(" ") || !AppendOpenText(line.substr(0, end))) return npos;
   if (end == npos) return npos;
   open_ = TOpen::None;
@@ -147,7 +173,7 @@ void TAllLinksScanner::FinishTitle() {
 std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view search,
                                        std::size_t start, long number) {
   const auto tag = start + std::max<std::size_t>(settings_.LinkStart.size(), 1);
-  const auto tagEnd = search.find(settings_.LinkMiddle, tag);
+  const auto tagEnd = FindText(search, settings_.LinkMiddle, tag);
   if (tagEnd == npos) return npos;
   const auto value = FindHrefValue(search, tag, tagEnd);
   if (value == npos || value == search.size()) return tag;  // "<a name=...>": no link
@@ -165,12 +191,12 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
     after = to;
   }
   if (BeginsWithAny(search.substr(from), settings_.AddressExclusions)) return after;
-  const auto middle = search.find(settings_.LinkMiddle, after);
+  const auto middle = FindText(search, settings_.LinkMiddle, after);
   if (middle == npos) return npos;
   const auto text = middle + settings_.LinkMiddle.size();
   address_.assign(line.substr(from, to - from));
   const bool excluded = BeginsWithAny(search.substr(text), settings_.NameExclusions);
-  const auto end = search.find(settings_.LinkEnd, text);
+  const auto end = FindText(search, settings_.LinkEnd, text);
   if (end == npos) {
     openText_.clear();
     open_ = TOpen::Link;
@@ -190,8 +216,10 @@ bool TAllLinksScanner::FinishLink(std::string_view text, long number) {
   link_.displayName.clear();
   AppendDisplayName(link_.displayName, page_.fileName, link_.indexText);
   const std::hash<std::string_view> hash;
-  const auto key = hash(link_.target) * 31 + hash(link_.displayName);
-  if (!seen_.insert(key).second) return true;  // given before: the first one stands
+  // Every display name of the page begins with its file name: the rest tells them apart.
+  const auto named = std::string_view(link_.displayName).substr(page_.fileName.size());
+  const auto key = hash(link_.target) * 31 + hash(named);
+  if (!seen_.Insert(key)) return true;  // given before: the first one stands
   link_.indexText.assign(text);
   DecodeEveryReference(link_.indexText);
   TellPageStart();

@@ -4,10 +4,11 @@
 // references of HTML, and the page's title. Still plain text matching, steered by
 // the same search settings as the scan of one link a line.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "PageScanner.h"
 
@@ -20,6 +21,20 @@ class TLinkSink {
   virtual void PageStart(const std::string* title) = 0;
   // A link whose text ends on line `line` (counted from 1); false stops the scan.
   virtual bool Link(const TLinkTriple& link, long line) = 0;
+};
+
+// A set of 64-bit hashes in one array (open addressing): a page may give a hundred
+// thousand links, and a set of nodes allocates one for each.
+class THashSet {
+ public:
+  // False when `hash` was in the set already.
+  bool Insert(std::uint64_t hash);
+
+ private:
+  void Grow();
+
+  std::vector<std::uint64_t> slots_;  // 0 marks a free slot; a hash of 0 is kept as 1
+  std::size_t count_ = 0;
 };
 
 // The longest link text or title: a longer one is dropped.
@@ -67,7 +82,7 @@ class TAllLinksScanner {
   bool titleSettled_ = false;  // a title was read, or a link came first
   bool pageStartTold_ = false;
   std::optional<std::string> title_;
-  std::unordered_set<std::size_t> seen_;  // hashes of the (target, text) pairs given
+  THashSet seen_;  // hashes of the (target, display name) pairs given
   TLinkTriple link_;
   bool stopped_ = false;
 };

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "CharacterReferences.h"
 #include "CollectedLinks.h"
 #include "PageLineReader.h"
+#include "ScanText.h"
 #include "TempFolder.h"
 
 // PrintTo(TLinkTriple) is in PageScanner_test.cpp, linked into the same test.
@@ -293,6 +295,32 @@ TEST(ScanPageAllLinksTest, FailuresNameTheLine) {
   EXPECT_EQ(ScanPageAllLinks(kDefaults, folder.File("missing.htm"), kPage, none).result,
             TScanResult::CannotOpen);
   EXPECT_EQ(none.starts, 0) << "a page that cannot be opened has no start";
+}
+
+// FindText must find what string_view::find finds: texts of few letters, so that the
+// first byte stands often and the rest differs, needles at the very end, and starts
+// past it.
+TEST(ScanTextTest, FindTextAgreesWithFind) {
+  std::mt19937 random(7);
+  const std::string_view needles[] = {"<A", "</A>", "HREF", ">", "", "<<A", "AAA"};
+  for (int i = 0; i < 50000; ++i) {
+    std::string text(random() % 24, ' ');
+    for (char& c : text) c = "<A/>H"[random() % 5];
+    const auto what = needles[random() % std::size(needles)];
+    const std::size_t from = random() % 28;
+    ASSERT_EQ(FindText(text, what, from), std::string_view(text).find(what, from))
+        << text << " / " << what << " from " << from;
+  }
+}
+
+TEST(HashSetTest, KeepsEachHashOnceThroughItsGrowth) {
+  THashSet set;
+  std::mt19937_64 random(3);
+  std::vector<std::uint64_t> hashes{0, 2, 64, 128};  // 0 stands for 1, which is not given
+  for (int i = 0; i < 100000; ++i) hashes.push_back(random() | 2);
+  for (const auto hash : hashes) ASSERT_TRUE(set.Insert(hash)) << hash;
+  for (const auto hash : hashes) ASSERT_FALSE(set.Insert(hash)) << hash;
+  EXPECT_FALSE(set.Insert(1)) << "a hash of 0 is kept as 1";
 }
 
 }  // namespace

@@ -104,7 +104,9 @@ std::string_view NamedCharacters(std::string_view name) {
 void DecodeCharacterReferences(std::string& text) {
   auto at = text.find('&');
   if (at == std::string::npos) return;  // most texts
-  std::string out(text, 0, at);
+  // Swapped with `text` at the end: the two buffers serve every text of a thread.
+  thread_local std::string out;
+  out.assign(text, 0, at);
   while (at != std::string::npos) {
     std::size_t next = at + 1 < text.size() && text[at + 1] == '#' ? NumericReference(text, at, out)
                                                                    : NamedReference(text, at, out);
@@ -115,7 +117,7 @@ void DecodeCharacterReferences(std::string& text) {
     at = text.find('&', next);
     out.append(text, next, at == std::string::npos ? std::string::npos : at - next);
   }
-  text = std::move(out);
+  text.swap(out);
 }
 
 void FoldWhiteSpace(std::string& text) {

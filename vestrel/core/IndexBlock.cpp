@@ -1,6 +1,7 @@
 #include "IndexBlock.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -54,36 +55,36 @@ void AppendJsEscapedPlain(std::string& out, std::string_view text, char quote) {
 
 namespace {
 
-bool MayNeedEscape(std::uint64_t word, char quote) {
-  return (HasByte(word, '\\') | HasByte(word, static_cast<unsigned char>(quote)) |
-          HasByte(word, '\n') | HasByte(word, '\r') | HasByte(word, '<')) != 0;
+// The high bit of each byte of `word` that may need an escape.
+std::uint64_t MayNeedEscape(std::uint64_t word, char quote) {
+  return BytesEqual(word, '\\') | BytesEqual(word, static_cast<unsigned char>(quote)) |
+         BytesEqual(word, '\n') | BytesEqual(word, '\r') | BytesEqual(word, '<');
 }
 
 }  // namespace
 
-// AppendJsEscapedPlain, eight bytes at a time: words that hold none of the five
-// bytes that may need an escape are passed over whole. Every byte of every value a
-// Save writes is tested here: a Save of 200 generated pages of 20 KB (4.3 MB, a link
-// every 100 bytes) ran 23 % fewer instructions with it than with the plain form
-// (callgrind: 134.9 M against 176.2 M scanning one link a line, 326.2 M against
-// 407.1 M scanning every link).
+// AppendJsEscapedPlain, eight bytes at a time: only the bytes that may need an escape
+// are looked at one by one. Every byte of every value a Save writes is tested here:
+// a Save of 400 generated pages of 30 KB (12.4 MB, a link every 125 bytes), scanning
+// every link, ran 28 % fewer instructions with it than with the plain form
+// (callgrind: 796 M against 1,103 M).
 void AppendJsEscaped(std::string& out, std::string_view text, char quote) {
+  static_assert(std::endian::native == std::endian::little, "byte k of a word is its bits 8k on");
   std::size_t from = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    if (i + 8 <= text.size()) {
-      std::uint64_t word;
+  for (std::size_t i = 0; i < text.size(); i += 8) {
+    // The last word of a text is padded with NUL bytes, which need no escape.
+    const std::size_t size = std::min<std::size_t>(text.size() - i, 8);
+    std::uint64_t word = 0;
+    if (size == 8)
       std::memcpy(&word, text.data() + i, 8);
-      if (!MayNeedEscape(word, quote)) {
-        i += 8;
-        continue;
-      }
-    }
-    const std::size_t stop = std::min(text.size(), i + 8);
-    for (; i < stop; ++i) {
-      const auto escape = EscapeOf(text, i, quote);
+    else
+      std::memcpy(&word, text.data() + i, size);
+    for (auto maybe = MayNeedEscape(word, quote); maybe != 0; maybe &= maybe - 1) {
+      const auto at = i + static_cast<std::size_t>(std::countr_zero(maybe)) / 8;
+      const auto escape = EscapeOf(text, at, quote);
       if (escape.empty()) continue;
-      out.append(text.substr(from, i - from)).append(escape);
-      from = i + 1;
+      out.append(text.substr(from, at - from)).append(escape);
+      from = at + 1;
     }
   }
   out.append(text.substr(from));

@@ -1,9 +1,25 @@
 #include "ScanText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "FolderListing.h"
+
+std::size_t FindText(std::string_view text, std::string_view what, std::size_t from) {
+  if (what.size() < 2 || from >= text.size() || text.size() - from < what.size())
+    return text.find(what, from);
+  const char* data = text.data();
+  const std::size_t last = text.size() - what.size();  // the last place it may begin
+  const auto rest = what.substr(2);
+  for (std::size_t at = from; at <= last; ++at) {
+    const void* first = std::memchr(data + at, what[0], last - at + 1);
+    if (!first) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(first) - data);
+    if (data[at + 1] == what[1] && std::equal(rest.begin(), rest.end(), data + at + 2)) return at;
+  }
+  return std::string_view::npos;
+}
 
 bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefixes) {
   return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
@@ -36,7 +52,8 @@ void AppendLinkTarget(std::string& target, std::string_view address,
 }
 
 void AppendDisplayName(std::string& name, std::string_view fileName, std::string_view text) {
-  const auto from = name.size();
+  auto at = name.size();
   name.append(fileName).append(" - ").append(text);
-  std::replace(name.begin() + static_cast<std::ptrdiff_t>(from), name.end(), '"', '\'');
+  // Most names hold no double quote: one search finds that.
+  while ((at = name.find('"', at)) != std::string::npos) name[at] = '\'';
 }

@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+// text.find(what, from), without a call to compare the rest at every place where the
+// first byte stands: most "<" of a page begin no link, and the second byte tells.
+std::size_t FindText(std::string_view text, std::string_view what, std::size_t from = 0);
+
 // True when `text` begins with one of `prefixes`; an empty prefix begins no text.
 bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefixes);
 
