@@ -10,10 +10,12 @@
 // ways can read (no line longer than 2046 bytes), `wc -l`, the Save scanning every
 // link and the Save scanning one link a line. It prints the times, their ratios and
 // the Save's peak memory, once more over pages a tenth of the size: the memory must
-// not grow with the pages. Then Google Benchmark times adding and sorting 10000 pages
-// in the page list.
+// not grow with the pages. Then what writing the index alone costs: a file of its
+// size written, synced and renamed over an old one. Then Google Benchmark times
+// adding and sorting 10000 pages in the page list.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +123,35 @@ void PrintRatio(const char* what, const TChildRun& a, const TChildRun& b) {
               a.cpuSeconds / b.cpuSeconds);
 }
 
+// What any Save of an index of `bytes` bytes must do at the least: write a new file
+// of that size, make it durable and rename it over the old one (of the same size);
+// the fastest of three, in seconds.
+double DurableReplacementSeconds(const fs::path& folder, std::uintmax_t bytes) {
+  const auto old = folder / "floor.html";
+  const auto fresh = folder / "floor.html.new";
+  const std::string block(1 << 20, 'x');
+  const auto writeFile = [&](const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (std::uintmax_t done = 0; done < bytes; done += block.size())
+      if (::write(fd, block.data(), std::min<std::uintmax_t>(block.size(), bytes - done)) < 0)
+        break;
+    ::fsync(fd);
+    ::close(fd);
+  };
+  double best = 0;
+  for (int i = 0; i < 3; ++i) {
+    writeFile(old);
+    const auto start = std::chrono::steady_clock::now();
+    writeFile(fresh);
+    fs::rename(fresh, old);
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (i == 0 || seconds < best) best = seconds;
+  }
+  fs::remove(old);
+  return best;
+}
+
 void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
   const fs::path folder = fs::temp_directory_path() / ("vestrel-bench-" + std::to_string(getpid()));
   std::printf("Generating %d pages of about %zu KB in %s, every %d-th on one line ...\n", count,
@@ -160,8 +191,13 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
       "Peak memory of the Save, every link: %ld KB with %zu KB pages, %ld KB with %zu KB "
       "pages\n",
       saveAll.peakKilobytes, kilobytes, saveSmall.peakKilobytes, kilobytes / 10);
-  std::printf("index written: %.1f MB\n",
-              static_cast<double>(fs::file_size(folder / "big" / "index.html")) / 1e6);
+  const auto indexBytes = fs::file_size(folder / "big" / "index.html");
+  std::printf("index written: %.1f MB\n", static_cast<double>(indexBytes) / 1e6);
+  const double floor = DurableReplacementSeconds(folder, indexBytes);
+  std::printf(
+      "Writing a file of that size, syncing it and renaming it over an old one: %.3f s, "
+      "%.2f x wc -l\n",
+      floor, floor / wcAll.seconds);
   fs::remove_all(folder);
 }
 
