@@ -309,8 +309,8 @@ class TIndexSave {
   // For each page its own triple, then one triple per link found in it.
   bool WriteElements(TLineFile& out) {
     const int total = document_.Pages.Count();
+    std::vector<TListedPage> listed;  // before the scan, which reads it until its end
     std::optional<TScanAhead> scan;
-    std::vector<TListedPage> listed;
     if (settings_.AllLinks) {
       for (int k = 0; k < total; ++k)
         listed.push_back({document_.Pages.Paths[static_cast<std::size_t>(k)], Relative(k)});

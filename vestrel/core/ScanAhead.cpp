@@ -28,13 +28,11 @@ struct TScanAhead::TBatch {
   std::string text;  // the values of the triples, one after the other
   std::vector<TEntry> triples;
   std::optional<TScannedPageEnd> end;  // set in the page's last batch
-  std::exception_ptr failure;
 
   void Clear() {
     text.clear();
     triples.clear();
     end.reset();
-    failure = nullptr;
   }
 };
 
@@ -44,6 +42,7 @@ struct TScanAhead::TLane {
   std::condition_variable changed;
   std::deque<std::unique_ptr<TBatch>> ready;   // filled, for the writer
   std::vector<std::unique_ptr<TBatch>> spare;  // given back by the writer
+  std::exception_ptr failure;                  // what ended the thread early
   std::thread thread;
 };
 
@@ -109,18 +108,28 @@ TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListe
                        std::size_t longestName, int threads)
     : settings_(settings), pages_(pages), longestName_(longestName) {
   threads = std::max(threads, 1);
-  for (int i = 0; i < threads; ++i) lanes_.push_back(std::make_unique<TLane>());
   for (int i = 0; i < threads; ++i) {
-    auto& lane = *lanes_[static_cast<std::size_t>(i)];
+    lanes_.push_back(std::make_unique<TLane>());
     for (std::size_t b = 0; b < kBatchesPerThread; ++b)
-      lane.spare.push_back(std::make_unique<TBatch>());
-    lane.thread = std::thread([this, &lane, i] { Run(lane, i); });
+      lanes_.back()->spare.push_back(std::make_unique<TBatch>());
+  }
+  try {
+    for (int i = 0; i < threads; ++i) {
+      auto& lane = *lanes_[static_cast<std::size_t>(i)];
+      lane.thread = std::thread([this, &lane, i] { Run(lane, i); });
+    }
+  } catch (...) {
+    End();  // the system gave no more threads: the Save fails with its reason
+    throw;
   }
 }
 
-TScanAhead::~TScanAhead() {
+TScanAhead::~TScanAhead() { End(); }
+
+void TScanAhead::End() {
   Stop();
-  for (auto& lane : lanes_) lane->thread.join();
+  for (auto& lane : lanes_)
+    if (lane->thread.joinable()) lane->thread.join();
 }
 
 int TScanAhead::Threads() {
@@ -141,7 +150,15 @@ void TScanAhead::Stop() {
 void TScanAhead::Run(TLane& lane, int first) {
   const int total = static_cast<int>(pages_.size());
   const int step = static_cast<int>(lanes_.size());
-  for (int k = first; k < total && !stop_; k += step) ScanOne(lane, k);
+  try {
+    for (int k = first; k < total && !stop_; k += step) ScanOne(lane, k);
+  } catch (...) {
+    // Memory ran out: the writer meets the failure when it asks for this thread's
+    // next page, after what the thread handed before, and ends the Save.
+    std::lock_guard lock(lane.mutex);
+    lane.failure = std::current_exception();
+    lane.changed.notify_all();
+  }
 }
 
 void TScanAhead::ScanOne(TLane& lane, int k) {
@@ -151,20 +168,13 @@ void TScanAhead::ScanOne(TLane& lane, int k) {
   const auto& listed = pages_[static_cast<std::size_t>(k)];
   const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
   TLaneSink sink(*this, lane, std::move(batch), page);
-  try {
-    errno = 0;
-    TScannedPageEnd end{ScanPageAllLinks(settings_, listed.path, page, sink), {}};
-    const auto result = end.scan.result;
-    if ((result == TScanResult::CannotOpen || result == TScanResult::ReadError) && errno != 0)
-      end.reason = std::strerror(errno);
-    if (!sink.Batch()) return;
-    sink.Batch()->end = std::move(end);
-  } catch (...) {
-    // Memory ran out: the writer meets the failure at this page and ends the Save.
-    if (!sink.Batch()) return;
-    sink.Batch()->failure = std::current_exception();
-    sink.Batch()->end = TScannedPageEnd{};
-  }
+  errno = 0;
+  TScannedPageEnd end{ScanPageAllLinks(settings_, listed.path, page, sink), {}};
+  const auto result = end.scan.result;
+  if ((result == TScanResult::CannotOpen || result == TScanResult::ReadError) && errno != 0)
+    end.reason = std::strerror(errno);
+  if (!sink.Batch()) return;  // stopped
+  sink.Batch()->end = std::move(end);
   Hand(lane, std::move(sink.Batch()));
 }
 
@@ -190,11 +200,11 @@ TScannedPageEnd TScanAhead::Page(int k, const std::function<bool(const TScannedT
     std::unique_ptr<TBatch> batch;
     {
       std::unique_lock lock(lane.mutex);
-      lane.changed.wait(lock, [&] { return !lane.ready.empty(); });
+      lane.changed.wait(lock, [&] { return !lane.ready.empty() || lane.failure; });
+      if (lane.ready.empty()) std::rethrow_exception(lane.failure);
       batch = std::move(lane.ready.front());
       lane.ready.pop_front();
     }
-    if (batch->failure) std::rethrow_exception(batch->failure);
     std::string_view text = batch->text;
     bool going = true;
     for (const auto& entry : batch->triples) {

@@ -61,7 +61,7 @@ class TScanAhead {
 
   // Page `k`, pages asked for in order from 0: `triple` hears of each triple, the
   // page's own first; false from it stops the scan (the end is then Stopped).
-  // A failure of a thread (memory ran out) is thrown here.
+  // A failure of the page's thread (memory ran out) is thrown here.
   TScannedPageEnd Page(int k, const std::function<bool(const TScannedTriple&)>& triple);
 
   // The number of threads a Save scans with on this machine.
@@ -77,6 +77,7 @@ class TScanAhead {
   std::unique_ptr<TBatch> Take(TLane& lane);
   void Hand(TLane& lane, std::unique_ptr<TBatch> batch);
   void Stop();
+  void End();  // stops and joins the threads
 
   const TSearchSettings& settings_;
   const std::vector<TListedPage>& pages_;
