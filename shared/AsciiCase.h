@@ -48,18 +48,3 @@ inline void AsciiUpper(std::string& text) { AsciiUpper(text.data(), text.data(),
 
 // Eight bytes at a time: a word with one in each byte, so that kOnes * c has c in each.
 inline constexpr std::uint64_t kOnes = 0x0101010101010101;
-
-// Nonzero when one of the eight bytes of `word` is `c`: a byte of word ^ c is zero
-// there, and only a zero byte borrows into its own high bit.
-constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char c) {
-  const std::uint64_t x = word ^ (kOnes * c);
-  return (x - kOnes) & ~x & (kOnes * 0x80);
-}
-
-// The high bit of each byte of `word` that is `c`, and of no other: without the
-// borrow of HasByte, which may mark a byte after a zero byte too.
-constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char c) {
-  constexpr std::uint64_t kLow7 = kOnes * 0x7F;
-  const std::uint64_t x = word ^ (kOnes * c);
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}

@@ -22,24 +22,6 @@ TEST(AsciiCaseTest, FastUpperCasingAgreesWithThePlainFormOnRandomTexts) {
   }
 }
 
-// BytesEqual marks exactly the bytes equal to the one asked for: a zero byte before
-// one, or a byte one above it, must not be marked (HasByte's borrow would).
-TEST(AsciiCaseTest, BytesEqualMarksExactlyTheEqualBytes) {
-  std::mt19937 random(12);
-  const unsigned char values[] = {0, 1, '<', '=', ';', '"', 0x7F, 0x80, 0xBC, 0xFF};
-  for (int i = 0; i < 20000; ++i) {
-    std::uint64_t word = 0;
-    for (int k = 0; k < 8; ++k)
-      word |= std::uint64_t{values[random() % std::size(values)]} << (8 * k);
-    const auto c = values[random() % std::size(values)];
-    std::uint64_t expected = 0;
-    for (int k = 0; k < 8; ++k)
-      if ((word >> (8 * k) & 0xFF) == c) expected |= std::uint64_t{0x80} << (8 * k);
-    ASSERT_EQ(BytesEqual(word, c), expected) << std::hex << word << " " << int{c};
-    ASSERT_EQ(HasByte(word, c) != 0, expected != 0);
-  }
-}
-
 TEST(AsciiCaseTest, OnlyTheAsciiLettersChange) {
   std::string text = "az AZ @[`{ \xC3\xA9 09";
   AsciiUpper(text);

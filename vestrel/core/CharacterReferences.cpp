@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <unordered_map>
 
 namespace {
 
@@ -94,11 +95,16 @@ bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 }  // namespace
 
 std::string_view NamedCharacters(std::string_view name) {
-  const auto found = std::lower_bound(
-      std::begin(kNamedReferences), std::end(kNamedReferences), name,
-      [](const TNamedReference& entry, std::string_view key) { return entry.name < key; });
-  if (found == std::end(kNamedReferences) || found->name != name) return {};
-  return found->characters;
+  // A link text of a help page holds a reference or two: one hash finds each, where a
+  // search of the sorted table compares a dozen names.
+  static const auto kByName = [] {
+    std::unordered_map<std::string_view, std::string_view> map;
+    map.reserve(std::size(kNamedReferences));
+    for (const auto& [entry, characters] : kNamedReferences) map.emplace(entry, characters);
+    return map;
+  }();
+  const auto found = kByName.find(name);
+  return found == kByName.end() ? std::string_view() : found->second;
 }
 
 void DecodeCharacterReferences(std::string& text) {

@@ -54,13 +54,14 @@ TEST(IndexBlockTest, JsEscapedFindsEachCharacterWhereverItStands) {
   }
 }
 
-// The Save's eight-bytes-at-a-time escaping must give what the plain one gives.
+// The Save's sixteen-bytes-at-a-time escaping must give what the plain one gives, on
+// texts shorter than a vector, of several vectors and with a tail.
 TEST(IndexBlockTest, FastEscapingAgreesWithThePlainFormOnRandomTexts) {
   // Few kinds of byte, so that script markup and runs of ordinary bytes both occur.
   const std::string alphabet = "<!-/sScriptRIPT\\\"'\n\raaaaaaaa\xe2\x80";
   std::mt19937 random(7);
   for (int i = 0; i < 20000; ++i) {
-    std::string text(random() % 40, ' ');
+    std::string text(random() % 56, ' ');
     for (char& c : text) c = alphabet[random() % alphabet.size()];
     for (const char quote : {'"', '\''}) {
       std::string fast;
