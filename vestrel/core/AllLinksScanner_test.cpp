@@ -162,6 +162,33 @@ TEST(CharacterReferencesTest, FoldWhiteSpace) {
   }
 }
 
+// The fold passes over what needs no change sixteen characters at a time: it must
+// give what folding one character at a time gives, whatever the place of the first
+// change (in the first vector, the next, at a vector's edge, at either end).
+TEST(CharacterReferencesTest, FoldWhiteSpaceAgreesWithFoldingACharacterAtATime) {
+  const auto folded = [](const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      const bool white = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+      if (!white)
+        out += c;
+      else if (!out.empty() && out.back() != ' ')
+        out += ' ';
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  };
+  std::mt19937 random(9);
+  for (int i = 0; i < 50000; ++i) {
+    std::string text(random() % 40, ' ');
+    // Mostly letters, so that texts needing no change are frequent.
+    for (char& c : text) c = random() % 6 == 0 ? " \t\n\r\f\v"[random() % 6] : 'a' + random() % 3;
+    std::string fast = text;
+    FoldWhiteSpace(fast);
+    ASSERT_EQ(fast, folded(text)) << text;
+  }
+}
+
 // Lines of a page as the reader gives them, with a limit of 8 bytes a line.
 TEST(PageLineReaderTest, ReadsLinesOfAnyLengthUpToItsLimit) {
   const struct {

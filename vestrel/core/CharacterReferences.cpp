@@ -1,9 +1,12 @@
 #include "CharacterReferences.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <unordered_map>
+
+#include "ByteVector.h"
 
 namespace {
 
@@ -92,6 +95,25 @@ std::size_t NamedReference(std::string_view text, std::size_t at, std::string& o
 
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
+TByteMarks WhiteIn(TByteVector bytes) {
+  return (bytes == ' ') | (bytes == '\t') | (bytes == '\n') | (bytes == '\r') | (bytes == '\f');
+}
+
+// The first place where folding changes `text`: white space other than a blank, a
+// blank before white space, or white space at either end; the size when there is none.
+std::size_t FirstFold(std::string_view text) {
+  const auto size = text.size();
+  if (size > 0 && (IsWhite(text.front()) || IsWhite(text.back()))) return 0;
+  for (std::size_t i = 0; i < size; i += 16) {
+    const auto bytes = LoadBytes(text.data() + i, size - i);
+    const auto next = LoadBytes(text.data() + i + 1, size - i - 1);  // NUL is no white space
+    const auto changed = WhiteIn(bytes) & ((bytes != ' ') | WhiteIn(next));
+    if (const auto marks = MarkedBits(changed); marks != 0)
+      return i + static_cast<std::size_t>(std::countr_zero(marks));
+  }
+  return size;
+}
+
 }  // namespace
 
 std::string_view NamedCharacters(std::string_view name) {
@@ -127,9 +149,12 @@ void DecodeCharacterReferences(std::string& text) {
 }
 
 void FoldWhiteSpace(std::string& text) {
-  std::size_t to = 0;
-  bool blank = true;  // drops the leading white space
-  for (const char c : text) {
+  // Most texts are folded already, or hold a line break or two: what stands before the
+  // first change stays, found sixteen characters at a time.
+  std::size_t to = FirstFold(text);
+  if (to == text.size()) return;
+  bool blank = to == 0 || text[to - 1] == ' ';  // drops the leading white space
+  for (const char c : std::string_view(text).substr(to)) {
     if (IsWhite(c)) {
       if (!blank) text[to++] = ' ';
       blank = true;

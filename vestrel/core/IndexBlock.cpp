@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "AsciiCase.h"
+#include "ByteVector.h"
 #include "HtmlEscape.h"
 
 namespace {
@@ -53,42 +54,25 @@ void AppendJsEscapedPlain(std::string& out, std::string_view text, char quote) {
   out.append(text.substr(from));
 }
 
-namespace {
-
-// Sixteen bytes, in the compiler's vectors (SSE2, NEON).
-using TByteVector = unsigned char __attribute__((vector_size(16)));
-
-}  // namespace
-
 // AppendJsEscapedPlain, sixteen bytes at a time: only the bytes that may need an
 // escape are looked at one by one. Every byte of every value a Save writes is tested
 // here: a Save of 400 generated pages of 30 KB (12.4 MB, a link every 125 bytes),
 // scanning every link, ran 32 % fewer instructions with it than with the plain form
 // (callgrind: 722 M against 1,066 M).
 void AppendJsEscaped(std::string& out, std::string_view text, char quote) {
-  static_assert(std::endian::native == std::endian::little, "byte k of a word is its bits 8k on");
   const auto q = static_cast<unsigned char>(quote);
   std::size_t from = 0;
   for (std::size_t i = 0; i < text.size(); i += 16) {
     // The last bytes of a text are padded with NUL bytes, which need no escape.
-    const std::size_t size = std::min<std::size_t>(text.size() - i, 16);
-    TByteVector bytes{};
-    if (size == 16)
-      std::memcpy(&bytes, text.data() + i, 16);
-    else
-      std::memcpy(&bytes, text.data() + i, size);
+    const auto bytes = LoadBytes(text.data() + i, text.size() - i);
     const auto maybe =
         (bytes == '\\') | (bytes == q) | (bytes == '\n') | (bytes == '\r') | (bytes == '<');
-    std::uint64_t halves[2];  // 0xFF in each byte that may need an escape
-    std::memcpy(halves, &maybe, 16);
-    for (std::size_t half = 0; half < 2; ++half) {
-      for (auto marks = halves[half] & (kOnes * 0x80); marks != 0; marks &= marks - 1) {
-        const auto at = i + 8 * half + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-        const auto escape = EscapeOf(text, at, quote);
-        if (escape.empty()) continue;
-        out.append(text.substr(from, at - from)).append(escape);
-        from = at + 1;
-      }
+    for (auto marks = MarkedBits(maybe); marks != 0; marks &= marks - 1) {
+      const auto at = i + static_cast<std::size_t>(std::countr_zero(marks));
+      const auto escape = EscapeOf(text, at, quote);
+      if (escape.empty()) continue;
+      out.append(text.substr(from, at - from)).append(escape);
+      from = at + 1;
     }
   }
   out.append(text.substr(from));
