@@ -2,7 +2,6 @@
 // Sixteen bytes at a time, in the compiler's vectors (SSE2 on x86-64, NEON on ARM):
 // the searches that pass over every byte of a page or of a value written use them.
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -11,13 +10,12 @@ using TByteVector = unsigned char __attribute__((vector_size(16)));
 // What a comparison of byte vectors gives: 0xFF (-1) in each byte where it holds, else 0.
 using TByteMarks = signed char __attribute__((vector_size(16)));
 
-// The `size` bytes at `data` (16 at most), padded with NUL bytes.
-inline TByteVector LoadBytes(const char* data, std::size_t size) {
-  TByteVector bytes{};
-  if (size >= 16)
-    std::memcpy(&bytes, data, 16);
-  else
-    std::memcpy(&bytes, data, size);
+// The 16 bytes at `data`. A text's last bytes are loaded as the 16 that end it, the
+// places looked at before passed over: bytes copied one by one into a vector stall
+// the load that follows.
+inline TByteVector LoadBytes(const char* data) {
+  TByteVector bytes;
+  std::memcpy(&bytes, data, 16);
   return bytes;
 }
 

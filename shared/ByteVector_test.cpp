@@ -7,23 +7,20 @@
 
 namespace {
 
-// Every byte value, at every place, among other marked bytes: the bits must name
-// exactly the places of the byte asked for, and the padding must stay NUL.
+// Every byte value at every place, among other equal bytes: the bits must name
+// exactly the places of the byte asked for.
 TEST(ByteVectorTest, MarkedBitsNameTheEqualBytes) {
   std::mt19937 random(5);
   for (int i = 0; i < 20000; ++i) {
-    std::string text(random() % 17, ' ');
+    std::string text(16, ' ');
     for (char& c : text) c = static_cast<char>(random() % 4 == 0 ? '<' : random() % 256);
-    const auto bytes = LoadBytes(text.data(), text.size());
-    unsigned expected = 0;
-    unsigned nuls = 0;
-    for (std::size_t k = 0; k < 16; ++k) {
-      const unsigned char c = k < text.size() ? static_cast<unsigned char>(text[k]) : 0;
-      if (c == '<') expected |= 1u << k;
-      if (c == 0) nuls |= 1u << k;
+    const auto bytes = LoadBytes(text.data());
+    for (const unsigned char c : {'<', '\0', '\xff'}) {
+      unsigned expected = 0;
+      for (std::size_t k = 0; k < 16; ++k)
+        if (static_cast<unsigned char>(text[k]) == c) expected |= 1u << k;
+      ASSERT_EQ(MarkedBits(bytes == c), expected) << text << " " << int{c};
     }
-    ASSERT_EQ(MarkedBits(bytes == '<'), expected) << text;
-    ASSERT_EQ(MarkedBits(bytes == 0), nuls) << text;
   }
 }
 

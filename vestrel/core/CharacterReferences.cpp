@@ -103,14 +103,23 @@ TByteMarks WhiteIn(TByteVector bytes) {
 // blank before white space, or white space at either end; the size when there is none.
 std::size_t FirstFold(std::string_view text) {
   const auto size = text.size();
-  if (size > 0 && (IsWhite(text.front()) || IsWhite(text.back()))) return 0;
-  for (std::size_t i = 0; i < size; i += 16) {
-    const auto bytes = LoadBytes(text.data() + i, size - i);
-    const auto next = LoadBytes(text.data() + i + 1, size - i - 1);  // NUL is no white space
-    const auto changed = WhiteIn(bytes) & ((bytes != ' ') | WhiteIn(next));
-    if (const auto marks = MarkedBits(changed); marks != 0)
-      return i + static_cast<std::size_t>(std::countr_zero(marks));
+  if (size == 0) return 0;
+  if (IsWhite(text.front()) || IsWhite(text.back())) return 0;
+  // From here on the last byte is no white space, and each place has one after it.
+  if (size >= 17) {
+    for (std::size_t i = 0;; i += 16) {
+      // The last vector ends a byte before the text: its places before `i` were looked at.
+      const auto at = std::min(i, size - 17);
+      const auto bytes = LoadBytes(text.data() + at);
+      const auto changed =
+          WhiteIn(bytes) & ((bytes != ' ') | WhiteIn(LoadBytes(text.data() + at + 1)));
+      if (const auto marks = MarkedBits(changed) & (~0u << (i - at)); marks != 0)
+        return at + static_cast<std::size_t>(std::countr_zero(marks));
+      if (at + 17 == size) return size;
+    }
   }
+  for (std::size_t p = 0; p + 1 < size; ++p)
+    if (IsWhite(text[p]) && (text[p] != ' ' || IsWhite(text[p + 1]))) return p;
   return size;
 }
 

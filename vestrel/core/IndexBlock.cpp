@@ -62,18 +62,25 @@ void AppendJsEscapedPlain(std::string& out, std::string_view text, char quote) {
 void AppendJsEscaped(std::string& out, std::string_view text, char quote) {
   const auto q = static_cast<unsigned char>(quote);
   std::size_t from = 0;
-  for (std::size_t i = 0; i < text.size(); i += 16) {
-    // The last bytes of a text are padded with NUL bytes, which need no escape.
-    const auto bytes = LoadBytes(text.data() + i, text.size() - i);
-    const auto maybe =
-        (bytes == '\\') | (bytes == q) | (bytes == '\n') | (bytes == '\r') | (bytes == '<');
-    for (auto marks = MarkedBits(maybe); marks != 0; marks &= marks - 1) {
-      const auto at = i + static_cast<std::size_t>(std::countr_zero(marks));
-      const auto escape = EscapeOf(text, at, quote);
-      if (escape.empty()) continue;
-      out.append(text.substr(from, at - from)).append(escape);
-      from = at + 1;
+  const auto take = [&](std::size_t at) {  // the byte at `at` may need an escape
+    const auto escape = EscapeOf(text, at, quote);
+    if (escape.empty()) return;
+    out.append(text.substr(from, at - from)).append(escape);
+    from = at + 1;
+  };
+  if (text.size() >= 16) {
+    for (std::size_t i = 0;; i += 16) {
+      // The last vector ends with the text: its places before `i` were looked at.
+      const auto at = std::min(i, text.size() - 16);
+      const auto bytes = LoadBytes(text.data() + at);
+      const auto maybe =
+          (bytes == '\\') | (bytes == q) | (bytes == '\n') | (bytes == '\r') | (bytes == '<');
+      for (auto marks = MarkedBits(maybe) & (~0u << (i - at)); marks != 0; marks &= marks - 1)
+        take(at + static_cast<std::size_t>(std::countr_zero(marks)));
+      if (at + 16 == text.size()) break;
     }
+  } else {
+    for (std::size_t at = 0; at < text.size(); ++at) take(at);
   }
   out.append(text.substr(from));
 }
