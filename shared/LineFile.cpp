@@ -170,6 +170,14 @@ bool WriteText(TLineFile& file, std::string_view text, bool closeOnFailure) {
   return ok ? true : Fail(file, closeOnFailure);
 }
 
+bool StartWriteback(TLineFile& file, bool closeOnFailure) {
+  if (file.stream == nullptr) return false;
+  if (std::fflush(file.stream) != 0) return Fail(file, closeOnFailure);
+  // A hint: where the system has no such call or refuses it, the final sync does it all.
+  ::sync_file_range(fileno(file.stream), 0, 0, SYNC_FILE_RANGE_WRITE);
+  return true;
+}
+
 bool HasKey(std::string_view key, std::string_view line) {
   return line.find(key) != std::string_view::npos;
 }

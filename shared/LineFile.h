@@ -67,6 +67,10 @@ bool WriteLine(TLineFile& file, std::string_view text, bool closeOnFailure);
 // Writes `text` byte for byte and nothing after it: lines gathered and ended by the
 // caller, written in one call.
 bool WriteText(TLineFile& file, std::string_view text, bool closeOnFailure);
+// Writes out what the stream holds and asks the system to start putting the file's
+// bytes on the disk without waiting for it: a large file's sync at its end then waits
+// for less. False when the stream's bytes could not be written.
+bool StartWriteback(TLineFile& file, bool closeOnFailure);
 
 // The line last read, NUL bytes included.
 inline std::string_view LineOf(const TLineFile& file) {

@@ -146,8 +146,13 @@ TEST(LineFileTest, WritesTextUnchangedWithLfLineEnds) {
   ASSERT_TRUE(OpenWrite(file));
   EXPECT_TRUE(WriteLine(file, true));
   EXPECT_TRUE(WriteLine(file, std::string_view("x\0y", 3), true));
+  EXPECT_TRUE(WriteText(file, "lines\nended by the caller\n", true));
+  // Started on its way to the disk, what was written is in the file before it closes.
+  EXPECT_TRUE(StartWriteback(file, true));
+  const std::string written("100%s done %d\nx\0y\nlines\nended by the caller\n", 44);
+  EXPECT_EQ(TTempFolder::Read(file.name), written);
   EXPECT_TRUE(Close(file));
-  EXPECT_EQ(TTempFolder::Read(file.name), std::string("100%s done %d\nx\0y\n", 18));
+  EXPECT_EQ(TTempFolder::Read(file.name), written);
 }
 
 TEST(LineFileTest, ClosedRecordNeitherReadsNorWritesAndClosesOnce) {
@@ -159,6 +164,8 @@ TEST(LineFileTest, ClosedRecordNeitherReadsNorWritesAndClosesOnce) {
   file.maximum = 15;
   EXPECT_FALSE(ReadLine(file, true));
   EXPECT_FALSE(WriteLine(file, true));
+  EXPECT_FALSE(WriteText(file, "text", true));
+  EXPECT_FALSE(StartWriteback(file, true));
   EXPECT_FALSE(std::filesystem::exists(file.name));
   ASSERT_TRUE(OpenWrite(file));
   EXPECT_TRUE(Close(file));

@@ -176,10 +176,17 @@ class TIndexSave {
   }
 
   // The lines of the output are gathered in `pending_` and written a block at a time.
+  // The disk is told to take the bytes every few megabytes, while the pages are still
+  // being scanned: the sync at the end then waits for the last of them only.
   bool Flush(TLineFile& out) {
     errno = 0;
-    const bool ok = WriteText(out, pending_, true);
+    bool ok = WriteText(out, pending_, true);
+    unsynced_ += pending_.size();
     pending_.clear();
+    if (ok && unsynced_ >= kWritebackBytes) {
+      ok = StartWriteback(out, true);
+      unsynced_ = 0;
+    }
     return ok || WriteFailed(output_);
   }
 
@@ -403,6 +410,8 @@ class TIndexSave {
   std::uint64_t element_ = 0;  // the running element number of the three parallel arrays
   std::string pending_;        // lines not yet written
   static constexpr std::size_t kPendingBytes = 256 * 1024;
+  std::size_t unsynced_ = 0;  // bytes written since the disk was last told to take them
+  static constexpr std::size_t kWritebackBytes = 8 * 1024 * 1024;
 };
 
 }  // namespace
