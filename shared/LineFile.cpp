@@ -20,11 +20,8 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 
 TLineFile::~TLineFile() { Close(*this); }
 
-namespace {
-
-// The open descriptor of a regular file, or -1 with errno set. O_NONBLOCK: opening a
-// FIFO without a writer would otherwise wait for one for ever.
-int OpenRegular(const std::string& name) {
+// O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one for ever.
+int OpenRegularFile(const std::string& name) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat status {};
@@ -37,6 +34,8 @@ int OpenRegular(const std::string& name) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
+
+namespace {
 
 // Gives `fd` to the record as a stream; closes it when that fails.
 bool Attach(TLineFile& file, int fd, const char* mode) {
@@ -64,7 +63,7 @@ bool OpenRead(TLineFile& file) {
   file.blockPos = file.blockEnd = 0;
   file.metEnd = false;
   // Binary mode: line ends are handled here, the same on every platform.
-  return Attach(file, OpenRegular(file.name), "rb");
+  return Attach(file, OpenRegularFile(file.name), "rb");
 }
 
 bool CreateNew(TLineFile& file) {

@@ -41,6 +41,11 @@ struct TLineFile {
   bool metEnd = false;  // a read has met the end of the file
 };
 
+// The descriptor of the regular file `name`, opened for reading; -1 with errno set
+// when it is something else (EISDIR for a folder, EINVAL for a FIFO or device, which
+// does not block the call) or cannot be opened.
+int OpenRegularFile(const std::string& name);
+
 // Opens `name` for reading. Only a regular file opens: a folder, FIFO or device fails
 // (errno EISDIR for a folder, EINVAL for the others) without blocking on it.
 bool OpenRead(TLineFile& file);

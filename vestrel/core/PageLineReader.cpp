@@ -1,8 +1,11 @@
 #include "PageLineReader.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+
+#include "LineFile.h"
 
 namespace {
 
@@ -13,37 +16,40 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 bool TPageLineReader::Open(const std::string& path) {
   Close();
   // A folder or a FIFO is no page: a FIFO would block the Save.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  stream_ = std::fopen(path.c_str(), "rb");
-  if (!stream_) return false;
+  fd_ = OpenRegularFile(path);
+  if (fd_ < 0) return false;
   if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
   blockPos_ = blockEnd_ = 0;
   lineNumber_ = 0;
+  failed_ = false;
   return true;
 }
 
 void TPageLineReader::Close() {
-  if (stream_) std::fclose(stream_);
-  stream_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 bool TPageLineReader::Refill() {
-  blockPos_ = 0;
-  blockEnd_ = std::fread(block_.get(), 1, kBlockSize, stream_);
+  blockPos_ = blockEnd_ = 0;
+  ssize_t got;
+  do {
+    got = ::read(fd_, block_.get(), kBlockSize);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) failed_ = true;
+  blockEnd_ = got > 0 ? static_cast<std::size_t>(got) : 0;
   return blockEnd_ > 0;
 }
 
 TPageLineReader::TRead TPageLineReader::Next(std::string& line) {
   line.clear();
-  if (!stream_) return TRead::End;
+  if (fd_ < 0) return TRead::End;
   ++lineNumber_;
   bool any = false;  // a last line without a line end is a line; nothing after it is not
   for (;;) {
     if (blockPos_ == blockEnd_ && !Refill()) {
-      const bool error = std::ferror(stream_) != 0;
       Close();
-      if (error) return TRead::Error;
+      if (failed_) return TRead::Error;
       return any ? TRead::Line : TRead::End;
     }
     any = true;

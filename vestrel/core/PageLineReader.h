@@ -2,7 +2,6 @@
 // Reads a page one line at a time, whatever the length of its lines: a line is held
 // whole, in memory bounded by the line itself, up to a limit (64 MiB by default).
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -32,12 +31,14 @@ class TPageLineReader {
   long LineNumber() const { return lineNumber_; }
 
  private:
+  // False at the end of the file or on an error (`failed_` then set).
   bool Refill();
 
   std::size_t longest_;
-  std::FILE* stream_ = nullptr;
+  int fd_ = -1;  // read a block at a time, without a stream's buffer between
   std::unique_ptr<char[]> block_;
   std::size_t blockPos_ = 0;
   std::size_t blockEnd_ = 0;
   long lineNumber_ = 0;
+  bool failed_ = false;
 };
