@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
-#include <unordered_set>
 
 #include "AsciiCase.h"
 #include "FileReplacement.h"
