@@ -24,7 +24,6 @@ struct TScanAhead::TBatch {
     bool escaped;
     long line;
   };
-  int page = 0;
   std::string text;  // the values of the triples, one after the other
   std::vector<TEntry> triples;
   std::optional<TScannedPageEnd> end;  // set in the page's last batch
@@ -57,11 +56,9 @@ class TScanAhead::TLaneSink : public TLinkSink {
   bool Link(const TLinkTriple& link, long line) override {
     Add(link, line);
     if (batch_->text.size() >= kBatchBytes) {
-      const int page = batch_->page;
       scan_.Hand(lane_, std::move(batch_));
       batch_ = scan_.Take(lane_);
       if (!batch_) return false;  // stopped
-      batch_->page = page;
     }
     return !scan_.stop_;
   }
@@ -164,7 +161,6 @@ void TScanAhead::Run(TLane& lane, int first) {
 void TScanAhead::ScanOne(TLane& lane, int k) {
   auto batch = Take(lane);
   if (!batch) return;
-  batch->page = k;
   const auto& listed = pages_[static_cast<std::size_t>(k)];
   const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
   TLaneSink sink(*this, lane, std::move(batch), page);
