@@ -220,7 +220,8 @@ bool TAllLinksScanner::FinishLink(std::string_view text, long number) {
   const auto named = std::string_view(link_.displayName).substr(page_.fileName.size());
   const auto key = hash(link_.target) * 31 + hash(named);
   if (!seen_.Insert(key)) return true;  // given before: the first one stands
-  link_.indexText.assign(text);
+  // Decoded from the folded text: no reference or tag holds white space, so folding
+  // first changes nothing the decoding gives, and most texts then need no more folding.
   DecodeEveryReference(link_.indexText);
   TellPageStart();
   if (!sink_.Link(link_, number)) stopped_ = true;

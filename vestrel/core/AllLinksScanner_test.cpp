@@ -144,6 +144,27 @@ TEST(AllLinksScannerTest, TheSinkCanStopTheScan) {
   EXPECT_EQ(collected.links.size(), 1u);
 }
 
+// The scan decodes a link text after folding its white space: decoding the folded
+// text must give what decoding the text as written gives. Texts of references, tags,
+// quotes and white space of every kind, entities broken by white space among them.
+TEST(CharacterReferencesTest, DecodingAFoldedTextGivesWhatDecodingTheTextGives) {
+  const std::string_view pieces[] = {"&amp;", "&nbsp;", "&lt;",     "&gt;", "&quot;", "&#32;",
+                                     "&#10;", "&#x9;",  "&hellip;", "&",    "#",      ";",
+                                     "amp",   "<",      ">",        "<b>",  "\"",     " ",
+                                     "\n",    "\t",     "\r",       "\f",   "a",      "lt"};
+  std::mt19937 random(13);
+  for (int i = 0; i < 50000; ++i) {
+    std::string text;
+    for (int k = random() % 10; k > 0; --k) text += pieces[random() % std::size(pieces)];
+    std::string folded = text;
+    FoldWhiteSpace(folded);
+    DecodeEveryReference(folded);
+    std::string decoded = text;
+    DecodeEveryReference(decoded);
+    ASSERT_EQ(folded, decoded) << text;
+  }
+}
+
 TEST(CharacterReferencesTest, NamedReferencesComeFromTheTableOfHtml) {
   EXPECT_EQ(NamedCharacters("amp"), "&");
   EXPECT_EQ(NamedCharacters("AElig"), "\u00c6");
