@@ -10,8 +10,9 @@
 // ways can read (no line longer than 2046 bytes), `wc -l`, the Save scanning every
 // link and the Save scanning one link a line. It prints the times, their ratios and
 // the Save's peak memory, once more over pages a tenth of the size: the memory must
-// not grow with the pages. Then what writing the index alone costs: a file of its
-// size written, synced and renamed over an old one. Then Google Benchmark times
+// not grow with the pages. Then the size of the index that scanning every link wrote,
+// and what writing that index alone costs: its bytes written anew, synced and renamed
+// over an old copy, the least any Save of it must do. Then Google Benchmark times
 // adding and sorting 10000 pages in the page list.
 
 #include <benchmark/benchmark.h>
@@ -123,18 +124,19 @@ void PrintRatio(const char* what, const TChildRun& a, const TChildRun& b) {
               a.cpuSeconds / b.cpuSeconds);
 }
 
-// What any Save of an index of `bytes` bytes must do at the least: write a new file
-// of that size, make it durable and rename it over the old one (of the same size);
-// the fastest of three, in seconds.
-double DurableReplacementSeconds(const fs::path& folder, std::uintmax_t bytes) {
-  const auto old = folder / "floor.html";
-  const auto fresh = folder / "floor.html.new";
-  const std::string block(1 << 20, 'x');
+// What any Save of `index` must do at the least: write its bytes into a new file, make
+// it durable and rename it over an old copy; the fastest of three, in seconds.
+double DurableReplacementSeconds(const fs::path& index) {
+  const auto old = index.parent_path() / "floor.html";
+  const auto fresh = index.parent_path() / "floor.html.new";
+  std::string bytes(fs::file_size(index), '\0');
+  std::ifstream(index, std::ios::binary)
+      .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   const auto writeFile = [&](const fs::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    for (std::uintmax_t done = 0; done < bytes; done += block.size())
-      if (::write(fd, block.data(), std::min<std::uintmax_t>(block.size(), bytes - done)) < 0)
-        break;
+    constexpr std::size_t kBlock = 256 * 1024;
+    for (std::size_t done = 0; done < bytes.size(); done += kBlock)
+      if (::write(fd, bytes.data() + done, std::min(kBlock, bytes.size() - done)) < 0) break;
     ::fsync(fd);
     ::close(fd);
   };
@@ -170,6 +172,9 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
 
   const auto wcAll = Best(WcCommand(all));
   const auto saveAll = Best(SaveCommand(folder / "big", allLinks, all));
+  // Kept aside: the Saves below write their own index in its place.
+  const auto everyLinkIndex = folder / "big" / "every-link.html";
+  fs::rename(folder / "big" / "index.html", everyLinkIndex);
   const auto wcReadable = Best(WcCommand(readable));
   const auto saveReadable = Best(SaveCommand(folder / "big", allLinks, readable));
   const auto oneLinkReadable = Best(SaveCommand(folder / "big", oneLink, readable));
@@ -191,11 +196,11 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
       "Peak memory of the Save, every link: %ld KB with %zu KB pages, %ld KB with %zu KB "
       "pages\n",
       saveAll.peakKilobytes, kilobytes, saveSmall.peakKilobytes, kilobytes / 10);
-  const auto indexBytes = fs::file_size(folder / "big" / "index.html");
-  std::printf("index written: %.1f MB\n", static_cast<double>(indexBytes) / 1e6);
-  const double floor = DurableReplacementSeconds(folder, indexBytes);
+  std::printf("index written, every link on all pages: %.1f MB\n",
+              static_cast<double>(fs::file_size(everyLinkIndex)) / 1e6);
+  const double floor = DurableReplacementSeconds(everyLinkIndex);
   std::printf(
-      "Writing a file of that size, syncing it and renaming it over an old one: %.3f s, "
+      "Writing that index anew, syncing it and renaming it over an old copy: %.3f s, "
       "%.2f x wc -l\n",
       floor, floor / wcAll.seconds);
   fs::remove_all(folder);
