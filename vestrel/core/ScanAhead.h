@@ -7,15 +7,10 @@
 // batches of bounded size at most: the memory does not grow with the pages.
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 #include "AllLinksScanner.h"
