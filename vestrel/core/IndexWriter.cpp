@@ -334,12 +334,13 @@ class TIndexSave {
   bool WritePage(TLineFile& out, int k) {
     const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
     const std::string relative = Relative(k);
-    if (!WriteTriple(out, PageOwnTriple({relative, FileNameOf(path)}, nullptr))) return false;
+    const TScannedPage page{relative, FileNameOf(path)};
+    if (!WriteTriple(out, PageOwnTriple(page, nullptr))) return false;
     bool written = true;
     errno = 0;
-    const auto result =
-        ScanPage(settings_, path, {relative, FileNameOf(path)},
-                 [&](const TLinkTriple& link) { return written = WriteTriple(out, link); });
+    const auto result = ScanPage(settings_, path, page, [&](const TLinkTriple& link) {
+      return written = WriteTriple(out, link);
+    });
     switch (result) {
       case TScanResult::CannotOpen:
         Note(TSaveMessageKind::PageCannotOpen, path, errno ? std::strerror(errno) : "");

@@ -125,6 +125,12 @@ bool ScanLineWith(const TSearchSettings& settings, std::string_view line, const 
 
 }  // namespace
 
+TLinkTriple PageOwnTriple(const TScannedPage& page, const std::string* title) {
+  std::string indexText = title ? *title : std::string(page.fileName);
+  if (!title) std::erase(indexText, '"');
+  return {std::string(page.relativeName), "File - " + std::string(page.fileName), indexText};
+}
+
 void PrepareSearch(TSearchSettings& settings) {
   if (settings.CaseSensitive) return;
   AsciiUpper(settings.LinkStart);

@@ -26,6 +26,11 @@ struct TScannedPage {
   std::string_view fileName;      // the part of the path after its last "/"
 };
 
+// The page's own triple, which comes before its links in either way of scanning: its
+// relative name, "File - " and its file name, and its title (or its file name without
+// double quotes when it has none).
+TLinkTriple PageOwnTriple(const TScannedPage& page, const std::string* title);
+
 // Once per Save, before any page is read: when the settings are not case-sensitive,
 // upper-cases (ASCII letters only) the three link texts and every exclusion entry in
 // place. They stay so; doing it again changes nothing.

@@ -101,12 +101,6 @@ class TScanAhead::TLaneSink : public TLinkSink {
   const TScannedPage& page_;
 };
 
-TLinkTriple PageOwnTriple(const TScannedPage& page, const std::string* title) {
-  std::string indexText = title ? *title : std::string(page.fileName);
-  if (!title) std::erase(indexText, '"');
-  return {std::string(page.relativeName), "File - " + std::string(page.fileName), indexText};
-}
-
 TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListedPage>& pages,
                        std::size_t longestName, int threads)
     : settings_(settings), pages_(pages), longestName_(longestName) {

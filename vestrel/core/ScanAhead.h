@@ -38,10 +38,6 @@ struct TScannedPageEnd {
   std::string reason;  // the system's reason when the page could not be opened or read
 };
 
-// The page's own triple: its relative name, "File - " and its file name, and its
-// title (or its file name without double quotes when it has none).
-TLinkTriple PageOwnTriple(const TScannedPage& page, const std::string* title);
-
 class TScanAhead {
  public:
   // Starts `threads` threads (one at least). `settings` (prepared by PrepareSearch)
