@@ -102,6 +102,39 @@ TEST(BatchExportTest, OutputFolderThatCannotBeMadeEndsWithOne) {
   }
 }
 
+// A run that fails removes the output folders it made, and only those.
+TEST(BatchExportTest, AFailedRunRemovesTheOutputFoldersItMade) {
+  TTempFolder folder;
+  folder.Write("out/kept.txt", "the user's");
+  folder.Write("long.html", std::string(1023, 'x') + "\n");
+  folder.Write("t.html", "<p>t</p>\n");
+  const struct {
+    const char* name;
+    std::string className;
+    std::string templateName;
+    std::string output;
+  } cases[] = {
+      {"a missing template", "T", "missing.html", "out/new/deeper/pages"},
+      {"a template line that cannot be read", "T", "long.html", "out/new"},
+      {"a page name too long", std::string(300, 'T'), "t.html", "new/pages"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto document = folder.Write("T.ini", "class=" + c.className + "\n");
+    std::set<std::string> before;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
+      before.insert(entry.path().string());
+    const TProgramRun run =
+        RunQuorvin({"--export", document, "--template", folder.File(c.templateName), "--output",
+                    folder.File(c.output)});
+    EXPECT_EQ(run.status, 1) << run.err;
+    std::set<std::string> after;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
+      after.insert(entry.path().string());
+    EXPECT_EQ(after, before);
+  }
+}
+
 TEST(BatchExportTest, FailuresPrintTheirMessageAndEndWithOne) {
   const struct {
     const char* name;

@@ -30,16 +30,14 @@ TReplaceResult Failure(const std::string& path, int error) {
   return {path + ": " + std::strerror(error)};
 }
 
-// Makes the rename itself durable. Errors are not reported: the new file is in place
-// by now, and some file systems refuse fsync on a folder.
+}  // namespace
+
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
-
-}  // namespace
 
 TFileReplacement::TFileReplacement(std::string target) : target_(ThroughLinks(std::move(target))) {
   InstallSignalCleanup();
@@ -60,8 +58,10 @@ TReplaceResult TFileReplacement::Open(TLineFile& file) {
     // Registered before it exists, so that no moment leaves it unregistered.
     temporary_.emplace(JoinPath(folder, TemporaryName(prefix)), TRegisteredPath::Kind::File);
     file.name = temporary_->Path();
-    if (CreateNew(file)) return {};
+    const bool created = CreateNew(file);
+    if (created && lock_.Take(fileno(file.stream), file.name)) return {};
     const int error = errno;
+    if (created) Close(file);  // a leftover removal claimed it first and removes it
     temporary_.reset();
     if (error != EEXIST) return Failure(target_, error);
   }
@@ -89,15 +89,17 @@ TReplaceResult TFileReplacement::Finish(TLineFile& file) {
   return {};
 }
 
-TReplaceResult TFileReplacement::PutInPlace() {
+TReplaceResult TFileReplacement::PutInPlace(const TRenameCall& rename) {
   if (!finished_) return {target_ + ": not finished"};
   std::error_code ec;
   // Keep the old file's permissions: saving must not change who may read it.
   const auto old = fs::status(target_, ec);
   if (!ec && fs::exists(old)) fs::permissions(temporary_->Path(), old.permissions(), ec);
-  fs::rename(temporary_->Path(), target_, ec);
-  if (ec) return {target_ + ": " + ec.message()};
+  const int renamed = rename ? rename(temporary_->Path().c_str(), target_.c_str())
+                             : ::rename(temporary_->Path().c_str(), target_.c_str());
+  if (renamed != 0) return Failure(target_, errno);
   committed_ = true;
+  // The rename itself made durable.
   SyncFolder(std::string(FolderOf(target_)));
   return {};
 }

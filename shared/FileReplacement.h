@@ -8,9 +8,11 @@
 // target as it was.
 //
 // The new file is named TARGET.new-PID-NUMBER and registered with the signal clean-up
-// (TemporaryFiles.h): an interrupted Save leaves nothing behind, and Open removes the
-// new files of an earlier Save of the same target whose process was killed.
+// (TemporaryFiles.h): an interrupted Save leaves nothing behind. The replacement holds
+// its new file's owner lock for as long as it lives, and Open removes the new files of
+// an earlier Save of the same target whose lock nobody holds (a killed process).
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,13 @@ struct TReplaceResult {
   std::string error;
   explicit operator bool() const { return error.empty(); }
 };
+
+// rename(2) or a stand-in of the tests, which fails at a chosen call.
+using TRenameCall = std::function<int(const char* from, const char* to)>;
+
+// Makes the names in `folder` durable (fsync of the folder). Errors are not reported:
+// some file systems refuse fsync on a folder.
+void SyncFolder(const std::string& folder);
 
 class TFileReplacement {
  public:
@@ -44,11 +53,12 @@ class TFileReplacement {
   // Finish every new file (written whole, durable, closed) and only then put each in
   // place. A replacement that ends finished but not in place removes its new file.
   TReplaceResult Finish(TLineFile& file);
-  TReplaceResult PutInPlace();
+  TReplaceResult PutInPlace(const TRenameCall& rename = {});
 
  private:
   std::string target_;
   std::optional<TRegisteredPath> temporary_;
+  TOwnerLock lock_;  // of the new file, which keeps it after the rename
   bool finished_ = false;
   bool committed_ = false;
 };

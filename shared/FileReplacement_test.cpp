@@ -1,5 +1,6 @@
 #include "FileReplacement.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -111,23 +112,77 @@ TEST(FileReplacementTest, FailedRenameKeepsTheTargetAndRemovesTheNewFile) {
 }
 
 // A killed Save leaves TARGET.new-PID-N behind; the next Save of the same target
-// removes it once that process no longer runs, and nothing else.
-TEST(FileReplacementTest, OpenRemovesTheNewFilesOfAKilledSave) {
+// removes it when nobody holds its lock, whatever process id its name carries: a run
+// in another PID namespace, or on another machine sharing the folder, may have any id,
+// this process's own or one of a process that runs here.
+TEST(FileReplacementTest, OpenRemovesOnlyTheNewFilesWhoseLockNobodyHolds) {
   TTempFolder folder;
   const auto target = folder.Write("doc.ini", "old\n");
   const auto dead = std::to_string(DeadProcess());
-  const auto live = std::to_string(getppid());
-  const std::vector<std::string> removed = {"doc.ini.new-" + dead + "-123"};
-  const std::vector<std::string> kept = {"doc.ini.new-" + live + "-123",  // still running
-                                         "other.ini.new-" + dead + "-5",  // another target
-                                         "doc.ini.new-" + dead,           // not our name
-                                         "doc.ini.new-" + dead + "-x1", "doc.ini.new-123456789"};
-  for (const auto& name : removed) folder.Write(name, "left\n");
-  for (const auto& name : kept) folder.Write(name, "mine\n");
+  const auto own = std::to_string(getpid());
+  const auto running = std::to_string(getppid());
+  struct Row {
+    std::string name;
+    bool locked;  // held by a live owner
+    bool removed;
+  };
+  const Row rows[] = {
+      {"doc.ini.new-" + dead + "-123", false, true},
+      {"doc.ini.new-" + own + "-123", false, true},      // same id, another namespace
+      {"doc.ini.new-" + running + "-123", false, true},  // an id that runs here
+      {"doc.ini.new-1-123", false, true},                // a container's first process
+      {"doc.ini.new-" + dead + "-124", true, false},     // a live owner elsewhere
+      {"doc.ini.new-" + own + "-124", true, false},
+      {"other.ini.new-" + dead + "-5", false, false},  // another target
+      {"doc.ini.new-" + dead, false, false},           // not our name
+      {"doc.ini.new-" + dead + "-x1", false, false},
+      {"doc.ini.new-123456789", false, false},
+  };
+  std::vector<TOwnerLock> locks(std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const auto path = folder.Write(rows[i].name, "left\n");
+    if (!rows[i].locked) continue;
+    // Another open file description of the file: its lock keeps this process out too.
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_TRUE(locks[i].Take(fd, path)) << strerror(errno);
+    close(fd);
+  }
   ASSERT_TRUE(Replace(target, {"new"}));
-  for (const auto& name : removed) EXPECT_FALSE(std::filesystem::exists(folder.File(name))) << name;
-  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(folder.File(name))) << name;
+  for (const auto& row : rows)
+    EXPECT_EQ(std::filesystem::exists(folder.File(row.name)), !row.removed) << row.name;
   EXPECT_EQ(TTempFolder::Read(target), "new\n");
+}
+
+// Two Saves of one target at once, in two processes: neither removes the other's new
+// file, however the ids in their names look.
+TEST(FileReplacementTest, ALiveSaveKeepsItsNewFileWhileAnotherSaveRuns) {
+  TTempFolder folder;
+  const auto target = folder.Write("doc.ini", "old\n");
+  int toChild[2], toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TFileReplacement first(target);
+    TLineFile file;
+    char go = 0;
+    const bool opened = static_cast<bool>(first.Open(file)) && WriteLine(file, "first", true);
+    (void)!write(toParent[1], "o", 1);
+    (void)!read(toChild[0], &go, 1);  // the other Save has run
+    _exit(opened && first.Commit(file) ? 0 : 1);
+  }
+  char opened = 0;
+  ASSERT_EQ(read(toParent[0], &opened, 1), 1);
+  EXPECT_TRUE(Replace(target, {"second"}));
+  EXPECT_EQ(FilesIn(folder.Path()), 2u);  // the first Save's new file is still there
+  ASSERT_EQ(write(toChild[1], "g", 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(TTempFolder::Read(target), "first\n");
+  EXPECT_EQ(FilesIn(folder.Path()), 1u);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 // SIGINT, SIGTERM and SIGHUP in the middle of a Save remove its new file, and the

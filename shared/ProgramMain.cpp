@@ -1,12 +1,14 @@
 #include "ProgramMain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <iostream>
 
 #include "FolderListing.h"
 #include "GuardedApplication.h"
 #include "ProgramFolder.h"
 #include "QtPrompter.h"
+#include "RememberedSettings.h"
 
 int ProgramMain(int argc, char* argv[], const TProgram& program) {
   // The words as bytes, before Qt sees them: paths reach the core unconverted.
@@ -25,6 +27,10 @@ int ProgramMain(int argc, char* argv[], const TProgram& program) {
   QApplication::setOrganizationName(QString::fromUtf8(program.name));
   TQtPrompter prompter;
   app.SetPrompter(&prompter);
+  // Said once, at start; the file is left as it is.
+  if (const QString refused = SettingsFileRefusal(); !refused.isEmpty())
+    prompter.Error("The remembered settings cannot be read: the program starts with its defaults",
+                   QFile::encodeName(refused).toStdString());
   // `PROGRAM FILE` opens the file as Open does.
   std::optional<std::string> file;
   if (commandLine.windowArgument) file = AbsolutePath(*commandLine.windowArgument);

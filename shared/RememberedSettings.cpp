@@ -1,11 +1,18 @@
 #include "RememberedSettings.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
+#include <QVariantMap>
 #include <QWidget>
+#include <cerrno>
+#include <cstring>
 
 #include "NamedWidget.h"
 
@@ -14,24 +21,73 @@ namespace {
 const QString kGeometryKey = QStringLiteral("geometry");
 const QString kRecentFilesKey = QStringLiteral("recentFiles");
 
+// Remembered settings are a few hundred bytes; a larger file is no file of ours.
+constexpr off_t kLargestSettingsFile = 1 << 20;
+
+// The file of the program's QSettings, found without reading it: QSettings reads its
+// file as it is made, and a FIFO there would never answer. A QSettings of a name that
+// no program uses tells the folder.
+QString SettingsPath() {
+  const QSettings probe(QSettings::NativeFormat, QSettings::UserScope,
+                        QCoreApplication::organizationName(),
+                        QStringLiteral("remembered-settings-probe"));
+  const QString folder = QFileInfo(probe.fileName()).path();
+  const QString application = QCoreApplication::applicationName();
+  return application.isEmpty() ? folder + QStringLiteral(".conf")
+                               : QDir(folder).filePath(application + QStringLiteral(".conf"));
+}
+
+// Why the settings file cannot be read, or nothing when it can (a missing file is
+// made by the first value stored).
+QString Refusal() {
+  const QString path = SettingsPath();
+  struct stat status {};
+  if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    return errno == ENOENT
+               ? QString()
+               : path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) return path + QStringLiteral(": not a regular file");
+  if (status.st_size > kLargestSettingsFile)
+    return path + QStringLiteral(": larger than %1 bytes").arg(kLargestSettingsFile);
+  return {};
+}
+
+// What is remembered while the file cannot be used: kept for this run only.
+QVariantMap& RunOnly() {
+  static QVariantMap values;
+  return values;
+}
+
+QVariant Stored(const QString& key) {
+  if (Refusal().isEmpty()) return QSettings().value(key);
+  return RunOnly().value(key);
+}
+
+void Store(const QString& key, const QVariant& value) {
+  if (Refusal().isEmpty())
+    QSettings().setValue(key, value);
+  else
+    RunOnly().insert(key, value);
+}
+
 // Paths are the file system's bytes; QSettings keeps them as text.
 QString ToText(const std::string& path) { return QFile::decodeName(path.c_str()); }
 std::string ToPath(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
 }  // namespace
 
+QString SettingsFileRefusal() { return Refusal(); }
+
 bool RestoreGeometry(QWidget& window) {
-  const auto geometry = QSettings().value(kGeometryKey).toByteArray();
+  const auto geometry = Stored(kGeometryKey).toByteArray();
   return !geometry.isEmpty() && window.restoreGeometry(geometry);
 }
 
-void StoreGeometry(const QWidget& window) {
-  QSettings().setValue(kGeometryKey, window.saveGeometry());
-}
+void StoreGeometry(const QWidget& window) { Store(kGeometryKey, window.saveGeometry()); }
 
-QString RememberedValue(const QString& key) { return QSettings().value(key).toString(); }
+QString RememberedValue(const QString& key) { return Stored(key).toString(); }
 
-void Remember(const QString& key, const QString& value) { QSettings().setValue(key, value); }
+void Remember(const QString& key, const QString& value) { Store(key, value); }
 
 TRecentFiles::TRecentFiles(QMenu* fileMenu, std::function<void(const std::string&)> open)
     : QObject(fileMenu), open_(std::move(open)) {
@@ -43,8 +99,11 @@ TRecentFiles::TRecentFiles(QMenu* fileMenu, std::function<void(const std::string
 
 std::vector<std::string> TRecentFiles::Files() const {
   QStringList kept;
-  for (const auto& text : QSettings().value(kRecentFilesKey).toStringList())
-    if (QFileInfo::exists(text) && kept.size() < kMaxFiles) kept << text;
+  // Whatever the file holds, at most kMaxFiles entries are looked at past the gone ones.
+  for (const auto& text : Stored(kRecentFilesKey).toStringList()) {
+    if (kept.size() == kMaxFiles) break;
+    if (QFileInfo::exists(text)) kept << text;
+  }
   std::vector<std::string> files;
   for (const auto& text : kept) files.push_back(ToPath(text));
   return files;
@@ -54,7 +113,7 @@ void TRecentFiles::Add(const std::string& path) {
   QStringList files{ToText(path)};
   for (const auto& file : Files())
     if (file != path && files.size() < kMaxFiles) files << ToText(file);
-  QSettings().setValue(kRecentFilesKey, files);
+  Store(kRecentFilesKey, files);
   Fill();
 }
 
@@ -62,7 +121,7 @@ void TRecentFiles::Fill() {
   const auto files = Files();
   QStringList texts;
   for (const auto& file : files) texts << ToText(file);
-  QSettings().setValue(kRecentFilesKey, texts);  // the dropped ones are gone for good
+  Store(kRecentFilesKey, texts);  // the dropped ones are gone for good
   menu_->clear();
   int number = 0;
   for (const auto& file : files) {

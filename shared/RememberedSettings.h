@@ -2,6 +2,10 @@
 // What the windows remember between runs, in the program's QSettings (the
 // application's organisation and name choose the file; tests point QSettings at a
 // folder of their own): a window's size and position, and the "Recent files" menu.
+//
+// Only a regular file of at most 1 MiB is read or written. Anything else there (a
+// FIFO, a folder, a huge file) is left as it is: the program starts with its defaults
+// and remembers for the run only; SettingsFileRefusal says why, for a note at start.
 
 #include <QObject>
 #include <QString>
@@ -11,6 +15,9 @@
 
 class QMenu;
 class QWidget;
+
+// Why the settings file cannot be used ("PATH: not a regular file"); empty when it can.
+QString SettingsFileRefusal();
 
 // The window's size and position as the last run left them; false when none was
 // stored (the window keeps its own).

@@ -1,7 +1,13 @@
 #include "RememberedSettings.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QSettings>
 #include <QTest>
 #include <QWidget>
 
@@ -63,6 +69,47 @@ class TRememberedSettingsTest : public QObject {
     QVERIFY(RestoreGeometry(next));
     QCOMPARE(next.size(), QSize(345, 234));
     QCOMPARE(next.pos(), first.pos());
+  }
+
+  // Something that is no settings file of ours where the settings file goes: the
+  // window starts with its defaults at once, remembers for the run only, and leaves
+  // that file as it is.
+  void aSettingsFileThatIsNoFileStartsWithDefaultsAndStaysAsItIs() {
+    const std::string large(2 << 20, 'x');
+    for (const std::string kind : {"fifo", "folder", "large"}) {
+      TSettingsFolder settings;
+      const QString path = QSettings().fileName();
+      QVERIFY(SettingsFileRefusal().isEmpty());
+      QDir().mkpath(QFileInfo(path).path());
+      const QByteArray name = QFile::encodeName(path);
+      if (kind == "fifo") QCOMPARE(mkfifo(name.constData(), 0600), 0);
+      if (kind == "folder") QVERIFY(QDir().mkpath(path));
+      if (kind == "large") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(large.data(), qint64(large.size()));
+      }
+      QVERIFY2(!SettingsFileRefusal().isEmpty(), kind.c_str());
+      QVERIFY(SettingsFileRefusal().startsWith(path + QStringLiteral(": ")));
+
+      QWidget window;
+      QVERIFY(!RestoreGeometry(window));
+      window.setGeometry(10, 20, 300, 200);
+      StoreGeometry(window);
+      QVERIFY(RestoreGeometry(window));  // for this run
+      Remember(QStringLiteral("folder"), QStringLiteral("/somewhere"));
+      QCOMPARE(RememberedValue(QStringLiteral("folder")), QStringLiteral("/somewhere"));
+      TTempFolder folder;
+      QMenu fileMenu;
+      TRecentFiles recent(&fileMenu, [](const std::string&) {});
+      recent.Add(folder.Write("doc.ini", ""));
+      QCOMPARE(recent.Files().size(), std::size_t(1));
+
+      const QFileInfo after(path);
+      QCOMPARE(after.isDir(), kind == "folder");
+      QCOMPARE(after.isFile(), kind == "large");
+      if (kind == "large") QCOMPARE(after.size(), qint64(large.size()));
+    }
   }
 };
 

@@ -1,9 +1,13 @@
 #include "ShippedFiles.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "FolderListing.h"
+#include "LineFile.h"
 
 namespace {
 
@@ -37,6 +41,20 @@ bool AddFiles(std::vector<TTemplateFile>& files, const std::string& folder,
   return true;
 }
 
+bool Readable(const TTemplateFile& file) {
+  const int fd = OpenRegularFile(file.path);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// Templates that cannot be read go last, marked, so that the first of a list, the
+// one chosen by default, is one an export or a Save can use.
+void PutUnreadableLast(std::vector<TTemplateFile>& files) {
+  const auto unreadable = std::stable_partition(files.begin(), files.end(), Readable);
+  for (auto it = unreadable; it != files.end(); ++it) it->name += kUnreadableMark;
+}
+
 }  // namespace
 
 std::optional<std::string> SystemEnvironment(const char* name) {
@@ -65,6 +83,7 @@ std::optional<std::vector<TTemplateFile>> TemplateFiles(const TFilePlaces& place
       !places.userData.empty() && AddFiles(files, JoinPath(places.userData, folder), patterns);
   const bool shipped = AddFiles(files, ShippedItem(places, folder), patterns);
   if (!user && !shipped) return std::nullopt;
+  PutUnreadableLast(files);
   return files;
 }
 

@@ -41,9 +41,13 @@ struct TTemplateFile {
   std::string path;
 };
 
+// After the name of a template that cannot be opened for reading.
+inline constexpr const char* kUnreadableMark = " (cannot be read)";
+
 // The templates of folder `folder`: the user's, then the shipped ones (beside the
 // executable when that folder exists, else in the share folder), each group in the
-// order of ListFiles. Nothing when no folder can be listed.
+// order of ListFiles; those that cannot be opened for reading last, their names
+// followed by kUnreadableMark. Nothing when no folder can be listed.
 std::optional<std::vector<TTemplateFile>> TemplateFiles(const TFilePlaces& places,
                                                         const std::string& folder,
                                                         const std::vector<std::string>& patterns);

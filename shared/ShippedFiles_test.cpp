@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "ChildProcess.h"
 #include "TempFolder.h"
 
 namespace {
@@ -70,6 +71,34 @@ TEST(FilePlacesTest, TemplatesAreTheUsersThenTheShippedOnes) {
   root.Write("bin/template/copied.html", "");
   EXPECT_EQ(Paths(ExportTemplates(places)).back(), root.File("bin/template/copied.html"));
   EXPECT_EQ(Paths(ExportTemplates(places)).size(), 3u);
+}
+
+// A user's template that cannot be read comes last, marked: the first template, which
+// the window selects and the batch modes use, is one that can be read. Checked as a
+// user without special rights (root reads any file).
+TEST(FilePlacesTest, TemplatesThatCannotBeReadComeLastMarked) {
+  TInstalled installed;
+  const auto& root = installed.root;
+  root.Write("share/quorvin/template/plain.html", "");
+  const auto locked = root.Write("home/.local/share/quorvin/template/A.html", "");
+  root.Write("home/.local/share/quorvin/template/B.html", "");
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  std::filesystem::permissions(root.Path(), std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
+  const auto places = installed.Places();
+  const int status = InChild([&] {
+    if (geteuid() == 0 && setuid(65534) != 0) return 3;
+    const auto templates = ExportTemplates(places);
+    std::vector<std::string> names;
+    for (const auto& file : templates.value()) names.push_back(file.name);
+    const bool ok =
+        names == std::vector<std::string>{"B.html", "plain.html",
+                                          std::string("A.html") + kUnreadableMark} &&
+        FirstTemplate(templates) == root.File("home/.local/share/quorvin/template/B.html");
+    return ok ? 0 : 1;
+  });
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(FilePlacesTest, IndexTemplatesAreHtmlFilesOnly) {

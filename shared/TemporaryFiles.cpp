@@ -1,6 +1,8 @@
 #include "TemporaryFiles.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +10,8 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+
+#include "FolderListing.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +48,55 @@ std::atomic<const char*>* Claim(std::atomic<const char*>* slots, std::size_t cou
   return nullptr;
 }
 
-bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
+// A lock on the whole file, of the open file description: held until its last
+// descriptor closes, not given up when the process closes another descriptor of it.
+bool LockWhole(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether `path` still names the file `fd` has open (not a link to it).
+bool NamesOpenFile(int fd, const std::string& path) {
+  struct stat opened {
+  }, named{};
+  return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Keeps `fd` when it is a regular file that `path` names and `type` locks it; else
+// closes it. -1 when not kept.
+int LockedOrClosed(int fd, const std::string& path, short type) {
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && LockWhole(fd, type) &&
+      NamesOpenFile(fd, path))
+    return fd;
+  ::close(fd);
+  return -1;
+}
+
+// A descriptor that holds the lock of the leftover file `path`, or -1. A read lock
+// suffices: it conflicts with the owner's write lock, and a file that this user may
+// only read can still be claimed.
+int ClaimFile(const std::string& path) {
+  return LockedOrClosed(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC), path,
+                        F_RDLCK);
+}
+
+// The same for the leftover folder `path`, through its lock file. A folder without
+// one gets one now: its owner, if it is still starting, then fails to create it and
+// starts again under another name.
+int ClaimFolder(const std::string& path) {
+  const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return -1;
+  const std::string lockName(kFolderLockName);
+  const int fd = ::openat(folder, lockName.c_str(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  ::close(folder);
+  return LockedOrClosed(fd, JoinPath(path, lockName), F_WRLCK);
+}
 
 // The process id in `name` after `prefix`, when the name has TemporaryName's form.
 pid_t ProcessOf(std::string_view name, std::string_view prefix) {
@@ -96,14 +148,53 @@ std::string TemporaryName(std::string_view prefix) {
          std::to_string(random() % 1000000000ULL);
 }
 
-void RemoveLeftovers(const std::string& folder, std::string_view prefix) {
+TOwnerLock::~TOwnerLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool TOwnerLock::Take(int fd, const std::string& path) {
+  const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return false;
+  const bool locked = LockWhole(own, F_WRLCK);
+  const bool conflict = !locked && (errno == EAGAIN || errno == EACCES);
+  if (!conflict && NamesOpenFile(own, path)) {
+    // A file system without these locks lets nobody claim the file: it stays ours
+    // without one.
+    if (locked)
+      fd_ = own;
+    else
+      ::close(own);
+    return true;
+  }
+  ::close(own);
+  errno = EEXIST;  // another has it: a caller starts again under a fresh name
+  return false;
+}
+
+bool TOwnerLock::Create(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool taken = Take(fd, path);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return taken;
+}
+
+void RemoveLeftovers(const std::string& folder, std::string_view prefix,
+                     const TLeftoverFinish& finish) {
   std::error_code ec;
   for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
        it.increment(ec)) {
-    const auto name = it->path().filename().string();
-    const pid_t pid = ProcessOf(name, prefix);
-    if (pid == 0 || pid == getpid() || ProcessRuns(pid)) continue;
+    if (ProcessOf(it->path().filename().string(), prefix) == 0) continue;
+    const std::string path = it->path().string();
     std::error_code ignored;
-    fs::remove_all(it->path(), ignored);
+    const bool isFolder = it->is_directory(ignored) && !it->is_symlink(ignored);
+    const int claim = isFolder ? ClaimFolder(path) : ClaimFile(path);
+    if (claim < 0) continue;
+    // Removed while the lock is held: a starting owner that lost the race sees its
+    // file gone once it gets the lock, and starts again.
+    if (!finish || finish(path)) fs::remove_all(path, ignored);
+    ::close(claim);
   }
 }

@@ -6,11 +6,16 @@
 // the program as the signal would have (the default action, so the usual status).
 // SIGXFSZ is ignored, so a file-size limit fails the write, which the caller reports.
 //
-// SIGKILL cannot be handled. Temporary names carry their process's id instead
-// (TemporaryName), and RemoveLeftovers, called before a new temporary is made,
-// removes those whose process no longer runs.
+// SIGKILL cannot be handled, and a run on another machine sharing the folder, or in
+// another PID namespace, cannot be asked whether it still runs. So each temporary file
+// and work folder carries a lock of its owner (TOwnerLock: an open-file-description
+// lock, which the system drops when the owner ends, however it ends), and
+// RemoveLeftovers, called before a new temporary is made, removes only those whose
+// lock it can take. Temporary names still carry the process id (TemporaryName), for
+// people reading the folder.
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,8 +48,41 @@ class TRegisteredPath {
 // `prefix` followed by this process's id, "-" and a random number: "x.htm.new-4711-93852".
 std::string TemporaryName(std::string_view prefix);
 
-// Removes each entry of `folder` named as TemporaryName(prefix) names them whose
-// process no longer runs (a file, or a folder with what it holds). Entries of running
-// processes, of this one and anything else stay; errors are ignored, since a
-// leftover that stays does no harm to the run that found it.
-void RemoveLeftovers(const std::string& folder, std::string_view prefix);
+// Proof that this process uses a temporary: a write lock on an open file description
+// of it (fcntl F_OFD_SETLK), held for as long as the object lives. A work folder is
+// owned through its lock file (kFolderLockName). The lock is the file's, not the
+// name's: it stays with the file through a rename.
+class TOwnerLock {
+ public:
+  TOwnerLock() = default;
+  TOwnerLock(const TOwnerLock&) = delete;
+  TOwnerLock& operator=(const TOwnerLock&) = delete;
+  ~TOwnerLock();
+
+  // Locks the file that `fd` (open for writing) has open, through a duplicate of `fd`,
+  // so that closing `fd` keeps the lock. False, with errno EEXIST, when another holds a
+  // lock on it or `path` no longer names that file (a leftover removal took it first).
+  // On a file system without such locks it holds none, and nobody can claim the file.
+  bool Take(int fd, const std::string& path);
+  // Creates the lock file `path` (it must not exist) and locks it.
+  bool Create(const std::string& path);
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// The lock file inside a work folder.
+inline constexpr std::string_view kFolderLockName = ".owner-lock";
+
+// What a leftover removal does with a claimed entry before removing it, its lock held:
+// false keeps the entry (to be tried again by a later run).
+using TLeftoverFinish = std::function<bool(const std::string& path)>;
+
+// Removes each entry of `folder` named as TemporaryName(prefix) names them whose lock
+// can be taken: a regular file, or a folder with what it holds. The entries of live
+// owners, on this machine or any other sharing the folder, and anything else stay;
+// errors are ignored, since a leftover that stays does no harm to the run that found
+// it. `finish`, when given, runs first on each claimed entry.
+void RemoveLeftovers(const std::string& folder, std::string_view prefix,
+                     const TLeftoverFinish& finish = {});

@@ -1,5 +1,6 @@
 #include "WorkFolder.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -21,9 +22,23 @@ TWorkFolder::TWorkFolder(const std::string& prefix) {
     if (fs::create_directory(candidate, ec)) {
       // Private: the work files are the user's documents.
       fs::permissions(candidate, fs::perms::owner_all, ec);
-      path_ = candidate;
-      registered_.emplace(path_, TRegisteredPath::Kind::Folder);
-      return;
+      registered_.emplace(candidate, TRegisteredPath::Kind::Folder);
+      const std::string lockFile = File(candidate, std::string(kFolderLockName));
+      if (lock_.Create(lockFile)) {
+        path_ = candidate;
+        return;
+      }
+      // EEXIST: a leftover removal claimed the folder before its owner did, and
+      // removes it; any other failure ends the attempts.
+      const int error = errno;
+      files_.clear();
+      registered_.reset();
+      if (error != EEXIST) {
+        fs::remove_all(candidate, ec);
+        ec = std::error_code(error, std::generic_category());
+        break;
+      }
+      continue;
     }
     if (ec) break;
   }
@@ -35,6 +50,8 @@ TWorkFolder::~TWorkFolder() {
   if (!path_.empty()) fs::remove_all(path_, ignored);
 }
 
-std::string TWorkFolder::File(const std::string& name) {
-  return files_.emplace_back(JoinPath(path_, name), TRegisteredPath::Kind::File).Path();
+std::string TWorkFolder::File(const std::string& name) { return File(path_, name); }
+
+std::string TWorkFolder::File(const std::string& folder, const std::string& name) {
+  return files_.emplace_back(JoinPath(folder, name), TRegisteredPath::Kind::File).Path();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A private folder in the system's temporary folder for the work files of one run,
-// removed with them when the object ends or a signal ends the program. Its name
-// carries the process id (TemporaryName), so that the next run with the same prefix
-// removes the folder a killed process left.
+// removed with them when the object ends or a signal ends the program. The object
+// holds the lock of the folder's lock file for as long as it lives, so that the next
+// run with the same prefix removes the folder a killed process left, and only that
+// (RemoveLeftovers). Its name carries the process id (TemporaryName).
 
 #include <deque>
 #include <optional>
@@ -27,8 +28,11 @@ class TWorkFolder {
   std::string File(const std::string& name);
 
  private:
+  std::string File(const std::string& folder, const std::string& name);
+
   std::string path_;
   std::string error_;
   std::optional<TRegisteredPath> registered_;
   std::deque<TRegisteredPath> files_;  // a deque keeps each registered string in place
+  TOwnerLock lock_;                    // held while the destructor removes the folder
 };

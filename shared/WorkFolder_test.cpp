@@ -46,7 +46,7 @@ TEST(WorkFolderTest, IsMadeForItsRunAndRemovedWithItsFiles) {
     EXPECT_EQ(fs::path(work.Path()).parent_path(), temporary.Path());
     EXPECT_EQ(fs::path(work.Path()).filename().string().rfind("vestrel-save-", 0), 0u);
     std::ofstream(work.File("1.tmp")) << "head\n";
-    EXPECT_EQ(EntriesIn(work.Path()), 1u);
+    EXPECT_EQ(EntriesIn(work.Path()), 2u);  // with the lock file
   }
   EXPECT_EQ(EntriesIn(temporary.Path()), 0u);
 }
@@ -65,21 +65,46 @@ TEST(WorkFolderTest, ATemporaryFolderThatIsNoFolderGivesNoWorkFolderAndSaysWhy) 
 }
 
 // A killed run leaves its work folder; the next run with the same prefix removes it
-// once that process no longer runs, and leaves the folders of running ones.
-TEST(WorkFolderTest, RemovesTheWorkFoldersOfKilledRuns) {
+// when nobody holds the lock of its lock file, whatever process id its name carries
+// (a run in a container may have been process 1, or this process's id). A folder
+// whose owner lives, here or on another machine, stays; so do other programs' folders.
+TEST(WorkFolderTest, RemovesTheWorkFoldersWhoseLockNobodyHolds) {
   TTempFolder temporary;
   TTemporaryFolderAt at(temporary.Path().string());
-  const auto killed = "vestrel-save-" + std::to_string(DeadProcess()) + "-42";
-  const auto running = "vestrel-save-" + std::to_string(getppid()) + "-42";
-  const auto otherProgram = "other-" + std::to_string(DeadProcess()) + "-42";
-  for (const auto& name : {killed, running, otherProgram}) temporary.Write(name + "/1.tmp", "x");
+  const auto dead = std::to_string(DeadProcess());
+  struct Row {
+    std::string name;
+    bool withLockFile;
+    bool locked;
+    bool removed;
+  };
+  const Row rows[] = {
+      {"vestrel-save-" + dead + "-42", false, false, true},  // an older run, no lock file
+      {"vestrel-save-" + dead + "-43", true, false, true},
+      {"vestrel-save-1-42", true, false, true},
+      {"vestrel-save-" + std::to_string(getpid()) + "-42", true, false, true},
+      {"vestrel-save-" + std::to_string(getppid()) + "-42", false, false, true},
+      {"vestrel-save-" + dead + "-44", true, true, false},  // its owner lives
+      {"other-" + dead + "-42", false, false, false},
+  };
+  std::vector<TOwnerLock> locks(std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    temporary.Write(rows[i].name + "/1.tmp", "x");
+    const auto lockFile = temporary.File(rows[i].name + "/" + std::string(kFolderLockName));
+    if (rows[i].locked)
+      ASSERT_TRUE(locks[i].Create(lockFile));
+    else if (rows[i].withLockFile)
+      temporary.Write(rows[i].name + "/" + std::string(kFolderLockName), "");
+  }
   {
     TWorkFolder work("vestrel-save-");
-    ASSERT_FALSE(work.Path().empty());
+    ASSERT_FALSE(work.Path().empty()) << work.Error();
+    TWorkFolder second("vestrel-save-");  // the first one's owner lives: it stays
+    ASSERT_FALSE(second.Path().empty()) << second.Error();
+    EXPECT_TRUE(fs::exists(work.Path()));
   }
-  EXPECT_FALSE(fs::exists(temporary.Path() / killed));
-  EXPECT_TRUE(fs::exists(temporary.Path() / running / "1.tmp"));
-  EXPECT_TRUE(fs::exists(temporary.Path() / otherProgram / "1.tmp"));
+  for (const auto& row : rows)
+    EXPECT_EQ(fs::exists(temporary.Path() / row.name / "1.tmp"), !row.removed) << row.name;
 }
 
 TEST(WorkFolderTest, SignalRemovesTheFolderAndItsFiles) {

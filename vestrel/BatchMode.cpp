@@ -41,8 +41,11 @@ void ReportSave(const TSaveOutcome& outcome, Prompter& prompter) {
 void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPrompter& prompter) {
   const auto settingsGiven = commandLine.Option(kSettings);
   TSearchSettings settings;
-  ReadSearchSettings(settings, settingsGiven ? AbsolutePath(*settingsGiven) : SetfindFile(places),
-                     prompter);
+  // Settings read in part would scan the pages by other rules than the user wrote:
+  // nothing is written then.
+  if (!ReadSearchSettings(
+          settings, settingsGiven ? AbsolutePath(*settingsGiven) : SetfindFile(places), prompter))
+    return;
   const std::string file = AbsolutePath(commandLine.value);
   TIndexDocument document;
   if (commandLine.command == kUpdate) {

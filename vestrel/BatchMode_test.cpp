@@ -109,6 +109,37 @@ TEST_F(BatchModeTest, AFailedUpdateLeavesTheIndexAsItWas) {
   EXPECT_EQ(TTempFolder::Read(folder.File("help/index.html")), before);
 }
 
+// Settings that cannot be read whole would scan by other rules than the user wrote:
+// neither command writes anything, and the message names the line and why.
+TEST_F(BatchModeTest, SettingsThatCannotBeReadWholeStopTheRunBeforeAnythingIsWritten) {
+  ASSERT_EQ(Run(NewExample(Help())).status, 0);
+  const auto index = folder.File("help/index.html");
+  const auto before = TTempFolder::Read(index);
+  const auto broken = folder.Write(
+      "help/broken.ini", "alllinks=1\n..noifadressbegin..\n" + std::string(1023, 'x') + "\n");
+  const std::string message = "vestrel: Error read setfind.ini !!!: " + broken +
+                              ", line 3: the line is longer than 1022 bytes\n";
+  const struct {
+    const char* name;
+    TArgs args;
+    std::string output;
+  } cases[] = {
+      {"--update", {"--update", index, "--settings", broken}, index},
+      {"--new",
+       {"--new", Help() + "new.html", "--template", templatePath, "--settings", broken,
+        Help() + "intro.htm"},
+       Help() + "new.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = Run(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, message);
+  }
+  EXPECT_EQ(TTempFolder::Read(index), before);
+  EXPECT_FALSE(fs::exists(Help() + "new.html"));
+}
+
 TEST_F(BatchModeTest, AWrongCommandLineShowsTheUsageAndEndsWithTwo) {
   const struct {
     TArgs args;

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string_view>
 
+#include "ExportJournal.h"
 #include "FileReplacement.h"
+#include "FolderListing.h"
 #include "LineFile.h"
 
 namespace {
@@ -289,7 +291,12 @@ bool OpenDocumentFile(TClassDocument& document, const std::string& path, Prompte
   } catch (const std::exception& error) {
     result = {TLoadStatus::ReadFailed, path + ": " + error.what()};
   }
-  if (result.status == TLoadStatus::Loaded) return true;
+  if (result.status == TLoadStatus::Loaded) {
+    // The document's pages are as one export left them, not a mix a crash left.
+    for (const auto& unfinished : FinishCutShortExports(std::string(FolderOf(path))))
+      prompter.Error(std::string(kCutShortExportMessage), unfinished);
+    return true;
+  }
   prompter.Error(result.status == TLoadStatus::CannotOpen ? "Canot open !!!" : "Error read !!!",
                  result.detail);
   document.FileName.clear();

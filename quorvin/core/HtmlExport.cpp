@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ExportJournal.h"
 #include "FileReplacement.h"
 #include "FolderListing.h"
 #include "HtmlEscape.h"
@@ -129,13 +130,34 @@ TExportResult CheckPages(const TClassDocument& document, const TPagePaths& paths
   return {};
 }
 
-// The output folder and its parents, when missing.
-TExportResult MakeOutputFolder(const std::string& folder) {
+// The output folder and its parents, when missing; `made` gets each folder that was
+// missing, the deepest first, so that a run that fails can remove what it made.
+TExportResult MakeOutputFolder(const std::string& folder, std::vector<std::string>& made) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (folder.empty() || std::filesystem::is_directory(folder, ec)) return {};
-  std::filesystem::create_directories(folder, ec);
+  if (folder.empty() || fs::is_directory(folder, ec)) return {};
+  for (fs::path missing = folder; !missing.empty() && !fs::exists(fs::symlink_status(missing, ec));
+       missing = missing.parent_path()) {
+    if (missing.has_filename()) made.push_back(missing.string());
+    if (missing == missing.parent_path()) break;
+  }
+  fs::create_directories(folder, ec);
   if (ec) return Failed(TExportFailure::efOutputFolder, folder + ": " + ec.message());
   return {};
+}
+
+// Removes the folders a failed run made, while they are empty.
+void RemoveMadeFolders(const std::vector<std::string>& made) {
+  std::error_code ignored;
+  for (const auto& folder : made)
+    if (std::filesystem::is_empty(folder, ignored)) std::filesystem::remove(folder, ignored);
+}
+
+// An earlier run into `folder` that a crash cut short is undone before this one.
+TExportResult FinishEarlierRuns(const std::string& folder) {
+  const auto unfinished = FinishCutShortExports(folder);
+  if (unfinished.empty()) return {};
+  return Failed(TExportFailure::efUnfinished, unfinished.front());
 }
 
 // One page of the run: written under a temporary name beside its place, which it
@@ -157,8 +179,8 @@ struct TPage {
 class TExportRun {
  public:
   TExportRun(const TClassDocument& document, const TPagePaths& paths, std::string templatePath,
-             TSS_String::TReallocate reallocate)
-      : document_(document), paths_(paths), Line(reallocate) {
+             const TExportOptions& options)
+      : document_(document), paths_(paths), rename_(options.rename), Line(options.reallocate) {
     TemplateFile.name = std::move(templatePath);
   }
 
@@ -218,18 +240,28 @@ class TExportRun {
   }
 
   // Once every page is complete (written whole, durable, closed), each takes its
-  // place: a run that failed before this point replaced nothing. Only a rename that
-  // fails after others succeeded (the folder changed under the run) leaves the pages
-  // before it replaced.
+  // place under the run's journal: a run that fails before this point replaced
+  // nothing, and a rename that fails after others succeeded puts the replaced pages
+  // back. A crash between the renames is undone by the next run (ExportJournal.h).
   TExportResult PutPagesInPlace() {
+    using enum TExportFailure;
     Close(TemplateFile);
-    for (TPage* page : pages_)
+    std::vector<std::string> targets;
+    for (TPage* page : pages_) {
       if (auto finished = page->replacement->Finish(page->file); !finished)
-        return Failed(TExportFailure::efWrite, finished.error);
-    for (TPage* page : pages_)
-      if (auto placed = page->replacement->PutInPlace(); !placed)
-        return Failed(TExportFailure::efWrite, placed.error);
-    return {TExportFailure::efNone, ClassPage.path};
+        return Failed(efWrite, finished.error);
+      targets.push_back(page->replacement->Target());
+    }
+    TExportJournal journal{std::string(FolderOf(paths_.classPage))};
+    if (auto begun = journal.Begin(targets); !begun) return Failed(efWrite, begun.error);
+    for (TPage* page : pages_) {
+      if (auto placed = page->replacement->PutInPlace(rename_); !placed) {
+        auto back = journal.RollBack();
+        return Failed(efWrite, back ? placed.error : placed.error + "; " + back.error);
+      }
+    }
+    journal.End();
+    return {efNone, ClassPage.path};
   }
 
   // The next template line into the shared buffer; LineOf(TemplateFile) holds it.
@@ -406,6 +438,7 @@ class TExportRun {
 
   const TClassDocument& document_;
   const TPagePaths& paths_;
+  const TRenameCall& rename_;
   int lineNumber_ = 0;  // of the template line last read, for the message
 
   TSS_String Line;
@@ -464,6 +497,8 @@ TExportMessage ExportMessage(const TExportResult& result) {
       return {"Error write !!!", detail};
     case efUnexpected:
       return {"Error read template.html!!!", detail};
+    case efUnfinished:
+      return {std::string(kCutShortExportMessage), detail};
   }
   return {};
 }
@@ -476,16 +511,20 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
   const TPagePaths paths = PagePaths(document, options.outputFolder);
   if (auto refused = CheckPages(document, paths, templatePath); !refused.Ok())
     return Shown(std::move(refused), prompter);
-  if (auto made = MakeOutputFolder(options.outputFolder); !made.Ok())
-    return Shown(std::move(made), prompter);
+  std::vector<std::string> made;
+  if (auto refused = MakeOutputFolder(options.outputFolder, made); !refused.Ok()) {
+    RemoveMadeFolders(made);
+    return Shown(std::move(refused), prompter);
+  }
   std::optional<TBusyCursor> busy(std::in_place, prompter);
-  TExportResult result;
+  TExportResult result = FinishEarlierRuns(std::string(FolderOf(paths.classPage)));
   try {
-    result = TExportRun(document, paths, templatePath, options.reallocate).Run();
+    if (result.Ok()) result = TExportRun(document, paths, templatePath, options).Run();
   } catch (const std::exception& e) {
     // Only the run's line buffer can fail here, before any file was opened.
     result = Failed(TExportFailure::efUnexpected, e.what());
   }
+  if (!result.Ok()) RemoveMadeFolders(made);
   // A template that cannot be read is told with the normal cursor; every other
   // message of the run appears with the hourglass.
   if (result.failure == TExportFailure::efTemplateRead) busy.reset();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ClassDocument.h"
+#include "FileReplacement.h"
 #include "Prompter.h"
 #include "Ss_memory.h"
 
@@ -30,6 +31,7 @@ enum class TExportFailure {
   efTemplateRead,    // a template line cannot be read
   efWrite,           // a page cannot be written whole, or put in place
   efUnexpected,      // anything else while the run opens or closes its files
+  efUnfinished,      // an earlier run into the folder, cut short, cannot be undone
 };
 
 struct TExportResult {
@@ -61,6 +63,8 @@ struct TExportOptions {
   std::string outputFolder;
   // Where the run's line buffer gets its storage; tests make it run out.
   TSS_String::TReallocate reallocate = nullptr;
+  // How each page takes its place; tests make a rename fail or end the process.
+  TRenameCall rename;
 };
 
 // Writes the class page and one page per item kind with items through the template
@@ -70,7 +74,10 @@ struct TExportOptions {
 //
 // All or nothing: every page is written beside its place under a temporary name and
 // put in place only once every page of the run is complete; a run that fails
-// replaces no page and leaves no temporary file. Before any file is touched the
+// replaces no page (a rename that fails puts back the pages replaced before it) and
+// leaves no temporary file, nor the output folders it made. A journal makes a run
+// that a crash cut short between its renames undone by the next run into the same
+// folder (ExportJournal.h), which that run does first. Before any file is touched the
 // export refuses a class name or a caption of a kind with items that cannot be part
 // of a file name ("/", a zero byte), two pages with one path, and a page that would
 // overwrite the template or the document file.

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "MacroMenu.h"
 #include "NamedWidget.h"
@@ -18,21 +19,40 @@ TMacroPopup::TMacroPopup(QWidget* parent) : QMenu(parent) { Named(this, "PopupT"
 
 void TMacroPopup::SetEntries(const TMacroMenu& menu) {
   clear();
-  texts_.clear();
+  entries_ = menu.Entries();
   // template.ini is read as UTF-8 when all of it is, else one character per byte.
-  TTextCodec codec;
-  for (const auto& entry : menu.Entries()) codec.Notice(entry);
-  for (const auto& entry : menu.Entries()) {
-    const int index = static_cast<int>(texts_.size());
-    texts_ << codec.Decode(MacroText(entry));
-    addAction(MenuLabel(codec.Decode(entry)), this, [this, index] {
-      if (target_) InsertEntry(*target_, index);
+  codec_.Reset();
+  for (const auto& entry : entries_) codec_.Notice(entry);
+  Fill(*this, 0, static_cast<int>(entries_.size()));
+}
+
+// Entries [first, last) into `menu`: each one, when they fit in one menu; else a
+// submenu for each range of them (of kMenuEntries, kMenuEntries squared ... entries),
+// filled as it opens. A menu is made only when shown, so the largest template.ini
+// costs no more at start than a small one.
+void TMacroPopup::Fill(QMenu& menu, int first, int last) {
+  const int count = last - first;
+  if (count <= kMenuEntries) {
+    for (int index = first; index < last; ++index)
+      menu.addAction(MenuLabel(codec_.Decode(entries_[static_cast<std::size_t>(index)])), this,
+                     [this, index] {
+                       if (target_) InsertEntry(*target_, index);
+                     });
+    return;
+  }
+  int span = kMenuEntries;
+  while (count > span * kMenuEntries) span *= kMenuEntries;
+  for (int from = first; from < last; from += span) {
+    const int to = std::min(last, from + span);
+    QMenu* range = menu.addMenu(QStringLiteral("Entries %1 to %2").arg(from + 1).arg(to));
+    connect(range, &QMenu::aboutToShow, this, [this, range, from, to] {
+      if (range->isEmpty()) Fill(*range, from, to);
     });
   }
 }
 
 void TMacroPopup::PopupOver(QPlainTextEdit& memo, const QPoint& at) {
-  if (texts_.isEmpty()) return;
+  if (entries_.empty()) return;
   target_ = &memo;
   popup(at);
 }
@@ -44,7 +64,7 @@ void TMacroPopup::InsertEntry(QPlainTextEdit& memo, int index) const {
     caret.movePosition(QTextCursor::End);
     caret.insertText(QStringLiteral("\n"));
   }
-  caret.insertText(texts_.at(index));
+  caret.insertText(codec_.Decode(MacroText(entries_.at(static_cast<std::size_t>(index)))));
   caret.endEditBlock();
   memo.setTextCursor(caret);
 }

@@ -3,11 +3,16 @@
 // with its whole line. Choosing an entry inserts its MacroText into the memo the menu
 // was opened over, at the caret, replacing any selection; the first entry first adds
 // an empty line at the end of the memo. The clipboard is not used: it keeps what the
-// user put there.
+// user put there. Past kMenuEntries entries the menu holds submenus of ranges of
+// them, each filled when it opens: a template.ini of any length builds at once and
+// every entry is a few keys away.
 
 #include <QMenu>
 #include <QPointer>
-#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "TextCodec.h"
 
 class QPlainTextEdit;
 class TMacroMenu;
@@ -16,6 +21,9 @@ class TMacroPopup : public QMenu {
   Q_OBJECT
 
  public:
+  // The most entries, or submenus, that one menu shows.
+  static constexpr int kMenuEntries = 40;
+
   explicit TMacroPopup(QWidget* parent = nullptr);
 
   // Replaces the entries with those of `menu`.
@@ -32,6 +40,9 @@ class TMacroPopup : public QMenu {
   static QPoint PositionOver(const QWidget& window, const QWidget& clientArea, const QWidget& memo);
 
  private:
-  QStringList texts_;  // MacroText of each entry
+  void Fill(QMenu& menu, int first, int last);
+
+  std::vector<std::string> entries_;  // the whole lines, as read
+  TTextCodec codec_;                  // how they are read
   QPointer<QPlainTextEdit> target_;
 };

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -157,6 +158,57 @@ class TMacroPopupTest : public QObject {
     QTRY_VERIFY(!popup.isVisible());
     Child<QAbstractButton>(form, "Button4")->click();
     QCOMPARE(document.Events.ItemText(0), (TLines{"called", "<P><B></B>"}));
+  }
+
+  // 200,000 entries: the menu is built about as fast as template.ini is read (it took
+  // minutes with one action each), shows at most kMenuEntries items in any menu, and
+  // every entry is reached through the submenus of its range.
+  void aTemplateIniOfAnyLengthGivesAMenuAtOnce() {
+    constexpr int kCount = 200000;
+    std::string bytes;
+    for (int i = 0; i < kCount; ++i)
+      bytes += "m" + std::to_string(i) + "=<" + std::to_string(i) + ">\n";
+    QElapsedTimer timer;
+    timer.start();
+    const TMacroMenu menu = ReadMenu(bytes);
+    const qint64 reading = timer.nsecsElapsed();
+    QCOMPARE(menu.Count(), kCount);
+    TMacroPopup popup;
+    timer.restart();
+    popup.SetEntries(menu);
+    const qint64 building = timer.nsecsElapsed();
+    QVERIFY2(building < 3 * reading + 50'000'000,
+             qPrintable(QStringLiteral("%1 ns against %2 ns").arg(building).arg(reading)));
+
+    for (const int entry : {0, 39, 40, 1599, 1600, 123456, kCount - 1}) {
+      QAction* chosen = nullptr;
+      QMenu* level = &popup;
+      for (int depth = 0; depth < 4 && !chosen && level; ++depth) {
+        if (level != &popup) emit level->aboutToShow();  // filled as it opens
+        QVERIFY(level->actions().size() <= TMacroPopup::kMenuEntries);
+        QMenu* next = nullptr;
+        for (QAction* action : level->actions()) {
+          if (action->menu()) {
+            // "Entries FIRST to LAST", counted from 1
+            const QStringList words = action->text().split(QLatin1Char(' '));
+            if (words.at(1).toInt() <= entry + 1 && entry + 1 <= words.at(3).toInt())
+              next = action->menu();
+          } else if (action->text() == QStringLiteral("m%1=<%1>").arg(entry)) {
+            chosen = action;
+          }
+        }
+        level = next;
+      }
+      QVERIFY2(chosen, qPrintable(QString::number(entry)));
+      QPlainTextEdit memo;
+      memo.setPlainText(QStringLiteral("x"));
+      memo.moveCursor(QTextCursor::Start);
+      popup.PopupOver(memo, QPoint(0, 0));
+      chosen->trigger();
+      popup.hide();
+      QCOMPARE(memo.toPlainText(),
+               entry == 0 ? QStringLiteral("x\n<0>") : QStringLiteral("<%1>x").arg(entry));
+    }
   }
 };
 

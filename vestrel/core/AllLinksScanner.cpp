@@ -190,12 +190,12 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
     while (to < search.size() && !IsBlank(search[to]) && search[to] != '>') ++to;
     after = to;
   }
-  if (BeginsWithAny(search.substr(from), settings_.AddressExclusions)) return after;
+  if (settings_.AddressPrefixes.BeginsAny(search.substr(from))) return after;
   const auto middle = FindText(search, settings_.LinkMiddle, after);
   if (middle == npos) return npos;
   const auto text = middle + settings_.LinkMiddle.size();
   address_.assign(line.substr(from, to - from));
-  const bool excluded = BeginsWithAny(search.substr(text), settings_.NameExclusions);
+  const bool excluded = settings_.NamePrefixes.BeginsAny(search.substr(text));
   const auto end = FindText(search, settings_.LinkEnd, text);
   if (end == npos) {
     openText_.clear();

@@ -87,7 +87,7 @@ bool ScanSearchForm(const TSearchSettings& settings, std::string_view line, std:
   const auto href = search.find(kHref);
   if (href == std::string_view::npos) return false;
   const auto p = href + kHref.size();
-  if (BeginsWithAny(search.substr(p), settings.AddressExclusions)) return false;
+  if (settings.AddressPrefixes.BeginsAny(search.substr(p))) return false;
   const auto quote = search.find('"', p);
   if (quote == std::string_view::npos) return false;
   const auto middle = search.find(settings.LinkMiddle, p);
@@ -95,7 +95,7 @@ bool ScanSearchForm(const TSearchSettings& settings, std::string_view line, std:
   const auto m = middle + settings.LinkMiddle.size();
   const auto end = search.find(settings.LinkEnd, m);
   if (end == std::string_view::npos) return false;
-  if (BeginsWithAny(search.substr(m), settings.NameExclusions)) return false;
+  if (settings.NamePrefixes.BeginsAny(search.substr(m))) return false;
 
   const auto address = line.substr(p, quote - p);
   const auto text = line.substr(m, end - m);
@@ -132,12 +132,15 @@ TLinkTriple PageOwnTriple(const TScannedPage& page, const std::string* title) {
 }
 
 void PrepareSearch(TSearchSettings& settings) {
-  if (settings.CaseSensitive) return;
-  AsciiUpper(settings.LinkStart);
-  AsciiUpper(settings.LinkMiddle);
-  AsciiUpper(settings.LinkEnd);
-  for (auto& entry : settings.AddressExclusions) AsciiUpper(entry);
-  for (auto& entry : settings.NameExclusions) AsciiUpper(entry);
+  if (!settings.CaseSensitive) {
+    AsciiUpper(settings.LinkStart);
+    AsciiUpper(settings.LinkMiddle);
+    AsciiUpper(settings.LinkEnd);
+    for (auto& entry : settings.AddressExclusions) AsciiUpper(entry);
+    for (auto& entry : settings.NameExclusions) AsciiUpper(entry);
+  }
+  settings.AddressPrefixes = TPrefixSet(settings.AddressExclusions);
+  settings.NamePrefixes = TPrefixSet(settings.NameExclusions);
 }
 
 std::optional<TLinkTriple> ScanLine(const TSearchSettings& settings, std::string_view line,

@@ -33,7 +33,8 @@ TLinkTriple PageOwnTriple(const TScannedPage& page, const std::string* title);
 
 // Once per Save, before any page is read: when the settings are not case-sensitive,
 // upper-cases (ASCII letters only) the three link texts and every exclusion entry in
-// place. They stay so; doing it again changes nothing.
+// place. They stay so; doing it again changes nothing. Then makes the lookup sets of
+// the two exclusion lists.
 void PrepareSearch(TSearchSettings& settings);
 
 // The link that one page line holds, if the prepared settings accept one.

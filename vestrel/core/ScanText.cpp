@@ -21,12 +21,6 @@ std::size_t FindText(std::string_view text, std::string_view what, std::size_t f
   return std::string_view::npos;
 }
 
-bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefixes) {
-  return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
-    return !prefix.empty() && text.starts_with(prefix);
-  });
-}
-
 namespace {
 
 // An address that holds one of these, written in one of these ways, leads off the

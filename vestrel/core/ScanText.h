@@ -9,9 +9,6 @@
 // first byte stands: most "<" of a page begin no link, and the second byte tells.
 std::size_t FindText(std::string_view text, std::string_view what, std::size_t from = 0);
 
-// True when `text` begins with one of `prefixes`; an empty prefix begins no text.
-bool BeginsWithAny(std::string_view text, const std::vector<std::string>& prefixes);
-
 // A link's address as seen from the index file's folder: a remote address as it
 // stands, "#part" after the page's relative name, anything else after its folder.
 void AppendLinkTarget(std::string& target, std::string_view address, std::string_view relativeName);

@@ -1,5 +1,8 @@
 #include "SearchSettings.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string_view>
 
@@ -40,11 +43,23 @@ TBlock ReadBlockLine(TSearchSettings& settings, TBlock block, std::string_view l
   return block;
 }
 
-// Reads the open file to its end; false after a line that could not be read.
-bool ReadLines(TSearchSettings& settings, TLineFile& file) {
+// Why the line that ReadLine refused could not be read (the record still open).
+std::string ReadFailure(const TLineFile& file) {
+  if (std::ferror(file.stream)) return std::strerror(errno != 0 ? errno : EIO);
+  return "the line is longer than " + std::to_string(kLongestSettingsLine) + " bytes";
+}
+
+// Reads the open file to its end, counting its lines in `lineNumber`; false after a
+// line that could not be read, with the reason in `reason`.
+bool ReadLines(TSearchSettings& settings, TLineFile& file, int& lineNumber, std::string& reason) {
   TBlock block = TBlock::None;
   while (!AtEnd(file)) {
-    if (!ReadLine(file, true)) return false;
+    ++lineNumber;
+    errno = 0;
+    if (!ReadLine(file, false)) {
+      reason = ReadFailure(file);
+      return false;
+    }
     const std::string_view line = LineOf(file);
     block =
         block == TBlock::None ? ReadKeyLine(settings, line) : ReadBlockLine(settings, block, line);
@@ -54,18 +69,26 @@ bool ReadLines(TSearchSettings& settings, TLineFile& file) {
 
 }  // namespace
 
-void ReadSearchSettings(TSearchSettings& settings, const std::string& path, Prompter& prompter) {
+bool ReadSearchSettings(TSearchSettings& settings, const std::string& path, Prompter& prompter) {
   settings.CaseSensitive = false;
   TSizedLineFile<kLongestSettingsLine> file(path);
   if (!OpenRead(file)) {
     prompter.Error("Canot open setfind.ini!!!", path);
-    return;
+    return true;  // the defaults hold, all of them
   }
+  int lineNumber = 0;
+  std::string reason;
+  bool whole = false;
   try {
-    if (!ReadLines(settings, file)) prompter.Error("Error read setfind.ini !!!", path);
-  } catch (const std::exception&) {
+    whole = ReadLines(settings, file, lineNumber, reason);
+    if (!whole)
+      prompter.Error("Error read setfind.ini !!!",
+                     path + ", line " + std::to_string(lineNumber) + ": " + reason);
+  } catch (const std::exception& error) {
     // Memory ran out while a list grew: keep what was read, say so.
-    prompter.Error("Error setfind.ini !!!", path);
+    prompter.Error("Error setfind.ini !!!",
+                   path + ", line " + std::to_string(lineNumber) + ": " + error.what());
   }
   Close(file);
+  return whole;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PrefixSet.h"
 #include "Prompter.h"
 
 struct TSearchSettings {
@@ -13,11 +14,18 @@ struct TSearchSettings {
   std::string LinkEnd = "</a>";
   std::vector<std::string> AddressExclusions;
   std::vector<std::string> NameExclusions;
+  // The two lists for lookup while scanning; made by PrepareSearch (PageScanner.h).
+  TPrefixSet AddressPrefixes;
+  TPrefixSet NamePrefixes;
   // Scans every link of every line, of pages with lines of any length (a line that
   // contains "alllinks=1"). Off, a page line yields at most its first link.
   bool AllLinks = false;
 };
 
 // Reads setfind.ini at `path` into `settings` (CaseSensitive is set to false first);
-// failures are reported through `prompter` and keep what was read before them.
-void ReadSearchSettings(TSearchSettings& settings, const std::string& path, Prompter& prompter);
+// failures are reported through `prompter` and keep what was read before them. A
+// line that cannot be read is named with its number and the reason ("PATH, line 7:
+// the line is longer than 1022 bytes"). False when the file was opened but not read
+// whole: the settings then hold only part of it, and the batch modes stop there. A
+// file that cannot be opened leaves the defaults, whole, and gives true.
+bool ReadSearchSettings(TSearchSettings& settings, const std::string& path, Prompter& prompter);

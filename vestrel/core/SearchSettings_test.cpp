@@ -164,9 +164,12 @@ TEST(SearchSettingsTest, ReadsKeysAndBlocksAsTheFileSays) {
     const auto path = folder.Write("setfind.ini", c.file);
     TSearchSettings settings;
     TScriptedPrompter prompter;
-    ReadSearchSettings(settings, path, prompter);
+    EXPECT_EQ(ReadSearchSettings(settings, path, prompter), c.messages.empty());
     ExpectSettings(settings, {c.caseSensitive, c.start, c.middle, c.end, c.addresses, c.names});
     EXPECT_EQ(prompter.Messages(), c.messages);
+    if (!c.messages.empty())  // the line that stopped it, and why
+      EXPECT_EQ(prompter.shown.front().detail,
+                path + ", line 2: the line is longer than 1022 bytes");
   }
 }
 
@@ -207,7 +210,7 @@ TEST(SearchSettingsTest, MissingFileKeepsTheDefaultsAndSaysSo) {
   TSearchSettings settings;
   settings.CaseSensitive = true;  // set to false again before the file is read
   TScriptedPrompter prompter;
-  ReadSearchSettings(settings, folder.File("setfind.ini"), prompter);
+  EXPECT_TRUE(ReadSearchSettings(settings, folder.File("setfind.ini"), prompter));
   EXPECT_EQ(prompter.Messages(), TList{"Canot open setfind.ini!!!"});
   ExpectSettings(settings, {false, "<a", ">", "</a>", {}, {}});
 }
