@@ -1,6 +1,7 @@
 #pragma once
 // Quorvin without a window, for scripts:
 //   quorvin --export DOCUMENT [--template TEMPLATE] [--output DIR]
+//   quorvin --import HEADER [--class NAME] [--include DIR]... [--define D]... DOCUMENT | --output DIR
 //   quorvin --help | --version
 
 #include <iosfwd>
@@ -13,7 +14,7 @@
 const TProgramSyntax& QuorvinSyntax();
 
 // Runs a command line that does not start the window: help, version, a wrong
-// command line or the export. Messages go to `err` as "quorvin: TEXT". Returns the
+// command line, the export or the import. Messages go to `err` as "quorvin: TEXT". Returns the
 // exit status. `places` hold the shipped and the user's templates.
 int RunBatch(const TCommandLine& commandLine, const TFilePlaces& places, std::ostream& out,
              std::ostream& err);

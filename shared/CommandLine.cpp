@@ -97,7 +97,7 @@ std::optional<TCommandLine> ReadWords(const TProgramSyntax& syntax,
       if (Has(owner, word)) return Unexpected(word);
       owner.push_back({word, value});
     } else {
-      if (Has(line.options, word)) return Unexpected(word);
+      if (!option->repeatable && Has(line.options, word)) return Unexpected(word);
       line.options.push_back({word, value});
     }
   }
@@ -140,7 +140,8 @@ std::string OptionsInUsage(const TProgramSyntax& syntax, std::string_view comman
   std::string words;
   for (const auto& o : syntax.options)
     if (GoesWith(o, command) && o.follows.empty() != following)
-      words += " [" + std::string(o.option) + " " + std::string(o.value) + "]";
+      words += " [" + std::string(o.option) + " " + std::string(o.value) + "]" +
+               (o.repeatable ? "..." : "");
   return words;
 }
 
@@ -165,6 +166,13 @@ std::optional<std::string> TCommandArgument::Option(std::string_view option) con
 
 std::optional<std::string> TCommandLine::Option(std::string_view option) const {
   return FindValue(options, option);
+}
+
+std::vector<std::string> TCommandLine::Options(std::string_view option) const {
+  std::vector<std::string> values;
+  for (const auto& v : options)
+    if (v.option == option) values.push_back(v.value);
+  return values;
 }
 
 TCommandLine ParseCommandLine(const TProgramSyntax& syntax, const std::vector<std::string>& args) {

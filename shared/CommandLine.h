@@ -33,6 +33,7 @@ struct TOptionSyntax {
   std::vector<std::string_view> commands;  // the commands it goes with
   std::string_view follows = {};  // "PAGE": it belongs to the argument before it; else empty
   std::string_view help;
+  bool repeatable = false;  // may be given more than once ("--include DIR ...")
 };
 
 struct TProgramSyntax {
@@ -71,6 +72,8 @@ struct TCommandLine {
   std::vector<TOptionValue> options;
   std::vector<TCommandArgument> arguments;
   std::optional<std::string> Option(std::string_view option) const;
+  // Every value of a repeatable option, in the order given.
+  std::vector<std::string> Options(std::string_view option) const;
 };
 
 // `args` are the words after the program's name.

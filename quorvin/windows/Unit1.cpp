@@ -19,6 +19,7 @@
 #include "ClassDocumentFile.h"
 #include "DocumentCaption.h"
 #include "FolderListing.h"
+#include "HeaderImportWindow.h"
 #include "HtmlExport.h"
 #include "KeyboardMenus.h"
 #include "MacroMenu.h"
@@ -259,6 +260,8 @@ void TForm1::CreateMenus() {
   add("SaveAs1", "Save &As...", &TForm1::SaveAs1Click,
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   add("ExportHTML1", "Export &HTML", &TForm1::ExportHTML1Click);
+  add("ImportFromHeader1", "&Import from header...", &TForm1::ImportFromHeader1Click,
+      QKeySequence(Qt::CTRL | Qt::Key_I));
   add("Preview1", "Preview", &TForm1::Preview1Click, QKeySequence(Qt::Key_F9));
   add("Openmacromenu1", "Open &macro menu", &TForm1::Openmacromenu1Click,
       QKeySequence(Qt::CTRL | Qt::Key_J));
@@ -407,6 +410,16 @@ void TForm1::ExportHTML1Click() {
   TExportOptions options;
   options.saveFirst = [this](TClassDocument& document) { SaveDocument(document, prompter_); };
   ExportHtml(document_, SelectedTemplatePath(), prompter_, options);
+}
+
+// The items and fields the header fills; nothing is saved until the user saves.
+void TForm1::ImportFromHeader1Click() {
+  ReadControls();
+  if (!headerImport_) headerImport_ = std::make_unique<THeaderImportWindow>(this, prompter_);
+  if (!headerImport_->Run(document_)) return;
+  NoticeTexts(codec_, document_);
+  WriteControls();
+  SetModified(true);
 }
 
 // The document as the window shows it, exported with the selected template into

@@ -25,6 +25,7 @@ class QPushButton;
 class TWorkFolder;
 class TForm2;
 class TForm3;
+class THeaderImportWindow;
 class TMacroPopup;
 class TRecentFiles;
 
@@ -70,6 +71,7 @@ class TForm1 : public QMainWindow {
   void SaveClick();
   void SaveAs1Click();
   void ExportHTML1Click();
+  void ImportFromHeader1Click();
   void Preview1Click();
   void Openmacromenu1Click();
   void Exit1Click();
@@ -158,4 +160,5 @@ class TForm1 : public QMainWindow {
   TForm3* Form3 = nullptr;
   TAboutBox* AboutBox = nullptr;
   TRecentFiles* recentFiles_ = nullptr;
+  std::unique_ptr<THeaderImportWindow> headerImport_;
 };

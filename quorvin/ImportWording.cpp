@@ -1,0 +1,69 @@
+#include "ImportWording.h"
+
+namespace {
+
+// "1 function", "2 functions".
+std::string Count(int count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+void Join(std::string& text, const std::string& separator, const std::string& part) {
+  text += (text.empty() ? "" : separator) + part;
+}
+
+}  // namespace
+
+std::string ImportSummary(const TMergeOutcome& outcome) {
+  std::string added;
+  const std::pair<const char*, const char*> words[] = {
+      {"function", "functions"}, {"property", "properties"}, {"event", "events"}};
+  for (const auto kind : AllItemKinds)
+    if (const int count = outcome.Added(kind); count > 0) {
+      const auto& [one, many] = words[static_cast<std::size_t>(kind)];
+      Join(added, ", ", Count(count, one, many));
+    }
+  std::string summary;
+  if (!added.empty()) summary = "Add " + added;
+  if (outcome.updatedDeclarations > 0)
+    Join(summary, "; ", "update " + Count(outcome.updatedDeclarations, "declaration", "declarations"));
+  if (!outcome.gone.empty())
+    Join(summary, "; ",
+         Count(static_cast<int>(outcome.gone.size()), "item", "items") + " no longer in the header");
+  if (summary.empty()) return outcome.filledFields > 0 ? "Fill the class fields" : "Nothing to add or update";
+  return summary;
+}
+
+std::string GoneMessage(const std::vector<std::string>& gone) {
+  std::string names;
+  for (const auto& name : gone) Join(names, ", ", name);
+  return "no longer in the header: " + names;
+}
+
+std::string ItemLimitMessage() {
+  return "Maximum items(functions, properties, events): " + std::to_string(TItemList::kMaxItems);
+}
+
+std::string ImportFailedMessage(const std::string& header, const std::string& why) {
+  return "Cannot import " + header + ": " + why;
+}
+
+std::string NoClassMessage(const std::string& header) {
+  return "No class is defined in " + header;
+}
+
+std::vector<std::string> ClassNames(const std::vector<TImportedClass>& classes) {
+  std::vector<std::string> names;
+  for (const auto& c : classes) names.push_back(c.QualifiedName());
+  return names;
+}
+
+std::size_t PreselectedClass(const std::vector<TImportedClass>& classes,
+                             const TClassDocument& document) {
+  std::size_t named = classes.size();
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    if (classes[i].name != document.Class) continue;
+    if (classes[i].place == document.PlaceInLibrary) return i;
+    if (named == classes.size()) named = i;
+  }
+  return named == classes.size() ? 0 : named;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A class of a C++ header read with libclang, member by member, as the items of a
+// class document: functions, properties and events, each item a name and its text
+// (the declaration as one code line, then its documentation comment as "<HTML>" lines).
+
+#include <string>
+#include <vector>
+
+#include "ClassDocument.h"
+#include "CompileFlags.h"
+
+struct TImportedItem {
+  std::string name;
+  TLines text;
+};
+
+struct TImportedClass {
+  std::string name;          // "QTimer"
+  std::string place;         // the enclosing namespaces, "Qt3DCore" or "a::b"; may be empty
+  std::string includeName;   // what a user writes after #include for it
+  TLines introduction;       // the class's documentation comment
+  std::vector<TImportedItem> functions;
+  std::vector<TImportedItem> properties;
+  std::vector<TImportedItem> events;
+
+  // "a::b::Name", or the name alone outside any namespace.
+  std::string QualifiedName() const { return place.empty() ? name : place + "::" + name; }
+  const std::vector<TImportedItem>& Items(TItemKind kind) const;
+};
+
+struct THeaderImport {
+  // Empty when the header could not be read at all (then `failure` says why).
+  std::vector<TImportedClass> classes;
+  // The first parse errors, "file:line:column: text"; the import goes on past them.
+  std::vector<std::string> notes;
+  std::string failure;
+};
+
+inline constexpr std::size_t kMaxImportNotes = 10;
+
+// Reads `header` (an absolute path) and every class it defines, in the header's order:
+// those defined in the header itself, or, for a header that only includes others
+// (Qt's "QTimer"), those defined in the headers it includes directly. Names that begin
+// with "_" are the implementation's and left out.
+THeaderImport ImportHeader(const std::string& header, const TImportOptions& options);

@@ -1,0 +1,39 @@
+#pragma once
+// File > Import from header: the header's file dialog (through the Prompter), the
+// list of the header's classes when it defines several, and the summary that the
+// user confirms before the document takes the import.
+
+#include <QObject>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ClassDocument.h"
+#include "HeaderImport.h"
+#include "Prompter.h"
+
+class QWidget;
+
+class THeaderImportWindow {
+ public:
+  // `parent` owns the dialogs while they are open; `prompter` must outlive this.
+  THeaderImportWindow(QWidget* parent, Prompter& prompter) : parent_(parent), prompter_(prompter) {}
+
+  // True when the user confirmed: `document` then holds the merged import. Cancel at
+  // any step, or a header that cannot be read, leaves it as it was.
+  bool Run(TClassDocument& document);
+
+ private:
+  // Where the file dialog starts: the folder of the header the document names
+  // (relative to the document's folder), else the folder last used.
+  std::string StartFolder(const TClassDocument& document) const;
+  // The class to import; nothing when the user cancelled.
+  std::optional<std::size_t> ChooseClass(const std::vector<TImportedClass>& classes,
+                                         std::size_t preselected);
+  bool Confirm(const std::string& summary, const std::string& details);
+
+  QWidget* parent_;
+  Prompter& prompter_;
+  std::string lastFolder_;
+};
