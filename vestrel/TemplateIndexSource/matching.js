@@ -1,0 +1,88 @@
+// ---- Searching ---------------------------------------------------------------------
+
+// The search for a query: the rows whose text holds every word of it, in the order
+// of sortRows, looked for as they are needed. A query that extends the previous one
+// searches only the previous matches, and the rows the previous search had not
+// looked at yet.
+var previous = null;
+function find(query) {
+  var words = query.split(" ").filter(function (word, i, all) { return all.indexOf(word) === i; });
+  var candidates = [{ list: null, from: 0, to: searchTexts.length }];
+  if (previous && query.lastIndexOf(previous.query, 0) === 0) {
+    // What the previous search looked at, only its matches; what it did not, all of it.
+    candidates = [{ list: previous.all, from: 0, to: previous.all.length }].concat(unscanned(previous));
+  }
+  return searchOf(query, words, candidates);
+}
+
+function searchOf(query, words, candidates) {
+  return { query: query, words: words, candidates: candidates, part: 0, at: 0,
+    complete: candidates.length === 0, all: [], next: 0, exact: [], starts: [], inside: [] };
+}
+
+function nothingFound() {
+  return searchOf("", [], []);
+}
+
+// The candidates are parts, each a range of a list of rows (or of all rows when it
+// has no list), in the order of sortRows: `part` and `at` say where the search is.
+function unscanned(found) {
+  var rest = found.candidates.slice(found.part);
+  if (rest.length) rest[0] = { list: rest[0].list, from: Math.max(found.at, rest[0].from), to: rest[0].to };
+  return rest;
+}
+
+// Looks at the next `count` candidates (Infinity: all that are left) for matches.
+function scan(found, count) {
+  var words = found.words;
+  while (count > 0 && found.part < found.candidates.length) {
+    var part = found.candidates[found.part];
+    var from = Math.max(found.at, part.from);
+    var stop = Math.min(part.to, from + count);
+    for (var c = from; c < stop; c++) {
+      var i = part.list ? part.list[c] : c;
+      var text = searchTexts[i];
+      var w = 0;
+      while (w < words.length && text.indexOf(words[w]) >= 0) w++;
+      if (w === words.length) found.all.push(i);
+    }
+    count -= stop - from;
+    found.at = stop;
+    if (stop === part.to) {
+      found.part++;
+      found.at = 0;
+    }
+  }
+  found.complete = found.part === found.candidates.length;
+}
+
+// The first `count` matches in the order shown: the whole query as the text, then
+// every word at the start of a word, then anywhere. Matches are sorted by length, and
+// an exact one is as long as the query: so once a longer row is reached and enough
+// rows of the first two groups are known, the rest need not be looked at yet (nor
+// found: a short query matches most rows, and its first rows are found at once).
+function firstRows(found, count) {
+  var all = found.all;
+  var words = found.words;
+  for (;;) {
+    if (found.next === all.length) {
+      if (found.complete) break;
+      scan(found, 4096);
+      continue;
+    }
+    var i = all[found.next];
+    var text = searchTexts[i];
+    if (text.length > found.query.length && found.exact.length + found.starts.length >= count) break;
+    found.next++;
+    if (text === found.query) {
+      found.exact.push(i);
+      continue;
+    }
+    var w = 0;
+    while (w < words.length && atWordStart(text, words[w])) w++;
+    (w === words.length ? found.starts : found.inside).push(i);
+  }
+  var ordered = found.exact.concat(found.starts);
+  if (found.complete && found.next === all.length) ordered = ordered.concat(found.inside);
+  return ordered.slice(0, count);
+}
