@@ -50,7 +50,9 @@ function addressInfo(address) {
     texts: null,
     best: "",
     bestCount: 0,
-    title: ""
+    title: "",
+    // Its rows while loading, by anchor and text.
+    places: null
   };
   addresses.set(address, info);
   addresses.set(info.key, info);
@@ -76,9 +78,9 @@ var entries = 0;
 
 // Adds entry n of the arrays: a page's own entry ("File - ...") makes the following
 // links that page's; a link to a target that is not a page is left out; a link with
-// the same target and text as an earlier one adds its page to that row.
+// the same target and text as an earlier one adds its page to that row. Each target
+// page keeps its rows by anchor and text while loading (info.places): short keys.
 var source = null;
-var rowsByKey = new Map();
 function addEntry(data, n) {
   var address = String(data.link[n] === undefined ? "" : data.link[n]);
   var text = String(data.index[n] === undefined ? "" : data.index[n]);
@@ -94,13 +96,14 @@ function addEntry(data, n) {
   } else if (!source || source.info !== info) {
     countLink(info, text);
   }
-  var target = hash < 0 ? info.key : info.key + address.slice(hash);
-  var key = target + "\n" + text;
-  var row = rowsByKey.get(key);
+  var anchor = hash < 0 ? "" : address.slice(hash);
+  var places = info.places || (info.places = new Map());
+  var key = anchor + "\n" + text;
+  var row = places.get(key);
   if (!row) {
-    row = { entry: n, text: text, target: target, info: info, page: own, source: own ? null : source,
+    row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : source,
       sources: 0, lastSource: null };
-    rowsByKey.set(key, row);
+    places.set(key, row);
     rows.push(row);
   }
   if (!own && source && source !== row.lastSource) {
@@ -117,6 +120,48 @@ function pageTitle(page) {
   var own = page.own === null ? "" : page.own;
   if (own.trim() && own !== name.replace(/"/g, "")) return own;
   return page.info.best || name;
+}
+
+// Separators after which a title's shared prefix ends, or before which its shared
+// suffix begins: " — Python 3.11.2 documentation", "libstdc++: ".
+var TITLE_SEPARATORS = [" \u2014 ", " \u2013 ", " - ", " | ", " \u00b7 ", ": "];
+
+// The prefix and suffix, each running up to a separator, that at least half of the
+// titles share (and more than one): the longest of each, or "".
+function sharedTitleParts(titles) {
+  var prefixes = new Map();
+  var suffixes = new Map();
+  titles.forEach(function (title) {
+    var seen = new Set();
+    TITLE_SEPARATORS.forEach(function (separator) {
+      for (var at = title.indexOf(separator); at > 0; at = title.indexOf(separator, at + 1)) {
+        var end = at + separator.length;
+        if (end >= title.length) continue;
+        [["<" + title.slice(0, end), prefixes], [">" + title.slice(at), suffixes]].forEach(function (part) {
+          if (seen.has(part[0])) return;
+          seen.add(part[0]);
+          part[1].set(part[0], (part[1].get(part[0]) || 0) + 1);
+        });
+      }
+    });
+  });
+  var longest = function (counts) {
+    var best = "";
+    counts.forEach(function (count, part) {
+      if (count > 1 && count * 2 >= titles.length && part.length - 1 > best.length) best = part.slice(1);
+    });
+    return best;
+  };
+  return { prefix: longest(prefixes), suffix: longest(suffixes) };
+}
+
+// `title` without the parts most titles share; as it is when nothing else is left.
+function withoutSharedParts(title, shared) {
+  var start = shared.prefix && title.lastIndexOf(shared.prefix, 0) === 0 ? shared.prefix.length : 0;
+  var end = shared.suffix && title.length - shared.suffix.length > start &&
+    title.indexOf(shared.suffix, title.length - shared.suffix.length) >= 0 ? title.length - shared.suffix.length : title.length;
+  var rest = title.slice(start, end);
+  return rest.trim() ? rest : title;
 }
 
 function targetTitle(info) {
