@@ -1,7 +1,7 @@
 // Times the shipped index page over a big help tree in headless Chromium, against a
 // plain reference page, in one run. Run by hand after a build (scripts/setup --tests):
 //
-//   node bench/index-page/index-page-bench.mjs [--out DIR] [--rounds N] [--vestrel EXE]
+//   node bench/index-page/index-page-bench.mjs [--out DIR] [--rounds N] [--vestrel EXE] [--template HTML]
 //
 // It writes a tree of 4,000 pages with 43 links each (about 176,000 entries, a 26 MB
 // index), builds its index with `vestrel --new` and the shipped template, and makes the
@@ -10,6 +10,9 @@
 // first 200 matches. Both pages are opened from disk the same way, each in a fresh
 // browser context of one warmed-up browser, and measured:
 //   - first paint: the first contentful paint after the start of the navigation;
+//   - parsed: when the browser has read the whole document (DOMContentLoaded), before
+//     which no script of the shipped page sees the update block: the part of "search
+//     works" that is the browser's own;
 //   - search works: when the page drops aria-busy from its <main>;
 //   - first answer: a query typed as soon as the search box is there, from the start
 //     of the navigation to its first result row;
@@ -37,6 +40,7 @@ const { values: args } = parseArgs({
     out: { type: 'string', default: '/tmp/index-page-bench' },
     rounds: { type: 'string', default: '3' },
     vestrel: { type: 'string', default: join(root, 'build/vestrel/vestrel') },
+    template: { type: 'string', default: join(root, 'vestrel/TemplateIndex/search.html') },
   },
 });
 const rounds = Number(args.rounds);
@@ -111,7 +115,7 @@ function writeTree(tree) {
 
 function buildIndex(tree) {
   const output = join(tree, 'index.html');
-  const command = ['--new', output, '--template', join(root, 'vestrel/TemplateIndex/search.html'),
+  const command = ['--new', output, '--template', args.template,
     '--settings', join(root, 'vestrel/setfind.ini')];
   for (let i = 0; i < PAGES; i++) command.push(join(tree, pagePath(i)));
   const run = spawnSync(args.vestrel, command, { encoding: 'utf8', timeout: 600000 });
@@ -216,6 +220,7 @@ async function measure(browser, url, typing = true, answers = true) {
     null, { polling: 20, timeout: 600000 });
   const times = await page.evaluate(() => ({
     paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
+    parsed: performance.getEntriesByType('navigation')[0]?.domContentLoadedEventStart ?? NaN,
     ready: window.__bench.ready,
     answer: window.__bench.answer ?? NaN,
   }));
@@ -283,7 +288,7 @@ const entries = (readFileSync(index, 'utf8').match(/^my_link\[/gm) ?? []).length
 console.log(`${entries} entries, index ${(statSync(index).size / 1e6).toFixed(1)} MB`);
 
 const floor = join(tree, 'floor.html');
-writeFileSync(floor, readFileSync(join(root, 'vestrel/TemplateIndex/search.html')));
+writeFileSync(floor, readFileSync(args.template));
 const browser = await chromium.launch(LAUNCH);
 await measure(browser, pathToFileURL(floor).href, false); // warms the browser up
 const results = { shipped: [], reference: [], floor: [] };
@@ -291,7 +296,7 @@ for (let round = 1; round <= rounds; round++) {
   for (const [name, file] of [['shipped', index], ['reference', reference], ['floor', floor]]) {
     const result = await measure(browser, pathToFileURL(file).href, true, name !== 'floor');
     results[name].push(result);
-    console.log(`round ${round} ${name.padEnd(9)}: first paint ${ms(result.paint)}, search works ${ms(result.ready)}` +
+    console.log(`round ${round} ${name.padEnd(9)}: first paint ${ms(result.paint)}, parsed ${ms(result.parsed)}, search works ${ms(result.ready)}` +
       (result.keys.length ? `, first answer ${ms(result.answer)}, keys p50 ${ms(median(result.keys))}` +
         ` p95 ${ms(percentile(result.keys, 95))}, misspelt p95 ${ms(percentile(result.misspelt, 95))}` : ''));
   }
@@ -306,6 +311,7 @@ for (const [name, list] of Object.entries(results)) {
   if (!misspelt.length) misspelt.push(NaN);
   figures[name] = {
     paint: median(list.map((result) => result.paint)),
+    parsed: median(list.map((result) => result.parsed)),
     ready: median(list.map((result) => result.ready)),
     answer: median(list.map((result) => result.answer)),
     p50: median(keys),
@@ -326,7 +332,7 @@ const { floor: empty } = figures;
 console.log(`\nfloor: the template alone paints first after ${ms(empty.paint).trim()} (median);` +
   ` a key with nothing to search shows after ${ms(empty.p50).trim()} (p50), ${ms(empty.p95).trim()} (p95)`);
 console.log(`\n${' '.repeat(22)}   shipped   reference   ratio`);
-for (const [label, key] of [['first paint (median)', 'paint'], ['search works (median)', 'ready'],
+for (const [label, key] of [['first paint (median)', 'paint'], ['parsed (median)', 'parsed'], ['search works (median)', 'ready'],
   ['first answer (median)', 'answer'], ['keystroke p50', 'p50'], ['keystroke p95', 'p95'],
   ['misspelt key p50', 'misspeltP50'], ['misspelt key p95', 'misspeltP95']]) {
   console.log(`${label.padEnd(22)} ${ms(shipped[key])} ${ms(plain[key])}   ${(shipped[key] / plain[key]).toFixed(3)}`);

@@ -50,17 +50,18 @@ test('the near words of a query word, short words left alone', () => {
 
 test('rows with a near word for every word not matched itself, in row order', () => {
   const texts = ['pathlib', 'os path', 'pathlib path objects', 'pure pathlib paths', 'pathlab', 'the pathlib module',
-    'glob pathlib'];
+    'glob pathlib', 'pathlab pathlib'];
   const context = page(texts);
   const near = (words) => {
     const found = context.nearMatches(words);
     return [Array.from(found.rows, (i) => texts[i]), Array.from(found.words).sort()];
   };
   assert.deepEqual(near(['pahtlib']), [['pathlib', 'pathlib path objects', 'pure pathlib paths', 'the pathlib module',
-    'glob pathlib'], ['pathlib']]);
+    'glob pathlib', 'pathlab pathlib'], ['pathlib']]);
   // One word exact, one near; rows holding both exact are not near matches.
   assert.deepEqual(near(['glob', 'pahtlib']), [['glob pathlib'], ['pathlib']]);
   assert.deepEqual(near(['module', 'pathlib']), [[], []]);
+  assert.deepEqual(near(['pathlib']), [['pathlab'], ['pathlab']]);
   // "pathlab" is an exact match of nothing here and near "pathlib".
   assert.deepEqual(near(['pathlab']).map((list) => list.length), [5, 1]);
 });
