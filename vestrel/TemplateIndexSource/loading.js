@@ -41,7 +41,7 @@ function prepare(names) {
     nameTitles();
     addresses.forEach(function (info) {
       info.texts = null; // counted: only the most frequent text is kept
-      info.places = null;
+      info.groups = null;
     });
     searchTexts = new Array(rows.length);
     forEachInSlices(rows.length, function (i) {

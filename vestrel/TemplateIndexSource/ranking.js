@@ -34,35 +34,28 @@ function sortRows() {
   searchTexts = sortedTexts;
 }
 
-// The keys of sortRows for each row, all small whole numbers, lowest first. A page and
-// a text make a group: its rows share the most pages any of them is found on, and the
-// place of the group's first row, doubled, plus one for an anchor.
+// The keys of sortRows for each row, all small whole numbers, lowest first. The rows
+// of a page and a text are a group (made by addEntry): they share the most pages any
+// of them is found on, and the place of the group's first row, doubled, plus one for
+// an anchor.
 function rankKeys() {
   var count = rows.length;
   var keys = { lengths: new Int32Array(count), fewerPages: new Int32Array(count),
     fewerLinks: new Int32Array(count), together: new Int32Array(count) };
-  var groups = new Map(); // info → text → group
   var mostPages = 0;
   var mostLinks = 0;
-  var groupOf = new Array(count);
   for (var i = 0; i < count; i++) {
     var row = rows[i];
-    var byText = groups.get(row.info);
-    if (!byText) groups.set(row.info, byText = new Map());
-    var group = byText.get(row.text);
-    if (!group) byText.set(row.text, group = { first: i, pages: 0 });
-    group.pages = Math.max(group.pages, row.sources);
-    groupOf[i] = group;
-    mostPages = Math.max(mostPages, group.pages);
+    row.group.pages = Math.max(row.group.pages, row.sources);
+    mostPages = Math.max(mostPages, row.group.pages);
     mostLinks = Math.max(mostLinks, row.info.links);
   }
   for (i = 0; i < count; i++) {
     row = rows[i];
-    group = groupOf[i];
     keys.lengths[i] = searchTexts[i].length;
-    keys.fewerPages[i] = mostPages - group.pages;
+    keys.fewerPages[i] = mostPages - row.group.pages;
     keys.fewerLinks[i] = mostLinks - row.info.links;
-    keys.together[i] = group.first * 2 + (row.target === row.info.key ? 0 : 1);
+    keys.together[i] = row.group.first * 2 + (row.target === row.info.key ? 0 : 1);
   }
   return keys;
 }

@@ -21,6 +21,35 @@ var addresses = new Map();
 function addressInfo(address) {
   var info = addresses.get(address);
   if (info) return info;
+  // Links from pages of other folders ("g1/../../x.htm", "g2/../../x.htm") meet here
+  // before the costlier parse of an address: a big index has many more of them than
+  // targets.
+  var collapsed = collapsedPath(address);
+  info = collapsed === address ? null : addresses.get(collapsed);
+  if (!info) info = parsedAddressInfo(address);
+  addresses.set(address, info);
+  addresses.set(collapsed, info);
+  return info;
+}
+
+// A relative path with its "." and ".." segments taken out where they can be ("a/../b"
+// is "b", "../b" stays), backslashes as slashes; an address of any other kind, or
+// with a query, as it is.
+function collapsedPath(address) {
+  if (address.indexOf(".") < 0 || /[:?]/.test(address) || /^[\\/]/.test(address)) return address;
+  var kept = [];
+  address.split(/[\\/]/).forEach(function (part) {
+    if (part === "..") {
+      if (kept.length && kept[kept.length - 1] !== "..") kept.pop();
+      else kept.push(part);
+    } else if (part !== ".") {
+      kept.push(part);
+    }
+  });
+  return kept.join("/");
+}
+
+function parsedAddressInfo(address) {
   var url = null;
   try {
     url = new URL(address, document.baseURI);
@@ -29,10 +58,7 @@ function addressInfo(address) {
   }
   // Written differently ("a/../b.htm", "b.htm", with backslashes), it is still one target.
   var same = addresses.get(url ? url.href : address);
-  if (same) {
-    addresses.set(address, same);
-    return same;
-  }
+  if (same) return same;
   var path = url ? url.pathname : address.split("?")[0];
   var name = fileName(path);
   try {
@@ -40,7 +66,7 @@ function addressInfo(address) {
   } catch (e) {
     // Shown as written.
   }
-  info = {
+  var info = {
     key: url ? url.href : address,
     safe: url !== null && SAFE_SCHEME.test(url.protocol),
     page: !NOT_A_PAGE.test(path),
@@ -51,10 +77,9 @@ function addressInfo(address) {
     best: "",
     bestCount: 0,
     title: "",
-    // Its rows while loading, by anchor and text.
-    places: null
+    // Its groups of rows while loading, by their text.
+    groups: null
   };
-  addresses.set(address, info);
   addresses.set(info.key, info);
   return info;
 }
@@ -78,8 +103,9 @@ var entries = 0;
 
 // Adds entry n of the arrays: a page's own entry ("File - ...") makes the following
 // links that page's; a link to a target that is not a page is left out; a link with
-// the same target and text as an earlier one adds its page to that row. Each target
-// page keeps its rows by anchor and text while loading (info.places): short keys.
+// the same target and text as an earlier one adds its page to that row. The rows of
+// a page and a text make a group (see rankKeys), which keeps them while loading: the
+// row of the whole page, and those of its anchors.
 var source = null;
 function addEntry(data, n) {
   var address = String(data.link[n] === undefined ? "" : data.link[n]);
@@ -97,13 +123,15 @@ function addEntry(data, n) {
     countLink(info, text);
   }
   var anchor = hash < 0 ? "" : address.slice(hash);
-  var places = info.places || (info.places = new Map());
-  var key = anchor + "\n" + text;
-  var row = places.get(key);
+  var groups = info.groups || (info.groups = new Map());
+  var group = groups.get(text);
+  if (!group) groups.set(text, group = { first: rows.length, pages: 0, whole: null, anchors: null });
+  var row = anchor ? group.anchors && group.anchors.get(anchor) : group.whole;
   if (!row) {
     row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : source,
-      sources: 0, lastSource: null };
-    places.set(key, row);
+      sources: 0, lastSource: null, group: group };
+    if (!anchor) group.whole = row;
+    else (group.anchors || (group.anchors = new Map())).set(anchor, row);
     rows.push(row);
   }
   if (!own && source && source !== row.lastSource) {

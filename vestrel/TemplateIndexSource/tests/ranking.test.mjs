@@ -5,14 +5,16 @@ import assert from 'node:assert/strict';
 import { loadScripts } from './page-scripts.mjs';
 
 // Rows as addEntry makes them: `sources` pages link to `target` with `text`; `links`
-// links of any text lead to the page.
+// links of any text lead to the page; the rows of a page and a text are a group.
 function ordered(rows) {
   const context = loadScripts(['ranking.js']);
   const infos = new Map();
-  context.rows = rows.map(([text, target, sources, links = 0]) => {
+  const groups = new Map();
+  context.rows = rows.map(([text, target, sources, links = 0], i) => {
     const page = target.split('#')[0];
     if (!infos.has(page)) infos.set(page, { key: page, links });
-    return { text, target, sources, info: infos.get(page) };
+    if (!groups.has(`${page} ${text}`)) groups.set(`${page} ${text}`, { first: i, pages: 0 });
+    return { text, target, sources, info: infos.get(page), group: groups.get(`${page} ${text}`) };
   });
   context.searchTexts = context.rows.map((row) => row.text.toLowerCase());
   context.sortRows();
