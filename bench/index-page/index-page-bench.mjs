@@ -1,7 +1,7 @@
 // Times the shipped index page over a big help tree in headless Chromium, against a
 // plain reference page, in one run. Run by hand after a build (scripts/setup --tests):
 //
-//   node bench/index-page/index-page-bench.mjs [--out DIR] [--rounds N] [--vestrel EXE]
+//   node bench/index-page/index-page-bench.mjs [--out DIR] [--rounds N] [--vestrel EXE] [--template HTML]
 //
 // It writes a tree of 4,000 pages with 43 links each (about 176,000 entries, a 26 MB
 // index), builds its index with `vestrel --new` and the shipped template, and makes the
@@ -10,9 +10,15 @@
 // first 200 matches. Both pages are opened from disk the same way, each in a fresh
 // browser context of one warmed-up browser, and measured:
 //   - first paint: the first contentful paint after the start of the navigation;
+//   - parsed: when the browser has read the whole document (DOMContentLoaded), before
+//     which no script of the shipped page sees the update block: the part of "search
+//     works" that is the browser's own;
 //   - search works: when the page drops aria-busy from its <main>;
+//   - first answer: a query typed as soon as the search box is there, from the start
+//     of the navigation to its first result row;
 //   - keystroke: from a key's event to the end of the next frame, for three queries of
-//     12 characters typed key by key (p50 and p95 over every key of every round).
+//     12 characters typed key by key (p50 and p95 over every key of every round), and
+//     the same for three misspelled queries (a letter swapped, left out, changed).
 // The floor is the template itself, opened and typed into the same way: what a first
 // paint, and a key with nothing to search, cost on this machine at all. The goals and the ratios to the reference are printed at the
 // end. Screenshots of the
@@ -34,10 +40,13 @@ const { values: args } = parseArgs({
     out: { type: 'string', default: '/tmp/index-page-bench' },
     rounds: { type: 'string', default: '3' },
     vestrel: { type: 'string', default: join(root, 'build/vestrel/vestrel') },
+    template: { type: 'string', default: join(root, 'vestrel/TemplateIndex/search.html') },
   },
 });
 const rounds = Number(args.rounds);
 const QUERIES = ['reservevalue', 'geo::circlev', 'buffer clear'];
+const MISSPELT = ['resevrevalue', 'geo::circlvi', 'bufer clearx'];
+const FIRST_QUERY = 'buffer';
 
 // ---- The help tree ---------------------------------------------------------------
 
@@ -106,7 +115,7 @@ function writeTree(tree) {
 
 function buildIndex(tree) {
   const output = join(tree, 'index.html');
-  const command = ['--new', output, '--template', join(root, 'vestrel/TemplateIndex/search.html'),
+  const command = ['--new', output, '--template', args.template,
     '--settings', join(root, 'vestrel/setfind.ini')];
   for (let i = 0; i < PAGES; i++) command.push(join(tree, pagePath(i)));
   const run = spawnSync(args.vestrel, command, { encoding: 'utf8', timeout: 600000 });
@@ -181,13 +190,16 @@ const LAUNCH = {
 // Installed in every page before its own scripts: notes when <main> drops aria-busy,
 // and for each key the time from its event to the end of the next frame.
 function instrument() {
-  window.__bench = { ready: null, pending: null };
+  window.__bench = { ready: null, answer: null, pending: null };
   new MutationObserver(() => {
     const main = document.querySelector('main');
     if (window.__bench.ready === null && main && !main.hasAttribute('aria-busy')) {
       window.__bench.ready = performance.now();
     }
-  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-busy'] });
+    if (window.__bench.answer === null && document.querySelector('#results li')) {
+      window.__bench.answer = performance.now();
+    }
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['aria-busy'] });
   addEventListener('keydown', (event) => {
     const start = event.timeStamp;
     window.__bench.pending = new Promise((done) => requestAnimationFrame(() =>
@@ -197,19 +209,33 @@ function instrument() {
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
-async function measure(browser, url, typing = true) {
+// `answers`: the page has an index, so the first query finds rows.
+async function measure(browser, url, typing = true, answers = true) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   await page.addInitScript(instrument);
-  await page.goto(url, { waitUntil: 'load', timeout: 600000 });
-  await page.waitForFunction(() => window.__bench.ready !== null, null, { polling: 20, timeout: 600000 });
+  await page.goto(url, { waitUntil: 'commit', timeout: 600000 });
+  if (typing && answers) await page.fill('#search', FIRST_QUERY, { timeout: 600000 });
+  await page.waitForFunction(() => window.__bench.ready !== null && (window.__bench.answer !== null || !document.querySelector('#search').value),
+    null, { polling: 20, timeout: 600000 });
   const times = await page.evaluate(() => ({
     paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
+    parsed: performance.getEntriesByType('navigation')[0]?.domContentLoadedEventStart ?? NaN,
     ready: window.__bench.ready,
+    answer: window.__bench.answer ?? NaN,
   }));
+  const keys = await typeKeys(page, typing ? QUERIES : []);
+  const misspelt = await typeKeys(page, typing ? MISSPELT : []);
+  await context.close();
+  return { ...times, keys: keys.times, typed: keys.typed, misspelt: misspelt.times, typedMisspelt: misspelt.typed };
+}
+
+// Types each query key by key into a cleared box: the time of each key, and the query so
+// far at it.
+async function typeKeys(page, queries) {
   const keys = [];
-  const typed = []; // the query so far at each key
-  for (const query of typing ? QUERIES : []) {
+  const typed = [];
+  for (const query of queries) {
     await page.fill('#search', '');
     await page.focus('#search');
     await pause(200);
@@ -220,8 +246,7 @@ async function measure(browser, url, typing = true) {
       await pause(30);
     }
   }
-  await context.close();
-  return { ...times, keys, typed };
+  return { times: keys, typed };
 }
 
 async function screenshots(url, folder) {
@@ -263,16 +288,17 @@ const entries = (readFileSync(index, 'utf8').match(/^my_link\[/gm) ?? []).length
 console.log(`${entries} entries, index ${(statSync(index).size / 1e6).toFixed(1)} MB`);
 
 const floor = join(tree, 'floor.html');
-writeFileSync(floor, readFileSync(join(root, 'vestrel/TemplateIndex/search.html')));
+writeFileSync(floor, readFileSync(args.template));
 const browser = await chromium.launch(LAUNCH);
 await measure(browser, pathToFileURL(floor).href, false); // warms the browser up
 const results = { shipped: [], reference: [], floor: [] };
 for (let round = 1; round <= rounds; round++) {
   for (const [name, file] of [['shipped', index], ['reference', reference], ['floor', floor]]) {
-    const result = await measure(browser, pathToFileURL(file).href);
+    const result = await measure(browser, pathToFileURL(file).href, true, name !== 'floor');
     results[name].push(result);
-    console.log(`round ${round} ${name.padEnd(9)}: first paint ${ms(result.paint)}, search works ${ms(result.ready)}` +
-      (result.keys.length ? `, keys p50 ${ms(median(result.keys))} p95 ${ms(percentile(result.keys, 95))}` : ''));
+    console.log(`round ${round} ${name.padEnd(9)}: first paint ${ms(result.paint)}, parsed ${ms(result.parsed)}, search works ${ms(result.ready)}` +
+      (result.keys.length ? `, first answer ${ms(result.answer)}, keys p50 ${ms(median(result.keys))}` +
+        ` p95 ${ms(percentile(result.keys, 95))}, misspelt p95 ${ms(percentile(result.misspelt, 95))}` : ''));
   }
 }
 await browser.close();
@@ -280,18 +306,25 @@ await browser.close();
 const figures = {};
 for (const [name, list] of Object.entries(results)) {
   const keys = list.flatMap((result) => result.keys);
+  const misspelt = list.flatMap((result) => result.misspelt);
   if (!keys.length) keys.push(NaN);
+  if (!misspelt.length) misspelt.push(NaN);
   figures[name] = {
     paint: median(list.map((result) => result.paint)),
+    parsed: median(list.map((result) => result.parsed)),
     ready: median(list.map((result) => result.ready)),
+    answer: median(list.map((result) => result.answer)),
     p50: median(keys),
     p95: percentile(keys, 95),
+    misspeltP50: median(misspelt),
+    misspeltP95: percentile(misspelt, 95),
   };
 }
 const { shipped, reference: plain } = figures;
 // The slowest keys of each page: where its p95 comes from.
 for (const name of ['shipped', 'reference']) {
-  const keys = results[name].flatMap((result) => result.keys.map((time, k) => [time, result.typed[k]]));
+  const keys = results[name].flatMap((result) => [...result.keys.map((time, k) => [time, result.typed[k]]),
+    ...result.misspelt.map((time, k) => [time, result.typedMisspelt[k]])]);
   keys.sort((a, b) => b[0] - a[0]);
   console.log(`slowest keys, ${name}: ` + keys.slice(0, 5).map(([time, query]) => `"${query}" ${time.toFixed(0)} ms`).join(', '));
 }
@@ -299,14 +332,17 @@ const { floor: empty } = figures;
 console.log(`\nfloor: the template alone paints first after ${ms(empty.paint).trim()} (median);` +
   ` a key with nothing to search shows after ${ms(empty.p50).trim()} (p50), ${ms(empty.p95).trim()} (p95)`);
 console.log(`\n${' '.repeat(22)}   shipped   reference   ratio`);
-for (const [label, key] of [['first paint (median)', 'paint'], ['search works (median)', 'ready'],
-  ['keystroke p50', 'p50'], ['keystroke p95', 'p95']]) {
+for (const [label, key] of [['first paint (median)', 'paint'], ['parsed (median)', 'parsed'], ['search works (median)', 'ready'],
+  ['first answer (median)', 'answer'], ['keystroke p50', 'p50'], ['keystroke p95', 'p95'],
+  ['misspelt key p50', 'misspeltP50'], ['misspelt key p95', 'misspeltP95']]) {
   console.log(`${label.padEnd(22)} ${ms(shipped[key])} ${ms(plain[key])}   ${(shipped[key] / plain[key]).toFixed(3)}`);
 }
 console.log(`keystroke p95 over the floor's: shipped ${(shipped.p95 / empty.p95).toFixed(2)},` +
   ` reference ${(plain.p95 / empty.p95).toFixed(2)}`);
 const goals = [
   ['first paint <= 300 ms', shipped.paint <= 300],
+  ['first answer <= 1000 ms', shipped.answer <= 1000],
+  ['misspelt keystroke p95 <= 50 ms', shipped.misspeltP95 <= 50],
   ['first paint <= 0.1 x reference', shipped.paint <= 0.1 * plain.paint],
   ['keystroke p95 <= 50 ms', shipped.p95 <= 50],
   ['keystroke p95 <= 0.5 x reference', shipped.p95 <= 0.5 * plain.p95],

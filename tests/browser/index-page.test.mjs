@@ -529,3 +529,105 @@ test('a query typed while the index loads runs when it is in', async () => {
   assert.deepEqual((await rows()).map((row) => row.text), ['The needle']);
   assert.equal(await page.textContent('#status'), '1 result for \u201cneedle\u201d.');
 });
+
+test('a misspelled word finds the rows of the words near it, after every exact match', async () => {
+  await fixture('spelling', [
+    { name: 'a.htm', links: [['pathlib.htm', 'pathlib'], ['pathlib.htm#pure', 'Pure pathlib paths'],
+      ['typo.htm', 'pahtlib misspelt'], ['tools.htm', 'itertools'], ['os.htm', 'os.path']] },
+  ]);
+  const cases = [
+    // One edit: two neighbours swapped; the row that holds the word as typed first.
+    ['pahtlib', ['pahtlib misspelt', 'pathlib', 'Pure pathlib paths']],
+    ['pure pahtlib', ['Pure pathlib paths']],
+    // Two edits in a word of eight letters or more, one in a shorter word.
+    ['itretols', ['itertools']],
+    ['ptahlbi', []],
+  ];
+  for (const [query, expected] of cases) {
+    assert.deepEqual((await search(query)).map((row) => row.text), expected, `query "${query}"`);
+  }
+  await search('pahtlib');
+  assert.equal(await page.textContent('#status'), '3 results for \u201cpahtlib\u201d.');
+  assert.deepEqual(await page.$$eval('#results mark', (marks) => marks.map((mark) => mark.textContent)),
+    ['pahtlib', 'pathlib', 'pathlib']);
+});
+
+test('among rows that match alike, the target more pages link to with that text comes first', async () => {
+  // p1.htm has the most links, but of other texts; more pages call p2.htm "Buffer".
+  await fixture('ties', [
+    { name: 'a.htm', links: [['p1.htm', 'Buffer'], ['p1.htm', 'Ring'], ['p1.htm', 'Queue'], ['p1.htm', 'Stack'],
+      ['p2.htm', 'Buffer'], ['p3.htm#clear', 'Buffer']] },
+    { name: 'b.htm', links: [['p2.htm', 'Buffer'], ['p3.htm#clear', 'Buffer']] },
+    { name: 'c.htm', links: [['p2.htm', 'Buffer'], ['p3.htm', 'Buffer']] },
+  ]);
+  assert.deepEqual((await search('buffer')).map(({ href, where }) => [href.slice(href.lastIndexOf('/') + 1), where]), [
+    ['p2.htm', 'found on 3 pages'],
+    // Its anchor is found on two pages, the page itself on one: the whole page first.
+    ['p3.htm', 'found on c.htm'],
+    ['p3.htm#clear', 'found on 2 pages'],
+    ['p1.htm', 'found on a.htm'],
+  ]);
+});
+
+test('rows that would look the same show what tells them apart', async () => {
+  await fixture('lookalikes', [
+    { name: 'index.htm', links: [
+      // A members index: the same text for every member of a class.
+      ['map.htm#array-agg', 'std::map'], ['map.htm#a1b2-c', 'std::map'], ['map.htm#emplace_hint', 'std::map'],
+      // Entries whose index text is not the text shown (a heading, a term) show it.
+      ['funcs.htm#x1', 'Aggregate Functions', 'Functions'], ['funcs.htm#x2', 'Window Functions', 'Functions'],
+      // Different places of one look but told apart already by where they were found.
+      ['other.htm#k', 'Other'],
+    ] },
+    { name: 'more.htm', links: [['other.htm#l', 'Other']] },
+    { name: 'funcs.htm', title: 'Function reference' },
+  ]);
+  assert.deepEqual(shown(await search('std::map')), [
+    ['std::map', '', 'array agg \u00b7 found on index.htm'],
+    ['std::map', '', 'found on index.htm'],
+    ['std::map', '', 'emplace hint \u00b7 found on index.htm'],
+  ]);
+  assert.deepEqual(shown(await search('functions')), [
+    ['Functions', 'Function reference', 'Window Functions \u00b7 found on index.htm'],
+    ['Functions', 'Function reference', 'Aggregate Functions \u00b7 found on index.htm'],
+    // Few matches: "function" is near.
+    ['Function reference', '', 'Page \u00b7 funcs.htm'],
+  ]);
+  assert.deepEqual(shown(await search('other')), [
+    ['Other', '', 'found on index.htm'],
+    ['Other', '', 'found on more.htm'],
+  ]);
+});
+
+test('the part that most page titles share is said once, not in every title', async () => {
+  const suffix = ' \u2014 Python 3.11.2 documentation';
+  await fixture('shared-title', [
+    { name: 'pathlib.htm', title: `pathlib${suffix}`, links: [['os.htm', 'os module']] },
+    { name: 'os.htm', title: `os${suffix}` },
+    { name: 'glob.htm', title: `glob${suffix}`, links: [['glob.htm#x', 'Glob patterns']] },
+    { name: 'about.htm', title: 'About these documents' },
+  ]);
+  assert.equal(await page.textContent('#shared-title'), 'Python 3.11.2 documentation');
+  assert.deepEqual(shown(await search('os')), [
+    ['os', '', 'Page \u00b7 os.htm'],
+    ['os module', 'os', 'found on pathlib'],
+  ]);
+  assert.deepEqual(shown(await search('glob')), [
+    ['glob', '', 'Page \u00b7 glob.htm'],
+    ['Glob patterns', 'glob', 'found on glob'],
+  ]);
+  // The shared part is not searched in every page's own row.
+  assert.deepEqual(await search('documentation'), []);
+  const text = await page.textContent('main');
+  assert.equal(text.split('Python 3.11.2').length - 1, 1, 'said once');
+});
+
+test('line and paragraph separators inside a text are read with the block, not run as a script', async () => {
+  // The scripts of the document as parsed; a block run as a script adds one.
+  await page.addInitScript(() => document.addEventListener('DOMContentLoaded', () => {
+    window.parsedScripts = document.scripts.length;
+  }));
+  await fixture('separators', [{ name: 'a.htm', links: [['b.htm', 'first\u2028second\u2029third']] }]);
+  assert.deepEqual((await search('second')).map((row) => row.text), ['first\u2028second\u2029third']);
+  assert.equal(await page.evaluate(() => document.scripts.length - window.parsedScripts), 0);
+});

@@ -37,10 +37,11 @@ function wholeValue(value, quoteChar) {
     new RegExp("^(?:[^" + quoteChar + "\\\\]|\\\\[\\s\\S])*$").test(value);
 }
 
-// The three statement shapes that Save writes.
-var ELEMENT = /^([A-Za-z_$][\w$]*)\[(\d+)\] = "(.*)";$/;
-var DECLARATION = /^var ([A-Za-z_$][\w$]*) = "(.*)";$/;
-var APPENDING = /^([A-Za-z_$][\w$]*) \+= '(.*)';$/;
+// The three statement shapes that Save writes. A value may hold U+2028 and U+2029,
+// as a JavaScript string may (a page's "&#x2028;" arrives decoded): "." would stop at them.
+var ELEMENT = /^([A-Za-z_$][\w$]*)\[(\d+)\] = "([^]*)";$/;
+var DECLARATION = /^var ([A-Za-z_$][\w$]*) = "([^]*)";$/;
+var APPENDING = /^([A-Za-z_$][\w$]*) \+= '([^]*)';$/;
 
 var arrays = new Map();
 function globalArray(name) {

@@ -35,21 +35,43 @@ function prepare(names) {
   forEachInSlices(entries, function (n) {
     addEntry(data, n);
   }, function () {
-    rowsByKey = null;
     pages.forEach(function (page) {
       page.info.title = pageTitle(page);
     });
+    nameTitles();
     addresses.forEach(function (info) {
       info.texts = null; // counted: only the most frequent text is kept
+      info.groups = null;
     });
     searchTexts = new Array(rows.length);
     forEachInSlices(rows.length, function (i) {
-      searchTexts[i] = fold(rows[i].text);
+      var row = rows[i];
+      searchTexts[i] = fold(row.page ? withoutSharedParts(row.text, sharedParts) : row.text);
     }, function () {
       sortRows();
       finish();
     });
   });
+}
+
+// The part most page titles share is said once, under the heading, and not in every
+// title.
+var sharedParts = { prefix: "", suffix: "" };
+function nameTitles() {
+  var unique = new Map();
+  pages.forEach(function (page) { unique.set(page.info.key, page.info); });
+  var infos = Array.from(unique.values());
+  sharedParts = sharedTitleParts(infos.map(function (info) { return info.title; }));
+  infos.forEach(function (info) {
+    info.title = withoutSharedParts(info.title, sharedParts);
+  });
+  var trim = function (part) {
+    return part.replace(/^[\s\u2014\u2013|:\u00b7-]+|[\s\u2014\u2013|:\u00b7-]+$/g, "");
+  };
+  var said = [sharedParts.prefix, sharedParts.suffix].map(trim).filter(Boolean).join(" \u00b7 ");
+  var line = document.getElementById("shared-title");
+  line.textContent = said;
+  line.hidden = !said;
 }
 
 function finish() {
@@ -63,6 +85,12 @@ function finish() {
   if (allPages.open) listPages();
   main.removeAttribute("aria-busy");
   search();
+  // The words of the rows, for misspelled queries, between keys.
+  inSlices(function () {
+    if (vocabulary.learned >= searchTexts.length) return false;
+    learnRow(vocabulary.learned++);
+    return true;
+  }, function () {});
 }
 
 function load() {

@@ -17,7 +17,7 @@ function find(query) {
 
 function searchOf(query, words, candidates) {
   return { query: query, words: words, candidates: candidates, part: 0, at: 0,
-    complete: candidates.length === 0, all: [], next: 0, exact: [], starts: [], inside: [] };
+    complete: candidates.length === 0, all: [], next: 0, exact: [], starts: [], inside: [], near: null };
 }
 
 function nothingFound() {
@@ -83,6 +83,26 @@ function firstRows(found, count) {
     (w === words.length ? found.starts : found.inside).push(i);
   }
   var ordered = found.exact.concat(found.starts);
-  if (found.complete && found.next === all.length) ordered = ordered.concat(found.inside);
+  if (found.complete && found.next === all.length) ordered = ordered.concat(found.inside, nearOf(found).rows);
   return ordered.slice(0, count);
+}
+
+// The matches of near words when a complete search found fewer than FEW_MATCHES rows,
+// looked for once: { rows, words }, after every exact match.
+function nearOf(found) {
+  if (!found.near) {
+    found.near = found.complete && found.all.length < FEW_MATCHES && found.words.length
+      ? nearMatches(found.words) : { rows: [], words: [] };
+  }
+  return found.near;
+}
+
+// The rows a complete search lists.
+function matchCount(found) {
+  return found.all.length + nearOf(found).rows.length;
+}
+
+// The words to mark in the rows: the query's, and the near words its rows hold.
+function markedWords(found) {
+  return found.near ? found.words.concat(found.near.words) : found.words;
 }

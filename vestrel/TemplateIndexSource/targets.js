@@ -21,6 +21,35 @@ var addresses = new Map();
 function addressInfo(address) {
   var info = addresses.get(address);
   if (info) return info;
+  // Links from pages of other folders ("g1/../../x.htm", "g2/../../x.htm") meet here
+  // before the costlier parse of an address: a big index has many more of them than
+  // targets.
+  var collapsed = collapsedPath(address);
+  info = collapsed === address ? null : addresses.get(collapsed);
+  if (!info) info = parsedAddressInfo(address);
+  addresses.set(address, info);
+  addresses.set(collapsed, info);
+  return info;
+}
+
+// A relative path with its "." and ".." segments taken out where they can be ("a/../b"
+// is "b", "../b" stays), backslashes as slashes; an address of any other kind, or
+// with a query, as it is.
+function collapsedPath(address) {
+  if (address.indexOf(".") < 0 || /[:?]/.test(address) || /^[\\/]/.test(address)) return address;
+  var kept = [];
+  address.split(/[\\/]/).forEach(function (part) {
+    if (part === "..") {
+      if (kept.length && kept[kept.length - 1] !== "..") kept.pop();
+      else kept.push(part);
+    } else if (part !== ".") {
+      kept.push(part);
+    }
+  });
+  return kept.join("/");
+}
+
+function parsedAddressInfo(address) {
   var url = null;
   try {
     url = new URL(address, document.baseURI);
@@ -29,10 +58,7 @@ function addressInfo(address) {
   }
   // Written differently ("a/../b.htm", "b.htm", with backslashes), it is still one target.
   var same = addresses.get(url ? url.href : address);
-  if (same) {
-    addresses.set(address, same);
-    return same;
-  }
+  if (same) return same;
   var path = url ? url.pathname : address.split("?")[0];
   var name = fileName(path);
   try {
@@ -40,7 +66,7 @@ function addressInfo(address) {
   } catch (e) {
     // Shown as written.
   }
-  info = {
+  var info = {
     key: url ? url.href : address,
     safe: url !== null && SAFE_SCHEME.test(url.protocol),
     page: !NOT_A_PAGE.test(path),
@@ -50,9 +76,10 @@ function addressInfo(address) {
     texts: null,
     best: "",
     bestCount: 0,
-    title: ""
+    title: "",
+    // Its groups of rows while loading, by their text.
+    groups: null
   };
-  addresses.set(address, info);
   addresses.set(info.key, info);
   return info;
 }
@@ -76,9 +103,10 @@ var entries = 0;
 
 // Adds entry n of the arrays: a page's own entry ("File - ...") makes the following
 // links that page's; a link to a target that is not a page is left out; a link with
-// the same target and text as an earlier one adds its page to that row.
+// the same target and text as an earlier one adds its page to that row. The rows of
+// a page and a text make a group (see rankKeys), which keeps them while loading: the
+// row of the whole page, and those of its anchors.
 var source = null;
-var rowsByKey = new Map();
 function addEntry(data, n) {
   var address = String(data.link[n] === undefined ? "" : data.link[n]);
   var text = String(data.index[n] === undefined ? "" : data.index[n]);
@@ -94,13 +122,16 @@ function addEntry(data, n) {
   } else if (!source || source.info !== info) {
     countLink(info, text);
   }
-  var target = hash < 0 ? info.key : info.key + address.slice(hash);
-  var key = target + "\n" + text;
-  var row = rowsByKey.get(key);
+  var anchor = hash < 0 ? "" : address.slice(hash);
+  var groups = info.groups || (info.groups = new Map());
+  var group = groups.get(text);
+  if (!group) groups.set(text, group = { first: rows.length, pages: 0, whole: null, anchors: null });
+  var row = anchor ? group.anchors && group.anchors.get(anchor) : group.whole;
   if (!row) {
-    row = { entry: n, text: text, target: target, info: info, page: own, source: own ? null : source,
-      sources: 0, lastSource: null };
-    rowsByKey.set(key, row);
+    row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : source,
+      sources: 0, lastSource: null, group: group };
+    if (!anchor) group.whole = row;
+    else (group.anchors || (group.anchors = new Map())).set(anchor, row);
     rows.push(row);
   }
   if (!own && source && source !== row.lastSource) {
@@ -117,6 +148,48 @@ function pageTitle(page) {
   var own = page.own === null ? "" : page.own;
   if (own.trim() && own !== name.replace(/"/g, "")) return own;
   return page.info.best || name;
+}
+
+// Separators after which a title's shared prefix ends, or before which its shared
+// suffix begins: " — Python 3.11.2 documentation", "libstdc++: ".
+var TITLE_SEPARATORS = [" \u2014 ", " \u2013 ", " - ", " | ", " \u00b7 ", ": "];
+
+// The prefix and suffix, each running up to a separator, that at least half of the
+// titles share (and more than one): the longest of each, or "".
+function sharedTitleParts(titles) {
+  var prefixes = new Map();
+  var suffixes = new Map();
+  titles.forEach(function (title) {
+    var seen = new Set();
+    TITLE_SEPARATORS.forEach(function (separator) {
+      for (var at = title.indexOf(separator); at > 0; at = title.indexOf(separator, at + 1)) {
+        var end = at + separator.length;
+        if (end >= title.length) continue;
+        [["<" + title.slice(0, end), prefixes], [">" + title.slice(at), suffixes]].forEach(function (part) {
+          if (seen.has(part[0])) return;
+          seen.add(part[0]);
+          part[1].set(part[0], (part[1].get(part[0]) || 0) + 1);
+        });
+      }
+    });
+  });
+  var longest = function (counts) {
+    var best = "";
+    counts.forEach(function (count, part) {
+      if (count > 1 && count * 2 >= titles.length && part.length - 1 > best.length) best = part.slice(1);
+    });
+    return best;
+  };
+  return { prefix: longest(prefixes), suffix: longest(suffixes) };
+}
+
+// `title` without the parts most titles share; as it is when nothing else is left.
+function withoutSharedParts(title, shared) {
+  var start = shared.prefix && title.lastIndexOf(shared.prefix, 0) === 0 ? shared.prefix.length : 0;
+  var end = shared.suffix && title.length - shared.suffix.length > start &&
+    title.indexOf(shared.suffix, title.length - shared.suffix.length) >= 0 ? title.length - shared.suffix.length : title.length;
+  var rest = title.slice(start, end);
+  return rest.trim() ? rest : title;
 }
 
 function targetTitle(info) {

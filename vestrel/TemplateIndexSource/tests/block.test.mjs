@@ -13,6 +13,9 @@ test('each statement shape a Save writes is carried out; other lines are refused
     ['my_link[3] = "a.htm#x";', true, 'my_link', [undefined, undefined, undefined, 'a.htm#x']],
     ['my_indexs[0] = "say \\"hi\\" \\\\ \\u00e9\\x41\\n";', true, 'my_indexs', ['say "hi" \\ \u00e9A\n']],
     ['var my_linkfiles = "";', true, 'my_linkfiles', ''],
+    // Line and paragraph separators are allowed in a string, as in JavaScript.
+    ['my_indexs[1] = "one\u2028two\u2029";', true, 'my_indexs', [undefined, 'one\u2028two\u2029']],
+    ["var my_linkfiles = 'a\u2028';", false, null, null],
     ['// a comment', true, null, null],
     ['', true, null, null],
     // Two statements on one line, or an unescaped quote: not a Save's line.

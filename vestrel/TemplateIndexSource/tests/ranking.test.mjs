@@ -4,16 +4,43 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadScripts } from './page-scripts.mjs';
 
-test('rows are ordered by the length of their text, then by the links to their target, then as indexed', () => {
+// Rows as addEntry makes them: `sources` pages link to `target` with `text`; `links`
+// links of any text lead to the page; the rows of a page and a text are a group.
+function ordered(rows) {
   const context = loadScripts(['ranking.js']);
-  const row = (text, links) => ({ text, info: { links } });
-  context.rows = [row('vector', 1), row('bitvector', 5), row('Vector', 3), row('vector', 3), row('vectors', 0),
-    row('abcdef', 3)];
-  context.searchTexts = context.rows.map((r) => r.text.toLowerCase());
+  const infos = new Map();
+  const groups = new Map();
+  context.rows = rows.map(([text, target, sources, links = 0], i) => {
+    const page = target.split('#')[0];
+    if (!infos.has(page)) infos.set(page, { key: page, links });
+    if (!groups.has(`${page} ${text}`)) groups.set(`${page} ${text}`, { first: i, pages: 0 });
+    return { text, target, sources, info: infos.get(page), group: groups.get(`${page} ${text}`) };
+  });
+  context.searchTexts = context.rows.map((row) => row.text.toLowerCase());
   context.sortRows();
-  assert.deepEqual(Array.from(context.rows, (r) => `${r.text}/${r.info.links}`),
-    ['Vector/3', 'vector/3', 'abcdef/3', 'vector/1', 'vectors/0', 'bitvector/5']);
-  assert.deepEqual(Array.from(context.searchTexts), Array.from(context.rows, (r) => r.text.toLowerCase()));
+  assert.deepEqual(Array.from(context.searchTexts), Array.from(context.rows, (row) => row.text.toLowerCase()));
+  return Array.from(context.rows, (row) => `${row.text} ${row.target}`);
+}
+
+test('shorter texts first, then the target more pages link to with that text', () => {
+  assert.deepEqual(ordered([['vector', 'a', 1], ['bitvector', 'b', 9], ['Vector', 'c', 3], ['vectors', 'd', 0],
+    ['abcdef', 'e', 2]]), ['Vector c', 'abcdef e', 'vector a', 'vectors d', 'bitvector b']);
+  // Pages that link with the text count, not links of every text.
+  assert.deepEqual(ordered([['Map', 'many-links', 1, 50], ['Map', 'many-pages', 4, 1]]),
+    ['Map many-pages', 'Map many-links']);
+  // Equal pages: more links of any text to the page, then as indexed.
+  assert.deepEqual(ordered([['Map', 'x', 2, 1], ['Map', 'y', 2, 5], ['Map', 'z', 2, 1]]),
+    ['Map y', 'Map x', 'Map z']);
+});
+
+test('a whole page comes before its anchors only when their texts are equal', () => {
+  // The anchor of "Vacuum" is found on more pages: the group of that page and text
+  // goes up, the whole page first in it.
+  assert.deepEqual(ordered([['Others', 'q.htm#o', 1], ['Vacuum', 'c.htm#x', 3], ['Noises', 'c.htm', 2],
+    ['Vacuum', 'c.htm', 1]]), ['Vacuum c.htm', 'Vacuum c.htm#x', 'Noises c.htm', 'Others q.htm#o']);
+  // Another text: the anchor found on more pages goes first.
+  assert.deepEqual(ordered([['Vacuum', 'c.htm', 1], ['Vacuums', 'x.htm', 0], ['Vacuum', 'd.htm#y', 2]]),
+    ['Vacuum d.htm#y', 'Vacuum c.htm', 'Vacuums x.htm']);
 });
 
 test('the counting sort is stable and takes keys up to the highest', () => {
