@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 
+#include "ClassDocumentFile.h"
 #include "DocComment.h"
+#include "LineFormat.h"
 
 namespace {
 
@@ -93,6 +96,24 @@ bool EndsWithDelete(const std::vector<TToken>& tokens, std::size_t end) {
   return end >= 2 && tokens[end - 1].text == "delete" && tokens[end - 2].text == "=";
 }
 
+// A "///<" or "//!<" comment after the member on its line, which clang gives only to
+// data members: what follows the member's end, its ";" and blanks.
+std::string TrailingComment(CXTranslationUnit unit, CXCursor cursor) {
+  CXFile file = nullptr;
+  unsigned offset = 0;
+  clang_getFileLocation(clang_getRangeEnd(clang_getCursorExtent(cursor)), &file, nullptr, nullptr,
+                        &offset);
+  std::size_t size = 0;
+  const char* contents = file ? clang_getFileContents(unit, file, &size) : nullptr;
+  if (!contents || offset > size) return {};
+  const std::string_view rest(contents + offset, size - offset);
+  std::size_t at = 0;
+  while (at < rest.size() && (rest[at] == ' ' || rest[at] == '\t' || rest[at] == ';')) ++at;
+  const auto line = rest.substr(at, rest.find('\n', at) - at);
+  if (!line.starts_with("///<") && !line.starts_with("//!<")) return {};
+  return std::string(line);
+}
+
 bool HasAnnotation(CXCursor cursor, std::string_view annotation) {
   struct TSearch {
     std::string_view wanted;
@@ -135,6 +156,20 @@ bool IsEventName(std::string_view name) {
   return name.size() > 2 && name.starts_with("On") && name[2] >= 'A' && name[2] <= 'Z';
 }
 
+// `line` as lines a document file can hold: a longer one is broken at the last blank
+// that fits (or, without one, at the limit); a prose line's pieces stay prose.
+void AppendFitted(TLines& text, std::string line) {
+  const std::string prefix = line.starts_with(kHtmlPrefix) ? std::string(kHtmlPrefix) : "";
+  const auto limit = static_cast<std::size_t>(kMaxDocumentLine);
+  while (line.size() > limit) {
+    auto cut = line.rfind(' ', limit);
+    if (cut == std::string::npos || cut <= prefix.size()) cut = limit;
+    text.push_back(line.substr(0, cut));
+    line = prefix + line.substr(cut == limit ? cut : cut + 1);
+  }
+  text.push_back(std::move(line));
+}
+
 // A member as it goes into an item: its name, its declaration, its comment.
 struct TMember {
   std::string name;
@@ -150,8 +185,8 @@ class TItemCollector {
     auto [at, added] = index_.try_emplace(member.name, items_.size());
     if (added) items_.push_back({member.offset, {member.name, {}}});
     auto& text = items_[at->second].second.text;
-    text.push_back(member.declaration);
-    text.insert(text.end(), member.comment.begin(), member.comment.end());
+    AppendFitted(text, member.declaration);
+    for (const auto& line : member.comment) AppendFitted(text, line);
   }
   bool Has(const std::string& name) const { return index_.contains(name); }
   std::vector<TImportedItem> InHeaderOrder() {
@@ -241,7 +276,9 @@ class TClassReader {
     const std::size_t end = function ? DeclarationEnd(tokens) : tokens.size();
     if (EndsWithDelete(tokens, end)) return std::nullopt;
     member.declaration = Joined(tokens, 0, end) + ";";
-    member.comment = DocCommentLines(Text(clang_Cursor_getRawCommentText(cursor)));
+    auto comment = Text(clang_Cursor_getRawCommentText(cursor));
+    if (comment.empty() && function) comment = TrailingComment(unit_, cursor);
+    member.comment = DocCommentLines(comment);
     return member;
   }
 
