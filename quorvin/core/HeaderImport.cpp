@@ -44,21 +44,28 @@ struct TToken {
   std::string text;
   unsigned begin = 0;
   unsigned end = 0;
+  unsigned line = 0;
 };
 
-// The tokens of `range` as written in the file (macros not expanded).
+// The tokens of `range` as written in the file (macros not expanded), without the
+// lines of preprocessor directives ("#endif" inside a declaration).
 std::vector<TToken> Tokens(CXTranslationUnit unit, CXSourceRange range) {
   CXToken* tokens = nullptr;
   unsigned count = 0;
   clang_tokenize(unit, range, &tokens, &count);
   std::vector<TToken> result;
   result.reserve(count);
+  unsigned directiveLine = 0;  // the line of the directive being skipped; 0 for none
+  unsigned previousLine = 0;
   for (unsigned i = 0; i < count; ++i) {
     const CXSourceRange extent = clang_getTokenExtent(unit, tokens[i]);
-    TToken token{Text(clang_getTokenSpelling(unit, tokens[i])), 0, 0};
-    clang_getFileLocation(clang_getRangeStart(extent), nullptr, nullptr, nullptr, &token.begin);
+    TToken token{Text(clang_getTokenSpelling(unit, tokens[i])), 0, 0, 0};
+    clang_getFileLocation(clang_getRangeStart(extent), nullptr, &token.line, nullptr, &token.begin);
     clang_getFileLocation(clang_getRangeEnd(extent), nullptr, nullptr, nullptr, &token.end);
-    result.push_back(std::move(token));
+    const bool startsLine = i == 0 || token.line != previousLine;
+    previousLine = token.line;
+    if (token.text == "#" && startsLine) directiveLine = token.line;
+    if (token.line != directiveLine) result.push_back(std::move(token));
   }
   clang_disposeTokens(unit, tokens, count);
   return result;

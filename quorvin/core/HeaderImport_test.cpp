@@ -119,6 +119,7 @@ TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments
                          "  void Move(int dx,\n            int   dy) const { }\n"
                          "  void Move(Unknown where);\n"
                          "  int Radius() const; ///< In metres.\n"
+                         "#ifndef NEVER\n  constexpr\n#endif\n  TCircle() noexcept = default;\n"
                          "  double x = 0;  //!< Left edge.\n"
                          " private:\n  double r_;\n};\n}\n");
   ASSERT_EQ(read.classes.size(), 1u);
@@ -126,7 +127,8 @@ TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments
   EXPECT_EQ(circle.place, "geo");
   EXPECT_EQ(circle.includeName, "header.h");
   EXPECT_EQ(circle.introduction, (TLines{"<HTML>A circle.", "<HTML>In the plane."}));
-  EXPECT_EQ(Find(circle.functions, "TCircle")->text, TLines{"explicit TCircle(double r);"});
+  EXPECT_EQ(Find(circle.functions, "TCircle")->text,
+            (TLines{"explicit TCircle(double r);", "constexpr TCircle() noexcept = default;"}));
   EXPECT_EQ(Find(circle.functions, "Move")->text,
             (TLines{"void Move(int dx, int dy) const;", "<HTML>Moves it.",
                     "<HTML>Parameter dx: how far", "void Move(Unknown where);"}));
