@@ -252,6 +252,13 @@ TEST(HeaderImportQtTest, QTimerAndQSaveFileImportWithoutTheMetaObjectMembers) {
     for (const char* machinery : {"metaObject", "qt_metacast", "qt_metacall", "tr"})
       EXPECT_EQ(Find(imported.functions, machinery), nullptr) << machinery;
   }
+  // Without flags, as the window reads it: the folder above the header's finds
+  // <QtCore/...>.
+  const auto alone = ImportHeader(std::string(QT_INCLUDE_DIR) + "/QtCore/qsavefile.h", {});
+  EXPECT_TRUE(alone.notes.empty()) << alone.notes.front();
+  ASSERT_EQ(alone.classes.size(), 1u);
+  EXPECT_NE(Find(alone.classes.front().functions, "commit"), nullptr);
+
   const auto timer = QtClass("QTimer", "QTimer");
   EXPECT_EQ(timer.includeName, "QtCore/QTimer");
   EXPECT_EQ(Find(timer.functions, "start")->text,
