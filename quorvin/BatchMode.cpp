@@ -94,7 +94,7 @@ std::string DocumentPathFor(const std::filesystem::path& folder, const TImported
 
 int Import(const TCommandLine& commandLine, std::ostream& out, std::ostream& err) {
   const auto output = commandLine.Option(kOutput);
-  if (output.has_value() == !commandLine.arguments.empty() || commandLine.arguments.size() > 1) {
+  if (output.has_value() == !commandLine.arguments.empty()) {
     TCommandLine wrong;
     wrong.kind = TCommandLine::TKind::Wrong;
     wrong.problem = "--import needs one DOCUMENT or --output DIR";
@@ -143,7 +143,8 @@ const TProgramSyntax& QuorvinSyntax() {
                     .help = "fill the class document DOCUMENT (made when missing) from\n"
                             "the C++ header HEADER: every public function, property and\n"
                             "event; texts already written are kept. With --output DIR\n"
-                            "instead of DOCUMENT: DIR/CLASS.ini for each class of HEADER"}},
+                            "instead of DOCUMENT: DIR/CLASS.ini for each class of HEADER",
+                    .oneArgument = true}},
       .options = {{.option = kTemplate,
                    .value = "TEMPLATE",
                    .commands = {kExport},

@@ -170,12 +170,17 @@ TEST(BatchExportTest, CommandLine) {
       {{"--help"},
        0,
        "Usage:\n  quorvin --export DOCUMENT [--template TEMPLATE] [--output DIR]\n"
+       "  quorvin --import HEADER [--output DIR] [--class NAME] [--include DIR]... "
+       "[--define NAME[=VALUE]]... DOCUMENT\n"
        "  quorvin [FILE]\n  quorvin --help | --version\n",
        ""},
       {{"--version"}, 0, std::string("quorvin ") + TOOLKIT_VERSION + "\n", ""},
       {{"--export"}, 2, "", "quorvin: --export needs a DOCUMENT\nUsage:\n"},
       {{"--template", "t.html"}, 2, "", "quorvin: --template needs --export DOCUMENT\nUsage:"},
-      {{"--output", "out"}, 2, "", "quorvin: --output needs --export DOCUMENT\nUsage:"},
+      {{"--output", "out"},
+       2,
+       "",
+       "quorvin: --output needs --export DOCUMENT or --import HEADER\nUsage:"},
       {{"--export", "a.ini", "--export", "b.ini"},
        2,
        "",

@@ -127,6 +127,7 @@ TCommandLine CheckCommand(const TProgramSyntax& syntax, TCommandLine line) {
   const auto& command = *FindCommand(syntax, line.command);
   for (const auto& o : line.options)
     if (!GoesWith(*FindOption(syntax, o.option), command.option)) return Unexpected(o.option);
+  if (command.oneArgument && line.arguments.size() > 1) return Unexpected(line.arguments[1].text);
   for (const auto& argument : line.arguments) {
     if (command.argument.empty()) return Unexpected(argument.text);
     for (const auto& o : argument.options)
@@ -198,7 +199,8 @@ std::string UsageText(const TProgramSyntax& syntax) {
     text += "  " + program + " " + std::string(c.option) + " " + std::string(c.value) +
             OptionsInUsage(syntax, c.option, false);
     if (!c.argument.empty())
-      text += " " + std::string(c.argument) + OptionsInUsage(syntax, c.option, true) + " ...";
+      text += " " + std::string(c.argument) + OptionsInUsage(syntax, c.option, true) +
+              (c.oneArgument ? "" : " ...");
     text += "\n";
   }
   if (!syntax.windowArgument.empty())

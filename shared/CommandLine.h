@@ -24,6 +24,7 @@ struct TCommandSyntax {
   std::string_view value;          // "OUTPUT"
   std::string_view argument = {};  // "PAGE" when it takes arguments without an option, else empty
   std::string_view help;           // lines for --help, separated by "\n"
+  bool oneArgument = false;        // takes at most one argument
 };
 
 // An option of one or more commands; each takes one value.

@@ -82,6 +82,24 @@ TEST(CommandLineTest, ABatchCommandKeepsItsWordsInOrderAndAsGiven) {
   EXPECT_EQ(line.arguments[2].text, "-");
 }
 
+TEST(CommandLineTest, ARepeatableOptionKeepsEveryValueAndAOneArgumentCommandOneArgument) {
+  TProgramSyntax syntax = kSyntax;
+  syntax.commands.push_back(
+      {.option = "--read", .value = "HEADER", .argument = "DOCUMENT", .help = "r", .oneArgument = true});
+  syntax.options.push_back(
+      {.option = "--include", .value = "DIR", .commands = {"--read"}, .help = "i", .repeatable = true});
+  const auto line =
+      ParseCommandLine(syntax, {"--read", "h", "--include", "a", "doc", "--include", "b"});
+  ASSERT_EQ(line.kind, TKind::Batch) << line.problem;
+  EXPECT_EQ(line.Options("--include"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(line.Option("--include"), "a");
+  EXPECT_EQ(ParseCommandLine(syntax, {"--read", "h", "d1", "d2"}).problem,
+            "unexpected argument: d2");
+  EXPECT_NE(UsageText(syntax).find("  tool --read HEADER [--include DIR]... DOCUMENT\n"),
+            std::string::npos)
+      << UsageText(syntax);
+}
+
 TEST(CommandLineTest, TheWindowTakesNoWordsOrItsOneArgument) {
   EXPECT_EQ(ParseCommandLine(kSyntax, {}).kind, TKind::Window);
   EXPECT_EQ(ParseCommandLine(kSyntax, {"--help"}).kind, TKind::Help);

@@ -132,6 +132,11 @@ TCompileFlags CompileFlagsFor(const std::string& header, const TImportOptions& o
     flags.arguments.push_back("-I" + folder);
   }
   for (const auto& define : options.defines) flags.arguments.push_back("-D" + define);
+  // Searched last: the folder above the header's, where a library's headers name each
+  // other as "Lib/other.h" (Qt's <QtCore/qobject.h>), so a header read without flags
+  // still finds its neighbours.
+  flags.arguments.push_back("-idirafter");
+  flags.arguments.push_back(fs::path(header).parent_path().parent_path().string());
   return flags;
 }
 

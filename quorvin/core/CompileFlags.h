@@ -1,7 +1,8 @@
 #pragma once
 // The compiler flags a header is read with: C++20 by default, then the flags of the
 // project's compile_commands.json for that header when there is one, then the
-// include folders and definitions the user gave.
+// include folders and definitions the user gave, and last the folder above the
+// header's.
 
 #include <optional>
 #include <string>

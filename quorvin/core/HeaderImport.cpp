@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 
+#include "ClassDocumentFile.h"
 #include "DocComment.h"
+#include "LineFormat.h"
 
 namespace {
 
@@ -41,21 +44,28 @@ struct TToken {
   std::string text;
   unsigned begin = 0;
   unsigned end = 0;
+  unsigned line = 0;
 };
 
-// The tokens of `range` as written in the file (macros not expanded).
+// The tokens of `range` as written in the file (macros not expanded), without the
+// lines of preprocessor directives ("#endif" inside a declaration).
 std::vector<TToken> Tokens(CXTranslationUnit unit, CXSourceRange range) {
   CXToken* tokens = nullptr;
   unsigned count = 0;
   clang_tokenize(unit, range, &tokens, &count);
   std::vector<TToken> result;
   result.reserve(count);
+  unsigned directiveLine = 0;  // the line of the directive being skipped; 0 for none
+  unsigned previousLine = 0;
   for (unsigned i = 0; i < count; ++i) {
     const CXSourceRange extent = clang_getTokenExtent(unit, tokens[i]);
-    TToken token{Text(clang_getTokenSpelling(unit, tokens[i])), 0, 0};
-    clang_getFileLocation(clang_getRangeStart(extent), nullptr, nullptr, nullptr, &token.begin);
+    TToken token{Text(clang_getTokenSpelling(unit, tokens[i])), 0, 0, 0};
+    clang_getFileLocation(clang_getRangeStart(extent), nullptr, &token.line, nullptr, &token.begin);
     clang_getFileLocation(clang_getRangeEnd(extent), nullptr, nullptr, nullptr, &token.end);
-    result.push_back(std::move(token));
+    const bool startsLine = i == 0 || token.line != previousLine;
+    previousLine = token.line;
+    if (token.text == "#" && startsLine) directiveLine = token.line;
+    if (token.line != directiveLine) result.push_back(std::move(token));
   }
   clang_disposeTokens(unit, tokens, count);
   return result;
@@ -91,6 +101,24 @@ std::size_t DeclarationEnd(const std::vector<TToken>& tokens) {
 
 bool EndsWithDelete(const std::vector<TToken>& tokens, std::size_t end) {
   return end >= 2 && tokens[end - 1].text == "delete" && tokens[end - 2].text == "=";
+}
+
+// A "///<" or "//!<" comment after the member on its line, which clang gives only to
+// data members: what follows the member's end, its ";" and blanks.
+std::string TrailingComment(CXTranslationUnit unit, CXCursor cursor) {
+  CXFile file = nullptr;
+  unsigned offset = 0;
+  clang_getFileLocation(clang_getRangeEnd(clang_getCursorExtent(cursor)), &file, nullptr, nullptr,
+                        &offset);
+  std::size_t size = 0;
+  const char* contents = file ? clang_getFileContents(unit, file, &size) : nullptr;
+  if (!contents || offset > size) return {};
+  const std::string_view rest(contents + offset, size - offset);
+  std::size_t at = 0;
+  while (at < rest.size() && (rest[at] == ' ' || rest[at] == '\t' || rest[at] == ';')) ++at;
+  const auto line = rest.substr(at, rest.find('\n', at) - at);
+  if (!line.starts_with("///<") && !line.starts_with("//!<")) return {};
+  return std::string(line);
 }
 
 bool HasAnnotation(CXCursor cursor, std::string_view annotation) {
@@ -135,6 +163,20 @@ bool IsEventName(std::string_view name) {
   return name.size() > 2 && name.starts_with("On") && name[2] >= 'A' && name[2] <= 'Z';
 }
 
+// `line` as lines a document file can hold: a longer one is broken at the last blank
+// that fits (or, without one, at the limit); a prose line's pieces stay prose.
+void AppendFitted(TLines& text, std::string line) {
+  const std::string prefix = line.starts_with(kHtmlPrefix) ? std::string(kHtmlPrefix) : "";
+  const auto limit = static_cast<std::size_t>(kMaxDocumentLine);
+  while (line.size() > limit) {
+    auto cut = line.rfind(' ', limit);
+    if (cut == std::string::npos || cut <= prefix.size()) cut = limit;
+    text.push_back(line.substr(0, cut));
+    line = prefix + line.substr(cut == limit ? cut : cut + 1);
+  }
+  text.push_back(std::move(line));
+}
+
 // A member as it goes into an item: its name, its declaration, its comment.
 struct TMember {
   std::string name;
@@ -150,8 +192,8 @@ class TItemCollector {
     auto [at, added] = index_.try_emplace(member.name, items_.size());
     if (added) items_.push_back({member.offset, {member.name, {}}});
     auto& text = items_[at->second].second.text;
-    text.push_back(member.declaration);
-    text.insert(text.end(), member.comment.begin(), member.comment.end());
+    AppendFitted(text, member.declaration);
+    for (const auto& line : member.comment) AppendFitted(text, line);
   }
   bool Has(const std::string& name) const { return index_.contains(name); }
   std::vector<TImportedItem> InHeaderOrder() {
@@ -241,7 +283,9 @@ class TClassReader {
     const std::size_t end = function ? DeclarationEnd(tokens) : tokens.size();
     if (EndsWithDelete(tokens, end)) return std::nullopt;
     member.declaration = Joined(tokens, 0, end) + ";";
-    member.comment = DocCommentLines(Text(clang_Cursor_getRawCommentText(cursor)));
+    auto comment = Text(clang_Cursor_getRawCommentText(cursor));
+    if (comment.empty() && function) comment = TrailingComment(unit_, cursor);
+    member.comment = DocCommentLines(comment);
     return member;
   }
 

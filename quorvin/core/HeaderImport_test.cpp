@@ -1,0 +1,270 @@
+// Small headers written here, read with libclang; and two classes of the installed Qt 6.
+
+#include "HeaderImport.h"
+
+#include <gtest/gtest.h>
+
+#include "ClassDocumentFile.h"
+#include "TempFolder.h"
+
+namespace {
+
+// The Qt macros as Qt's own headers define them for tools that read without moc.
+const std::string kQtMacros =
+    "#define Q_OBJECT public: virtual const void* metaObject() const; "
+    "static const char* tr(const char*); virtual int qt_metacall(int, int, void**); private:\n"
+    "#define Q_PROPERTY(...)\n"
+    "#define signals public __attribute__((annotate(\"qt_signal\")))\n"
+    "#define Q_SIGNALS public __attribute__((annotate(\"qt_signal\")))\n"
+    "#define Q_SIGNAL __attribute__((annotate(\"qt_signal\")))\n";
+
+// "a b c": the item names of one kind.
+std::string Names(const std::vector<TImportedItem>& items) {
+  std::string names;
+  for (const auto& item : items) names += (names.empty() ? "" : " ") + item.name;
+  return names;
+}
+
+const TImportedItem* Find(const std::vector<TImportedItem>& items, const std::string& name) {
+  for (const auto& item : items)
+    if (item.name == name) return &item;
+  return nullptr;
+}
+
+THeaderImport Read(const TTempFolder& folder, const std::string& header,
+                   const TImportOptions& options = {}) {
+  return ImportHeader(folder.Write("h/" + std::string("header.h"), header), options);
+}
+
+TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
+  struct TCase {
+    const char* name;
+    std::string header;
+    const char* classes;  // qualified names
+    const char* functions;
+    const char* properties;
+    const char* events;
+  };
+  const TCase cases[] = {
+      {"plain class",
+       "class A { public: A(); ~A(); void f(int x); static int g(); private: void h(); "
+       "protected: void p(); };",
+       "A", "A ~A f g", "", ""},
+      {"left out: deleted, compiler-made, private",
+       "class A { public: A(const A&) = delete; A& operator=(const A&) = default; "
+       "void f() = delete; bool operator==(const A&) const; int x() const { return 1; } };",
+       "A", "operator= operator== x", "", ""},
+      {"overloads share an item",
+       "struct S { void f(int); void f(double) const; void g(); void f(); };", "S", "f g", "",
+       ""},
+      {"templates",
+       "template <class T> class Box { public: template <class U> U As() const; T Value() const; "
+       "static Box Make(); };",
+       "Box", "As Value Make", "", ""},
+      {"nested namespaces",
+       "namespace a { namespace b { class C { public: void f(); }; } inline namespace v1 { "
+       "class D {}; } }",
+       "a::b::C a::D", "f", "", ""},
+      {"a class named twice", "namespace a { class A {}; } namespace b { class A {}; }",
+       "a::A b::A", "", "", ""},
+      {"reserved names left out", "class _Impl {}; class A { public: void _hidden(); void f(); };",
+       "A", "f", "", ""},
+      {"data members and accessor pairs",
+       "class A { public: int count; static const int kMax = 3; int width() const; "
+       "void setWidth(int); int getHeight() const; void setHeight(int); int depth() const; };",
+       "A", "width setWidth getHeight setHeight depth", "count kMax width height", ""},
+      {"qt properties and signals",
+       kQtMacros +
+           "class T { Q_OBJECT\n Q_PROPERTY(int interval READ interval WRITE setInterval)\n"
+           " Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)\n"
+           "public: int interval() const; void setInterval(int); bool isActive() const;\n"
+           "signals: void activeChanged(bool);\n Q_SIGNALS: void timeout();\n"
+           "public: Q_SIGNAL void fired(); void stop(); };",
+       "T", "interval setInterval isActive stop", "interval active",
+       "activeChanged timeout fired"},
+      {"callbacks and On events",
+       "#include <functional>\nusing TNotify = int;\n"
+       "class B { public: std::function<void(int)> clicked; void (*painted)(int); "
+       "void (B::*handler)(); TNotify OnChange; TNotify Onward; int OnlyOnce; };",
+       "B", "", "Onward OnlyOnce", "clicked painted handler OnChange"},
+      {"a missing include: unknown types stay",
+       "#include \"nowhere/widget.h\"\nclass A { public: Widget* Make(Unknown u); int n; };", "A",
+       "Make", "n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    const auto read = Read(folder, c.header);
+    ASSERT_EQ(read.failure, "");
+    std::string classes;
+    for (const auto& imported : read.classes)
+      classes += (classes.empty() ? "" : " ") + imported.QualifiedName();
+    EXPECT_EQ(classes, c.classes);
+    if (read.classes.empty()) continue;
+    const auto& first = read.classes.front();
+    EXPECT_EQ(Names(first.functions), c.functions);
+    EXPECT_EQ(Names(first.properties), c.properties);
+    EXPECT_EQ(Names(first.events), c.events);
+  }
+}
+
+TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments) {
+  TTempFolder folder;
+  const auto read = Read(folder,
+                         "namespace geo {\n"
+                         "/** A circle.\n * In the plane. */\n"
+                         "class TCircle {\n public:\n"
+                         "  explicit TCircle(double r) : r_(r) {}\n"
+                         "  /// Moves it.\n  /// @param dx how far\n"
+                         "  void Move(int dx,\n            int   dy) const { }\n"
+                         "  void Move(Unknown where);\n"
+                         "  int Radius() const; ///< In metres.\n"
+                         "#ifndef NEVER\n  constexpr\n#endif\n  TCircle() noexcept = default;\n"
+                         "  double x = 0;  //!< Left edge.\n"
+                         " private:\n  double r_;\n};\n}\n");
+  ASSERT_EQ(read.classes.size(), 1u);
+  const auto& circle = read.classes.front();
+  EXPECT_EQ(circle.place, "geo");
+  EXPECT_EQ(circle.includeName, "header.h");
+  EXPECT_EQ(circle.introduction, (TLines{"<HTML>A circle.", "<HTML>In the plane."}));
+  EXPECT_EQ(Find(circle.functions, "TCircle")->text,
+            (TLines{"explicit TCircle(double r);", "constexpr TCircle() noexcept = default;"}));
+  EXPECT_EQ(Find(circle.functions, "Move")->text,
+            (TLines{"void Move(int dx, int dy) const;", "<HTML>Moves it.",
+                    "<HTML>Parameter dx: how far", "void Move(Unknown where);"}));
+  EXPECT_EQ(Find(circle.functions, "Radius")->text,
+            (TLines{"int Radius() const;", "<HTML>In metres."}));
+  EXPECT_EQ(Find(circle.properties, "x")->text, (TLines{"double x = 0;", "<HTML>Left edge."}));
+  EXPECT_EQ(read.notes.size(), 1u);  // the unknown type
+}
+
+TEST(HeaderImportTest, ParseErrorsAreNotesAndAtMostTen) {
+  TTempFolder folder;
+  std::string header = "#include \"missing.h\"\nclass A { public:\n";
+  for (int i = 0; i < 15; ++i) header += "  void f" + std::to_string(i) + "(Unknown" + std::to_string(i) + " u);\n";
+  const auto read = Read(folder, header + "};\n");
+  ASSERT_EQ(read.classes.size(), 1u);
+  EXPECT_EQ(read.classes.front().functions.size(), 15u);
+  ASSERT_EQ(read.notes.size(), kMaxImportNotes);
+  EXPECT_NE(read.notes.front().find("header.h:1:10: error: 'missing.h' file not found"),
+            std::string::npos)
+      << read.notes.front();
+}
+
+TEST(HeaderImportTest, ALineTooLongForTheDocumentIsBrokenAtABlank) {
+  TTempFolder folder;
+  std::string parameters;
+  for (int i = 0; i < 200; ++i) parameters += (i ? ", int p" : "int p") + std::to_string(i);
+  const auto read = Read(folder, "class A { public: void f(" + parameters + "); };");
+  ASSERT_EQ(read.classes.size(), 1u);
+  const auto& text = read.classes.front().functions.at(0).text;
+  ASSERT_GT(text.size(), 1u);
+  std::string joined;
+  for (const auto& line : text) {
+    EXPECT_LE(line.size(), static_cast<std::size_t>(kMaxDocumentLine));
+    joined += (joined.empty() ? "" : " ") + line;
+  }
+  EXPECT_EQ(joined, "void f(" + parameters + ");");
+}
+
+TEST(HeaderImportTest, AHeaderThatOnlyIncludesGivesTheClassesOfWhatItIncludes) {
+  TTempFolder folder;
+  folder.Write("inc/lib/widget_impl.h", "namespace lib { class Widget { public: void Show(); }; }\n");
+  const auto header = folder.Write("inc/lib/Widget", "#include \"widget_impl.h\"\n");
+  const auto read = ImportHeader(header, {.includes = {folder.File("inc")}, .defines = {}});
+  ASSERT_EQ(read.classes.size(), 1u);
+  EXPECT_EQ(read.classes.front().QualifiedName(), "lib::Widget");
+  EXPECT_EQ(read.classes.front().includeName, "lib/Widget");
+}
+
+TEST(HeaderImportTest, DefinesAndTheCompileDatabaseDecideWhatIsRead) {
+  TTempFolder folder;
+  const std::string header =
+      "#ifdef FROM_DATABASE\nclass FromDatabase {};\n#endif\n"
+      "#ifdef GIVEN\nclass Given {};\n#endif\n#include \"extra.h\"\n";
+  const auto path = folder.Write("project/src/thing.h", header);
+  folder.Write("project/include/extra.h", "class Extra {};\n");
+  folder.Write("project/build/compile_commands.json",
+               "[{\"directory\": \"" + folder.File("project/build") +
+                   "\", \"command\": \"c++ -DFROM_DATABASE -I../include -c ../src/thing.cpp -o "
+                   "thing.o\", \"file\": \"../src/thing.cpp\"}]");
+  const auto read = ImportHeader(path, {.includes = {}, .defines = {"GIVEN"}});
+  std::string classes;
+  for (const auto& imported : read.classes) classes += imported.name + " ";
+  EXPECT_EQ(classes, "FromDatabase Given ");
+  EXPECT_TRUE(read.notes.empty()) << read.notes.front();
+}
+
+TEST(HeaderImportTest, AFileThatIsNoHeaderFails) {
+  TTempFolder folder;
+  EXPECT_NE(ImportHeader(folder.File("none.h"), {}).failure, "");
+  EXPECT_NE(ImportHeader(folder.Path().string(), {}).failure, "");
+}
+
+TEST(CompileFlagsTest, TheNearestDatabaseCounts) {
+  TTempFolder folder;
+  const auto header = folder.Write("a/b/c/x.h", "");
+  EXPECT_EQ(FindCompileDatabase(header), std::nullopt);
+  folder.Write("a/build/compile_commands.json", "[]");
+  EXPECT_EQ(FindCompileDatabase(header), folder.File("a/build"));
+  folder.Write("a/b/compile_commands.json", "[]");
+  EXPECT_EQ(FindCompileDatabase(header), folder.File("a/b"));
+  folder.Write("a/b/c/compile_commands.json", "[]");
+  EXPECT_EQ(FindCompileDatabase(header), folder.File("a/b/c"));
+}
+
+TEST(CompileFlagsTest, TheIncludeNameIsRelativeToItsIncludeFolder) {
+  EXPECT_EQ(IncludeName("/usr/include/qt6/QtCore/qtimer.h", {"/opt", "/usr/include/qt6/"}),
+            "QtCore/qtimer.h");
+  EXPECT_EQ(IncludeName("/src/geo/circle.h", {"/usr/include"}), "circle.h");
+  EXPECT_EQ(IncludeName("/src/geo/circle.h", {}), "circle.h");
+}
+
+// The installed Qt 6 headers, read as a user's project reads them.
+TImportedClass QtClass(const std::string& header, const std::string& name) {
+  const std::string qt = QT_INCLUDE_DIR;
+  const auto read = ImportHeader(qt + "/QtCore/" + header, {.includes = {qt, qt + "/QtCore"}, .defines = {}});
+  EXPECT_TRUE(read.notes.empty()) << read.notes.front();
+  for (const auto& imported : read.classes)
+    if (imported.name == name) return imported;
+  ADD_FAILURE() << name << " not found in " << header;
+  return {};
+}
+
+TEST(HeaderImportQtTest, QTimerAndQSaveFileImportWithoutTheMetaObjectMembers) {
+  struct TCase {
+    const char* header;
+    const char* name;
+    std::vector<std::string> functions, properties, events;
+  };
+  const TCase cases[] = {
+      {"QTimer", "QTimer", {"QTimer", "start", "stop", "setInterval", "isActive", "singleShot"},
+       {"singleShot", "interval", "active", "timerType"}, {"timeout"}},
+      {"qsavefile.h", "QSaveFile", {"QSaveFile", "commit", "cancelWriting", "setFileName"},
+       {"fileName", "directWriteFallback"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto imported = QtClass(c.header, c.name);
+    for (const auto& name : c.functions) EXPECT_NE(Find(imported.functions, name), nullptr) << name;
+    for (const auto& name : c.properties) EXPECT_NE(Find(imported.properties, name), nullptr) << name;
+    for (const auto& name : c.events) EXPECT_NE(Find(imported.events, name), nullptr) << name;
+    for (const char* machinery : {"metaObject", "qt_metacast", "qt_metacall", "tr"})
+      EXPECT_EQ(Find(imported.functions, machinery), nullptr) << machinery;
+  }
+  // Without flags, as the window reads it: the folder above the header's finds
+  // <QtCore/...>.
+  const auto alone = ImportHeader(std::string(QT_INCLUDE_DIR) + "/QtCore/qsavefile.h", {});
+  EXPECT_TRUE(alone.notes.empty()) << alone.notes.front();
+  ASSERT_EQ(alone.classes.size(), 1u);
+  EXPECT_NE(Find(alone.classes.front().functions, "commit"), nullptr);
+
+  const auto timer = QtClass("QTimer", "QTimer");
+  EXPECT_EQ(timer.includeName, "QtCore/QTimer");
+  EXPECT_EQ(Find(timer.functions, "start")->text,
+            (TLines{"void start(int msec);", "void start();",
+                    "void start(std::chrono::milliseconds value);"}));
+  EXPECT_EQ(Find(timer.events, "timeout")->text, TLines{"void timeout(QPrivateSignal);"});
+}
+
+}  // namespace
