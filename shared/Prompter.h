@@ -3,8 +3,10 @@
 // or show the busy cursor. The core talks to this interface only; the windows pass
 // the Qt implementation, the batch mode one that prints, and tests a scripted one.
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 struct TFileFilter {
@@ -15,7 +17,9 @@ struct TFileFilter {
 struct TFileDialogRequest {
   std::string defaultExtension;  // added to a name typed without one, e.g. "ini"
   std::vector<TFileFilter> filters;
-  bool forSaving = false;  // accepts the name of a file that does not exist yet
+  // A save dialog (titled "Save", its button "Save") that accepts the name of a file
+  // that does not exist yet; it never asks about replacing one (AskFileToSave does).
+  bool forSaving = false;
   std::string folder;      // where the dialog starts; empty for the current folder
 };
 
@@ -42,6 +46,22 @@ class Prompter {
   virtual std::optional<std::string> AskFile(const TFileDialogRequest& request) = 0;
   virtual void BusyCursor(bool on) = 0;
 };
+
+// The dialog of a Save: `request` for saving, and "NAME already exists. Replace it ?"
+// when the chosen file is there; No goes back to the dialog. The chosen path, or
+// nothing when the dialog was cancelled.
+inline std::optional<std::string> AskFileToSave(Prompter& prompter, TFileDialogRequest request) {
+  request.forSaving = true;
+  for (;;) {
+    auto chosen = prompter.AskFile(request);
+    if (!chosen) return chosen;
+    const std::filesystem::path path(*chosen);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return chosen;
+    if (prompter.Question(path.filename().string() + " already exists. Replace it ?"))
+      return chosen;
+  }
+}
 
 // Shows the busy cursor for as long as it lives: restored on every way out.
 class TBusyCursor {

@@ -74,9 +74,12 @@ std::optional<std::string> TQtPrompter::AskFile(const TFileDialogRequest& reques
   }
   dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-  // One dialog serves Open and Save: for saving it takes a name that does not exist.
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // A save dialog says Save in its title and on its button. The question before a
+  // file is replaced comes from AskFileToSave, through the prompter, not from here.
+  dialog.setWindowTitle(request.forSaving ? QStringLiteral("Save") : QStringLiteral("Open"));
+  dialog.setAcceptMode(request.forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.folder.empty()) dialog.setDirectory(FromBytes(request.folder));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();

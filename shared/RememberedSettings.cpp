@@ -7,10 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QVariantMap>
 #include <QWidget>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -80,7 +84,33 @@ QString SettingsFileRefusal() { return Refusal(); }
 
 bool RestoreGeometry(QWidget& window) {
   const auto geometry = Stored(kGeometryKey).toByteArray();
-  return !geometry.isEmpty() && window.restoreGeometry(geometry);
+  const bool restored = !geometry.isEmpty() && window.restoreGeometry(geometry);
+  KeepOnScreen(window);
+  return restored;
+}
+
+void KeepOnScreen(QWidget& window) {
+  // The layout gives the minimum size, which a hidden window has not learnt yet.
+  if (window.layout() != nullptr) window.layout()->activate();
+  const QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  // The frame is known only once the window was shown; before, the geometry stands
+  // for it.
+  const QRect outside = window.frameGeometry();
+  const QRect inside = window.geometry();
+  const QMargins frame =
+      window.isVisible() ? QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                                    outside.right() - inside.right(),
+                                    outside.bottom() - inside.bottom())
+                         : QMargins();
+  const QSize room = area.size().shrunkBy(frame);
+  window.resize(window.size().boundedTo(room).expandedTo(window.minimumSize()));
+  const QRect outer = window.geometry() + frame;
+  const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+  const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
+  window.move(x, y);
 }
 
 void StoreGeometry(const QWidget& window) { Store(kGeometryKey, window.saveGeometry()); }

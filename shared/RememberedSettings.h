@@ -20,8 +20,12 @@ class QWidget;
 QString SettingsFileRefusal();
 
 // The window's size and position as the last run left them; false when none was
-// stored (the window keeps its own).
+// stored (the window keeps its own). Either way the window ends up on a screen
+// (KeepOnScreen): a screen may have gone, or shrunk, since.
 bool RestoreGeometry(QWidget& window);
+// Moves the window, made smaller when it must (not below its minimum size), so that
+// it lies on the available area of the screen it is on, else of the primary screen.
+void KeepOnScreen(QWidget& window);
 void StoreGeometry(const QWidget& window);
 
 // A value of the program's own: Vestrel's last folder.

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QWidget>
@@ -109,6 +111,59 @@ class TRememberedSettingsTest : public QObject {
       QCOMPARE(after.isDir(), kind == "folder");
       QCOMPARE(after.isFile(), kind == "large");
       if (kind == "large") QCOMPARE(after.size(), qint64(large.size()));
+    }
+  }
+
+  // A window starts on the screen whatever the last run left (another screen since
+  // gone, a larger screen) and whatever its own size, down to its minimum size.
+  void theWindowStartsOnTheScreen_data() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QSize>("minimum");
+    QTest::newRow("storedOffTheLeftTop") << true << QRect(-3000, -2000, 300, 200) << QSize();
+    QTest::newRow("storedOffTheRightBottom")
+        << true << QRect(area.right() + 500, area.bottom() + 400, 300, 200) << QSize();
+    QTest::newRow("storedLargerThanTheScreen")
+        << true << QRect(area.topLeft(), area.size() + QSize(200, 100)) << QSize();
+    QTest::newRow("ownSizeLargerThanTheScreen")
+        << false << QRect(area.topLeft() - QPoint(10, 10), area.size() + QSize(20, 20)) << QSize();
+    QTest::newRow("halfOffTheLeft")
+        << false << QRect(area.left() - 150, area.top() + 10, 300, 200) << QSize();
+    QTest::newRow("minimumWiderThanTheScreen")
+        << false << QRect(area.left() - 40, area.top(), area.width() + 80, 200)
+        << QSize(area.width() + 80, 100);
+  }
+
+  void theWindowStartsOnTheScreen() {
+    QFETCH(bool, stored);
+    QFETCH(QRect, geometry);
+    QFETCH(QSize, minimum);
+    TSettingsFolder settings;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    if (stored) {
+      QWidget last;
+      last.setGeometry(geometry);
+      StoreGeometry(last);
+    } else {
+      window.setGeometry(geometry);
+    }
+    if (minimum.isValid()) window.setMinimumSize(minimum);
+    QCOMPARE(RestoreGeometry(window), stored);
+    if (minimum.isValid()) {
+      // Too wide for any screen: its minimum size, its left edge on the screen.
+      QCOMPARE(window.size().width(), minimum.width());
+      QCOMPARE(window.x(), area.left());
+    } else {
+      QVERIFY2(area.contains(window.geometry()),
+               qPrintable(QStringLiteral("%1,%2 %3x%4")
+                              .arg(window.x())
+                              .arg(window.y())
+                              .arg(window.width())
+                              .arg(window.height())));
+      // Only as far as the screen makes it: a window that fits keeps its size.
+      QCOMPARE(window.size(), geometry.size().boundedTo(area.size()));
     }
   }
 };

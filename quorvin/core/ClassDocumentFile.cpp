@@ -127,12 +127,18 @@ class TDocumentReader {
   bool Open() { return OpenRead(file_); }
   bool AtEnd() const { return ::AtEnd(file_); }
 
-  // Reads the next line; false (and Failure() says why) on a read error or a line
-  // longer than kMaxDocumentLine.
+  // Reads the next line; false (and Failure() says why) on a read error, a line
+  // longer than kMaxDocumentLine, or a NUL byte, which no text file holds.
   bool Next() {
     ++number_;
-    if (ReadLine(file_, false)) return true;
+    if (ReadLine(file_, false)) {
+      if (Line().find('\0') != std::string_view::npos) return Foreign();
+      if (!Line().empty()) content_ = true;
+      return true;
+    }
     const bool error = file_.stream != nullptr && std::ferror(file_.stream);
+    // The buffer keeps the first kMaxDocumentLine bytes of a line too long.
+    if (!error && std::memchr(file_.buffer, '\0', kMaxDocumentLine) != nullptr) return Foreign();
     return Fail(error ? "the file could not be read"
                       : "longer than " + std::to_string(kMaxDocumentLine) + " bytes");
   }
@@ -142,12 +148,27 @@ class TDocumentReader {
     failure_ = file_.name + ", line " + std::to_string(number_) + ": " + why;
     return false;
   }
-  TLoadResult Failure() const { return {TLoadStatus::ReadFailed, failure_}; }
+  TLoadResult Failure() const {
+    return {foreign_ ? TLoadStatus::NotDocument : TLoadStatus::ReadFailed, failure_};
+  }
+
+  // A line held one of the document's keys.
+  void NoteKey() { keyed_ = true; }
+  // At the end: lines that hold something, but none of them a key.
+  bool ForeignAtEnd() const { return content_ && !keyed_; }
 
  private:
+  bool Foreign() {
+    foreign_ = true;
+    return Fail("a NUL byte");
+  }
+
   TSizedLineFile<kMaxDocumentLine> file_;
   int number_ = 0;
   std::string failure_;
+  bool foreign_ = false;
+  bool content_ = false;
+  bool keyed_ = false;
 };
 
 // Up to `count` lines, whatever they hold, stopping early at the end of the file.
@@ -175,6 +196,7 @@ bool ReadItem(TDocumentReader& reader, TClassDocument& document) {
   std::string name;
   for (const auto kind : AllItemKinds) {
     if (!FindKey(ItemKey(kind), reader.Line(), name)) continue;
+    reader.NoteKey();
     auto& items = document.Items(kind);
     const int index = items.AddItem(name);
     if (index < 0)
@@ -191,14 +213,18 @@ bool ReadKeyLine(TDocumentReader& reader, TClassDocument& document) {
   std::string value;
   for (const auto& field : kReadOrder) {
     if (FindKey(field.key, line, value)) {
+      reader.NoteKey();
       document.*field.field = value;
       return true;
     }
   }
   std::int32_t count = 0;
-  if (FindKeyLong("linesintroduce=", line, count))
+  if (FindKeyLong("linesintroduce=", line, count)) {
+    reader.NoteKey();
     return ReadIntroduce(reader, count, document.Introduce);
+  }
   if (FindKey("class=", line, value)) {
+    reader.NoteKey();
     document.Class = value;
     return true;
   }
@@ -230,6 +256,8 @@ TLoadResult LoadFromFile(TClassDocument& document, const std::string& path) {
   while (!reader.AtEnd()) {
     if (!reader.Next() || !ReadKeyLine(reader, document)) return reader.Failure();
   }
+  if (reader.ForeignAtEnd())
+    return {TLoadStatus::NotDocument, "none of its lines holds a key of a class document"};
   return {};
 }
 
@@ -243,7 +271,7 @@ TFileDialogRequest DocumentDialog(bool forSaving) {
 
 bool SaveDocument(TClassDocument& document, Prompter& prompter) {
   if (document.FileName.empty()) {
-    const auto chosen = prompter.AskFile(DocumentDialog(true));
+    const auto chosen = AskFileToSave(prompter, DocumentDialog(true));
     if (!chosen) return false;
     document.FileName = *chosen;
   }
@@ -273,7 +301,7 @@ bool SaveDocument(TClassDocument& document, Prompter& prompter) {
 }
 
 bool SaveDocumentAs(TClassDocument& document, Prompter& prompter) {
-  const auto chosen = prompter.AskFile(DocumentDialog(true));
+  const auto chosen = AskFileToSave(prompter, DocumentDialog(true));
   if (!chosen) return false;
   const std::string previous = document.FileName;
   document.FileName = *chosen;
@@ -291,14 +319,23 @@ bool OpenDocumentFile(TClassDocument& document, const std::string& path, Prompte
   } catch (const std::exception& error) {
     result = {TLoadStatus::ReadFailed, path + ": " + error.what()};
   }
-  if (result.status == TLoadStatus::Loaded) {
-    // The document's pages are as one export left them, not a mix a crash left.
-    for (const auto& unfinished : FinishCutShortExports(std::string(FolderOf(path))))
-      prompter.Error(std::string(kCutShortExportMessage), unfinished);
-    return true;
+  switch (result.status) {
+    case TLoadStatus::Loaded:
+      // The document's pages are as one export left them, not a mix a crash left.
+      for (const auto& unfinished : FinishCutShortExports(std::string(FolderOf(path))))
+        prompter.Error(std::string(kCutShortExportMessage), unfinished);
+      return true;
+    case TLoadStatus::CannotOpen:
+      prompter.Error("Canot open !!!", result.detail);
+      break;
+    case TLoadStatus::ReadFailed:
+      prompter.Error("Error read !!!", result.detail);
+      break;
+    case TLoadStatus::NotDocument:
+      prompter.Error(path + " is not a class document", result.detail);
+      document.Clear();  // nothing of another kind of file is shown
+      break;
   }
-  prompter.Error(result.status == TLoadStatus::CannotOpen ? "Canot open !!!" : "Error read !!!",
-                 result.detail);
   document.FileName.clear();
   return false;
 }

@@ -25,7 +25,8 @@ enum class TSaveStatus {
 enum class TLoadStatus {
   Loaded,
   CannotOpen,
-  ReadFailed,  // a read error, a line too long, or too many items of a kind
+  ReadFailed,   // a read error, a line too long, or too many items of a kind
+  NotDocument,  // NUL bytes, or lines without any key of a document: another kind of file
 };
 
 struct TSaveResult {
@@ -45,7 +46,9 @@ TSaveResult SaveToFile(const TClassDocument& document, const std::string& path);
 
 // Reads `path` into `document`, which the caller has just cleared. Lines are read
 // with the comment rule off, so a line beginning with ";" comes back as written. On
-// failure the document keeps what was read up to the failing line.
+// failure the document keeps what was read up to the failing line. A file that is no
+// class document (NotDocument) must not become the document's file: a Save would
+// replace it. An empty file, or one of empty lines only, is an empty document.
 TLoadResult LoadFromFile(TClassDocument& document, const std::string& path);
 
 // Save: asks for a file when FileName is empty (cancelled: false, nothing written),
@@ -58,7 +61,8 @@ bool SaveDocument(TClassDocument& document, Prompter& prompter);
 bool SaveDocumentAs(TClassDocument& document, Prompter& prompter);
 
 // Clears the document and reads `path` into it, FileName becoming `path`. On failure
-// shows the message and clears FileName, so that a later Save asks where to write
+// shows the message ("FILE is not a class document" for another kind of file) and
+// clears FileName, so that a later Save asks where to write
 // instead of overwriting the file with the part that was read.
 bool OpenDocumentFile(TClassDocument& document, const std::string& path, Prompter& prompter);
 

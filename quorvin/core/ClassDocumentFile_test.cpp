@@ -400,4 +400,41 @@ TEST(ClassDocumentFileTest, FailedOpenShowsItsMessageOnceAndForgetsTheFile) {
   }
 }
 
+// A file of another kind must not become the document's file: the next Save would
+// replace it. An empty file is an empty document; one key is enough to be one.
+TEST(ClassDocumentFileTest, OpenRefusesFilesThatAreNoClassDocument) {
+  TTempFolder folder;
+  using namespace std::string_literals;
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool opens;
+    std::string readClass;
+  } cases[] = {
+      {"an image", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\n"s, false, ""},
+      {"a page without keys", "<html>\n<p>text</p>\n</html>\n", false, ""},
+      {"a NUL after a key", "class=TX\nabc\0def\n"s, false, ""},
+      {"a NUL in a line too long", "a\0"s + std::string(1500, 'b') + "\n", false, ""},
+      {"an empty file", "", true, ""},
+      {"empty lines only", "\n\r\n\n", true, ""},
+      {"one key among other lines", "<html>\nclass=TX\n", true, "TX"},
+      {"an item key only", kItem + "f=Area\n" + kEnd + "\n", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = folder.Write("file.ini", c.bytes);
+    TClassDocument doc = Circle();
+    TScriptedPrompter prompter;
+    EXPECT_EQ(OpenDocumentFile(doc, path, prompter), c.opens);
+    EXPECT_EQ(prompter.Messages(),
+              c.opens ? std::vector<std::string>{}
+                      : std::vector<std::string>{path + " is not a class document"});
+    EXPECT_EQ(doc.FileName, c.opens ? path : "");
+    EXPECT_EQ(doc.Class, c.readClass);
+    EXPECT_EQ(doc.Properties.Count(), 0);
+    EXPECT_EQ(LoadFromFile(doc, path).status,
+              c.opens ? TLoadStatus::Loaded : TLoadStatus::NotDocument);
+  }
+}
+
 }  // namespace

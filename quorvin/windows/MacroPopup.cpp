@@ -15,7 +15,10 @@ QString MenuLabel(QString line) { return line.replace(QLatin1Char('&'), QStringL
 
 }  // namespace
 
-TMacroPopup::TMacroPopup(QWidget* parent) : QMenu(parent) { Named(this, "PopupT"); }
+TMacroPopup::TMacroPopup(QWidget* parent) : QMenu(parent) {
+  Named(this, "PopupT");
+  setTitle(QStringLiteral("&Macros"));  // its caption as a submenu
+}
 
 void TMacroPopup::SetEntries(const TMacroMenu& menu) {
   clear();
@@ -57,6 +60,13 @@ void TMacroPopup::PopupOver(QPlainTextEdit& memo, const QPoint& at) {
   popup(at);
 }
 
+void TMacroPopup::OfferIn(QMenu& menu, QPlainTextEdit& memo) {
+  if (texts_.isEmpty()) return;
+  target_ = &memo;
+  menu.addSeparator();
+  menu.addMenu(this);
+}
+
 void TMacroPopup::InsertEntry(QPlainTextEdit& memo, int index) const {
   QTextCursor caret = memo.textCursor();
   caret.beginEditBlock();  // one step to undo
@@ -73,4 +83,12 @@ QPoint TMacroPopup::PositionOver(const QWidget& window, const QWidget& clientAre
                                  const QWidget& memo) {
   const QPoint top = window.pos();  // the outer (frame) position of a window
   return {top.x() + memo.width() / 2, top.y() + memo.mapTo(&clientArea, QPoint(0, 0)).y() + 50};
+}
+
+void ShowEditMenu(QPlainTextEdit& memo, const QPoint& at, TMacroPopup* macros) {
+  QMenu* menu = memo.createStandardContextMenu(at);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setObjectName(QStringLiteral("EditMenu"));
+  if (macros) macros->OfferIn(*menu, memo);
+  menu->popup(memo.viewport()->mapToGlobal(at));
 }

@@ -31,6 +31,9 @@ class TMacroPopup : public QMenu {
   // Shows the menu at the screen point `at` and returns at once; the entry chosen
   // later goes into `memo`. An empty menu shows nothing.
   void PopupOver(QPlainTextEdit& memo, const QPoint& at);
+  // Adds the menu as the submenu "Macros" of `menu`, its entries going into `memo`;
+  // an empty menu adds nothing.
+  void OfferIn(QMenu& menu, QPlainTextEdit& memo);
   // What choosing entry `index` does to `memo`.
   void InsertEntry(QPlainTextEdit& memo, int index) const;
 
@@ -46,3 +49,8 @@ class TMacroPopup : public QMenu {
   TTextCodec codec_;                  // how they are read
   QPointer<QPlainTextEdit> target_;
 };
+
+// The edit menu of `memo` (undo, cut, copy, paste ...) at `at` (the memo's viewport
+// coordinates, as a context menu request gives them), with the entries of `macros`
+// (may be null) as its submenu. Returns at once; the menu deletes itself when closed.
+void ShowEditMenu(QPlainTextEdit& memo, const QPoint& at, TMacroPopup* macros);

@@ -65,6 +65,16 @@ QAction* MakeAction(QWidget* parent, const char* name, const char* text) {
   return Named(new QAction(Name(text), parent), name);
 }
 
+// A panel of controls placed by hand is as wide as they reach, with the margin of its
+// left edge on the right: narrower, a control would be cut off.
+void HoldChildren(QWidget& panel) {
+  constexpr int kMargin = 8;
+  int right = 0;
+  for (const auto* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isVisibleTo(&panel)) right = std::max(right, child->geometry().right() + 1);
+  panel.setMinimumWidth(right + kMargin);
+}
+
 // The codec must know every text of a document before it decodes any of them.
 void NoticeTexts(TTextCodec& codec, const TClassDocument& document) {
   for (const auto* text : {&document.HeaderFile, &document.Library, &document.PlaceInLibrary,
@@ -90,11 +100,6 @@ TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent, TUrlOpen
       opener_(std::move(opener)) {
   Named(this, "TForm1");
   setWindowTitle(QStringLiteral("Quorvin"));
-  setMinimumSize(100, 100);
-  resize(660, 387);
-  if (const auto* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
-  RestoreGeometry(*this);
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -103,10 +108,12 @@ TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent, TUrlOpen
   auto* top = new QWidget(central);
   top->setFixedHeight(57);
   CreateTopPanel(top);
+  HoldChildren(*top);
   CreateMemo(central);
   auto* bottom = new QWidget(central);
   bottom->setFixedHeight(68);
   CreateBottomPanel(bottom);
+  HoldChildren(*bottom);
   layout->addWidget(top);
   layout->addWidget(RichEdit1, 1);
   layout->addWidget(bottom);
@@ -120,6 +127,15 @@ TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent, TUrlOpen
   DescribeControls();
   NameControls();
   WatchChanges();
+  PlaceWindow();
+}
+
+// Centred on the screen, or where the last run left it; on a screen either way.
+void TForm1::PlaceWindow() {
+  resize(660, 387);
+  if (const auto* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  RestoreGeometry(*this);
 }
 
 // What a caption alone does not say, for screen readers.
@@ -143,13 +159,20 @@ void TForm1::NameControls() {
   for (const auto& [control, label] : captions) control->setAccessibleName(label->text());
 }
 
-// Typing in an edit line or the memo, a macro inserted into it: each is a change.
+// Every change of a text, whatever made it (typing, a paste, a drop, a macro, an
+// assistive tool setting the text), is a change of the document; only the program
+// showing a document is none.
 void TForm1::WatchChanges() {
-  for (auto* edit : {Edit1, Edit2, Edit3, Edit4})
-    connect(edit, &QLineEdit::textEdited, this, [this] { SetModified(true); });
-  connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, [this] {
+  const auto changed = [this] {
     if (!showingDocument_) SetModified(true);
-  });
+  };
+  for (auto* edit : {Edit1, Edit2, Edit3, Edit4}) connect(edit, &QLineEdit::textChanged, this, changed);
+  connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, changed);
+  // The edit menu of the introduction offers the macro menu too: the keyboard
+  // (Shift+F10, the menu key) reaches the macros where the mouse does.
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(RichEdit1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowEditMenu(*RichEdit1, at, PopupT); });
 }
 
 void TForm1::SetModified(bool modified) {
@@ -381,7 +404,10 @@ bool TForm1::OpenFile(const std::string& path) {
 
 bool TForm1::Save() {
   ReadControls();
-  const bool saved = SaveDocument(document_, prompter_);
+  return AfterSave(SaveDocument(document_, prompter_));
+}
+
+bool TForm1::AfterSave(bool saved) {
   if (saved) {
     SetModified(false);
     recentFiles_->Add(document_.FileName);
@@ -394,11 +420,7 @@ void TForm1::SaveClick() { Save(); }
 
 void TForm1::SaveAs1Click() {
   ReadControls();
-  if (SaveDocumentAs(document_, prompter_)) {
-    SetModified(false);
-    recentFiles_->Add(document_.FileName);
-  }
-  ShowCaption();
+  AfterSave(SaveDocumentAs(document_, prompter_));
 }
 
 bool TForm1::MayDropDocument() {
@@ -408,7 +430,9 @@ bool TForm1::MayDropDocument() {
 void TForm1::ExportHTML1Click() {
   ReadControls();
   TExportOptions options;
-  options.saveFirst = [this](TClassDocument& document) { SaveDocument(document, prompter_); };
+  options.saveFirst = [this](TClassDocument& document) {
+    AfterSave(SaveDocument(document, prompter_));
+  };
   ExportHtml(document_, SelectedTemplatePath(), prompter_, options);
 }
 

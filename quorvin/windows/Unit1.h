@@ -102,11 +102,15 @@ class TForm1 : public QMainWindow {
   // cancelled or the Save did not succeed.
   bool MayDropDocument();
   bool Save();
+  // After every Save (Save, Save As, Export's, "Save ?"'s): a saved document loses
+  // its mark and enters Recent files. Returns `saved`.
+  bool AfterSave(bool saved);
   // A file of "Recent files": "Save ?" first, then OpenFile.
   void OpenRecent(const std::string& path);
   void SetModified(bool modified);
   void ShowCaption();
   void WatchChanges();
+  void PlaceWindow();
   void DescribeControls();
   void NameControls();
   void RenameLabel(QLabel* label);

@@ -67,6 +67,10 @@ TForm2::TForm2(Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->installEventFilter(this);
+  // Its edit menu offers the macro menu too, by mouse and by keyboard.
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(RichEdit1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowEditMenu(*RichEdit1, at, macros_); });
   layout->addWidget(RichEdit1, 1);
 
   auto* bottomPanel = Named(new QWidget(this), "Panel2");

@@ -40,8 +40,8 @@ class TScriptedPrompter : public Prompter {
 
   struct Shown {
     std::string kind;  // "error", "errorOk", "question", "file"
-    std::string text;
-    std::string detail;
+    std::string text;  // a file dialog: its default extension
+    std::string detail;  // a file dialog: its title, "Open" or "Save"
   };
 
   void Error(const std::string& text, const std::string& detail = {}) override {
@@ -69,7 +69,7 @@ class TScriptedPrompter : public Prompter {
     return answer;
   }
   std::optional<std::string> AskFile(const TFileDialogRequest& request) override {
-    shown.push_back({"file", request.defaultExtension, {}});
+    shown.push_back({"file", request.defaultExtension, request.forSaving ? "Save" : "Open"});
     lastRequest = request;
     if (files.empty()) {
       unexpected.push_back("file dialog");

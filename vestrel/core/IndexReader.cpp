@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +24,19 @@ std::optional<std::int64_t> WholeNumber(std::string_view text) {
   const auto number = LeadingNumber(text.substr(start));
   if (!number || start + number->end != text.size()) return std::nullopt;
   return number->value;
+}
+
+// A page's path from the index file's folder and its relative name. A name that
+// climbs ("../help/x.htm") is resolved by its text, as the browser resolves the link
+// the index writes for it: "docs/ask/../help/x.htm" is "docs/help/x.htm", and its
+// relative name from "docs/ask/" is again "../help/x.htm". Other names keep their
+// bytes.
+std::string PagePath(const std::string& folder, const std::string& name) {
+  const std::filesystem::path relative(name);
+  const bool climbs = std::any_of(relative.begin(), relative.end(),
+                                  [](const std::filesystem::path& part) { return part == ".."; });
+  if (!climbs) return folder + name;
+  return std::filesystem::path(folder + name).lexically_normal().generic_string();
 }
 
 // A block line without the "//" that Save writes in front of it (whatever two bytes
@@ -46,11 +60,14 @@ class TIndexRead {
                               {}};
       return false;
     }
+    bool block = false;
     while (!AtEnd(file_)) {
       if (!Next()) return false;
-      if (HasKey(IndexMarker::kBlockStart, Line()) && !ReadBlock()) return false;
+      if (!HasKey(IndexMarker::kBlockStart, Line())) continue;
+      block = true;
+      if (!ReadBlock()) return false;
     }
-    return true;
+    return block || !content_ || NotAnIndex("no update block");
   }
 
  private:
@@ -59,7 +76,18 @@ class TIndexRead {
     return false;
   }
 
-  bool Next() { return ReadLine(file_, true) || Fail(); }
+  bool NotAnIndex(const char* why) {
+    failure_ = TSaveMessage{TSaveMessageKind::NotAnIndex, why, file_.name};
+    return false;
+  }
+
+  // A NUL byte: no page of text, whatever else it holds.
+  bool Next() {
+    if (!ReadLine(file_, true)) return Fail();
+    if (Line().find('\0') != std::string_view::npos) return NotAnIndex("a NUL byte");
+    if (!Line().empty()) content_ = true;
+    return true;
+  }
   std::string_view Line() const { return LineOf(file_); }
 
   bool ReadBlock() {
@@ -100,10 +128,9 @@ class TIndexRead {
   // Windows have backslashes. Past the list's limit, pages are left out.
   bool ReadNames() {
     return ReadSection(IndexMarker::kNamesEnd, [&](std::string_view relative) {
-      std::string path = folder_ + std::string(relative);
-      std::replace(path.begin() + static_cast<std::ptrdiff_t>(folder_.size()), path.end(), '\\',
-                   '/');
-      document_.Pages.AppendPage(path);
+      std::string name(relative);
+      std::replace(name.begin(), name.end(), '\\', '/');
+      document_.Pages.AppendPage(PagePath(folder_, name));
       return true;
     });
   }
@@ -151,6 +178,7 @@ class TIndexRead {
   TIndexLineFile file_;
   const std::string folder_;
   std::optional<TSaveMessage>& failure_;
+  bool content_ = false;  // a line that is not empty was read
 };
 
 }  // namespace
@@ -164,6 +192,8 @@ std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::s
   } catch (const std::exception& e) {
     failure = TSaveMessage{TSaveMessageKind::ReadError, e.what(), {}};
   }
+  // Nothing of a file that is no index is kept: the window shows an empty list.
+  if (failure && failure->kind == TSaveMessageKind::NotAnIndex) document.New();
   // A later Save must ask where to write, not overwrite this file with a part of it.
   if (failure) document.IndexFileName.clear();
   return failure;

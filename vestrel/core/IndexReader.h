@@ -7,6 +7,9 @@
 #include "IndexWriter.h"
 
 // New, then reads the index page at `path`; what made the Open fail, if it failed
-// (CannotOpen or ReadError). A failed Open leaves what was read before the failure,
-// and no IndexFileName.
+// (CannotOpen, ReadError, or NotAnIndex for a file with NUL bytes or without an
+// update block, which a Save must not write into; an empty file is an empty index).
+// A failed Open leaves what was read before the failure, and no IndexFileName.
+// A page named with ".." in its relative name is listed by its normal path
+// ("docs/ask/../help/x.htm" as "docs/help/x.htm"); Save writes the same relative name.
 std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path);

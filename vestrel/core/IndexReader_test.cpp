@@ -88,7 +88,13 @@ struct TReadCase {
 
 TEST_F(IndexReaderTest, ReadsTheBlocksCommentLines) {
   const TReadCase cases[] = {
-      {"a page without a block", "<html>\n<p>//index=no</p>\n</html>\n", false, {}, {}, {}},
+      {"an empty file", "", false, {}, {}, {}},
+      {"names that climb out of the folder are listed by their normal path",
+       Names({"../help/./a.htm", "sub/../b.htm", "./c.htm", "d//e.htm"}),
+       true,
+       {"a.htm", "b.htm", "./c.htm", "d//e.htm"},
+       {"", "", "", ""},
+       {}},
       {"a block without key lines", Names({"a.htm"}), true, {"a.htm"}, {""}, {}},
       {"keys with empty values",
        "//index=\n//link=\n//linkname=\n//linktofiles=\n//filenames=\n",
@@ -224,12 +230,42 @@ TEST_F(IndexReaderTest, AMissingFileLeavesANewDocumentWithoutAFileName) {
   EXPECT_EQ(document.IndexFileName, "");
 }
 
-TEST_F(IndexReaderTest, APageWithoutABlockKeepsItsTextAsTheHeadOfTheNextSave) {
-  Open("<html>\n\n<p>intro</p>\n</html>\n");
+// A page of another folder is listed by its normal path, and the next Save names it
+// with the same bytes as before.
+TEST_F(IndexReaderTest, APageOfAnotherFolderIsListedByItsNormalPathAndKeepsItsName) {
+  Page("../other/x.htm");
+  ASSERT_EQ(Open(Block(Names({"../other/x.htm"}))), std::nullopt);
+  EXPECT_EQ(document.Pages.Paths, TLines{folder.File("other/x.htm")});
   ASSERT_TRUE(Save());
-  const auto text = TTempFolder::Read(path);
-  EXPECT_TRUE(text.starts_with("<html>\n<p>intro</p>\n</html>\n//...here update...//\n"));
-  EXPECT_TRUE(text.ends_with("//...end here update...//\n"));
+  EXPECT_NE(TTempFolder::Read(path).find("\n//../other/x.htm\n"), std::string::npos);
+}
+
+// A page that is no index must not become the index file: a Save would write the
+// arrays into it.
+TEST_F(IndexReaderTest, FilesWithoutAnIndexAreRefusedAndLeaveANewDocument) {
+  using namespace std::string_literals;
+  const struct {
+    const char* name;
+    std::string file;
+    std::string detail;
+  } cases[] = {
+      {"a page without a block", "<html>\n<p>//index=no</p>\n</html>\n", "no update block"},
+      {"a NUL byte before the block", "<html>\0\n"s + Block(Names({"a.htm"})), "a NUL byte"},
+      {"a NUL byte in the block", Block("//index=x\n" + Names({"a.htm"}) + "//\0\n"s),
+       "a NUL byte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    document.Pages.AppendPage("/old.htm");
+    document.IndexVar = "old";
+    const auto failure = Open(c.file);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(SaveMessageText(*failure), path + " holds no index");
+    EXPECT_EQ(failure->detail, c.detail);
+    EXPECT_EQ(document.Pages.Count(), 0);
+    EXPECT_EQ(document.IndexVar, "my_indexs");
+    EXPECT_EQ(document.IndexFileName, "");
+  }
 }
 
 TEST_F(IndexReaderTest, NamesPastTheLimitAreLeftOut) {

@@ -432,6 +432,8 @@ std::string SaveMessageText(const TSaveMessage& message) {
       return "Page line too long, the rest of the page left out";
     case TSaveMessageKind::LinkTooLong:
       return "Link too long for the index, left out";
+    case TSaveMessageKind::NotAnIndex:
+      return message.page + " holds no index";
   }
   return "Error write !!!";
 }

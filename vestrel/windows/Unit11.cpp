@@ -59,17 +59,22 @@ TForm1::TForm1(const TFilePlaces& places, Prompter& prompter, QWidget* parent)
   small.setPixelSize(11);
   setFont(small);
   resize(557, 368);
-  setMinimumSize(100, 100);
 
   pageModel_ = new TPageListModel(document_.Pages, this);
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  // The three areas are placed by hand, as the window's size changes, so that the
-  // window can shrink to 100 x 100 while the strip and the column keep their sizes.
+  // The three areas are placed by hand, as the window's size changes: the strip and
+  // the column keep their sizes, the page list takes the rest.
   central->installEventFilter(this);
   CreatePageListArea(central);
   CreateRightColumn(central);
   CreateBottomStrip(central);
+  // No smaller than the strip and the column need: every control stays whole.
+  central->setMinimumSize(
+      std::max(bottomStrip_->minimumSizeHint().width(),
+               listArea_->minimumSizeHint().width() + kRightColumnWidth),
+      kBottomStripHeight + std::max(rightColumn_->minimumSizeHint().height(),
+                                    listArea_->minimumSizeHint().height()));
   CreateMenus();
   chain_ = new TFolderChain(DriveComboBox1, DirectoryListBox1, FileListBox1, prompter_, this);
   // The folder of the last run, when it is still there.
@@ -132,8 +137,11 @@ void TForm1::CreatePageListArea(QWidget* parent) {
           &TForm1::ListBox1Click);
   ListBox1->installEventFilter(this);
   Edit2->installEventFilter(this);
-  // A comment being typed is a change before it is stored.
-  connect(Edit2, &QLineEdit::textEdited, this, [this] { SetModified(true); });
+  // A comment being changed, by typing or otherwise (a paste, a drop, an assistive
+  // tool setting the text), is a change before it is stored.
+  connect(Edit2, &QLineEdit::textChanged, this, [this] {
+    if (!showingEntry_) SetModified(true);
+  });
 }
 
 void TForm1::CreateRightColumn(QWidget* parent) {
@@ -304,6 +312,7 @@ void TForm1::SelectRow(int row) {
 void TForm1::ShowSelectedEntry() {
   const int at = document_.Pages.Selected;
   if (at < 0) return;  // the box and the field keep what they show
+  const QScopedValueRollback showing(showingEntry_, true);
   CheckBox1->setChecked(document_.Pages.IndexFlag(at));
   Edit2->setText(codec_.Decode(document_.Pages.Comments[static_cast<std::size_t>(at)]));
 }
@@ -348,6 +357,7 @@ void TForm1::AddFiles(const std::vector<std::string>& paths) {
   if (refused < static_cast<int>(paths.size())) {
     SetModified(true);
     SelectRow(document_.Pages.Selected);
+    const QScopedValueRollback showing(showingEntry_, true);
     CheckBox1->setChecked(false);
     Edit2->clear();
     ListBox1->setFocus();
@@ -451,7 +461,7 @@ bool TForm1::ReadIndex(const std::string& path, bool keepWhatWasRead) {
 // The output: the index file, or a file chosen now (cancelled: nothing happens).
 bool TForm1::Save() {
   if (!document_.IndexFileName.empty()) return SaveTo(document_.IndexFileName);
-  const auto output = prompter_.AskFile(IndexFileDialogRequest(true));
+  const auto output = AskFileToSave(prompter_, IndexFileDialogRequest(true));
   return output && SaveTo(*output);
 }
 
@@ -459,7 +469,7 @@ void TForm1::Button5Click() { Save(); }
 
 // Save As: always a newly chosen file, which becomes the index file when written.
 void TForm1::SaveAs1Click() {
-  if (const auto output = prompter_.AskFile(IndexFileDialogRequest(true))) SaveTo(*output);
+  if (const auto output = AskFileToSave(prompter_, IndexFileDialogRequest(true))) SaveTo(*output);
 }
 
 // The source: the index file (its page around the update block), else the template.

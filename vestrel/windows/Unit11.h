@@ -117,6 +117,8 @@ class TForm1 : public QMainWindow {
   // changes that the view makes meanwhile (it moves the selection off a row about
   // to be removed, before the row goes) are no clicks.
   bool changingList_ = false;
+  // Set while the comment field shows the selected entry's comment: no change.
+  bool showingEntry_ = false;
 
   TPageListModel* pageModel_ = nullptr;
   TFolderChain* chain_ = nullptr;

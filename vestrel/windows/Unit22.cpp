@@ -27,11 +27,13 @@ TForm22::TForm22(const TFilePlaces& places, QWidget* parent) : QDialog(parent) {
   }
   if (HasTemplates()) FileListBox1->setCurrentRow(0);
 
-  // Any choice closes the window: a click (also on the template already chosen) or
-  // a move of the selection by keyboard. Connected after the first selection, which
+  // Any choice closes the window: a click (also on the template already chosen), a
+  // move of the selection by keyboard, or Enter. Connected after the first selection, which
   // must not close anything.
   connect(FileListBox1, &QListWidget::itemClicked, this, &TForm22::FileListBox1Click);
   connect(FileListBox1, &QListWidget::currentRowChanged, this, &TForm22::FileListBox1Click);
+  // Enter takes the highlighted template, as a double click does.
+  connect(FileListBox1, &QListWidget::itemActivated, this, &TForm22::FileListBox1Click);
 }
 
 std::string TForm22::SelectedTemplatePath() const {

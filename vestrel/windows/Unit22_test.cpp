@@ -102,6 +102,29 @@ class TTemplateWindowTest : public QObject {
     QVERIFY(!window.isVisible());
   }
 
+  // Enter (and the keypad's Enter) takes the highlighted template, as a double click
+  // does; a window that ignored it would be closed by the test and answer "rejected".
+  void enterTakesTheHighlightedTemplate_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("enter") << int(Qt::Key_Enter);
+  }
+  void enterTakesTheHighlightedTemplate() {
+    QFETCH(int, key);
+    TTempFolder program;
+    Fill(program, {"a.html", "b.html", "c.html"});
+    TForm22 window(program.Path().string());
+    ChooseWith(window, [](QListWidget* list) { ClickRow(list, 1); });
+    WhenModalShows([key](QWidget* shown) {
+      auto* list = Child<QListWidget>(*shown, "FileListBox1");
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key(key));
+      if (shown->isVisible()) static_cast<QDialog*>(shown)->reject();
+    });
+    QCOMPARE(window.exec(), int(QDialog::Accepted));
+    QCOMPARE(window.SelectedTemplatePath(), program.File("TemplateIndex/b.html"));
+  }
+
   void closeBoxKeepsTheChoice() {
     TTempFolder program;
     Fill(program, {"a.html", "b.html", "c.html"});

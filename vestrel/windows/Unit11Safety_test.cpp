@@ -1,0 +1,207 @@
+// The main window keeps files and changes safe: a page that holds no index is never
+// made the index file, a comment changed in any way marks the document, Save dialogs
+// ask before they replace a file, no control is cut off at the minimum size, and a
+// page of another folder is listed by its normal path.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "ControlsCutOff.h"
+#include "TextChanges.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+bool Holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+void Click(const TForm1& form, const char* button) {
+  QTest::mouseClick(Child<QPushButton>(form, button), Qt::LeftButton);
+}
+
+// What the dialogs and questions were, in order: "file:Save", "question:TEXT" ...
+QStringList Prompts(const TScriptedPrompter& prompter) {
+  QStringList prompts;
+  for (const auto& s : prompter.shown)
+    prompts << QString::fromStdString(s.kind + ":" + (s.kind == "file" ? s.detail : s.text));
+  return prompts;
+}
+
+std::vector<std::string> RecentFiles(const TForm1& form) {
+  auto* menu = Child<QMenu>(form, "RecentFiles1");
+  emit menu->aboutToShow();
+  std::vector<std::string> files;
+  for (const QAction* action : menu->actions()) files.push_back(action->toolTip().toStdString());
+  return files;
+}
+
+}  // namespace
+
+class TMainWindowSafetyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pagesThatHoldNoIndexAreNotOpened_data() {
+    using namespace std::string_literals;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("byDialog");
+    const QByteArray plain("<html>\n<p>Some help</p>\n</html>\n");
+    const auto binary = QByteArray::fromStdString("<html>\n//...here update...//\n\0\x01\n"s);
+    QTest::newRow("plainPageByOpen") << plain << true;
+    QTest::newRow("plainPageFromTheCommandLine") << plain << false;
+    QTest::newRow("nulBytesByOpen") << binary << true;
+  }
+
+  // The window says so and keeps an untitled document: the next Save asks for a
+  // name and fills the template, and the page keeps its bytes.
+  void pagesThatHoldNoIndexAreNotOpened() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, byDialog);
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    const auto plain = fixture.pages.Write("plain.html", bytes.toStdString());
+    if (byDialog) {
+      fixture.prompter.files = {plain};
+      Click(form, "Button6");
+    } else {
+      QVERIFY(!form.OpenFile(plain));
+    }
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{plain + " holds no index"});
+    QCOMPARE(form.windowTitle(), QStringLiteral("Vestrel"));
+    QCOMPARE(form.Document().IndexFileName, std::string());
+    QCOMPARE(form.Document().Pages.Count(), 0);
+    QCOMPARE(RecentFiles(form), std::vector<std::string>{});
+
+    Child<QAction>(form, "Addall1")->trigger();
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.files = {output};
+    Click(form, "Button5");
+    QCOMPARE(fixture.prompter.shown.back().kind, std::string("file"));
+    QCOMPARE(TTempFolder::Read(plain), bytes.toStdString());
+    QVERIFY(Holds(TTempFolder::Read(output), "//a.htm\n"));
+  }
+
+  void anEmptyFileIsAnEmptyIndex() {
+    TVestrelFixture fixture;
+    auto& form = fixture.Start();
+    const auto empty = fixture.pages.Write("empty.html", "");
+    QVERIFY(form.OpenFile(empty));
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{});
+    QCOMPARE(form.windowTitle(), QStringLiteral("empty.html - Vestrel"));
+  }
+
+  void aCommentChangedInAnyWayMarksTheDocument_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : kTextChangeWays) QTest::newRow(way) << QString::fromLatin1(way);
+  }
+
+  void aCommentChangedInAnyWayMarksTheDocument() {
+    QFETCH(QString, way);
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.files = {output};
+    Click(form, "Button5");
+    QVERIFY(!form.IsModified());
+    // Showing another entry's comment is no change.
+    ClickRow(Child<QListView>(form, "ListBox1"), 0);
+    QVERIFY(!form.IsModified());
+
+    ChangeText(Child<QLineEdit>(form, "Edit2"), way);
+    QVERIFY(form.IsModified());
+    QCOMPARE(form.windowTitle(), QStringLiteral("index.html* - Vestrel"));
+    fixture.prompter.choices = {TAnswer::Yes};
+    QVERIFY(form.close());
+    QVERIFY(Holds(TTempFolder::Read(output), "zé"));
+  }
+
+  void theSaveQuestionsYesClearsTheMarkAndEntersRecentFiles() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    const auto output = fixture.pages.File("index.html");
+    fixture.prompter.choices = {TAnswer::Yes};
+    fixture.prompter.files = {output, std::nullopt};  // the Save's dialog, the Open's
+    Click(form, "Button6");
+    QVERIFY(!form.IsModified());
+    QCOMPARE(form.windowTitle(), QStringLiteral("index.html - Vestrel"));
+    QCOMPARE(RecentFiles(form), std::vector<std::string>{output});
+  }
+
+  void saveDialogsAskBeforeReplacingAFile_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("replace");
+    for (const char* command : {"Save1", "SaveAs1"}) {
+      QTest::addRow("%s-replace", command) << QString::fromLatin1(command) << true;
+      QTest::addRow("%s-chooseAnother", command) << QString::fromLatin1(command) << false;
+    }
+  }
+
+  void saveDialogsAskBeforeReplacingAFile() {
+    QFETCH(QString, command);
+    QFETCH(bool, replace);
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    const auto taken = fixture.pages.Write("taken.html", "<p>taken</p>\n");
+    const auto other = fixture.pages.File("other.html");
+    fixture.prompter.files = {taken, other};
+    fixture.prompter.answers = {replace};
+    Child<QAction>(form, command.toLatin1().constData())->trigger();
+    const QStringList asked{"file:Save", "question:taken.html already exists. Replace it ?"};
+    QCOMPARE(Prompts(fixture.prompter), replace ? asked : asked + QStringList{"file:Save"});
+    const auto written = replace ? taken : other;
+    QCOMPARE(form.Document().IndexFileName, written);
+    QVERIFY(Holds(TTempFolder::Read(written), "//a.htm\n"));
+    if (!replace) QCOMPARE(TTempFolder::Read(taken), std::string("<p>taken</p>\n"));
+    fixture.prompter.files = {std::nullopt};
+    Click(form, "Button6");
+    QCOMPARE(Prompts(fixture.prompter).constLast(), QStringLiteral("file:Open"));
+  }
+
+  // At its minimum size, and below it, the window shows every control whole.
+  void everyControlStaysWholeAtTheMinimumSize() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);  // the comment shows
+    const QSize minimum = form.minimumSize();
+    QVERIFY(minimum.width() <= 557 && minimum.height() <= 368);  // the first size fits
+    for (const QSize size : {minimum, QSize(400, 260)}) {
+      form.resize(size);
+      QTRY_COMPARE(form.size(), minimum);
+      QCoreApplication::processEvents();
+      QCOMPARE(ControlsCutOff(form), QStringList());
+    }
+  }
+
+  // An index that names a page of another folder ("../help/intro.htm") lists it by
+  // its normal path; the next Save names it as the index did.
+  void aPageOfAnotherFolderIsListedByItsNormalPath() {
+    TVestrelFixture fixture;
+    fixture.pages.Write("help/intro.htm", "<p>intro</p>\n");
+    const auto index = fixture.pages.Write(
+        "ask/index.html",
+        "<script>\n//...here update...//\n//...name files in index...//\n//../help/intro.htm\n"
+        "//...end name files in index...//\n//...end here update...//\n</script>\n");
+    auto& form = fixture.Start();
+    QVERIFY(form.OpenFile(index));
+    auto* list = Child<QListView>(form, "ListBox1");
+    QCOMPARE(list->model()->index(0, 0).data().toString(),
+             QString::fromStdString(fixture.pages.File("help/intro.htm")));
+    Child<QAction>(form, "Save1")->trigger();
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{});
+    QVERIFY(Holds(TTempFolder::Read(index), "\n//../help/intro.htm\n"));
+  }
+};
+
+QTEST_MAIN(TMainWindowSafetyTest)
+#include "Unit11Safety_test.moc"
