@@ -17,6 +17,18 @@
 #include "LineFile.h"
 #include "TemporaryFiles.h"
 
+// The system calls that make a replacement durable and put it in place, in the order
+// a Commit makes them: the new file's data to the disk, the rename, the folder to the
+// disk. Each returns 0 or an errno value. A test passes its own to see the order, or
+// to make a step fail.
+class TReplacementCalls {
+ public:
+  virtual ~TReplacementCalls() = default;
+  virtual int SyncFile(int fd, const std::string& path);
+  virtual int Rename(const std::string& from, const std::string& to);
+  virtual int SyncFolder(const std::string& folder);
+};
+
 // The outcome of a replacement step: true, or false with what failed and the system's
 // reason ("/home/a/doc.ini: No space left on device").
 struct TReplaceResult {
@@ -26,7 +38,8 @@ struct TReplaceResult {
 
 class TFileReplacement {
  public:
-  explicit TFileReplacement(std::string target);
+  // `calls` (the system's by default) must outlive the replacement.
+  explicit TFileReplacement(std::string target, TReplacementCalls& calls = SystemCalls());
   TFileReplacement(const TFileReplacement&) = delete;
   TFileReplacement& operator=(const TFileReplacement&) = delete;
   ~TFileReplacement();
@@ -47,7 +60,10 @@ class TFileReplacement {
   TReplaceResult PutInPlace();
 
  private:
+  static TReplacementCalls& SystemCalls();
+
   std::string target_;
+  TReplacementCalls& calls_;
   std::optional<TRegisteredPath> temporary_;
   bool finished_ = false;
   bool committed_ = false;
