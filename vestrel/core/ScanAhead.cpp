@@ -1,5 +1,6 @@
 #include "ScanAhead.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -126,6 +127,10 @@ class TScanAhead::TLaneSink : public TLinkSink {
 TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListedPage>& pages,
                        std::size_t longestName, int threads)
     : settings_(settings), pages_(pages), lineFrame_(longestName + ElementLineFrame()) {
+  // A long line's buffers come from the system and go back to it when freed. Else the
+  // allocator raises its threshold for that after freeing one, and each thread's arena
+  // keeps tens of MB once it has scanned a large page.
+  ::mallopt(M_MMAP_THRESHOLD, kLargePageBytes);
   threads = std::max(threads, 1);
   for (int i = 0; i < threads; ++i) {
     lanes_.push_back(std::make_unique<TLane>());
