@@ -458,6 +458,8 @@ TEST_F(IndexWriterTest, ScanningEveryLinkAPageIsIndexedUnderATitleBeforeItsFirst
   } cases[] = {
       {"title first", "<title>T</title>\n<a href=\"x.htm\">X</a>\n", "T"},
       {"title after the first link", "<a href=\"x.htm\">X</a>\n<title>T</title>\n", "p.htm"},
+      {"title after the first link on its line", "<a href=\"x.htm\">X</a><title>T</title>\n",
+       "p.htm"},
       {"title and no link", "<p>\n<title>T</title>\n", "T"},
       {"no title", "<a href=\"x.htm\">X</a>\n", "p.htm"},
   };
