@@ -32,14 +32,29 @@ TReplaceResult Failure(const std::string& path, int error) {
 
 }  // namespace
 
-void SyncFolder(const std::string& folder) {
+int SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
+  return error;
 }
 
-TFileReplacement::TFileReplacement(std::string target) : target_(ThroughLinks(std::move(target))) {
+int TReplacementCalls::SyncFile(int fd, const std::string&) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+int TReplacementCalls::Rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int TReplacementCalls::SyncFolder(const std::string& folder) { return ::SyncFolder(folder); }
+
+TReplacementCalls& TFileReplacement::SystemCalls() {
+  static TReplacementCalls system;
+  return system;
+}
+
+TFileReplacement::TFileReplacement(std::string target, TReplacementCalls& calls)
+    : target_(ThroughLinks(std::move(target))), calls_(calls) {
   InstallSignalCleanup();
 }
 
@@ -82,7 +97,7 @@ TReplaceResult TFileReplacement::Finish(TLineFile& file) {
   if (std::fflush(file.stream) != 0 || std::ferror(file.stream)) error = errno ? errno : EIO;
   // The data on the disk before the name points at it: after a power cut the target is
   // either the old file or the complete new one.
-  if (error == 0 && ::fsync(fileno(file.stream)) != 0) error = errno;
+  if (error == 0) error = calls_.SyncFile(fileno(file.stream), file.name);
   if (!Close(file) && error == 0) error = errno ? errno : EIO;
   if (error != 0) return Failure(target_, error);
   finished_ = true;
@@ -95,11 +110,12 @@ TReplaceResult TFileReplacement::PutInPlace(const TRenameCall& rename) {
   // Keep the old file's permissions: saving must not change who may read it.
   const auto old = fs::status(target_, ec);
   if (!ec && fs::exists(old)) fs::permissions(temporary_->Path(), old.permissions(), ec);
-  const int renamed = rename ? rename(temporary_->Path().c_str(), target_.c_str())
-                             : ::rename(temporary_->Path().c_str(), target_.c_str());
-  if (renamed != 0) return Failure(target_, errno);
+  const int error = rename ? (rename(temporary_->Path().c_str(), target_.c_str()) == 0 ? 0 : errno)
+                         : calls_.Rename(temporary_->Path(), target_);
+  if (error != 0) return Failure(target_, error);
   committed_ = true;
-  // The rename itself made durable.
-  SyncFolder(std::string(FolderOf(target_)));
+  // Makes the rename itself durable. Errors are not reported: the new file is in place
+  // by now, and some file systems refuse fsync on a folder.
+  calls_.SyncFolder(std::string(FolderOf(target_)));
   return {};
 }

@@ -19,6 +19,18 @@
 #include "LineFile.h"
 #include "TemporaryFiles.h"
 
+// The system calls that make a replacement durable and put it in place, in the order
+// a Commit makes them: the new file's data to the disk, the rename, the folder to the
+// disk. Each returns 0 or an errno value. A test passes its own to see the order, or
+// to make a step fail.
+class TReplacementCalls {
+ public:
+  virtual ~TReplacementCalls() = default;
+  virtual int SyncFile(int fd, const std::string& path);
+  virtual int Rename(const std::string& from, const std::string& to);
+  virtual int SyncFolder(const std::string& folder);
+};
+
 // The outcome of a replacement step: true, or false with what failed and the system's
 // reason ("/home/a/doc.ini: No space left on device").
 struct TReplaceResult {
@@ -29,13 +41,15 @@ struct TReplaceResult {
 // rename(2) or a stand-in of the tests, which fails at a chosen call.
 using TRenameCall = std::function<int(const char* from, const char* to)>;
 
-// Makes the names in `folder` durable (fsync of the folder). Errors are not reported:
-// some file systems refuse fsync on a folder.
-void SyncFolder(const std::string& folder);
+// Makes the names in `folder` durable (fsync of the folder): 0 or an errno value, which
+// callers that have already put their files in place leave aside (some file systems
+// refuse fsync on a folder).
+int SyncFolder(const std::string& folder);
 
 class TFileReplacement {
  public:
-  explicit TFileReplacement(std::string target);
+  // `calls` (the system's by default) must outlive the replacement.
+  explicit TFileReplacement(std::string target, TReplacementCalls& calls = SystemCalls());
   TFileReplacement(const TFileReplacement&) = delete;
   TFileReplacement& operator=(const TFileReplacement&) = delete;
   ~TFileReplacement();
@@ -56,7 +70,10 @@ class TFileReplacement {
   TReplaceResult PutInPlace(const TRenameCall& rename = {});
 
  private:
+  static TReplacementCalls& SystemCalls();
+
   std::string target_;
+  TReplacementCalls& calls_;
   std::optional<TRegisteredPath> temporary_;
   TOwnerLock lock_;  // of the new file, which keeps it after the rename
   bool finished_ = false;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "ChildProcess.h"
 #include "FileSizeLimit.h"
+#include "FolderListing.h"
 #include "TempFolder.h"
 
 namespace {
@@ -109,6 +111,56 @@ TEST(FileReplacementTest, FailedRenameKeepsTheTargetAndRemovesTheNewFile) {
   }
   EXPECT_EQ(FilesIn(folder.Path()), 1u);
   EXPECT_EQ(TTempFolder::Read(folder.File("doc.ini/inside.txt")), "kept\n");
+}
+
+// The system calls of a replacement, recorded in order, each then made for real. A
+// sync of the new file records how much of it the disk was given: all its bytes.
+struct TRecordedCalls : TReplacementCalls {
+  int SyncFile(int fd, const std::string& path) override {
+    struct stat status {};
+    ::fstat(fd, &status);
+    calls.push_back("sync file " + std::string(FileNameOf(path)).substr(0, 12) + " of " +
+                    std::to_string(status.st_size) + " bytes");
+    return TReplacementCalls::SyncFile(fd, path);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    calls.push_back("rename " + std::string(FileNameOf(from)).substr(0, 12) + " to " +
+                    std::string(FileNameOf(to)));
+    return failRename ? EACCES : TReplacementCalls::Rename(from, to);
+  }
+  int SyncFolder(const std::string& folder) override {
+    calls.push_back("sync folder " + folder);
+    return TReplacementCalls::SyncFolder(folder);
+  }
+  std::vector<std::string> calls;
+  bool failRename = false;
+};
+
+// Durable before visible: the new file's data reaches the disk before the name points
+// at it, and the rename reaches the disk after it. A rename that fails is reported
+// with the system's reason and nothing after it is done.
+TEST(FileReplacementTest, DataIsDurableBeforeTheRenameAndTheFolderAfterIt) {
+  TTempFolder folder;
+  for (const bool failRename : {false, true}) {
+    SCOPED_TRACE(failRename);
+    const auto target = folder.Write("doc.ini", "old\n");
+    TRecordedCalls recorded;
+    recorded.failRename = failRename;
+    {
+      TFileReplacement replacement(target, recorded);
+      TLineFile file;
+      ASSERT_TRUE(replacement.Open(file));
+      ASSERT_TRUE(WriteLine(file, std::string(99, 'n'), true));
+      const auto committed = replacement.Commit(file);
+      EXPECT_EQ(committed.error, failRename ? target + ": Permission denied" : "");
+    }
+    std::vector<std::string> expected = {"sync file doc.ini.new- of 100 bytes",
+                                         "rename doc.ini.new- to doc.ini"};
+    if (!failRename) expected.push_back("sync folder " + std::string(FolderOf(target)));
+    EXPECT_EQ(recorded.calls, expected);
+    EXPECT_EQ(TTempFolder::Read(target), failRename ? "old\n" : std::string(99, 'n') + "\n");
+    EXPECT_EQ(FilesIn(folder.Path()), 1u);
+  }
 }
 
 // A killed Save leaves TARGET.new-PID-N behind; the next Save of the same target

@@ -244,7 +244,7 @@ TPageScan ScanPageAllLinks(const TSearchSettings& settings, const std::string& p
   for (;;) {
     switch (reader.Next(line)) {
       case TPageLineReader::TRead::Line:
-        if (!scanner.Line(line, reader.LineNumber()))
+        if (!sink.Going() || !scanner.Line(line, reader.LineNumber()))
           return {TScanResult::Stopped, reader.LineNumber()};
         break;
       case TPageLineReader::TRead::End:

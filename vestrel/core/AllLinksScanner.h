@@ -21,6 +21,8 @@ class TLinkSink {
   virtual void PageStart(const std::string* title) = 0;
   // A link whose text ends on line `line` (counted from 1); false stops the scan.
   virtual bool Link(const TLinkTriple& link, long line) = 0;
+  // Asked before each line of the page is scanned; false stops the scan.
+  virtual bool Going() { return true; }
 };
 
 // A set of 64-bit hashes in one array (open addressing): a page may give a hundred

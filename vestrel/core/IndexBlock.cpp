@@ -117,6 +117,15 @@ void AppendEscapedElementLine(std::string& out, std::string_view name, std::uint
   out.append(escaped).append("\";");
 }
 
+std::size_t ElementLineFrame() {
+  static const std::size_t frame = [] {
+    std::string line;
+    AppendEscapedElementLine(line, {}, UINT64_MAX, {});
+    return line.size();
+  }();
+  return frame;
+}
+
 std::string ElementLine(std::string_view name, std::uint64_t n, std::string_view value) {
   std::string line;
   AppendElementLine(line, name, n, value);

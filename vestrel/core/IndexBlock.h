@@ -50,9 +50,9 @@ void AppendElementLine(std::string& out, std::string_view name, std::uint64_t n,
 // NAME[N] = "ESCAPED";  appended to `out`, with ESCAPED a value escaped before.
 void AppendEscapedElementLine(std::string& out, std::string_view name, std::uint64_t n,
                               std::string_view escaped);
-// What an element line adds to its name and its escaped value, at most: the
-// brackets, " = ", the quotes, the ";" and a number of 20 digits.
-inline constexpr std::size_t kElementLineFrame = 28;
+// What an element line adds to its name and its escaped value, at most: measured on
+// a line with the largest number, so that it follows the line's shape.
+std::size_t ElementLineFrame();
 // var NAME = "";
 std::string DeclarationLine(std::string_view name);
 // NAME += '<a href="RELATIVE">FILENAME</a> - COMMENT<BR>';  with the three values escaped

@@ -359,11 +359,13 @@ class TIndexSave {
   // No page ends the Save: what a page cannot give is noted, and the Save goes on.
   bool WritePageAllLinks(TLineFile& out, TScanAhead& scan, int k) {
     const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
-    bool written = true;
-    const auto end = scan.Page(k, [&](const TScannedTriple& triple) {
-      return written = triple.escaped ? WriteEscapedTriple(out, triple)
-                                      : WriteFittedTriple(out, triple, path);
-    });
+    const auto end = scan.Page(
+        k,
+        [&](const TScannedTriple& triple) {
+          return triple.escaped ? WriteEscapedTriple(out, triple)
+                                : WriteFittedTriple(out, triple, path);
+        },
+        [&] { return !progress_ || progress_->Page(k, document_.Pages.Count()); });
     const auto where = [&] { return path + ", line " + std::to_string(end.scan.line); };
     switch (end.scan.result) {
       case TScanResult::CannotOpen: {
@@ -379,10 +381,11 @@ class TIndexSave {
              end.reason.empty() ? where() : where() + ": " + end.reason);
         break;
       case TScanResult::Stopped:
+        return false;  // a failed write has recorded its failure; a Cancel has none
       case TScanResult::Done:
         break;
     }
-    return written;
+    return true;
   }
 
   // Lines 19 to 21: the HTML list of the pages marked Index, and the block's end.

@@ -14,7 +14,8 @@
 class TSaveProgress {
  public:
   virtual ~TSaveProgress() = default;
-  // Called before page `done` (0-based) of `total` is scanned, and once more with
+  // Called before page `done` (0-based) of `total` is scanned, again every tenth of
+  // a second while the Save waits for that page's scan, and once more with
   // done == total at the end. False cancels the Save: the output stays as it was.
   virtual bool Page(int done, int total) = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "FileSizeLimit.h"
 #include "IndexLineFile.h"
+#include "PageLineReader.h"
 #include "IndexTestFixture.h"
 
 namespace {
@@ -375,6 +376,153 @@ TEST_F(IndexWriterTest, ScanningEveryLinkNoPageEndsTheSave) {
                     "my_indexs[4] = \"c.htm\";", "my_link[5] = \"a.htm\";",
                     "my_linkname[5] = \"c.htm - A\";", "my_indexs[5] = \"A\";"}));
   EXPECT_EQ(document.IndexFileName, output);
+}
+
+// The element lines of an array in the written block.
+TLines ElementsOf(const TLines& block, const std::string& name) {
+  TLines lines;
+  for (const auto& line : block)
+    if (line.starts_with(name + "[")) lines.push_back(line);
+  return lines;
+}
+
+// Scanning every link, a link's target must fit its element line whole, the array's
+// name counted: a target that fills the line to its last byte is written, one a byte
+// longer is left out with a note. The scanning threads escape a triple when its lines
+// fit whatever their numbers, and hand it as it is for the writer to fit otherwise:
+// both ways must agree at either limit.
+TEST_F(IndexWriterTest, ScanningEveryLinkATargetFitsItsLineWithTheArraysName) {
+  settings.AllLinks = true;
+  // NAME[1] = "TARGET";  is 9 bytes more than its name and its escaped target.
+  const auto room = [](std::size_t name) { return kIndexLineLongest - name - 9; };
+  // The threads escape a triple whose longest name and escaped values leave room for
+  // any number: "linkname" (11) is the longest of the other two.
+  const auto escapedByTheThreads = kIndexLineLongest - 11 - ElementLineFrame();
+  const struct {
+    const char* name;
+    std::size_t nameSize;   // of the array of the link targets
+    std::size_t escaped;    // the target's size, escaped
+    bool quotes;            // the target is made of double quotes, escaped to two bytes
+    std::size_t textSize;   // of the link's text
+    bool written;
+  } cases[] = {
+      {"short name, the line full", 7, room(7), false, 1, true},
+      {"short name, a byte over", 7, room(7) + 1, false, 1, false},
+      {"short name, the threads' limit", 7, escapedByTheThreads, false, 1, true},
+      {"short name, a byte over the threads' limit", 7, escapedByTheThreads + 1, false, 1, true},
+      {"long name, the line full", 1500, room(1500), false, 1, true},
+      {"long name, a byte over", 1500, room(1500) + 1, false, 1, false},
+      {"long name and text, the line full", 1500, room(1500), false, 600, true},
+      {"long name and text, a byte over", 1500, room(1500) + 1, false, 600, false},
+      {"escaped quotes, the line full", 1500, room(1500), true, 1, true},
+      {"escaped quotes, a byte over", 1500, room(1500) + 1, true, 1, false},
+      {"the longest name, the line full", 2030, room(2030), false, 1, true},
+      {"the longest name, a byte over", 2030, room(2030) + 1, false, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = c.quotes ? std::string(c.escaped / 2, '"') + std::string(c.escaped % 2, 'x')
+                                        : std::string(c.escaped, 'x');
+    const std::string escaped = c.quotes ? JsEscaped(target, '"') : target;
+    ASSERT_EQ(escaped.size(), c.escaped);
+    document.New();
+    document.LinkVar = std::string(c.nameSize, 'L');
+    const auto page = Page("p.htm", "<a href='" + target + "'>" + std::string(c.textSize, 't') +
+                                        "</a> <a href=\"b.htm\">B</a>\n");
+    document.Pages.AppendPage(page);
+    const auto output = folder.File("help/index.html");
+    std::filesystem::remove(output);
+    ASSERT_TRUE(Save(output)) << ::testing::PrintToString(outcome.Messages());
+    const auto& name = document.LinkVar;
+    TLines expected = {name + "[0] = \"p.htm\";"};
+    if (c.written) expected.push_back(name + "[1] = \"" + escaped + "\";");
+    expected.push_back(name + "[" + std::to_string(expected.size()) + "] = \"b.htm\";");
+    EXPECT_EQ(ElementsOf(BlockOf(output), name), expected);
+    if (c.written) {
+      EXPECT_TRUE(outcome.notes.empty());
+    } else {
+      EXPECT_EQ(outcome.notes,
+                (std::vector<TSaveMessage>{{TSaveMessageKind::LinkTooLong, page + ", line 1", page}}));
+    }
+  }
+}
+
+// Scanning every link, a page's own entry is indexed under its title when the title
+// stands before the page's first link, and under its file name otherwise.
+TEST_F(IndexWriterTest, ScanningEveryLinkAPageIsIndexedUnderATitleBeforeItsFirstLink) {
+  settings.AllLinks = true;
+  const struct {
+    const char* name;
+    std::string text;
+    std::string indexText;  // of the page's own entry
+  } cases[] = {
+      {"title first", "<title>T</title>\n<a href=\"x.htm\">X</a>\n", "T"},
+      {"title after the first link", "<a href=\"x.htm\">X</a>\n<title>T</title>\n", "p.htm"},
+      {"title after the first link on its line", "<a href=\"x.htm\">X</a><title>T</title>\n",
+       "p.htm"},
+      {"title and no link", "<p>\n<title>T</title>\n", "T"},
+      {"no title", "<a href=\"x.htm\">X</a>\n", "p.htm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    document.New();
+    document.Pages.AppendPage(Page("p.htm", c.text));
+    const auto output = folder.File("help/index.html");
+    std::filesystem::remove(output);
+    ASSERT_TRUE(Save(output));
+    const auto own = ElementsOf(BlockOf(output), document.IndexVar);
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own[0], document.IndexVar + "[0] = \"" + c.indexText + "\";");
+  }
+}
+
+// Scanning every link, a page line longer than a page line may be is a note naming
+// the page and the line: the rest of that page is left out, and the pages after it
+// are indexed.
+TEST_F(IndexWriterTest, ScanningEveryLinkAPageLineTooLongIsANote) {
+  settings.AllLinks = true;
+  const std::string first = "<a href=\"x.htm\">X</a>\n";
+  const auto longPage = Page("long.htm", first);
+  {
+    // Line 2: zeros, one more than a page line holds, as a hole in the file.
+    std::ofstream file(longPage, std::ios::binary | std::ios::in);
+    file.seekp(static_cast<std::streamoff>(first.size() + kPageLineLongest + 1));
+    file << "\n<a href=\"z.htm\">Z</a>\n";
+  }
+  document.Pages.AppendPage(Page("a.htm", "<a href=\"w.htm\">W</a>\n"));
+  document.Pages.AppendPage(longPage);
+  document.Pages.AppendPage(Page("c.htm", "<a href=\"y.htm\">Y</a>\n"));
+  const auto output = folder.File("help/index.html");
+  ASSERT_TRUE(Save(output));
+  EXPECT_EQ(outcome.notes, (std::vector<TSaveMessage>{{TSaveMessageKind::PageLineTooLong,
+                                                       longPage + ", line 2", longPage}}));
+  EXPECT_EQ(ElementsOf(BlockOf(output), document.LinkVar),
+            (TLines{"my_link[0] = \"a.htm\";", "my_link[1] = \"w.htm\";",
+                    "my_link[2] = \"long.htm\";", "my_link[3] = \"x.htm\";",
+                    "my_link[4] = \"c.htm\";", "my_link[5] = \"y.htm\";"}));
+}
+
+// Scanning every link, the Save tells of its progress while it waits for a long page,
+// so that the window paints and hears its Cancel button: a Cancel then ends the Save
+// inside that page, without a message, the output as it was.
+TEST_F(IndexWriterTest, ScanningEveryLinkACancelIsHeardInsideALongPage) {
+  settings.AllLinks = true;
+  struct TCancelOnSecondCall : TSaveProgress {
+    bool Page(int done, int total) override {
+      calls.push_back(std::to_string(done) + "/" + std::to_string(total));
+      return calls.size() < 2;
+    }
+    TLines calls;
+  } progress;
+  document.Pages.AppendPage(Page("long.htm", std::string(20'000'000, '\n')));
+  document.Pages.AppendPage(Page("b.htm", "<a href=\"y.htm\">Y</a>\n"));
+  const auto output = folder.Write("help/index.html", "old index\n");
+  document.IndexFileName = output;
+  EXPECT_FALSE(Save({}, &progress));
+  EXPECT_EQ(progress.calls, (TLines{"0/2", "0/2"}));
+  EXPECT_FALSE(outcome.failure);
+  EXPECT_TRUE(outcome.notes.empty());
+  EXPECT_EQ(TTempFolder::Read(output), "old index\n");
 }
 
 TEST_F(IndexWriterTest, NewDocumentFailuresKeepItWithoutAFile) {

@@ -1,13 +1,18 @@
 #include "ScanAhead.h"
 
+#include <malloc.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "FolderListing.h"
@@ -20,6 +25,22 @@ namespace {
 // thread has this many batches, so it runs at most that far ahead of the writer.
 constexpr std::size_t kBatchBytes = 256 * 1024;
 constexpr std::size_t kBatchesPerThread = 4;
+// A page this large may hold a line of tens of MiB: it is scanned in its turn only.
+constexpr off_t kLargePageBytes = 4 * 1024 * 1024;
+// How often the writer, waiting for a page, tells its caller that it still waits.
+constexpr std::chrono::milliseconds kWaitingInterval{100};
+
+bool IsLargePage(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && status.st_size > kLargePageBytes;
+}
+
+// The system's reason for `error`, in words; strerror may not be called on several
+// threads at once, the GNU strerror_r may.
+std::string SystemReason(int error) {
+  char buffer[256];
+  return strerror_r(error, buffer, sizeof buffer);
+}
 
 }  // namespace
 
@@ -69,6 +90,8 @@ class TScanAhead::TLaneSink : public TLinkSink {
     return !scan_.stop_;
   }
 
+  bool Going() override { return !scan_.stop_; }
+
   // The batch being filled; none once the scan was stopped.
   std::unique_ptr<TBatch>& Batch() { return batch_; }
 
@@ -82,7 +105,7 @@ class TScanAhead::TLaneSink : public TLinkSink {
       const auto before = text.size();
       AppendJsEscaped(text, values[i], '"');
       entry.sizes[i] = text.size() - before;
-      if (scan_.longestName_ + entry.sizes[i] + kElementLineFrame > kIndexLineLongest)
+      if (scan_.lineFrame_ + entry.sizes[i] > kIndexLineLongest)
         entry.escaped = false;
     }
     if (!entry.escaped) {  // the writer fits the values as they are
@@ -103,7 +126,11 @@ class TScanAhead::TLaneSink : public TLinkSink {
 
 TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListedPage>& pages,
                        std::size_t longestName, int threads)
-    : settings_(settings), pages_(pages), longestName_(longestName) {
+    : settings_(settings), pages_(pages), lineFrame_(longestName + ElementLineFrame()) {
+  // A long line's buffers come from the system and go back to it when freed. Else the
+  // allocator raises its threshold for that after freeing one, and each thread's arena
+  // keeps tens of MB once it has scanned a large page.
+  ::mallopt(M_MMAP_THRESHOLD, kLargePageBytes);
   threads = std::max(threads, 1);
   for (int i = 0; i < threads; ++i) {
     lanes_.push_back(std::make_unique<TLane>());
@@ -159,24 +186,36 @@ void TScanAhead::Run(TLane& lane, int first) {
 }
 
 void TScanAhead::ScanOne(TLane& lane, int k) {
+  const auto& listed = pages_[static_cast<std::size_t>(k)];
+  if (IsLargePage(listed.path) && !AwaitTurn(lane, k)) return;
   auto batch = Take(lane);
   if (!batch) return;
-  const auto& listed = pages_[static_cast<std::size_t>(k)];
   const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
   TLaneSink sink(*this, lane, std::move(batch), page);
   errno = 0;
   TScannedPageEnd end{ScanPageAllLinks(settings_, listed.path, page, sink), {}};
   const auto result = end.scan.result;
   if ((result == TScanResult::CannotOpen || result == TScanResult::ReadError) && errno != 0)
-    end.reason = std::strerror(errno);
+    end.reason = SystemReason(errno);
   if (!sink.Batch()) return;  // stopped
   sink.Batch()->end = std::move(end);
   Hand(lane, std::move(sink.Batch()));
 }
 
+// False when the scan was stopped first.
+bool TScanAhead::AwaitTurn(TLane& lane, int k) {
+  std::unique_lock lock(lane.mutex);
+  lane.changed.wait(lock, [&] { return stop_ || asked_ >= k; });
+  return !stop_;
+}
+
 std::unique_ptr<TScanAhead::TBatch> TScanAhead::Take(TLane& lane) {
   std::unique_lock lock(lane.mutex);
-  lane.changed.wait(lock, [&] { return stop_ || !lane.spare.empty(); });
+  if (!stop_ && lane.spare.empty()) {
+    ++threadsWaiting_;
+    lane.changed.wait(lock, [&] { return stop_ || !lane.spare.empty(); });
+    --threadsWaiting_;
+  }
   if (stop_) return nullptr;
   auto batch = std::move(lane.spare.back());
   lane.spare.pop_back();
@@ -190,17 +229,43 @@ void TScanAhead::Hand(TLane& lane, std::unique_ptr<TBatch> batch) {
   lane.changed.notify_all();
 }
 
-TScannedPageEnd TScanAhead::Page(int k, const std::function<bool(const TScannedTriple&)>& triple) {
-  auto& lane = *lanes_[static_cast<std::size_t>(k) % lanes_.size()];
-  for (;;) {
-    std::unique_ptr<TBatch> batch;
-    {
-      std::unique_lock lock(lane.mutex);
-      lane.changed.wait(lock, [&] { return !lane.ready.empty() || lane.failure; });
-      if (lane.ready.empty()) std::rethrow_exception(lane.failure);
-      batch = std::move(lane.ready.front());
-      lane.ready.pop_front();
+// The lane's next batch; none once the scan is stopped.
+std::unique_ptr<TScanAhead::TBatch> TScanAhead::Ready(TLane& lane,
+                                                      const std::function<bool()>& waiting) {
+  std::unique_lock lock(lane.mutex);
+  const auto ready = [&] { return stop_ || !lane.ready.empty() || lane.failure; };
+  if (!waiting) {
+    lane.changed.wait(lock, ready);
+  } else {
+    while (!lane.changed.wait_for(lock, kWaitingInterval, ready)) {
+      lock.unlock();
+      if (!waiting()) {
+        Stop();
+        return nullptr;
+      }
+      lock.lock();
     }
+  }
+  if (stop_) return nullptr;
+  if (lane.ready.empty()) std::rethrow_exception(lane.failure);
+  auto batch = std::move(lane.ready.front());
+  lane.ready.pop_front();
+  return batch;
+}
+
+TScannedPageEnd TScanAhead::Page(int k, const std::function<bool(const TScannedTriple&)>& triple,
+                                 const std::function<bool()>& waiting) {
+  if (k != next_) throw std::logic_error("the scan ahead was asked for its pages out of order");
+  ++next_;
+  auto& lane = *lanes_[static_cast<std::size_t>(k) % lanes_.size()];
+  {
+    std::lock_guard lock(lane.mutex);
+    asked_ = k;  // the page's thread may start a large page now
+    lane.changed.notify_all();
+  }
+  for (;;) {
+    auto batch = Ready(lane, waiting);
+    if (!batch) return {{TScanResult::Stopped}, {}};
     std::string_view text = batch->text;
     bool going = true;
     for (const auto& entry : batch->triples) {

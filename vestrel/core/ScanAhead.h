@@ -5,6 +5,11 @@
 // and the Save takes the pages' triples in the order of the list, so the index is
 // the same byte for byte whatever the number of threads. A thread holds a few
 // batches of bounded size at most: the memory does not grow with the pages.
+//
+// A line of a page is held whole while it is scanned, several times over (a 64 MiB
+// line takes about 140 MB): a page larger than a few MiB, which may hold such a line,
+// is scanned only once the writer asks for it, so that one at a time is, whatever the
+// number of threads.
 
 #include <atomic>
 #include <functional>
@@ -50,10 +55,20 @@ class TScanAhead {
   // Stops the threads, whatever they are doing.
   ~TScanAhead();
 
-  // Page `k`, pages asked for in order from 0: `triple` hears of each triple, the
-  // page's own first; false from it stops the scan (the end is then Stopped).
+  // Page `k`: `triple` hears of each triple, the page's own first; the views it is
+  // handed live until it returns. False from it stops the scan. While the writer
+  // waits for the page's thread, `waiting` (when given) is called every tenth of a
+  // second; false from it stops the scan too. The threads see a stop between two
+  // lines of a page or two links of a line, and end.
+  // Pages are asked for in order from 0; any other order throws std::logic_error.
+  // Once the scan is stopped, this and every later call return Stopped at once.
   // A failure of the page's thread (memory ran out) is thrown here.
-  TScannedPageEnd Page(int k, const std::function<bool(const TScannedTriple&)>& triple);
+  TScannedPageEnd Page(int k, const std::function<bool(const TScannedTriple&)>& triple,
+                       const std::function<bool()>& waiting = {});
+
+  // How many threads wait for the writer to give a batch back: with every thread
+  // waiting, the scan is as far ahead as it may be (tests stop it there).
+  int ThreadsWaiting() const { return threadsWaiting_; }
 
   // The number of threads a Save scans with on this machine.
   static int Threads();
@@ -65,14 +80,19 @@ class TScanAhead {
 
   void Run(TLane& lane, int first);
   void ScanOne(TLane& lane, int k);
+  bool AwaitTurn(TLane& lane, int k);
   std::unique_ptr<TBatch> Take(TLane& lane);
   void Hand(TLane& lane, std::unique_ptr<TBatch> batch);
+  std::unique_ptr<TBatch> Ready(TLane& lane, const std::function<bool()>& waiting);
   void Stop();
   void End();  // stops and joins the threads
 
   const TSearchSettings& settings_;
   const std::vector<TListedPage>& pages_;
-  const std::size_t longestName_;
+  const std::size_t lineFrame_;  // what the longest element line adds to a value
   std::atomic<bool> stop_ = false;
+  int next_ = 0;                 // the page the writer must ask for next
+  std::atomic<int> asked_ = -1;  // the page the writer asked for last
+  std::atomic<int> threadsWaiting_ = 0;
   std::vector<std::unique_ptr<TLane>> lanes_;
 };

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FolderListing.h"
@@ -55,7 +62,7 @@ TPageGot ScanAlone(const TListedPage& listed) {
                    JsEscaped(triple.indexText, '"'), true, line};
       const bool fits =
           std::max({escaped.target.size(), escaped.displayName.size(), escaped.indexText.size()}) +
-              kLongestName + kElementLineFrame <=
+              kLongestName + ElementLineFrame() <=
           kIndexLineLongest;
       got.triples.push_back(
           fits ? escaped : TGot{triple.target, triple.displayName, triple.indexText, false, line});
@@ -142,6 +149,122 @@ TEST(ScanAheadTest, AStopInsideALargePageEndsEveryThread) {
     EXPECT_EQ(end.scan.result, TScanResult::Stopped);
     EXPECT_EQ(heard, 100);
   }  // the scan's end joins its threads: the test would hang here if one waited on
+}
+
+using TClock = std::chrono::steady_clock;
+
+bool All(const TScannedTriple&) { return true; }
+
+// A page of `lines` lines without a link: long to scan, and no link of it can stop the
+// scan. Larger than a few MiB, it is scanned only once the writer asks for it.
+TListedPage LinklessPage(const TTempFolder& folder, std::size_t lines) {
+  return {folder.Write("linkless.htm", "<title>Linkless</title>\n" + std::string(lines, '\n')),
+          "linkless.htm"};
+}
+
+// Pages that give more than their threads' batches hold.
+std::vector<TListedPage> FillingPages(const TTempFolder& folder) {
+  std::vector<TListedPage> pages;
+  for (const auto& page : WriteGeneratedHelpTree(folder.Path() / "filling", 12, 2 << 20, 0))
+    pages.push_back({page.path, page.path.substr(folder.Path().string().size() + 1)});
+  return pages;
+}
+
+// Waits until `done` holds, looking every millisecond; false after a minute without.
+bool Eventually(const std::function<bool()>& done) {
+  const auto deadline = TClock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (TClock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Runs `step`, which must end within a minute: one that waits on a thread nobody
+// wakes ends the test program with a failure rather than hang it.
+void Within(const char* what, const std::function<void()>& step) {
+  auto ended = std::async(std::launch::async, step);
+  if (ended.wait_for(std::chrono::minutes(1)) == std::future_status::ready) return ended.get();
+  std::fprintf(stderr, "Failure: %s did not end: a waiter was not woken\n", what);
+  std::_Exit(1);
+}
+
+TEST(ScanAheadTest, PagesAreAskedForInOrderFromZero) {
+  TTempFolder folder;
+  const std::vector<TListedPage> pages = {{folder.Write("a.htm", "<a href=\"x\">X</a>"), "a.htm"},
+                                          {folder.Write("b.htm", ""), "b.htm"}};
+  TScanAhead scan(kSettings, pages, kLongestName, 2);
+  EXPECT_THROW(scan.Page(1, All), std::logic_error);
+  EXPECT_EQ(scan.Page(0, All).scan.result, TScanResult::Done);
+  EXPECT_THROW(scan.Page(0, All), std::logic_error);
+  EXPECT_EQ(scan.Page(1, All).scan.result, TScanResult::Done);
+}
+
+// The writer stops the scan while every thread waits: for the writer to give a batch
+// back (their batches full), or for the page it scans to end. The stop wakes them all,
+// the writer is told Stopped at once, again when it asks once more, and the threads end.
+TEST(ScanAheadTest, AStopWakesEveryWaiter) {
+  TTempFolder folder;
+  const auto filling = FillingPages(folder);
+  const auto linkless = LinklessPage(folder, 20'000'000);
+  const struct {
+    const char* name;
+    bool writerWaits;  // on the first page, long to scan; else it is in a triple
+  } cases[] = {
+      {"a failed write while every thread waits for the writer", false},
+      {"a Cancel while the writer waits for a page and the other threads for it", true},
+  };
+  for (const auto& c : cases) {
+    for (const int threads : {1, 2, 4}) {
+      SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+      auto pages = filling;
+      if (c.writerWaits) pages.insert(pages.begin(), linkless);
+      auto scan = std::make_unique<TScanAhead>(kSettings, pages, kLongestName, threads);
+      const int waiting = c.writerWaits ? threads - 1 : threads;
+      bool allWaited = false;
+      const auto stopWhenAllWait = [&] {
+        allWaited = Eventually([&] { return scan->ThreadsWaiting() == waiting; });
+        return false;
+      };
+      TScanResult first{}, again{};
+      Within("the stop", [&] {
+        first = c.writerWaits ? scan->Page(0, All, stopWhenAllWait).scan.result
+                              : scan->Page(0, [&](const TScannedTriple&) {
+                                  return stopWhenAllWait();
+                                }).scan.result;
+        again = scan->Page(1, All).scan.result;
+        scan.reset();
+      });
+      EXPECT_TRUE(allWaited);
+      EXPECT_EQ(first, TScanResult::Stopped);
+      EXPECT_EQ(again, TScanResult::Stopped);
+    }
+  }
+}
+
+// A Cancel while a thread is inside a long page is seen between two of its lines: the
+// scan ends in a small part of the time the page takes to scan.
+TEST(ScanAheadTest, ACancelInsideALongPageEndsItsScanSoon) {
+  TTempFolder folder;
+  const std::vector<TListedPage> pages = {LinklessPage(folder, 20'000'000)};
+  const auto start = TClock::now();
+  ASSERT_EQ(ScanAlone(pages[0]).result, TScanResult::Done);
+  const auto whole = TClock::now() - start;
+  for (const int threads : {1, 2}) {
+    SCOPED_TRACE(threads);
+    auto scan = std::make_unique<TScanAhead>(kSettings, pages, kLongestName, threads);
+    TClock::time_point cancelled;
+    Within("the cancelled scan", [&] {
+      const auto end = scan->Page(0, All, [&] {
+        cancelled = TClock::now();
+        return false;
+      });
+      EXPECT_EQ(end.scan.result, TScanResult::Stopped);
+      scan.reset();
+    });
+    EXPECT_LT(TClock::now() - cancelled, whole / 4)
+        << "the whole page takes " << std::chrono::duration<double>(whole).count() << " s";
+  }
 }
 
 }  // namespace

@@ -176,6 +176,34 @@ class TDocumentCommandsTest : public QObject {
     QVERIFY(!form.findChild<QProgressDialog*>());  // gone with the Save
   }
 
+  // Scanning every link, the window paints and hears Cancel while a long page is
+  // scanned: the Cancel ends the Save inside that page, the output as it was.
+  void cancelIsHeardInsideALongPage() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    fixture.program.Write("setfind.ini", "alllinks=1\n");
+    fixture.pages.Write("a.htm", std::string(20'000'000, '\n'));
+    auto& form = fixture.Start();
+    const auto output = fixture.pages.Write("index.html", "old index\n");
+    Child<QAction>(form, "Addall1")->trigger();
+    form.SetSaveProgressDelay(0);
+    int pageWhenCancelled = -1;
+    QTimer::singleShot(0, [&] {
+      // Clicked from the event loop a while after the first page began.
+      QTimer::singleShot(300, [&] {
+        auto* progress = form.findChild<QProgressDialog*>(QStringLiteral("SaveProgress"));
+        QVERIFY(progress && progress->isVisible());
+        pageWhenCancelled = progress->value();
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+      });
+    });
+    fixture.prompter.files = {output};
+    Click(form, "Button5");
+    QCOMPARE(pageWhenCancelled, 0);
+    QCOMPARE(TTempFolder::Read(output), std::string("old index\n"));
+    QCOMPARE(form.Document().IndexFileName, std::string());
+    QVERIFY(fixture.prompter.Messages().empty());
+  }
+
   void progressShowsOnlyWhenTheSaveTakesLong() {
     QWidget parent;
     TSaveProgressDialog quick(&parent, 60'000);
