@@ -255,9 +255,9 @@ bool TAllLinksScanner::FinishLink(std::string_view text, long number) {
   return Tell(number);
 }
 
-// A link when the outline is followed: under the term of its item (in place of its
-// own entry when the item is shaped as an index's), and no entry when its text is
-// only a permalink sign.
+// A link when the outline is followed: under the term of its item in place of its own
+// entry (an index's link text is mostly a section's title, found by its heading and by
+// other links), and no entry when its text is only a permalink sign.
 bool TAllLinksScanner::FinishOutlinedLink(std::string_view text, long number) {
   shown_.assign(text);
   FoldWhiteSpace(shown_);
@@ -265,20 +265,18 @@ bool TAllLinksScanner::FinishOutlinedLink(std::string_view text, long number) {
   DecodeEveryReference(link_.indexText);
   const bool permalink = settings_.Headings && IsPermalinkSign(link_.indexText);
   outline_->LinkText(text, permalink);
-  const TItemTerm* term = outline_->TermOfLink();
+  const std::string* term = outline_->TermOfLink();
   if (permalink) return true;
-  if (term == nullptr || !term->replacesLink) {
-    link_.displayName.clear();
-    AppendDisplayName(link_.displayName, page_.fileName, shown_);
-    if (IsNew() && !Tell(number)) return false;
-  }
-  if (term == nullptr) return true;
-  std::string shown;
-  AppendEscaped(shown, term->text);
-  shown.append(" \u2014 ").append(shown_);
   link_.displayName.clear();
-  AppendDisplayName(link_.displayName, page_.fileName, shown);
-  link_.indexText.assign(term->text);
+  if (term == nullptr) {
+    AppendDisplayName(link_.displayName, page_.fileName, shown_);
+  } else {
+    std::string shown;  // "TERM — LINK TEXT"
+    AppendEscaped(shown, *term);
+    shown.append(" \u2014 ").append(shown_);
+    AppendDisplayName(link_.displayName, page_.fileName, shown);
+    link_.indexText.assign(*term);
+  }
   return !IsNew() || Tell(number);
 }
 

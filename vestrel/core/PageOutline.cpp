@@ -176,7 +176,7 @@ void TPageOutline::ItemTag(std::string_view name, bool closing) {
   auto& top = levels_.back();
   if (NameIsAnyOf(name, {"ul", "ol", "dl"})) {
     if (!closing) {
-      if (top.collecting) SettleTerm(top);  // an item's text ends where its list begins
+      SettleTerm(top, true);  // an item's text ends where its nested list begins
       if (levels_.size() < kDeepestList)
         levels_.emplace_back();
       else
@@ -191,12 +191,12 @@ void TPageOutline::ItemTag(std::string_view name, bool closing) {
   if (levelsPastLimit_ > 0) return;
   const bool term = NameIs(name, "dt");
   if (closing) {
-    SettleTerm(top);
+    SettleTerm(top, false);
     if (!term) top = TLevel{};  // a <dt>'s term stays for its <dd>
     return;
   }
   if (NameIs(name, "dd")) {
-    SettleTerm(top);
+    SettleTerm(top, false);
     if (top.item != TItem::Term) top.term = {};
     top.item = TItem::Detail;
     return;
@@ -207,37 +207,31 @@ void TPageOutline::ItemTag(std::string_view name, bool closing) {
   termDropped_ = false;
 }
 
-void TPageOutline::SettleTerm(TLevel& level) {
+void TPageOutline::SettleTerm(TLevel& level, bool listFollows) {
   if (!level.collecting) return;
   level.collecting = false;
-  auto& text = level.term.text;
-  text.clear();
-  if (!termDropped_) text.swap(level.written);
+  auto& term = level.term;
+  term.clear();
+  if (!termDropped_) term.swap(level.written);
   level.written.clear();
-  DecodeEveryReference(text);
+  DecodeEveryReference(term);
   bool punctuated = false;
-  while (!text.empty()) {
-    const char last = text.back();
+  while (!term.empty()) {
+    const char last = term.back();
     if (last == ',' || last == ':')
       punctuated = true;
     else if (last != ';' && last != ' ')
       break;
-    text.pop_back();
+    term.pop_back();
   }
-  level.term.replacesLink = level.item == TItem::Term || punctuated;
+  if (level.item != TItem::Term && !punctuated && !listFollows) term.clear();
 }
 
-const TItemTerm* TPageOutline::TermOfLink() {
+const std::string* TPageOutline::TermOfLink() {
   if (!terms_) return nullptr;
-  auto& top = levels_.back();
-  if (levelsPastLimit_ == 0) SettleTerm(top);
-  for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
-    if (level->item == TItem::None || level->term.text.empty()) continue;
-    if (&*level == &top && levelsPastLimit_ == 0) return &top.term;
-    inherited_.text = level->term.text;  // an enclosing item's: always an index's shape
-    inherited_.replacesLink = true;
-    return &inherited_;
-  }
+  if (levelsPastLimit_ == 0) SettleTerm(levels_.back(), false);
+  for (auto level = levels_.rbegin(); level != levels_.rend(); ++level)
+    if (level->item != TItem::None && !level->term.empty()) return &level->term;
   return nullptr;
 }
 

@@ -11,14 +11,6 @@
 #include <string_view>
 #include <vector>
 
-// The term of a list item or definition term, for the links in it.
-struct TItemTerm {
-  std::string text;  // decoded, trailing blanks, "," ":" and ";" left out
-  // As book and member indexes write it (a <dt>, a "," or ":" before the link, or the
-  // term of an enclosing item): the term entry takes the place of the link's own.
-  bool replacesLink = false;
-};
-
 // Receives each heading with an id when its end tag is read.
 class THeadingSink {
  public:
@@ -43,9 +35,11 @@ class TPageOutline {
   void Anchor(std::string_view tag);
   // A link's text as written: part of the heading it stands in, unless `permalink`.
   void LinkText(std::string_view text, bool permalink);
-  // The term that a link found now is indexed under, or nullptr. The first link of an
-  // item ends the text of its term.
-  const TItemTerm* TermOfLink();
+  // The term (decoded) that a link found now is indexed under, or nullptr. The first
+  // link of an item ends the text of its term. An item's text is a term only when it
+  // is shaped as an index's: the text of a <dt>, a text that ends in "," or ":" (left
+  // out of the term), or one that a nested list follows; a list item of prose has none.
+  const std::string* TermOfLink();
 
  private:
   enum class TItem { None, Term, Detail, ListItem };
@@ -53,14 +47,14 @@ class TPageOutline {
     TItem item = TItem::None;
     bool collecting = false;  // the item's text before its first link is being read
     std::string written;      // that text as written
-    TItemTerm term;
+    std::string term;         // decoded; empty when the item has none
   };
 
   void Tag(std::string_view tag);
   void ItemTag(std::string_view name, bool closing);
   void HeadingTag(std::string_view tag, bool closing);
   void Text(std::string_view text);
-  void SettleTerm(TLevel& level);
+  void SettleTerm(TLevel& level, bool listFollows);
   void Append(std::string& text, std::string_view more, std::size_t longest, bool& dropped);
 
   const bool terms_;
@@ -76,7 +70,6 @@ class TPageOutline {
   std::string headingBefore_;  // of what was opened just before it
   std::string headingText_;
   bool termDropped_ = false;   // the item's text grew longer than a term
-  TItemTerm inherited_;        // the term of an enclosing item, for TermOfLink
 };
 
 // The value of attribute `name` (lower case) in the tag `tag`, any case; empty when
