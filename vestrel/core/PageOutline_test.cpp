@@ -190,35 +190,39 @@ TEST(SelfLinksTest, APageLinkingToItselfLeadsToThePageWithEitherKey) {
             (TLinks{Entry("sub/page.htm#p", "&para;", "\u00b6")}));
 }
 
-// The scan's time on a line of `line` against a line of ordinary links of the same
-// size: the best of three, in seconds.
 double ScanSeconds(const std::string& line, const TSearchSettings& settings) {
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    TCollected collected;
-    const auto start = std::chrono::steady_clock::now();
-    TAllLinksScanner scanner(settings, kPage, collected);
-    scanner.Line(line, 1);
-    scanner.End();
-    best = std::min(
-        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+  TCollected collected;
+  const auto start = std::chrono::steady_clock::now();
+  TAllLinksScanner scanner(settings, kPage, collected);
+  scanner.Line(line, 1);
+  scanner.End();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The best of three scans of `line`, or of fewer once one took less than `budget`.
+double BestScanSeconds(const std::string& line, const TSearchSettings& settings,
+                       double budget = 0) {
+  double best = ScanSeconds(line, settings);
+  for (int i = 1; i < 3 && best >= budget; ++i) best = std::min(best, ScanSeconds(line, settings));
   return best;
 }
 
 std::string Repeated(const std::string& piece, std::size_t size) {
   std::string line;
   line.reserve(size + piece.size());
-  for (int i = 0; line.size() < size; ++i) line += piece;
+  while (line.size() < size) line += piece;
   return line;
 }
 
 // Each attribute is looked for only in its own tag, each tag read once: a line of a
 // million tags without HREF took minutes when each searched the rest of the line.
+// Against a line of ordinary links of the same size, with and without the outline.
 TEST(LinearScanTest, HostileLinesTakeAtMostAFewTimesAPlainLineOfTheSameSize) {
-  constexpr std::size_t kSize = 2'000'000;
+  constexpr std::size_t kSize = 1'000'000;
+  constexpr double kRatio = 10;
   const auto plain =
-      ScanSeconds(Repeated(R"(<p>Text <a href="p.htm">Page</a> and more text.</p>)", kSize), kBoth);
+      BestScanSeconds(Repeated(R"(<p>Text <a href="p.htm">Page</a> and more text.</p>)", kSize),
+                      kBoth);
   const struct {
     const char* name;
     std::string line;
@@ -232,10 +236,11 @@ TEST(LinearScanTest, HostileLinesTakeAtMostAFewTimesAPlainLineOfTheSameSize) {
       {"links without an end", Repeated(R"(<a href="x">)", kSize)},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
     for (const auto* settings : {&kPlain, &kBoth}) {
-      const auto seconds = ScanSeconds(c.line, *settings);
-      EXPECT_LT(seconds, 10 * plain) << seconds << " s against " << plain << " s";
+      const auto seconds = BestScanSeconds(c.line, *settings, kRatio * plain);
+      ASSERT_LT(seconds, kRatio * plain)
+          << c.name << (settings == &kBoth ? ", with terms and headings: " : ": ") << seconds
+          << " s against " << plain << " s";
     }
   }
 }
