@@ -202,7 +202,8 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
   const auto tagEnd = FindText(search, settings_.LinkMiddle, tag);
   if (tagEnd == npos) return npos;
   const auto afterTag = tagEnd + settings_.LinkMiddle.size();
-  if (outline_) outline_->Anchor(line.substr(start, afterTag - start));
+  if (outline_ && MayHoldAnId(search.substr(start, afterTag - start)))
+    outline_->Anchor(line.substr(start, afterTag - start));
   const auto value = FindHrefValue(search, tag, tagEnd);
   // "<a name=...>": no link. The search goes on after the tag: any LinkStart inside it
   // has the same end and no HREF either.
@@ -239,6 +240,13 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
   }
   if (!excluded) FinishLink(line.substr(text, end - text), number);
   return std::max(end + settings_.LinkEnd.size(), start + 1);
+}
+
+// False when the tag (its search form) surely has no "id" or "name": most links have
+// neither, and reading every attribute of each cost a tenth of a Save.
+bool TAllLinksScanner::MayHoldAnId(std::string_view tag) const {
+  if (settings_.CaseSensitive) return true;  // the search form is not upper-cased
+  return FindText(tag, "ID") != npos || FindText(tag, "NAME") != npos;
 }
 
 bool TAllLinksScanner::FinishLink(std::string_view text, long number) {

@@ -78,6 +78,7 @@ class TAllLinksScanner : THeadingSink {
   bool FinishLink(std::string_view text, long number);
   void TellPageStart();
   bool FinishOutlinedLink(std::string_view text, long number);
+  bool MayHoldAnId(std::string_view tag) const;
   void SetTarget();
   bool IsNew();
   bool Tell(long number);

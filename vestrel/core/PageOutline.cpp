@@ -54,7 +54,9 @@ std::size_t SkipDigits(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-std::string_view AttributeValue(std::string_view tag, std::string_view name) {
+std::string_view AttributeValue(std::string_view tag, std::string_view name,
+                                std::string_view otherwise) {
+  std::string_view other;
   std::size_t i = 1;
   if (i < tag.size() && tag[i] == '/') ++i;
   while (i < tag.size() && IsNameCharacter(tag[i])) ++i;  // the tag's name
@@ -64,7 +66,7 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name) {
     while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/')
       ++i;
     const auto attribute = tag.substr(nameStart, i - nameStart);
-    if (attribute.empty()) return {};  // at ">"
+    if (attribute.empty()) break;  // at ">"
     while (i < tag.size() && IsBlank(tag[i])) ++i;
     std::string_view value;
     if (i < tag.size() && tag[i] == '=') {
@@ -84,8 +86,9 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name) {
       }
     }
     if (NameIs(attribute, name)) return value;
+    if (other.empty() && !otherwise.empty() && NameIs(attribute, otherwise)) other = value;
   }
-  return {};
+  return other;
 }
 
 bool IsPermalinkSign(std::string_view text) {
@@ -160,6 +163,10 @@ void TPageOutline::Tag(std::string_view tag) {
   std::size_t end = closing ? 2 : 1;
   while (end < tag.size() && IsNameCharacter(tag[end])) ++end;
   const auto name = tag.substr(closing ? 2 : 1, end - (closing ? 2 : 1));
+  // Most tags are none of those below ("p", "code", "span", "b", ...): told by their
+  // first letter.
+  const char first = name.empty() ? '\0' : AsciiLower(name[0]);
+  if (std::string_view("adhlosu").find(first) == npos) return;
   if (terms_ && NameIsAnyOf(name, {"li", "dt", "dd", "ul", "ol", "dl"})) {
     ItemTag(name, closing);
   } else if (headings_ && HeadingLevel(name) != 0) {
@@ -253,8 +260,7 @@ void TPageOutline::HeadingTag(std::string_view tag, bool closing) {
 
 void TPageOutline::Anchor(std::string_view tag) {
   if (!headings_) return;
-  auto id = AttributeValue(tag, "id");
-  if (id.empty()) id = AttributeValue(tag, "name");
+  const auto id = AttributeValue(tag, "id", "name");
   if (id.empty()) return;
   if (!inHeading_)
     pendingId_.assign(id);

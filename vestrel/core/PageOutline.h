@@ -72,9 +72,10 @@ class TPageOutline {
   bool termDropped_ = false;   // the item's text grew longer than a term
 };
 
-// The value of attribute `name` (lower case) in the tag `tag`, any case; empty when
-// the tag has none.
-std::string_view AttributeValue(std::string_view tag, std::string_view name);
+// The value of attribute `name` (lower case) in the tag `tag`, any case; when the tag
+// has none, that of `otherwise` (empty: none) or an empty view.
+std::string_view AttributeValue(std::string_view tag, std::string_view name,
+                                std::string_view otherwise = {});
 
 // True when a link text (decoded) is only a permalink sign or nothing: "¶", "#",
 // "§", "🔗", "".

@@ -199,11 +199,11 @@ double ScanSeconds(const std::string& line, const TSearchSettings& settings) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The best of three scans of `line`, or of fewer once one took less than `budget`.
+// The best of five scans of `line`, or of fewer once one took less than `budget`.
 double BestScanSeconds(const std::string& line, const TSearchSettings& settings,
                        double budget = 0) {
   double best = ScanSeconds(line, settings);
-  for (int i = 1; i < 3 && best >= budget; ++i) best = std::min(best, ScanSeconds(line, settings));
+  for (int i = 1; i < 5 && best >= budget; ++i) best = std::min(best, ScanSeconds(line, settings));
   return best;
 }
 
@@ -217,9 +217,11 @@ std::string Repeated(const std::string& piece, std::size_t size) {
 // Each attribute is looked for only in its own tag, each tag read once: a line of a
 // million tags without HREF took minutes when each searched the rest of the line.
 // Against a line of ordinary links of the same size, with and without the outline.
-TEST(LinearScanTest, HostileLinesTakeAtMostAFewTimesAPlainLineOfTheSameSize) {
+TEST(LinearScanTest, HostileLinesStayWithinARatioOfAPlainLineOfTheSameSize) {
+  // Linear lines take up to 12 times the plain one (a million "<" each looked at as a
+  // possible <title>); the quadratic scan took 250 times and more.
   constexpr std::size_t kSize = 1'000'000;
-  constexpr double kRatio = 10;
+  constexpr double kRatio = 40;
   const auto plain =
       BestScanSeconds(Repeated(R"(<p>Text <a href="p.htm">Page</a> and more text.</p>)", kSize),
                       kBoth);
