@@ -10,9 +10,13 @@
 // ways can read (no line longer than 2046 bytes), `wc -l`, the Save scanning every
 // link and the Save scanning one link a line. It prints the times, their ratios and
 // the Save's peak memory, once more over pages a tenth of the size: the memory must
-// not grow with the pages. Then the size of the index that scanning every link wrote,
-// and what writing that index alone costs: its bytes written anew, synced and renamed
-// over an old copy, the least any Save of it must do. Then Google Benchmark times
+// not grow with the pages. Over all pages, the Save with index terms and headings
+// (indexterms=1, headings=1) against the Save without them (goal: 1.3 at most), `wc -l`
+// and the floor. Then the size of the index that scanning every link wrote, and what
+// writing that index alone costs: its bytes written anew, synced and renamed over an
+// old copy, the least any Save of it must do. Then hostile one-line pages (a million
+// "<a>", 60,000 named anchors in 4.6 MB of minified text) against a page of ordinary
+// links of the same size: the scan must stay linear. Then Google Benchmark times
 // adding and sorting 10000 pages in the page list.
 
 #include <benchmark/benchmark.h>
@@ -27,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +42,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Scanning every link with index terms and headings, as the shipped settings do.
+const std::string kWithKeys = "alllinks=1\nindexterms=1\nheadings=1\n";
 
 struct TChildRun {
   double seconds = 0;     // wall time
@@ -171,6 +179,8 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
   const std::string oneLink = "alllinks=0\n";
 
   const auto wcAll = Best(WcCommand(all));
+  const auto saveKeys = Best(SaveCommand(folder / "big", kWithKeys, all));
+  const auto keysIndexBytes = fs::file_size(folder / "big" / "index.html");
   const auto saveAll = Best(SaveCommand(folder / "big", allLinks, all));
   // Kept aside: the Saves below write their own index in its place.
   const auto everyLinkIndex = folder / "big" / "every-link.html";
@@ -185,6 +195,9 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
   PrintRun("wc -l", wcAll);
   PrintRun("Save, every link", saveAll);
   PrintRatio("ratio Save / wc -l (goal: 2 at most)", saveAll, wcAll);
+  PrintRun("Save, terms and headings", saveKeys);
+  PrintRatio("ratio with / without (goal: 1.3)", saveKeys, saveAll);
+  PrintRatio("ratio with them / wc -l", saveKeys, wcAll);
   std::printf("The %zu pages both ways can read, %.1f MB:\n", readable.size(), MegaBytes(readable));
   PrintRun("wc -l", wcReadable);
   PrintRun("Save, every link", saveReadable);
@@ -203,6 +216,64 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
       "Writing that index anew, syncing it and renaming it over an old copy: %.3f s, "
       "%.2f x wc -l\n",
       floor, floor / wcAll.seconds);
+  std::printf(
+      "The Save against that floor: %.2f without terms and headings, %.2f with them "
+      "(their index %.1f MB)\n",
+      saveAll.seconds / floor, saveKeys.seconds / floor, static_cast<double>(keysIndexBytes) / 1e6);
+  fs::remove_all(folder);
+}
+
+// Writes `piece` over and over as one line of at least `bytes` bytes at `path`.
+std::string WriteOneLinePage(const fs::path& path, const std::string& head,
+                             const std::function<std::string(int)>& piece, std::size_t bytes) {
+  std::ofstream page(path, std::ios::binary);
+  std::size_t size = head.size();
+  page << head;
+  for (int i = 0; size < bytes; ++i) {
+    const auto text = piece(i);
+    page << text;
+    size += text.size();
+  }
+  page << "\n";
+  return path.string();
+}
+
+// One hostile page at a time, and a page of ordinary links of the same size: the Save
+// with terms and headings, each at its best of three.
+void CompareHostilePages() {
+  const fs::path folder =
+      fs::temp_directory_path() / ("vestrel-bench-hostile-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const struct {
+    const char* name;
+    std::function<std::string(int)> piece;
+    std::size_t bytes;
+  } pages[] = {
+      {"a million <a>", [](int) { return std::string("<a>"); }, 3'000'000},
+      {"60,000 named anchors in 4.6 MB",
+       [](int i) {
+         return "<p>" + std::string(60, 't') + " <a name=\"sec-" + std::to_string(i) +
+                "\"></a> more text of the section</p>";
+       },
+       4'600'000},
+  };
+  std::printf("Hostile one-line pages, the Save with terms and headings:\n");
+  for (const auto& p : pages) {
+    const auto hostile = WriteOneLinePage(folder / "hostile.htm", "", p.piece, p.bytes);
+    const auto plain = WriteOneLinePage(
+        folder / "plain.htm", "",
+        [](int i) {
+          return "<p>Text <a href=\"p" + std::to_string(i % 500) + ".htm\">Page " +
+                 std::to_string(i) + "</a> and more.</p>";
+        },
+        p.bytes);
+    const auto hostileRun = Best(SaveCommand(folder, kWithKeys, {hostile}));
+    const auto plainRun = Best(SaveCommand(folder, kWithKeys, {plain}));
+    std::printf("  %s, %.1f MB:\n", p.name, static_cast<double>(fs::file_size(hostile)) / 1e6);
+    PrintRun("Save of the hostile page", hostileRun);
+    PrintRun("Save of ordinary links", plainRun);
+    PrintRatio("ratio hostile / ordinary", hostileRun, plainRun);
+  }
   fs::remove_all(folder);
 }
 
@@ -256,6 +327,7 @@ int main(int argc, char** argv) {
       rest.push_back(argv[i]);
   }
   CompareWithWc(pages, kilobytes, oneLineEvery);
+  CompareHostilePages();
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
   benchmark::RunSpecifiedBenchmarks();

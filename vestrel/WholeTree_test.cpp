@@ -51,6 +51,13 @@ TEST(WholeTreeTest, TheShippedSettingsIndexAGeneratedTreeWhole) {
                        "my_indexs["),
             std::string::npos);
   EXPECT_NE(index.find("= \"the routine 0 \u2026 of class 13\";"), std::string::npos);
+  // The book index's terms and the sections' headings are entries; permalinks are not.
+  EXPECT_NE(index.find("= \"class5.html - term_0 \u2014 Section 0\";\nmy_indexs["),
+            std::string::npos);
+  EXPECT_NE(index.find("= \"term_0\";"), std::string::npos);
+  EXPECT_NE(index.find("class1.html#s0\";\nmy_linkname["), std::string::npos);
+  EXPECT_NE(index.find("= \"Section 0 of class 1\";"), std::string::npos);
+  EXPECT_EQ(Count(index, "&para;") + Count(index, "\u00b6"), 0u);
 }
 
 }  // namespace

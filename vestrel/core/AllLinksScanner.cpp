@@ -27,6 +27,21 @@ std::size_t FindTag(std::string_view line, std::string_view tag, std::size_t fro
   return npos;
 }
 
+// `text` as a display name writes text: "&", "<" and ">" as references, so that the
+// index page shows them as they are.
+void AppendEscaped(std::string& to, std::string_view text) {
+  for (const char c : text) {
+    if (c == '&')
+      to.append("&amp;");
+    else if (c == '<')
+      to.append("&lt;");
+    else if (c == '>')
+      to.append("&gt;");
+    else
+      to.push_back(c);
+  }
+}
+
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {
   while (i < text.size() && IsBlank(text[i])) ++i;
   return i;
@@ -36,8 +51,10 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i) {
 // and `to` (the end of the tag), with the blanks after the "=" skipped; npos if none.
 std::size_t FindHrefValue(std::string_view search, std::size_t from, std::size_t to) {
   constexpr std::string_view kHref = "HREF";  // in capitals, as the one-link scan has it
-  for (auto h = FindText(search, kHref, from); h != npos && h < to;
-       h = FindText(search, kHref, h + 1)) {
+  // Searched for up to the tag's end only (an HREF may overlap it, as before): looking
+  // further made a line of a million "<a>" take minutes.
+  const auto tag = search.substr(0, std::min(search.size(), to + kHref.size() - 1));
+  for (auto h = FindText(tag, kHref, from); h != npos && h < to; h = FindText(tag, kHref, h + 1)) {
     // "data-href" is another attribute; "<a/href" is read as browsers read it.
     if (h > from && !IsBlank(search[h - 1]) && search[h - 1] != '/') continue;
     auto i = SkipBlanks(search, h + kHref.size());
@@ -77,7 +94,10 @@ TAllLinksScanner::TAllLinksScanner(const TSearchSettings& settings, const TScann
     : settings_(settings),
       page_(page),
       sink_(sink),
-      startEndsInLetter_(!settings.LinkStart.empty() && IsAsciiLetter(settings.LinkStart.back())) {}
+      startEndsInLetter_(!settings.LinkStart.empty() && IsAsciiLetter(settings.LinkStart.back())) {
+  if (settings.IndexTerms || settings.Headings)
+    outline_.emplace(settings.IndexTerms, settings.Headings, static_cast<THeadingSink&>(*this));
+}
 
 std::size_t TAllLinksScanner::FindLinkStart(std::string_view search, std::size_t from) const {
   const auto& start = settings_.LinkStart;
@@ -98,18 +118,24 @@ bool TAllLinksScanner::Line(std::string_view line, long number) {
     AsciiUpper(line.data(), search_.data(), line.size());
     search = search_;
   }
+  number_ = number;
+  walked_ = 0;
+  if (outline_) outline_->LineBreak();
   std::size_t pos = 0;
   if (open_ != TOpen::None) pos = GoOn(line, search, number);
   while (pos < line.size() && !stopped_) {
     const auto start = FindLinkStart(search, pos);
+    const auto before = start == npos ? line.size() : start;
     if (!titleSettled_) {
-      const auto title = FindTag(line, "<title", pos, start == npos ? line.size() : start);
+      const auto title = FindTag(line, "<title", pos, before);
       if (title != npos) {
         pos = TakeTitle(line, title);
         continue;
       }
     }
-    if (start == npos) break;
+    if (outline_ && std::max(pos, walked_) < before)
+      outline_->Walk(line, std::max(pos, walked_), before);
+    if (start == npos || stopped_) break;
     pos = TakeLink(line, search, start, number);
   }
   return !stopped_;
@@ -175,8 +201,13 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
   const auto tag = start + std::max<std::size_t>(settings_.LinkStart.size(), 1);
   const auto tagEnd = FindText(search, settings_.LinkMiddle, tag);
   if (tagEnd == npos) return npos;
+  const auto afterTag = tagEnd + settings_.LinkMiddle.size();
+  if (outline_ && MayHoldAnId(search.substr(start, afterTag - start)))
+    outline_->Anchor(line.substr(start, afterTag - start));
   const auto value = FindHrefValue(search, tag, tagEnd);
-  if (value == npos || value == search.size()) return tag;  // "<a name=...>": no link
+  // "<a name=...>": no link. The search goes on after the tag: any LinkStart inside it
+  // has the same end and no HREF either.
+  if (value == npos || value == search.size()) return std::max(afterTag, tag);
   std::size_t from = value;
   std::size_t to;
   std::size_t after;
@@ -190,7 +221,10 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
     while (to < search.size() && !IsBlank(search[to]) && search[to] != '>') ++to;
     after = to;
   }
-  if (settings_.AddressPrefixes.BeginsAny(search.substr(from))) return after;
+  if (settings_.AddressPrefixes.BeginsAny(search.substr(from))) {
+    walked_ = afterTag;  // the rest of the tag is not the page's text
+    return after;
+  }
   const auto middle = FindText(search, settings_.LinkMiddle, after);
   if (middle == npos) return npos;
   const auto text = middle + settings_.LinkMiddle.size();
@@ -208,21 +242,83 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
   return std::max(end + settings_.LinkEnd.size(), start + 1);
 }
 
+// False when the tag (its search form) surely has no "id" or "name": most links have
+// neither, and reading every attribute of each cost a tenth of a Save.
+bool TAllLinksScanner::MayHoldAnId(std::string_view tag) const {
+  if (settings_.CaseSensitive) return true;  // the search form is not upper-cased
+  return FindText(tag, "ID") != npos || FindText(tag, "NAME") != npos;
+}
+
 bool TAllLinksScanner::FinishLink(std::string_view text, long number) {
-  link_.target.clear();
-  AppendLinkTarget(link_.target, address_, page_.relativeName);
+  SetTarget();
+  if (outline_) return FinishOutlinedLink(text, number);
   link_.indexText.assign(text);
   FoldWhiteSpace(link_.indexText);  // the text as written, folded
   link_.displayName.clear();
   AppendDisplayName(link_.displayName, page_.fileName, link_.indexText);
-  const std::hash<std::string_view> hash;
-  // Every display name of the page begins with its file name: the rest tells them apart.
-  const auto named = std::string_view(link_.displayName).substr(page_.fileName.size());
-  const auto key = hash(link_.target) * 31 + hash(named);
-  if (!seen_.Insert(key)) return true;  // given before: the first one stands
+  if (!IsNew()) return true;  // given before: the first one stands
   // Decoded from the folded text: no reference or tag holds white space, so folding
   // first changes nothing the decoding gives, and most texts then need no more folding.
   DecodeEveryReference(link_.indexText);
+  return Tell(number);
+}
+
+// A link when the outline is followed: under the term of its item in place of its own
+// entry (an index's link text is mostly a section's title, found by its heading and by
+// other links), and no entry when its text is only a permalink sign.
+bool TAllLinksScanner::FinishOutlinedLink(std::string_view text, long number) {
+  shown_.assign(text);
+  FoldWhiteSpace(shown_);
+  link_.indexText.assign(shown_);
+  DecodeEveryReference(link_.indexText);
+  const bool permalink = settings_.Headings && IsPermalinkSign(link_.indexText);
+  outline_->LinkText(text, permalink);
+  const std::string* term = outline_->TermOfLink();
+  if (permalink) return true;
+  link_.displayName.clear();
+  if (term == nullptr) {
+    AppendDisplayName(link_.displayName, page_.fileName, shown_);
+  } else {
+    std::string shown;  // "TERM — LINK TEXT"
+    AppendEscaped(shown, *term);
+    shown.append(" \u2014 ").append(shown_);
+    AppendDisplayName(link_.displayName, page_.fileName, shown);
+    link_.indexText.assign(*term);
+  }
+  return !IsNew() || Tell(number);
+}
+
+void TAllLinksScanner::SetTarget() {
+  link_.target.clear();
+  // With the outline followed, "" and "#" are the page itself; without it they keep
+  // the page's folder, as indexes written before have them.
+  if (outline_ && (address_.empty() || address_ == "#"))
+    link_.target.append(page_.relativeName);
+  else
+    AppendLinkTarget(link_.target, address_, page_.relativeName);
+}
+
+void TAllLinksScanner::Heading(std::string_view id, std::string_view text) {
+  link_.target.assign(page_.relativeName).append("#").append(id);
+  link_.indexText.assign(text);
+  DecodeEveryReference(link_.indexText);
+  TidyHeadingText(link_.indexText);
+  if (link_.indexText.empty()) return;
+  shown_.clear();
+  AppendEscaped(shown_, link_.indexText);
+  link_.displayName.clear();
+  AppendDisplayName(link_.displayName, page_.fileName, shown_);
+  if (IsNew()) Tell(number_);
+}
+
+bool TAllLinksScanner::IsNew() {
+  const std::hash<std::string_view> hash;
+  // Every display name of the page begins with its file name: the rest tells them apart.
+  const auto named = std::string_view(link_.displayName).substr(page_.fileName.size());
+  return seen_.Insert(hash(link_.target) * 31 + hash(named));
+}
+
+bool TAllLinksScanner::Tell(long number) {
   TellPageStart();
   if (!sink_.Link(link_, number)) stopped_ = true;
   return !stopped_;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PageOutline.h"
 #include "PageScanner.h"
 
 // Receives what a page gives, as soon as it is found.
@@ -47,8 +48,15 @@ inline constexpr std::size_t kLinkTextLongest = 64 * 1024;
 // "/" or ">" (so "<a" opens no link in "<abbr>"). After a link is taken or passed
 // over, the search goes on after it on the same line. When LinkMiddle is found and
 // LinkEnd is not, the text goes on over the following lines, each line break read
-// as a blank. A page gives each (target, text) once, the first time.
-class TAllLinksScanner {
+// as a blank. A page gives each (target, text) once, the first time. An attribute is
+// looked for only inside its own tag, and a tag without HREF is passed over whole:
+// the scan is linear in a line's length whatever the line holds.
+//
+// With IndexTerms or Headings set, the scan also follows the page's outline: a link
+// in a list item is indexed under the item's term ("TERM — LINK TEXT"), a heading
+// with an id is an entry of its own (and a link whose text is only a permalink sign
+// is none), and a link to "" or "#" leads to the page itself.
+class TAllLinksScanner : THeadingSink {
  public:
   // `settings` prepared by PrepareSearch; both arguments must outlive the scanner.
   TAllLinksScanner(const TSearchSettings& settings, const TScannedPage& page, TLinkSink& sink);
@@ -71,6 +79,12 @@ class TAllLinksScanner {
   void FinishTitle();
   bool FinishLink(std::string_view text, long number);
   void TellPageStart();
+  bool FinishOutlinedLink(std::string_view text, long number);
+  bool MayHoldAnId(std::string_view tag) const;
+  void SetTarget();
+  bool IsNew();
+  bool Tell(long number);
+  void Heading(std::string_view id, std::string_view text) override;
 
   const TSearchSettings& settings_;
   const TScannedPage& page_;
@@ -87,6 +101,10 @@ class TAllLinksScanner {
   THashSet seen_;  // hashes of the (target, display name) pairs given
   TLinkTriple link_;
   bool stopped_ = false;
+  std::optional<TPageOutline> outline_;  // with IndexTerms or Headings only
+  std::size_t walked_ = 0;  // where the outline goes on after a link passed over
+  long number_ = 0;         // of the line being scanned
+  std::string shown_;       // the text a display name shows, storage kept
 };
 
 struct TPageScan {

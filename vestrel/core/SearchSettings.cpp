@@ -31,6 +31,8 @@ TBlock ReadKeyLine(TSearchSettings& settings, std::string_view line) {
   // Tested after the six keys of older files, so a line holding one of them keeps
   // its meaning.
   if (HasKey("alllinks=1", line)) settings.AllLinks = true;
+  if (HasKey("indexterms=1", line)) settings.IndexTerms = true;
+  if (HasKey("headings=1", line)) settings.Headings = true;
   return TBlock::None;
 }
 

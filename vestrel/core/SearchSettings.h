@@ -20,6 +20,11 @@ struct TSearchSettings {
   // Scans every link of every line, of pages with lines of any length (a line that
   // contains "alllinks=1"). Off, a page line yields at most its first link.
   bool AllLinks = false;
+  // Scanning every link: the text before an item's first link in a list or definition
+  // list is a term that the item's links are indexed under ("indexterms=1").
+  bool IndexTerms = false;
+  // Scanning every link: headings with an id are entries of their own ("headings=1").
+  bool Headings = false;
 };
 
 // Reads setfind.ini at `path` into `settings` (CaseSensitive is set to false first);

@@ -205,6 +205,34 @@ TEST(SearchSettingsTest, AllLinksIsSetOnlyByALineNoEarlierTestTakes) {
   }
 }
 
+TEST(SearchSettingsTest, IndexTermsAndHeadingsAreSetEachByItsOwnLine) {
+  const struct {
+    const char* name;
+    std::string file;
+    bool terms;
+    bool headings;
+  } cases[] = {
+      {"neither", "alllinks=1\n", false, false},
+      {"both", "alllinks=1\nindexterms=1\nheadings=1\n", true, true},
+      {"terms only", "indexterms=1\nheadings=0\n", true, false},
+      {"headings only", "indexterms=0\nheadings=1\n", false, true},
+      {"on one line with alllinks", "alllinks=1 indexterms=1 headings=1\n", true, true},
+      {"comment lines", ";indexterms=1\n;headings=1\n", false, false},
+      {"an earlier test wins", "end=</a> headings=1\n", false, false},
+      {"lines of a block are entries", "..noifnamebegin..\nheadings=1\nindexterms=1\n", false,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    TSearchSettings settings;
+    TScriptedPrompter prompter;
+    ReadSearchSettings(settings, folder.Write("setfind.ini", c.file), prompter);
+    EXPECT_EQ(settings.IndexTerms, c.terms);
+    EXPECT_EQ(settings.Headings, c.headings);
+  }
+}
+
 TEST(SearchSettingsTest, MissingFileKeepsTheDefaultsAndSaysSo) {
   TTempFolder folder;
   TSearchSettings settings;
@@ -222,6 +250,8 @@ TEST(SearchSettingsTest, TheShippedFileHoldsTheDefaultsAndScansAllLinks) {
   EXPECT_TRUE(prompter.Messages().empty());
   ExpectSettings(settings, TSearchSettings{});
   EXPECT_TRUE(settings.AllLinks);
+  EXPECT_TRUE(settings.IndexTerms);
+  EXPECT_TRUE(settings.Headings);
 }
 
 }  // namespace

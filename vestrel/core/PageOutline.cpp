@@ -1,0 +1,298 @@
+#include "PageOutline.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "AsciiCase.h"
+#include "PageScanner.h"
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+// Lists nested deeper than this share the innermost kept one: a page of a million
+// "<ul>" must not hold a level for each.
+constexpr std::size_t kDeepestList = 64;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool IsNameCharacter(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
+
+bool HasNonBlank(std::string_view text) {
+  for (const char c : text)
+    if (!IsBlank(c)) return true;
+  return false;
+}
+
+// The position of `c` in [from, to) of `text`, or npos.
+std::size_t Find(std::string_view text, char c, std::size_t from, std::size_t to) {
+  if (from >= to) return npos;
+  const void* at = std::memchr(text.data() + from, c, to - from);
+  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : npos;
+}
+
+bool NameIs(std::string_view name, std::string_view lower) {
+  return name.size() == lower.size() && HoldsAtInAnyCase(name, 0, lower);
+}
+
+bool NameIsAnyOf(std::string_view name, std::initializer_list<std::string_view> lower) {
+  for (const auto l : lower)
+    if (NameIs(name, l)) return true;
+  return false;
+}
+
+// 1 to 6 for "h1" to "h6", else 0.
+int HeadingLevel(std::string_view name) {
+  if (name.size() != 2 || AsciiLower(name[0]) != 'h' || name[1] < '1' || name[1] > '6') return 0;
+  return name[1] - '0';
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  return i;
+}
+
+}  // namespace
+
+std::string_view AttributeValue(std::string_view tag, std::string_view name,
+                                std::string_view otherwise) {
+  std::string_view other;
+  std::size_t i = 1;
+  if (i < tag.size() && tag[i] == '/') ++i;
+  while (i < tag.size() && IsNameCharacter(tag[i])) ++i;  // the tag's name
+  while (i < tag.size()) {
+    while (i < tag.size() && (IsBlank(tag[i]) || tag[i] == '/')) ++i;
+    const auto nameStart = i;
+    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/')
+      ++i;
+    const auto attribute = tag.substr(nameStart, i - nameStart);
+    if (attribute.empty()) break;  // at ">"
+    while (i < tag.size() && IsBlank(tag[i])) ++i;
+    std::string_view value;
+    if (i < tag.size() && tag[i] == '=') {
+      ++i;
+      while (i < tag.size() && IsBlank(tag[i])) ++i;
+      std::size_t end;
+      if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
+        end = tag.find(tag[i], i + 1);
+        if (end == npos) end = tag.size();
+        value = tag.substr(i + 1, end - i - 1);
+        i = end + 1;
+      } else {
+        end = i;
+        while (end < tag.size() && !IsBlank(tag[end]) && tag[end] != '>') ++end;
+        value = tag.substr(i, end - i);
+        i = end;
+      }
+    }
+    if (NameIs(attribute, name)) return value;
+    if (other.empty() && !otherwise.empty() && NameIs(attribute, otherwise)) other = value;
+  }
+  return other;
+}
+
+bool IsPermalinkSign(std::string_view text) {
+  return text.empty() || text == "\u00b6" || text == "#" || text == "\u00a7" ||
+         text == "\U0001f517";
+}
+
+void TidyHeadingText(std::string& text) {
+  // A permalink sign written as text, not as a link's ("#" ends "C#": not taken).
+  for (bool cut = true; cut;) {
+    cut = false;
+    for (const std::string_view sign : {"\u00b6", "\u00a7", "\U0001f517", " "}) {
+      if (std::string_view(text).ends_with(sign)) {
+        text.resize(text.size() - sign.size());
+        cut = true;
+      }
+    }
+  }
+  // The section number: a dot in every one, so "A note" and "2023 releases" stay whole.
+  const bool lettered = !text.empty() && text[0] >= 'A' && text[0] <= 'Z';
+  std::size_t i = lettered ? 1 : SkipDigits(text, 0);
+  if (i == 0) return;
+  int parts = 0;  // the ".N" after the first part
+  while (i + 1 < text.size() && text[i] == '.' && text[i + 1] >= '0' && text[i + 1] <= '9') {
+    i = SkipDigits(text, i + 1);
+    ++parts;
+  }
+  const bool endsInDot = i < text.size() && text[i] == '.';
+  if (endsInDot) ++i;
+  // A letter needs a number after it ("A.2. "), a number alone its dot ("5. ").
+  if (parts == 0 && (lettered || !endsInDot)) return;
+  if (i >= text.size() || text[i] != ' ') return;
+  text.erase(0, i + 1);
+}
+
+TPageOutline::TPageOutline(bool terms, bool headings, THeadingSink& sink)
+    : terms_(terms), headings_(headings), sink_(sink) {}
+
+void TPageOutline::LineBreak() {
+  if (inHeading_) Append(headingText_, " ", kHeadingLongest, headingDropped_);
+  auto& top = levels_.back();
+  if (top.collecting) Append(top.written, " ", kTermLongest, termDropped_);
+}
+
+void TPageOutline::Walk(std::string_view line, std::size_t from, std::size_t to) {
+  std::size_t at = from;
+  if (insideTag_) {
+    const auto end = Find(line, '>', at, to);
+    if (end == npos) return;
+    insideTag_ = false;
+    at = end + 1;
+  }
+  // Each "<" begins a tag that ends at the next ">": text inside a tag is not searched
+  // for tags, so the walk stays linear whatever the line holds.
+  for (;;) {
+    const auto lt = Find(line, '<', at, to);
+    Text(line.substr(at, (lt == npos ? to : lt) - at));
+    if (lt == npos) return;
+    const auto gt = Find(line, '>', lt, to);
+    if (gt == npos) {
+      insideTag_ = to == line.size();
+      Tag(line.substr(lt, to - lt));
+      return;
+    }
+    Tag(line.substr(lt, gt + 1 - lt));
+    at = gt + 1;
+  }
+}
+
+void TPageOutline::Tag(std::string_view tag) {
+  const bool closing = tag.size() > 1 && tag[1] == '/';
+  std::size_t end = closing ? 2 : 1;
+  while (end < tag.size() && IsNameCharacter(tag[end])) ++end;
+  const auto name = tag.substr(closing ? 2 : 1, end - (closing ? 2 : 1));
+  // Most tags are none of those below ("p", "code", "span", "b", ...): told by their
+  // first letter.
+  const char first = name.empty() ? '\0' : AsciiLower(name[0]);
+  if (std::string_view("adhlosu").find(first) == npos) return;
+  if (terms_ && NameIsAnyOf(name, {"li", "dt", "dd", "ul", "ol", "dl"})) {
+    ItemTag(name, closing);
+  } else if (headings_ && HeadingLevel(name) != 0) {
+    HeadingTag(tag, closing);
+  } else if (headings_ && NameIsAnyOf(name, {"a", "section", "div"})) {
+    if (!closing)
+      Anchor(tag);
+    else if (!NameIs(name, "a"))
+      pendingId_.clear();  // the section or div ended before any heading
+  }
+}
+
+void TPageOutline::ItemTag(std::string_view name, bool closing) {
+  auto& top = levels_.back();
+  if (NameIsAnyOf(name, {"ul", "ol", "dl"})) {
+    if (!closing) {
+      SettleTerm(top, true);  // an item's text ends where its nested list begins
+      if (levels_.size() < kDeepestList)
+        levels_.emplace_back();
+      else
+        ++levelsPastLimit_;
+    } else if (levelsPastLimit_ > 0) {
+      --levelsPastLimit_;
+    } else if (levels_.size() > 1) {
+      levels_.pop_back();
+    }
+    return;
+  }
+  if (levelsPastLimit_ > 0) return;
+  const bool term = NameIs(name, "dt");
+  if (closing) {
+    SettleTerm(top, false);
+    if (!term) top = TLevel{};  // a <dt>'s term stays for its <dd>
+    return;
+  }
+  if (NameIs(name, "dd")) {
+    SettleTerm(top, false);
+    if (top.item != TItem::Term) top.term = {};
+    top.item = TItem::Detail;
+    return;
+  }
+  top = TLevel{};
+  top.item = term ? TItem::Term : TItem::ListItem;
+  top.collecting = true;
+  termDropped_ = false;
+}
+
+void TPageOutline::SettleTerm(TLevel& level, bool listFollows) {
+  if (!level.collecting) return;
+  level.collecting = false;
+  auto& term = level.term;
+  term.clear();
+  if (!termDropped_) term.swap(level.written);
+  level.written.clear();
+  DecodeEveryReference(term);
+  bool punctuated = false;
+  while (!term.empty()) {
+    const char last = term.back();
+    if (last == ',' || last == ':')
+      punctuated = true;
+    else if (last != ';' && last != ' ')
+      break;
+    term.pop_back();
+  }
+  if (level.item != TItem::Term && !punctuated && !listFollows) term.clear();
+}
+
+const std::string* TPageOutline::TermOfLink() {
+  if (!terms_) return nullptr;
+  if (levelsPastLimit_ == 0) SettleTerm(levels_.back(), false);
+  for (auto level = levels_.rbegin(); level != levels_.rend(); ++level)
+    if (level->item != TItem::None && !level->term.empty()) return &level->term;
+  return nullptr;
+}
+
+void TPageOutline::HeadingTag(std::string_view tag, bool closing) {
+  if (closing) {
+    if (!inHeading_) return;
+    inHeading_ = false;
+    const auto& id = headingId_.empty() ? headingBefore_ : headingId_;
+    if (!id.empty() && !headingDropped_) sink_.Heading(id, headingText_);
+    return;
+  }
+  inHeading_ = true;
+  headingDropped_ = false;
+  headingText_.clear();
+  headingId_.assign(AttributeValue(tag, "id"));
+  headingBefore_.swap(pendingId_);
+  pendingId_.clear();
+}
+
+void TPageOutline::Anchor(std::string_view tag) {
+  if (!headings_) return;
+  const auto id = AttributeValue(tag, "id", "name");
+  if (id.empty()) return;
+  if (!inHeading_)
+    pendingId_.assign(id);
+  else if (headingId_.empty())
+    headingId_.assign(id);
+}
+
+void TPageOutline::LinkText(std::string_view text, bool permalink) {
+  if (!inHeading_) {
+    if (HasNonBlank(text)) pendingId_.clear();
+  } else if (!permalink) {
+    Append(headingText_, text, kHeadingLongest, headingDropped_);
+  }
+}
+
+void TPageOutline::Text(std::string_view text) {
+  if (text.empty()) return;
+  if (inHeading_)
+    Append(headingText_, text, kHeadingLongest, headingDropped_);
+  else if (!pendingId_.empty() && HasNonBlank(text))
+    pendingId_.clear();
+  auto& top = levels_.back();
+  if (top.collecting && levelsPastLimit_ == 0) Append(top.written, text, kTermLongest, termDropped_);
+}
+
+void TPageOutline::Append(std::string& text, std::string_view more, std::size_t longest,
+                          bool& dropped) {
+  if (dropped) return;
+  if (text.size() + more.size() > longest) {
+    dropped = true;
+    text.clear();
+    return;
+  }
+  text.append(more);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// What the every-link scan follows of a page's structure when the settings ask for
+// index terms or headings: the items of lists and definition lists with the text
+// before their first link, and the headings with the id that names their place.
+// Fed the parts of each line that lie outside links, line after line; a term or a
+// heading may run over lines. Tags are told from text by their "<" and ">" on one
+// line, as the rest of the scan does: no HTML parsing.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Receives each heading with an id when its end tag is read.
+class THeadingSink {
+ public:
+  virtual ~THeadingSink() = default;
+  // `text` is the heading's text as written, permalink links left out.
+  virtual void Heading(std::string_view id, std::string_view text) = 0;
+};
+
+// A term or heading text longer than this is dropped: prose, not a name.
+inline constexpr std::size_t kTermLongest = 1024;
+inline constexpr std::size_t kHeadingLongest = 64 * 1024;
+
+class TPageOutline {
+ public:
+  TPageOutline(bool terms, bool headings, THeadingSink& sink);
+
+  // A new line begins: texts that run on get a blank.
+  void LineBreak();
+  // The part [from, to) of `line`, which holds no link.
+  void Walk(std::string_view line, std::size_t from, std::size_t to);
+  // The opening tag of a link or anchor, from its "<": its id may name a heading.
+  void Anchor(std::string_view tag);
+  // A link's text as written: part of the heading it stands in, unless `permalink`.
+  void LinkText(std::string_view text, bool permalink);
+  // The term (decoded) that a link found now is indexed under, or nullptr. The first
+  // link of an item ends the text of its term. An item's text is a term only when it
+  // is shaped as an index's: the text of a <dt>, a text that ends in "," or ":" (left
+  // out of the term), or one that a nested list follows; a list item of prose has none.
+  const std::string* TermOfLink();
+
+ private:
+  enum class TItem { None, Term, Detail, ListItem };
+  struct TLevel {  // a list, or the page outside every list
+    TItem item = TItem::None;
+    bool collecting = false;  // the item's text before its first link is being read
+    std::string written;      // that text as written
+    std::string term;         // decoded; empty when the item has none
+  };
+
+  void Tag(std::string_view tag);
+  void ItemTag(std::string_view name, bool closing);
+  void HeadingTag(std::string_view tag, bool closing);
+  void Text(std::string_view text);
+  void SettleTerm(TLevel& level, bool listFollows);
+  void Append(std::string& text, std::string_view more, std::size_t longest, bool& dropped);
+
+  const bool terms_;
+  const bool headings_;
+  THeadingSink& sink_;
+  std::vector<TLevel> levels_{1};
+  std::size_t levelsPastLimit_ = 0;  // lists nested deeper than kept
+  bool insideTag_ = false;           // a tag begun on an earlier line has not ended
+  std::string pendingId_;            // of an anchor, section or div just before
+  bool inHeading_ = false;
+  bool headingDropped_ = false;
+  std::string headingId_;      // on the heading or an anchor in it
+  std::string headingBefore_;  // of what was opened just before it
+  std::string headingText_;
+  bool termDropped_ = false;   // the item's text grew longer than a term
+};
+
+// The value of attribute `name` (lower case) in the tag `tag`, any case; when the tag
+// has none, that of `otherwise` (empty: none) or an empty view.
+std::string_view AttributeValue(std::string_view tag, std::string_view name,
+                                std::string_view otherwise = {});
+
+// True when a link text (decoded) is only a permalink sign or nothing: "¶", "#",
+// "§", "🔗", "".
+bool IsPermalinkSign(std::string_view text);
+
+// Leaves out a heading's leading section number ("2.3.1. ", "5. ", "A.2. ") and the
+// permalink signs at its end.
+void TidyHeadingText(std::string& text);

@@ -1,0 +1,250 @@
+// The every-link scan following a page's outline: index terms of list items and
+// definition terms, headings with ids, permalink signs and links to the page itself;
+// and the scan's time on hostile lines against a plain page of the same size.
+
+#include "PageOutline.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "AllLinksScanner.h"
+#include "CollectedLinks.h"
+
+// PrintTo(TLinkTriple) is in PageScanner_test.cpp, linked into the same test.
+
+namespace {
+
+using TLinks = std::vector<TLinkTriple>;
+using TLines = std::vector<std::string>;
+
+TSearchSettings Prepared(bool terms, bool headings) {
+  TSearchSettings settings;
+  settings.AllLinks = true;
+  settings.IndexTerms = terms;
+  settings.Headings = headings;
+  PrepareSearch(settings);
+  return settings;
+}
+
+const TSearchSettings kPlain = Prepared(false, false);
+const TSearchSettings kTerms = Prepared(true, false);
+const TSearchSettings kHeadings = Prepared(false, true);
+const TSearchSettings kBoth = Prepared(true, true);
+const TScannedPage kPage{"sub/page.htm", "page.htm"};
+
+TLinks Scan(const TLines& lines, const TSearchSettings& settings) {
+  return ScanLines(settings, lines, kPage).links;
+}
+
+// An entry whose display name shows `shown` after the page's file name.
+TLinkTriple Entry(const std::string& target, const std::string& shown, const std::string& index) {
+  return {target, "page.htm - " + shown, index};
+}
+
+struct TCase {
+  const char* name;
+  TLines lines;
+  TLinks links;
+};
+
+void ExpectCases(const std::vector<TCase>& cases, const TSearchSettings& settings) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Scan(c.lines, settings), c.links);
+  }
+}
+
+TEST(IndexTermsTest, AnItemsLinksAreIndexedUnderTheTextBeforeItsFirstLink) {
+  ExpectCases(
+      {
+          {"a book index: the term replaces the link's own entry",
+           {R"(<dl><dt>array_agg, <a href="func.html#F">Aggregate Functions</a></dt></dl>)"},
+           {Entry("sub/func.html#F", "array_agg \u2014 Aggregate Functions", "array_agg")}},
+          {"a term over lines, two links under it",
+           {"<dl><dt>", "  array_agg ,", R"(<a href="a.html">A</a>, <a href="b.html">B</a></dt>)"},
+           {Entry("sub/a.html", "array_agg \u2014 A", "array_agg"),
+            Entry("sub/b.html", "array_agg \u2014 B", "array_agg")}},
+          {"a members index: references and tags in the term",
+           {R"(<ul><li><code>operator&lt;&lt;()</code> : <a class="el" href="c.html#a1">)"
+            R"(std::map&lt;K&gt;</a>, <a href="d.html#a2">std::set</a></li></ul>)"},
+           {Entry("sub/c.html#a1", "operator&lt;&lt;() \u2014 std::map&lt;K&gt;", "operator<<()"),
+            Entry("sub/d.html#a2", "operator&lt;&lt;() \u2014 std::set", "operator<<()")}},
+          {"a generated index's <dt> without punctuation",
+           {R"(<dl><dt>os.path (module) <a href="lib/os.path.html#m">[1]</a></dt></dl>)"},
+           {Entry("sub/lib/os.path.html#m", "os.path (module) \u2014 [1]", "os.path (module)")}},
+          {"nested items without a text of their own take the enclosing item's term",
+           {"<ul><li>abs()", R"(<ul><li><a href="f.html#abs">built-in function</a></li>)",
+            R"(<li><a href="op.html#abs">(in module operator)</a></li></ul></li>)",
+            R"(<li><a href="x.html">exit()</a></li></ul>)"},
+           {Entry("sub/f.html#abs", "abs() \u2014 built-in function", "abs()"),
+            Entry("sub/op.html#abs", "abs() \u2014 (in module operator)", "abs()"),
+            Entry("sub/x.html", "exit()", "exit()")}},
+          {"a nested item with a text of its own has its own term",
+           {"<dl><dt>abs()</dt><dd><dl>", R"(<dt><a href="f.html">built-in</a></dt>)",
+            R"(<dt>of a vector: <a href="v.html">vectors</a></dt></dl></dd></dl>)"},
+           {Entry("sub/f.html", "abs() \u2014 built-in", "abs()"),
+            Entry("sub/v.html", "of a vector \u2014 vectors", "of a vector")}},
+          {"prose in a list item is no term",
+           {R"(<ul><li>The <a href="area.htm">Area function</a> of every figure</li>)",
+            R"(<li>Printing: see <a href="p.htm">Print</a></li></ul>)"},
+           {Entry("sub/area.htm", "Area function", "Area function"),
+            Entry("sub/p.htm", "Print", "Print")}},
+          {"a link after the item's end has no term; an item without text none either",
+           {R"(<ul><li>x: <a href="a.htm">A</a></li></ul><p><a href="b.htm">B</a></p>)",
+            R"(<ul><li><a href="c.htm">C</a></li></ul>)"},
+           {Entry("sub/a.htm", "x \u2014 A", "x"), Entry("sub/b.htm", "B", "B"),
+            Entry("sub/c.htm", "C", "C")}},
+          {"an item's term ends where a nested list begins",
+           {R"(<ul><li>outer<ul><li>inner: <a href="a.htm">A</a></li></ul></li></ul>)",
+            R"(<ul><li>outer<ul><li><a href="b.htm">B</a></li></ul></li></ul>)"},
+           {Entry("sub/a.htm", "inner \u2014 A", "inner"),
+            Entry("sub/b.htm", "outer \u2014 B", "outer")}},
+          {"a text too long for a term is prose",
+           {"<li>" + std::string(kTermLongest, 'x') + R"(: <a href="a.htm">A</a></li>)"},
+           {Entry("sub/a.htm", "A", "A")}},
+      },
+      kTerms);
+}
+
+TEST(HeadingsTest, AHeadingWithAnIdIsAnEntryLeadingToItsPlace) {
+  ExpectCases(
+      {
+          {"an id on the heading", {R"(<h2 id="intro">Introduction</h2><H3 ID=up>Upper</H3>)"},
+           {Entry("sub/page.htm#intro", "Introduction", "Introduction"),
+            Entry("sub/page.htm#up", "Upper", "Upper")}},
+          {"no id, no entry", {"<h2>Classes</h2>", "<h1 id=\"\">Empty id</h1>"}, {}},
+          {"a section's id; the section number and permalink left out",
+           {R"(<section id="os-path">)",
+            R"(<h1><span class="section-number">11.2. </span>os.path &mdash; Paths)"
+            R"(<a class="headerlink" href="#os-path" title="Permalink">&para;</a></h1>)"},
+           {Entry("sub/page.htm#os-path", "os.path \u2014 Paths", "os.path \u2014 Paths")}},
+          {"a div's id through divs without one; a '#' link as permalink",
+           {R"(<div class="sect1" id="arch"><div class="titlepage"><div><div>)",
+            R"(<h2 class="title">1.2. Architecture <a href="#arch" class="id_link">#</a></h2>)"},
+           {Entry("sub/page.htm#arch", "Architecture", "Architecture")}},
+          {"an anchor inside the heading",
+           {R"(<h2><a class="anchor" id="pub-methods"></a>Public Member Functions</h2>)"},
+           {Entry("sub/page.htm#pub-methods", "Public Member Functions",
+                  "Public Member Functions")}},
+          {"a named anchor just before; references in the text",
+           {R"(<a name="licence"></a>)", "<h3>Licence &amp; terms</h3>"},
+           {Entry("sub/page.htm#licence", "Licence &amp; terms", "Licence & terms")}},
+          {"text between an anchor and the heading",
+           {R"(<a name="x"></a><p>Some text</p><h3>Later</h3>)",
+            R"(<div id="y"><p>More</p></div><h3>Later still</h3>)"},
+           {}},
+          {"a heading over lines",
+           {R"(<h2 id="m">)", "  2.3.1.  Multi", "line </h2>"},
+           {Entry("sub/page.htm#m", "Multi line", "Multi line")}},
+          {"a link in a heading is an entry too, its text part of the heading's",
+           {R"(<h2 id="see"><a href="other.htm">Other page</a> notes</h2>)"},
+           {Entry("sub/other.htm", "Other page", "Other page"),
+            Entry("sub/page.htm#see", "Other page notes", "Other page notes")}},
+          {"numbers that are no section numbers",
+           {R"(<h2 id="y">2023 releases</h2><h2 id="n">A note</h2><h2 id="a">A.2. Tables</h2>)",
+            R"(<h2 id="v">5. Views</h2><h2 id="c">C#</h2>)"},
+           {Entry("sub/page.htm#y", "2023 releases", "2023 releases"),
+            Entry("sub/page.htm#n", "A note", "A note"),
+            Entry("sub/page.htm#a", "Tables", "Tables"), Entry("sub/page.htm#v", "Views", "Views"),
+            Entry("sub/page.htm#c", "C#", "C#")}},
+          {"a heading of a permalink sign only",
+           {R"(<h2 id="e"><a href="#e">&para;</a></h2><h2 id="f"> </h2>)"},
+           {}},
+          {"links whose text is only a permalink sign",
+           {R"(<a href="#x">&#182;</a><a href="#y">&sect;</a><a href="z.htm"></a>)",
+            R"(<a href="#w">)"
+            "\U0001f517"
+            R"(</a><a href="v.htm"> # </a><a href="u.htm">#1</a>)"},
+           {Entry("sub/u.htm", "#1", "#1")}},
+      },
+      kHeadings);
+}
+
+TEST(HeadingsTest, TermsAndHeadingsTogether) {
+  ExpectCases({{"a heading over an index",
+                {R"(<h2 id="A">A</h2><dl><dt>abs, <a href="f.html">Functions</a></dt></dl>)"},
+                {Entry("sub/page.htm#A", "A", "A"),
+                 Entry("sub/f.html", "abs \u2014 Functions", "abs")}}},
+              kBoth);
+}
+
+// Without either key the index is what it always was: "" the page's folder, "#" the
+// page with a bare "#", a permalink sign an entry, a list item's term nothing.
+TEST(SelfLinksTest, APageLinkingToItselfLeadsToThePageWithEitherKey) {
+  const TLines lines = {
+      R"(<a href="">This page</a><a href="#">Top</a><a href="#x">X</a><a href='?q'>Query</a>)"};
+  const TLinks mended = {Entry("sub/page.htm", "This page", "This page"),
+                         Entry("sub/page.htm", "Top", "Top"),
+                         Entry("sub/page.htm#x", "X", "X"), Entry("sub/?q", "Query", "Query")};
+  EXPECT_EQ(Scan(lines, kTerms), mended);
+  EXPECT_EQ(Scan(lines, kHeadings), mended);
+  EXPECT_EQ(Scan(lines, kPlain),
+            (TLinks{Entry("sub/", "This page", "This page"),
+                    Entry("sub/page.htm#", "Top", "Top"), Entry("sub/page.htm#x", "X", "X"),
+                    Entry("sub/?q", "Query", "Query")}));
+  EXPECT_EQ(Scan({R"(<ul><li>t: <a href="#p">&para;</a></li></ul><h2 id="h">H</h2>)"}, kPlain),
+            (TLinks{Entry("sub/page.htm#p", "&para;", "\u00b6")}));
+}
+
+double ScanSeconds(const std::string& line, const TSearchSettings& settings) {
+  TCollected collected;
+  const auto start = std::chrono::steady_clock::now();
+  TAllLinksScanner scanner(settings, kPage, collected);
+  scanner.Line(line, 1);
+  scanner.End();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The best of five scans of `line`, or of fewer once one took less than `budget`.
+double BestScanSeconds(const std::string& line, const TSearchSettings& settings,
+                       double budget = 0) {
+  double best = ScanSeconds(line, settings);
+  for (int i = 1; i < 5 && best >= budget; ++i) best = std::min(best, ScanSeconds(line, settings));
+  return best;
+}
+
+std::string Repeated(const std::string& piece, std::size_t size) {
+  std::string line;
+  line.reserve(size + piece.size());
+  while (line.size() < size) line += piece;
+  return line;
+}
+
+// Each attribute is looked for only in its own tag, each tag read once: a line of a
+// million tags without HREF took minutes when each searched the rest of the line.
+// Against a line of ordinary links of the same size, with and without the outline.
+TEST(LinearScanTest, HostileLinesStayWithinARatioOfAPlainLineOfTheSameSize) {
+  // Linear lines take up to 12 times the plain one (a million "<" each looked at as a
+  // possible <title>); the quadratic scan took 250 times and more.
+  constexpr std::size_t kSize = 1'000'000;
+  constexpr double kRatio = 40;
+  const auto plain =
+      BestScanSeconds(Repeated(R"(<p>Text <a href="p.htm">Page</a> and more text.</p>)", kSize),
+                      kBoth);
+  const struct {
+    const char* name;
+    std::string line;
+  } cases[] = {
+      {"<a> without HREF", Repeated("<a>", kSize)},
+      {"named anchors", Repeated(R"(<a name="section-anchor-0001"></a>)", kSize)},
+      {"openings without an end", Repeated("<a ", kSize) + ">"},
+      {"an HREF at the far end", Repeated("<a >", kSize) + R"(<a href="x">X</a>)"},
+      {"angle brackets only", Repeated("<", kSize) + ">"},
+      {"list items and headings", Repeated("<li><h2 id=x><ul>", kSize)},
+      {"links without an end", Repeated(R"(<a href="x">)", kSize)},
+  };
+  for (const auto& c : cases) {
+    for (const auto* settings : {&kPlain, &kBoth}) {
+      const auto seconds = BestScanSeconds(c.line, *settings, kRatio * plain);
+      ASSERT_LT(seconds, kRatio * plain)
+          << c.name << (settings == &kBoth ? ", with terms and headings: " : ": ") << seconds
+          << " s against " << plain << " s";
+    }
+  }
+}
+
+}  // namespace
