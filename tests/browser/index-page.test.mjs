@@ -152,7 +152,7 @@ test('the page opens with the search box focused and no results', async () => {
   await open(indexUrl);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'search');
   assert.deepEqual(await rows(), []);
-  assert.equal(await page.textContent('#summary'), '9 pages, 64 entries to search.');
+  assert.equal(await page.textContent('#summary'), '9 pages, 73 entries to search.');
 });
 
 test('typing lists one row per place whose index text holds every word, in any case', async () => {
@@ -283,7 +283,8 @@ test('the pages marked Index are listed by their titles, with their file names a
 
 test('markup, quotes and backslashes in link texts show as text and run nothing', async () => {
   const cases = [
-    ['unsafe', ['Unsafe <img src=x onerror=alert(1)> text']],
+    // The second is the heading of that section, an entry of its own.
+    ['unsafe', ['Unsafe <img src=x onerror=alert(1)> text', 'Unsafe texts']],
     // Written as tags in the page: the page shows their text, and so does the index.
     ['bold', ['Bold and italic words', 'The <b>Bold</b> example']],
     ['hello', ['Say "hello"', "Write 'Hello' in quotes"]],

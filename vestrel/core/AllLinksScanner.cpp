@@ -207,7 +207,7 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
   const auto value = FindHrefValue(search, tag, tagEnd);
   // "<a name=...>": no link. The search goes on after the tag: any LinkStart inside it
   // has the same end and no HREF either.
-  if (value == npos || value == search.size()) return std::max(afterTag, tag);
+  if (value == npos || value == search.size()) return afterTag;
   std::size_t from = value;
   std::size_t to;
   std::size_t after;
@@ -299,6 +299,7 @@ void TAllLinksScanner::SetTarget() {
 }
 
 void TAllLinksScanner::Heading(std::string_view id, std::string_view text) {
+  if (stopped_) return;
   link_.target.assign(page_.relativeName).append("#").append(id);
   link_.indexText.assign(text);
   DecodeEveryReference(link_.indexText);
