@@ -95,10 +95,11 @@ class TRememberedSettingsTest : public QObject {
       QVERIFY(SettingsFileRefusal().startsWith(path + QStringLiteral(": ")));
 
       QWidget window;
-      QVERIFY(!RestoreGeometry(window));
-      window.setGeometry(10, 20, 300, 200);
+      window.setGeometry(10, 20, 300 + static_cast<int>(kind.size()), 200);
       StoreGeometry(window);
-      QVERIFY(RestoreGeometry(window));  // for this run
+      QWidget next;
+      QVERIFY(RestoreGeometry(next));  // for this run
+      QCOMPARE(next.size(), window.size());
       Remember(QStringLiteral("folder"), QStringLiteral("/somewhere"));
       QCOMPARE(RememberedValue(QStringLiteral("folder")), QStringLiteral("/somewhere"));
       TTempFolder folder;

@@ -23,6 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using TPages = std::map<std::string, std::string>;  // name -> bytes
 
+// Each page of a run through the template "new": its line, and the empty line that
+// stands for the generated block of a template without one.
+const std::string kNewPage = "new\n\n";
+
 // Every file of the folder but the document, with what it holds.
 TPages PagesIn(const TTempFolder& folder) {
   TPages pages;
@@ -112,7 +116,7 @@ TEST_F(ExportJournalTest, ARenameThatFailsPutsEveryReplacedPageBack) {
   }
   ASSERT_TRUE(Export().Ok());
   EXPECT_EQ(PagesIn(folder).size(), 4u);
-  EXPECT_EQ(TTempFolder::Read(folder.File("T_Events.html")), "new\n");
+  EXPECT_EQ(TTempFolder::Read(folder.File("T_Events.html")), kNewPage);
 }
 
 // Killed before or after each rename: the folder holds a mix and the journal, and
@@ -142,7 +146,7 @@ TEST_F(ExportJournalTest, ARunCutShortBetweenItsRenamesIsUndoneByTheNextRun) {
         } else {
           ASSERT_TRUE(Export().Ok());
           EXPECT_EQ(PagesIn(folder).size(), 4u);
-          for (const auto& [name, bytes] : PagesIn(folder)) EXPECT_EQ(bytes, "new\n") << name;
+          for (const auto& [name, bytes] : PagesIn(folder)) EXPECT_EQ(bytes, kNewPage) << name;
         }
         EXPECT_TRUE(prompter.Messages().empty());
         // The earlier pages again, for the next case.

@@ -15,6 +15,7 @@
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
+#include "TemporaryFiles.h"
 #include "Unit1.h"
 
 namespace {
@@ -95,7 +96,9 @@ class TPreviewTest : public QObject {
     QCOMPARE(w.opened.size(), std::size_t(2));
     QCOMPARE(w.opened[1], w.opened[0]);
     QVERIFY(w.OpenedPage().find("first draft, second<BR>") != std::string::npos);
-    QCOMPARE(Contents(page.parent_path()).size(), std::size_t(1));  // no temporary file
+    // No temporary file: the page and the folder's lock file.
+    QCOMPARE(Contents(page.parent_path()).size(), std::size_t(2));
+    QVERIFY(Contents(page.parent_path()).contains(std::string(kFolderLockName)));
 
     QCOMPARE(Contents(w.documents.Path()), before);
     QCOMPARE(w.prompter.Messages(), std::vector<std::string>());

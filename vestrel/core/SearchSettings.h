@@ -15,8 +15,8 @@ struct TSearchSettings {
   std::vector<std::string> AddressExclusions;
   std::vector<std::string> NameExclusions;
   // The two lists for lookup while scanning; made by PrepareSearch (PageScanner.h).
-  TPrefixSet AddressPrefixes;
-  TPrefixSet NamePrefixes;
+  TPrefixSet AddressPrefixes{};
+  TPrefixSet NamePrefixes{};
   // Scans every link of every line, of pages with lines of any length (a line that
   // contains "alllinks=1"). Off, a page line yields at most its first link.
   bool AllLinks = false;

@@ -167,9 +167,10 @@ TEST(SearchSettingsTest, ReadsKeysAndBlocksAsTheFileSays) {
     EXPECT_EQ(ReadSearchSettings(settings, path, prompter), c.messages.empty());
     ExpectSettings(settings, {c.caseSensitive, c.start, c.middle, c.end, c.addresses, c.names});
     EXPECT_EQ(prompter.Messages(), c.messages);
-    if (!c.messages.empty())  // the line that stopped it, and why
+    if (!c.messages.empty()) {  // the line that stopped it, and why
       EXPECT_EQ(prompter.shown.front().detail,
                 path + ", line 2: the line is longer than 1022 bytes");
+    }
   }
 }
 
