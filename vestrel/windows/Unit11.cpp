@@ -288,6 +288,7 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  KeepOnScreen(*this);  // again: only now is the frame around the window known
   FormShow();
 }
 
