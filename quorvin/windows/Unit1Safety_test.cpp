@@ -301,16 +301,15 @@ class TForm1SafetyTest : public QObject {
     w.Show();
     const QRect area = w.form.screen()->availableGeometry();
     const QRect frame = w.form.frameGeometry();
-    QVERIFY2(area.contains(frame),
-             qPrintable(QStringLiteral("%1,%2 %3x%4 (minimum %5x%6) on %7x%8")
-                            .arg(frame.left())
-                            .arg(frame.top())
-                            .arg(frame.width())
-                            .arg(frame.height())
-                            .arg(w.form.minimumWidth())
-                            .arg(w.form.minimumHeight())
-                            .arg(area.width())
-                            .arg(area.height())));
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 (minimum %5x%6) on %7x%8")
+                                                  .arg(frame.left())
+                                                  .arg(frame.top())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())
+                                                  .arg(w.form.minimumWidth())
+                                                  .arg(w.form.minimumHeight())
+                                                  .arg(area.width())
+                                                  .arg(area.height())));
   }
 };
 
