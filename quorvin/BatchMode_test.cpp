@@ -160,6 +160,20 @@ TEST(BatchExportTest, FailuresPrintTheirMessageAndEndWithOne) {
   }
 }
 
+// A file of another kind is refused as the window refuses it: no page, no change.
+TEST(BatchExportTest, AFileOfAnotherKindIsRefused) {
+  TTempFolder folder;
+  const auto page = folder.Write("T.ini", "<html>\n<p>help</p>\n</html>\n");
+  folder.Write("t.html", "<p>t</p>\n");
+  const TProgramRun run = RunQuorvin({"--export", page, "--template", folder.File("t.html")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quorvin: " + page +
+                         " is not a class document: none of its lines holds a key of a class "
+                         "document\n");
+  EXPECT_EQ(PagesIn(folder.Path()), std::set<std::string>{"t.html"});
+  EXPECT_EQ(TTempFolder::Read(page), "<html>\n<p>help</p>\n</html>\n");
+}
+
 TEST(BatchExportTest, CommandLine) {
   const struct {
     TArgs args;

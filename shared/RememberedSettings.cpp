@@ -101,10 +101,10 @@ void KeepOnScreen(QWidget& window) {
   const QRect outside = window.frameGeometry();
   const QRect inside = window.geometry();
   const QMargins frame =
-      window.isVisible() ? QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
-                                    outside.right() - inside.right(),
-                                    outside.bottom() - inside.bottom())
-                         : QMargins();
+      window.isVisible()
+          ? QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                     outside.right() - inside.right(), outside.bottom() - inside.bottom())
+          : QMargins();
   const QSize room = area.size().shrunkBy(frame);
   window.resize(window.size().boundedTo(room).expandedTo(window.minimumSize()));
   const QRect outer = window.geometry() + frame;

@@ -157,12 +157,11 @@ class TRememberedSettingsTest : public QObject {
       QCOMPARE(window.size().width(), minimum.width());
       QCOMPARE(window.x(), area.left());
     } else {
-      QVERIFY2(area.contains(window.geometry()),
-               qPrintable(QStringLiteral("%1,%2 %3x%4")
-                              .arg(window.x())
-                              .arg(window.y())
-                              .arg(window.width())
-                              .arg(window.height())));
+      QVERIFY2(area.contains(window.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                .arg(window.x())
+                                                                .arg(window.y())
+                                                                .arg(window.width())
+                                                                .arg(window.height())));
       // Only as far as the screen makes it: a window that fits keeps its size.
       QCOMPARE(window.size(), geometry.size().boundedTo(area.size()));
     }

@@ -140,6 +140,15 @@ TEST_F(BatchModeTest, SettingsThatCannotBeReadWholeStopTheRunBeforeAnythingIsWri
   EXPECT_FALSE(fs::exists(Help() + "new.html"));
 }
 
+// An update of a page that holds no index is refused: the page keeps its bytes.
+TEST_F(BatchModeTest, AnUpdateOfAPageWithoutAnIndexIsRefused) {
+  const auto page = folder.Write("help/plain.html", "<html>\n<p>help</p>\n</html>\n");
+  const auto run = Run({"--update", page, "--settings", kSettings});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "vestrel: " + page + " holds no index: no update block\n");
+  EXPECT_EQ(TTempFolder::Read(page), "<html>\n<p>help</p>\n</html>\n");
+}
+
 TEST_F(BatchModeTest, AWrongCommandLineShowsTheUsageAndEndsWithTwo) {
   const struct {
     TArgs args;

@@ -95,8 +95,9 @@ bool ForEachLine(const TClassDocument& document, Visit&& visit) {
   return true;
 }
 
-// A line the file cannot give back as it is: too long to be read, or split by a line
-// break (a CR at the end would be taken for part of a CR LF line end).
+// A line the file cannot give back as it is: too long to be read, split by a line
+// break (a CR at the end would be taken for part of a CR LF line end), or holding a
+// NUL byte (Open takes such a file for another kind of file).
 std::optional<TSaveResult> FindUnwritableLine(const TClassDocument& document) {
   std::optional<TSaveResult> refusal;
   ForEachLine(document, [&](std::string_view key, std::string_view value, const auto& where) {
@@ -112,6 +113,11 @@ std::optional<TSaveResult> FindUnwritableLine(const TClassDocument& document) {
                             where() +
                                 " holds a line break, which a line of the document file "
                                 "cannot keep. Nothing was saved."};
+    } else if (value.find('\0') != std::string_view::npos) {
+      refusal = TSaveResult{TSaveStatus::NulByte,
+                            where() +
+                                " holds a NUL byte: a file with one is not opened as a class "
+                                "document. Nothing was saved."};
     }
     return !refusal;
   });
@@ -289,6 +295,9 @@ bool SaveDocument(TClassDocument& document, Prompter& prompter) {
       break;
     case TSaveStatus::LineBreak:
       prompter.Error("Line break in a text !!!", result.detail);
+      break;
+    case TSaveStatus::NulByte:
+      prompter.Error("NUL byte in a text !!!", result.detail);
       break;
     case TSaveStatus::CannotCreate:
       prompter.Error("Canot write !!!", result.detail);

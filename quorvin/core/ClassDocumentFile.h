@@ -18,6 +18,7 @@ enum class TSaveStatus {
   Saved,
   LineTooLong,   // a line would be longer than kMaxDocumentLine; nothing was touched
   LineBreak,     // a one-line text holds a line break; nothing was touched
+  NulByte,       // a text holds a NUL byte, which Open refuses; nothing was touched
   CannotCreate,  // the new file could not be created; nothing was touched
   WriteFailed,   // a write failed (a full disk, say); the old file is as it was
 };

@@ -281,6 +281,11 @@ TEST(ClassDocumentFileTest, SaveRefusesLinesTheFileCannotHoldBeforeTouchingIt) {
        "Line break in a text !!!", "The library holds a line break"},
       {"carriageReturnAtTheEnd", [](auto& d) { d.Functions.AddItem("F\r"); },
        "Line break in a text !!!", "The name of function 1 holds a line break"},
+      {"nulByteInTheIntroduction",
+       [](auto& d) {
+         d.Introduce = {"ok", std::string("a\0b", 3)};
+       },
+       "NUL byte in a text !!!", "Line 2 of the introduction holds a NUL byte"},
   };
   TTempFolder folder;
   const auto path = folder.Write("doc.ini", "old\n");

@@ -166,7 +166,8 @@ void TForm1::WatchChanges() {
   const auto changed = [this] {
     if (!showingDocument_) SetModified(true);
   };
-  for (auto* edit : {Edit1, Edit2, Edit3, Edit4}) connect(edit, &QLineEdit::textChanged, this, changed);
+  for (auto* edit : {Edit1, Edit2, Edit3, Edit4})
+    connect(edit, &QLineEdit::textChanged, this, changed);
   connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, changed);
   // The edit menu of the introduction offers the macro menu too: the keyboard
   // (Shift+F10, the menu key) reaches the macros where the mouse does.
@@ -344,6 +345,7 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  KeepOnScreen(*this);  // again: only now is the frame around the window known
   FormShow();
 }
 

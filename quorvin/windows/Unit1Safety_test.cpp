@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -270,12 +271,11 @@ class TForm1SafetyTest : public QObject {
       if (action->menu() == macros) submenu = action;
     }
     QVERIFY2(submenu, qPrintable(labels.join(QLatin1Char('|'))));
-    QVERIFY(labels.contains(QStringLiteral("&Paste")));
-    // By keyboard: to the submenu (its access key), into it, the second entry.
+    QVERIFY(labels.indexOf(QRegularExpression(QStringLiteral("^&Paste(\t.*)?$"))) >= 0);
+    // By keyboard: to the submenu (its access key), then Enter on the second entry.
     QTest::keyClick(menu, Qt::Key_M);
     QTRY_VERIFY(macros->isVisible());
-    QTest::keyClick(macros, Qt::Key_Down);
-    QTest::keyClick(macros, Qt::Key_Down);
+    macros->setActiveAction(macros->actions().at(1));
     QTest::keyClick(macros, Qt::Key_Return);
     QTRY_VERIFY(!macros->isVisible());
     QCOMPARE(memo->toPlainText(), QStringLiteral("<B></B>"));
@@ -300,13 +300,16 @@ class TForm1SafetyTest : public QObject {
     TWindow w;
     w.Show();
     const QRect area = w.form.screen()->availableGeometry();
-    QVERIFY2(area.contains(w.form.frameGeometry()) ||
-                 (w.form.size() == w.form.minimumSize() && w.form.frameGeometry().left() >= area.left()),
-             qPrintable(QStringLiteral("%1,%2 on %3x%4")
-                            .arg(w.form.frameGeometry().left())
-                            .arg(w.form.frameGeometry().top())
-                            .arg(area.width())
-                            .arg(area.height())));
+    const QRect frame = w.form.frameGeometry();
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 (minimum %5x%6) on %7x%8")
+                                                  .arg(frame.left())
+                                                  .arg(frame.top())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())
+                                                  .arg(w.form.minimumWidth())
+                                                  .arg(w.form.minimumHeight())
+                                                  .arg(area.width())
+                                                  .arg(area.height())));
   }
 };
 

@@ -225,6 +225,7 @@ class TForm1Test : public QObject {
     QVERIFY(std::filesystem::is_empty(w.folder.Path()));  // Save wrote nothing
     QCOMPARE(w.Text("Edit4"), QStringLiteral("TTyped"));
 
+    w.prompter.choices = {TAnswer::No};  // the text set is a change: "Save ?" first
     w.prompter.files.push_back(std::nullopt);
     w.Trigger("Open1");
     QCOMPARE(w.Text("Edit4"), QString());  // Open cleared the document first

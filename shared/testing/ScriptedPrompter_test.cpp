@@ -55,7 +55,10 @@ TEST(AskFileToSaveTest, AsksBeforeAFileIsReplaced) {
       {"a new file", {free}, {}, free, {"file"}},
       {"a file there, replaced", {taken}, {true}, taken, {"file", "question"}},
       {"a file there, another chosen", {taken, free}, {false}, free, {"file", "question", "file"}},
-      {"a file there, then cancelled", {taken, std::nullopt}, {false}, std::nullopt,
+      {"a file there, then cancelled",
+       {taken, std::nullopt},
+       {false},
+       std::nullopt,
        {"file", "question", "file"}},
       {"cancelled", {std::nullopt}, {}, std::nullopt, {"file"}},
   };

@@ -13,8 +13,8 @@
 #include <QTest>
 
 // The row names of ChangeText's ways.
-inline constexpr const char* kTextChangeWays[] = {"accessibleInsert", "accessibleSetText",
-                                                  "paste", "drop"};
+inline constexpr const char* kTextChangeWays[] = {"accessibleInsert", "accessibleSetText", "paste",
+                                                  "drop"};
 
 // A change of `control`'s text made `way`: through the accessibility interface (as
 // voice control and automation tools do), by a paste, or by a drop.
@@ -48,4 +48,3 @@ inline void ChangeText(QWidget* control, const QString& way) {
     QApplication::sendEvent(target, &drop);
   }
 }
-

@@ -70,11 +70,10 @@ TForm1::TForm1(const TFilePlaces& places, Prompter& prompter, QWidget* parent)
   CreateRightColumn(central);
   CreateBottomStrip(central);
   // No smaller than the strip and the column need: every control stays whole.
-  central->setMinimumSize(
-      std::max(bottomStrip_->minimumSizeHint().width(),
-               listArea_->minimumSizeHint().width() + kRightColumnWidth),
-      kBottomStripHeight + std::max(rightColumn_->minimumSizeHint().height(),
-                                    listArea_->minimumSizeHint().height()));
+  central->setMinimumSize(std::max(bottomStrip_->minimumSizeHint().width(),
+                                   listArea_->minimumSizeHint().width() + kRightColumnWidth),
+                          kBottomStripHeight + std::max(rightColumn_->minimumSizeHint().height(),
+                                                        listArea_->minimumSizeHint().height()));
   CreateMenus();
   chain_ = new TFolderChain(DriveComboBox1, DirectoryListBox1, FileListBox1, prompter_, this);
   // The folder of the last run, when it is still there.
@@ -288,6 +287,7 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  KeepOnScreen(*this);  // again: only now is the frame around the window known
   FormShow();
 }
 

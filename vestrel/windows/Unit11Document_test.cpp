@@ -168,6 +168,7 @@ class TDocumentCommandsTest : public QObject {
       cancelled = true;
     });
     fixture.prompter.files = {output};
+    fixture.prompter.answers = {true};  // replace the old index
     Click(form, "Button5");
     QVERIFY(cancelled);
     QCOMPARE(TTempFolder::Read(output), std::string("old index\n"));
@@ -468,8 +469,9 @@ class TDocumentCommandsTest : public QObject {
       QVERIFY(!form.IsModified());
       auto* field = Child<QLineEdit>(form, "Edit2");
       QTest::mouseClick(field, Qt::LeftButton);
-      field->setText(QStringLiteral("set by the program"));  // not typed: no change yet
-      QVERIFY(!form.IsModified());
+      // Set, not typed (as an assistive tool does): a change all the same.
+      field->setText(QStringLiteral("set by a tool"));
+      QVERIFY(form.IsModified());
       ClickRow(list, 1);
     }
     QVERIFY(form.IsModified());

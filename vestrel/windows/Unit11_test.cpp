@@ -107,13 +107,15 @@ class TMainWindowTest : public QObject {
     QTest::addColumn<QSize>("asked");
     QTest::addColumn<QSize>("got");
     QTest::newRow("larger") << QSize(800, 600) << QSize(800, 600);
-    QTest::newRow("below the minimum") << QSize(40, 60) << QSize(100, 100);
+    // Not below the size at which every control stays whole.
+    QTest::newRow("below the minimum") << QSize(40, 60) << QSize();
   }
   void areasFollowTheWindowSize() {
     QFETCH(QSize, asked);
     QFETCH(QSize, got);
     TVestrelFixture fixture;
     auto& form = fixture.Start();
+    if (!got.isValid()) got = form.minimumSize();
     form.resize(asked);
     QTRY_COMPARE(form.size(), got);
     const QWidget* central = form.centralWidget();
