@@ -197,7 +197,7 @@ void TScanAhead::ScanOne(TLane& lane, int k) {
   const auto result = end.scan.result;
   if ((result == TScanResult::CannotOpen || result == TScanResult::ReadError) && errno != 0)
     end.reason = SystemReason(errno);
-  if (!sink.Batch()) return;  // stopped
+  if (!sink.Batch() || stop_) return;  // stopped: the writer reads no more
   sink.Batch()->end = std::move(end);
   Hand(lane, std::move(sink.Batch()));
 }
