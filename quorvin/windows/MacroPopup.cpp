@@ -61,7 +61,7 @@ void TMacroPopup::PopupOver(QPlainTextEdit& memo, const QPoint& at) {
 }
 
 void TMacroPopup::OfferIn(QMenu& menu, QPlainTextEdit& memo) {
-  if (texts_.isEmpty()) return;
+  if (entries_.empty()) return;
   target_ = &memo;
   menu.addSeparator();
   menu.addMenu(this);
