@@ -99,6 +99,14 @@ std::size_t DeclarationEnd(const std::vector<TToken>& tokens) {
   return tokens.size();
 }
 
+// A member that a macro wrote (Q_OBJECT's) has no token of its name where it stands.
+bool NamedInPlace(const std::vector<TToken>& tokens, std::string_view name) {
+  if (name.starts_with("operator")) return true;
+  if (name.starts_with('~')) name.remove_prefix(1);
+  name = name.substr(0, name.find('<'));
+  return std::ranges::any_of(tokens, [name](const TToken& token) { return token.text == name; });
+}
+
 bool EndsWithDelete(const std::vector<TToken>& tokens, std::size_t end) {
   return end >= 2 && tokens[end - 1].text == "delete" && tokens[end - 2].text == "=";
 }
@@ -220,8 +228,7 @@ class TClassReader {
   TClassReader(CXTranslationUnit unit, CXCursor cursor) : unit_(unit), class_(cursor) {}
 
   void Read(TImportedClass& imported) {
-    className_ = Text(clang_getCursorSpelling(class_));
-    imported.name = className_;
+    imported.name = Text(clang_getCursorSpelling(class_));
     imported.introduction = DocCommentLines(Text(clang_Cursor_getRawCommentText(class_)));
     ReadPropertyLines();
     clang_visitChildren(
@@ -275,11 +282,7 @@ class TClassReader {
     TMember member{Text(clang_getCursorSpelling(cursor)), {}, {}, Offset(cursor)};
     if (IsOneOf(member.name, kQtMachinery) || member.name.starts_with("_")) return std::nullopt;
     const auto tokens = Tokens(unit_, clang_getCursorExtent(cursor));
-    const std::string_view bareName = std::string_view(member.name).substr(0, member.name.find('<'));
-    const bool named = std::ranges::any_of(tokens, [&](const TToken& t) {
-      return t.text == bareName || member.name.starts_with("operator") || t.text == "~";
-    });
-    if (!named) return std::nullopt;
+    if (!NamedInPlace(tokens, member.name)) return std::nullopt;
     const std::size_t end = function ? DeclarationEnd(tokens) : tokens.size();
     if (EndsWithDelete(tokens, end)) return std::nullopt;
     member.declaration = Joined(tokens, 0, end) + ";";
@@ -372,7 +375,6 @@ class TClassReader {
 
   CXTranslationUnit unit_;
   CXCursor class_;
-  std::string className_;
   bool signals_ = false;
   TItemCollector functions_, properties_, events_;
   std::map<std::string, TAccessor> getters_, setters_;
