@@ -9,6 +9,7 @@
 
 #include "FileReplacement.h"
 #include "LineFile.h"
+#include "SystemReason.h"
 
 namespace {
 
@@ -130,8 +131,7 @@ class TDocumentReader {
   bool Next() {
     ++number_;
     if (ReadLine(file_, false)) return true;
-    const bool error = file_.stream != nullptr && std::ferror(file_.stream);
-    return Fail(error ? "the file could not be read"
+    return Fail(ReadFailed(file_) ? "the file could not be read"
                       : "longer than " + std::to_string(kMaxDocumentLine) + " bytes");
   }
   std::string_view Line() const { return LineOf(file_); }
@@ -224,7 +224,7 @@ TSaveResult SaveToFile(const TClassDocument& document, const std::string& path) 
 
 TLoadResult LoadFromFile(TClassDocument& document, const std::string& path) {
   TDocumentReader reader(path);
-  if (!reader.Open()) return {TLoadStatus::CannotOpen, path + ": " + std::strerror(errno)};
+  if (!reader.Open()) return {TLoadStatus::CannotOpen, PathWithReason(path, errno)};
   while (!reader.AtEnd()) {
     if (!reader.Next() || !ReadKeyLine(reader, document)) return reader.Failure();
   }
