@@ -11,6 +11,7 @@
 #include "FileReplacement.h"
 #include "FolderListing.h"
 #include "LineFile.h"
+#include "SystemReason.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ class TDocumentReader {
       if (!Line().empty()) content_ = true;
       return true;
     }
-    const bool error = file_.stream != nullptr && std::ferror(file_.stream);
+    const bool error = ReadFailed(file_);
     // The buffer keeps the first kMaxDocumentLine bytes of a line too long.
     if (!error && std::memchr(file_.buffer, '\0', kMaxDocumentLine) != nullptr) return Foreign();
     return Fail(error ? "the file could not be read"
@@ -258,7 +259,7 @@ TSaveResult SaveToFile(const TClassDocument& document, const std::string& path) 
 
 TLoadResult LoadFromFile(TClassDocument& document, const std::string& path) {
   TDocumentReader reader(path);
-  if (!reader.Open()) return {TLoadStatus::CannotOpen, path + ": " + std::strerror(errno)};
+  if (!reader.Open()) return {TLoadStatus::CannotOpen, PathWithReason(path, errno)};
   while (!reader.AtEnd()) {
     if (!reader.Next() || !ReadKeyLine(reader, document)) return reader.Failure();
   }

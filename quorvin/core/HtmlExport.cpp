@@ -15,6 +15,7 @@
 #include "HtmlEscape.h"
 #include "LineFile.h"
 #include "LineFormat.h"
+#include "SystemReason.h"
 
 namespace {
 
@@ -92,11 +93,6 @@ TPagePaths PagePaths(const TClassDocument& document, const std::string& outputFo
 
 TExportResult Failed(TExportFailure failure, std::string detail) {
   return {failure, std::move(detail)};
-}
-
-// The path and the reason the system gave for the error `code` (none when 0).
-std::string WithReason(const std::string& path, int code) {
-  return code == 0 ? path : path + ": " + std::strerror(code);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -205,7 +201,7 @@ class TExportRun {
   // folder in the page's place is found now, not when every page has been written.
   static TReplaceResult Start(TPage& page) {
     std::error_code ignored;
-    if (std::filesystem::is_directory(page.path, ignored)) return {WithReason(page.path, EISDIR)};
+    if (std::filesystem::is_directory(page.path, ignored)) return {PathWithReason(page.path, EISDIR)};
     page.replacement.emplace(page.path);
     auto started = page.replacement->Open(page.file);
     if (!started) page.replacement.reset();
@@ -229,7 +225,7 @@ class TExportRun {
     }
     TemplateFile.maximum = kLineMaximum;
     if (TemplateFile.name.empty()) return Failed(efTemplate, "no template is selected");
-    if (!OpenRead(TemplateFile)) return Failed(efTemplate, WithReason(TemplateFile.name, errno));
+    if (!OpenRead(TemplateFile)) return Failed(efTemplate, PathWithReason(TemplateFile.name, errno));
     ClassPage.path = paths_.classPage;
     ClassPage.title = HtmlEscaped(classTitle, TApostrophe::Kept);
     if (auto started = Start(ClassPage); !started) return Failed(efClassPage, started.error);
@@ -280,7 +276,7 @@ class TExportRun {
   TExportResult WriteOutcome() {
     for (TPage* page : pages_)
       if (page->writeError != 0)
-        return Failed(TExportFailure::efWrite, WithReason(page->path, page->writeError));
+        return Failed(TExportFailure::efWrite, PathWithReason(page->path, page->writeError));
     return {};
   }
 

@@ -12,8 +12,6 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
 // The first `tag` ("<title" or "</title", lower case) at or after `from` and before
 // `to`, in any case, that a blank, "/" or ">" follows (or the line's end).
 std::size_t FindTag(std::string_view line, std::string_view tag, std::size_t from, std::size_t to) {

@@ -265,6 +265,40 @@ TEST(PageLineReaderTest, ALineAcrossManyReadBlocksComesBackWhole) {
   EXPECT_EQ(line, "z");
 }
 
+// A line at the limit whose end falls on the boundary of two read blocks.
+TEST(PageLineReaderTest, ALineAtItsLimitAcrossTwoReadBlocks) {
+  constexpr std::size_t kLongest = TBlockLineReader::kBlockSize - 1;
+  const std::string full(kLongest, 'x');
+  const struct {
+    const char* name;
+    std::string file;
+    std::vector<std::size_t> sizes;  // of the lines read, each all 'x' but a last "z"
+    TPageLineReader::TRead last;
+  } cases[] = {
+      {"CR ends the first block, LF begins the next", full + "\r\nz", {kLongest, 1},
+       TPageLineReader::TRead::End},
+      {"LF begins the next block", full + "\nz", {kLongest, 1}, TPageLineReader::TRead::End},
+      {"a last line at the limit", full, {kLongest}, TPageLineReader::TRead::End},
+      {"one byte more before the LF", full + "x\nz", {}, TPageLineReader::TRead::TooLong},
+      {"one byte more before the CR LF", full + "x\r\nz", {}, TPageLineReader::TRead::TooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    TPageLineReader reader(kLongest);
+    ASSERT_TRUE(reader.Open(folder.Write("page.htm", c.file)));
+    std::vector<std::size_t> sizes;
+    std::string line;
+    auto read = TPageLineReader::TRead::Line;
+    while ((read = reader.Next(line)) == TPageLineReader::TRead::Line) {
+      EXPECT_EQ(line.find_first_not_of(line.size() == 1 ? 'z' : 'x'), std::string::npos);
+      sizes.push_back(line.size());
+    }
+    EXPECT_EQ(sizes, c.sizes);
+    EXPECT_EQ(read, c.last);
+  }
+}
+
 TEST(PageLineReaderTest, OnlyRegularFilesOpen) {
   TTempFolder folder;
   TPageLineReader reader;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "ByteVector.h"
+#include "ScanText.h"
 
 namespace {
 
@@ -93,8 +94,6 @@ std::size_t NamedReference(std::string_view text, std::size_t at, std::string& o
   return i + 1;
 }
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
 TByteMarks WhiteIn(TByteVector bytes) {
   return (bytes == ' ') | (bytes == '\t') | (bytes == '\n') | (bytes == '\r') | (bytes == '\f');
 }
@@ -104,7 +103,7 @@ TByteMarks WhiteIn(TByteVector bytes) {
 std::size_t FirstFold(std::string_view text) {
   const auto size = text.size();
   if (size == 0) return 0;
-  if (IsWhite(text.front()) || IsWhite(text.back())) return 0;
+  if (IsBlank(text.front()) || IsBlank(text.back())) return 0;
   // From here on the last byte is no white space, and each place has one after it.
   if (size >= 17) {
     for (std::size_t i = 0;; i += 16) {
@@ -119,7 +118,7 @@ std::size_t FirstFold(std::string_view text) {
     }
   }
   for (std::size_t p = 0; p + 1 < size; ++p)
-    if (IsWhite(text[p]) && (text[p] != ' ' || IsWhite(text[p + 1]))) return p;
+    if (IsBlank(text[p]) && (text[p] != ' ' || IsBlank(text[p + 1]))) return p;
   return size;
 }
 
@@ -164,7 +163,7 @@ void FoldWhiteSpace(std::string& text) {
   if (to == text.size()) return;
   bool blank = to == 0 || text[to - 1] == ' ';  // drops the leading white space
   for (const char c : std::string_view(text).substr(to)) {
-    if (IsWhite(c)) {
+    if (IsBlank(c)) {
       if (!blank) text[to++] = ' ';
       blank = true;
     } else {

@@ -14,13 +14,10 @@
 
 namespace {
 
-// The texts after which an HTML parser would leave the script or stay in it
-// ("<!--" then "<script" keeps it in the script to the page's end), compared in
-// lower case; `at` holds a '<'.
+// True when script markup begins at `at`, which holds a '<'.
 bool StartsScriptMarkup(std::string_view text, std::size_t at) {
-  static constexpr std::string_view kMarkups[] = {"</script", "<script", "<!--"};
-  return std::any_of(std::begin(kMarkups), std::end(kMarkups),
-                     [&](std::string_view markup) { return HoldsAtInAnyCase(text, at, markup); });
+  return std::any_of(std::begin(kScriptMarkups), std::end(kScriptMarkups),
+                     [&](const auto& markup) { return HoldsAtInAnyCase(text, at, markup.text); });
 }
 
 // The escape of the character at `i` when it needs one, else nothing. A backslash
@@ -56,9 +53,9 @@ void AppendJsEscapedPlain(std::string& out, std::string_view text, char quote) {
 
 // AppendJsEscapedPlain, sixteen bytes at a time: only the bytes that may need an
 // escape are looked at one by one. Every byte of every value a Save writes is tested
-// here: a Save of 400 generated pages of 30 KB (12.4 MB, a link every 125 bytes),
-// scanning every link, ran 32 % fewer instructions with it than with the plain form
-// (callgrind: 722 M against 1,066 M).
+// here: a Save of 400 generated pages of 30 KB (a link every 125 bytes), scanning every
+// link, ran 32 % fewer instructions with it than with the plain form, measured with
+// callgrind when it came in: commit 67ae0eb has the counts.
 void AppendJsEscaped(std::string& out, std::string_view text, char quote) {
   const auto q = static_cast<unsigned char>(quote);
   std::size_t from = 0;

@@ -32,6 +32,18 @@ inline constexpr std::string_view kFileNames = "//filenames=";
 inline constexpr std::string_view kAll[] = {kIndex, kLink, kLinkName, kLinkToFiles, kFileNames};
 }  // namespace IndexKey
 
+// The texts after which an HTML parser would leave the page's script or stay in it
+// ("<!--" then "<script" keeps it in the script to the page's end), in lower case and
+// alike in any case. A literal escapes every one; a "//" line that Open reads, written
+// as it stands, must not hold one that acts alone: "<script" acts only after a "<!--",
+// which such a line cannot hold.
+struct TScriptMarkup {
+  std::string_view text;
+  bool actsAlone;
+};
+inline constexpr TScriptMarkup kScriptMarkups[] = {
+    {"<!--", true}, {"</script", true}, {"<script", false}};
+
 // `text` escaped to stand between two `quote` characters in a JavaScript string
 // literal: backslashes doubled, the quote and line breaks escaped, and "</script",
 // "<script" (in any case) and "<!--" written "<\/script", "<\script" and "<\!--", so

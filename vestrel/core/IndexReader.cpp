@@ -13,6 +13,7 @@
 #include "FolderListing.h"
 #include "IndexBlock.h"
 #include "IndexLineFile.h"
+#include "SystemReason.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class TIndexRead {
     if (!OpenRead(file_)) {
       const int error = errno;
       failure_ = TSaveMessage{TSaveMessageKind::CannotOpen,
-                              error ? file_.name + ": " + std::strerror(error) : file_.name,
+                              PathWithReason(file_.name, error),
                               {}};
       return false;
     }

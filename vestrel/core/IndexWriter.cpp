@@ -14,6 +14,7 @@
 #include "IndexLineFile.h"
 #include "PageScanner.h"
 #include "ScanAhead.h"
+#include "SystemReason.h"
 #include "WorkFolder.h"
 
 namespace fs = std::filesystem;
@@ -21,20 +22,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // The detail of a failure of the system: the file and the system's reason.
-std::string SystemDetail(const std::string& path) {
-  const int error = errno;
-  return error == 0 ? path : path + ": " + std::strerror(error);
-}
+std::string SystemDetail(const std::string& path) { return PathWithReason(path, errno); }
 
 // What a "//" line must not hold: it would end the page's script there, or make the
 // line two.
-std::optional<std::string_view> ScriptBreaker(std::string_view text) {
+std::optional<std::string> ScriptBreaker(std::string_view text) {
   if (text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos)
     return "a line break";
   if (text.find("\xE2\x80\xA8") != std::string_view::npos) return "U+2028";
   if (text.find("\xE2\x80\xA9") != std::string_view::npos) return "U+2029";
-  if (text.find("<!--") != std::string_view::npos) return "\"<!--\"";
-  if (ContainsInAnyCase(text, "</script")) return "\"</script\"";
+  for (const auto& [markup, actsAlone] : kScriptMarkups)
+    if (actsAlone && ContainsInAnyCase(text, markup)) return "\"" + std::string(markup) + "\"";
   return std::nullopt;
 }
 
@@ -343,7 +341,7 @@ class TIndexSave {
     });
     switch (result) {
       case TScanResult::CannotOpen:
-        Note(TSaveMessageKind::PageCannotOpen, path, errno ? std::strerror(errno) : "");
+        Note(TSaveMessageKind::PageCannotOpen, path, errno ? SystemReason(errno) : "");
         return true;  // the page keeps its own triple; the Save goes on
       case TScanResult::ReadError:
       case TScanResult::TooLong:

@@ -2,20 +2,18 @@
 // Reads a page one line at a time, whatever the length of its lines: a line is held
 // whole, in memory bounded by the line itself, up to a limit (64 MiB by default).
 
-#include <memory>
 #include <string>
+
+#include "BlockLineReader.h"
 
 // The longest page line read: one byte less than 64 MiB.
 inline constexpr std::size_t kPageLineLongest = 64 * 1024 * 1024 - 1;
 
 class TPageLineReader {
  public:
-  enum class TRead {
-    Line,     // `line` holds the next line, without its line end (LF or CR LF)
-    End,      // the page has no more lines
-    TooLong,  // the line is longer than the limit; the rest of the page is not read
-    Error,    // the file could not be read
-  };
+  // Line: `line` holds the next line; End, TooLong, Error: the page is closed, the
+  // rest of it is not read.
+  using TRead = TBlockLineReader::TRead;
 
   explicit TPageLineReader(std::size_t longest = kPageLineLongest) : longest_(longest) {}
   TPageLineReader(const TPageLineReader&) = delete;
@@ -31,14 +29,8 @@ class TPageLineReader {
   long LineNumber() const { return lineNumber_; }
 
  private:
-  // False at the end of the file or on an error (`failed_` then set).
-  bool Refill();
-
   std::size_t longest_;
   int fd_ = -1;  // read a block at a time, without a stream's buffer between
-  std::unique_ptr<char[]> block_;
-  std::size_t blockPos_ = 0;
-  std::size_t blockEnd_ = 0;
+  TBlockLineReader lines_;
   long lineNumber_ = 0;
-  bool failed_ = false;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 
 #include "AsciiCase.h"
@@ -56,9 +55,9 @@ void DecodeSixEntitiesPlain(std::string& text) {
 }
 
 // DecodeSixEntitiesPlain, searching only for the entities whose second letter follows
-// an '&' in the text. A Save of 200 generated pages of 20 KB (4.3 MB, a link every
-// 100 bytes) ran 4 % fewer instructions with it (callgrind: 134.9 M against 140.3 M
-// scanning one link a line, 326.2 M against 342.7 M scanning every link).
+// an '&' in the text. A Save of 200 generated pages of 20 KB (a link every 100 bytes)
+// ran 4 % fewer instructions with it, measured with callgrind when it came in: commit
+// eac9844 has the counts.
 void DecodeSixEntities(std::string& text) {
   // Only a replacement can make an entity appear, so the set is taken anew after one.
   unsigned maybe = EntitiesMaybeIn(text);
@@ -154,9 +153,6 @@ std::optional<TLinkTriple> ScanLine(const TSearchSettings& settings, std::string
 TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
                      const TScannedPage& page,
                      const std::function<bool(const TLinkTriple&)>& yield) {
-  // A folder opens as a file here but reads as an error: it is no page.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return TScanResult::CannotOpen;
   TIndexLineFile file(path);
   if (!OpenRead(file)) return TScanResult::CannotOpen;
   // One search form and one link for every line: no allocation per line or per link.

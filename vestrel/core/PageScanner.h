@@ -16,7 +16,8 @@
 struct TLinkTriple {
   std::string target;       // the address as seen from the index file's folder
   std::string displayName;  // page file name, " - ", link text; double quotes made apostrophes
-  std::string indexText;    // DecodeLinkText of the link text
+  std::string indexText;    // DecodeLinkText of the link text; DecodeEveryReference of it
+                            // when every link is scanned
   bool operator==(const TLinkTriple&) const = default;
 };
 

@@ -157,7 +157,7 @@ void TScanAhead::End() {
 }
 
 int TScanAhead::Threads() {
-  // As many as there are cores: the writer's share of the work is small, and a thread
+  // As many as there are cores, up to 8: the writer's share of the work is small, and a thread
   // that waits for it sleeps.
   const auto cores = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores, 1, 8);

@@ -5,6 +5,11 @@
 #include <string_view>
 #include <vector>
 
+// HTML's white space: space, tab, LF, CR and FF.
+inline bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
 // text.find(what, from), without a call to compare the rest at every place where the
 // first byte stands: most "<" of a page begin no link, and the second byte tells.
 std::size_t FindText(std::string_view text, std::string_view what, std::size_t from = 0);

@@ -376,26 +376,18 @@ void TForm1::Addall1Click() {
   AddFiles(files);
 }
 
-void TForm1::Button2Click() {
+void TForm1::ChangeSelectedPage(bool (TPageListModel::*change)()) {
   const QScopedValueRollback changing(changingList_, true);
-  if (!pageModel_->RemovePage()) return;
+  if (!(pageModel_->*change)()) return;
   FollowSelection();
   SetModified(true);
 }
 
-void TForm1::Button4Click() {
-  const QScopedValueRollback changing(changingList_, true);
-  if (!pageModel_->MovePageUp()) return;
-  FollowSelection();
-  SetModified(true);
-}
+void TForm1::Button2Click() { ChangeSelectedPage(&TPageListModel::RemovePage); }
 
-void TForm1::Button3Click() {
-  const QScopedValueRollback changing(changingList_, true);
-  if (!pageModel_->MovePageDown()) return;
-  FollowSelection();
-  SetModified(true);
-}
+void TForm1::Button4Click() { ChangeSelectedPage(&TPageListModel::MovePageUp); }
+
+void TForm1::Button3Click() { ChangeSelectedPage(&TPageListModel::MovePageDown); }
 
 void TForm1::Button8Click() {
   if (!prompter_.Question("Will be delete all coments and checked \"index\"\n Sort ?")) return;

@@ -82,6 +82,9 @@ class TForm1 : public QMainWindow {
   void FormShow();
 
   void AddFiles(const std::vector<std::string>& paths);
+  // Remove, Up and Down: `change` applied to the selected page; when it changed the
+  // list, the selection followed and the document marked modified.
+  void ChangeSelectedPage(bool (TPageListModel::*change)());
   void ShowSelectedEntry();
   // The list's selection and the shown entry follow the page list's selection.
   void FollowSelection();

@@ -5,7 +5,8 @@
 //   npm pack entities@2.2.0 && tar xzf entities-2.2.0.tgz
 //   node make-entity-table.mjs package/lib/maps/entities.json > ../HtmlEntityTable.inc
 //
-// The table is sorted by name in byte order, for a binary search.
+// The table is sorted by name in byte order; CharacterReferences.cpp finds a name in it
+// through a hash.
 import { readFileSync } from "node:fs";
 
 const map = JSON.parse(readFileSync(process.argv[2], "utf8"));

@@ -12,8 +12,6 @@ class TAboutBox : public QDialog {
   Q_OBJECT
 
  public:
-  // Hands a web address to the desktop without waiting for it.
-
   // `opener` defaults to the desktop's handler for web addresses.
   explicit TAboutBox(QWidget* parent = nullptr, TUrlOpener opener = OpenOnDesktop);
 

@@ -40,9 +40,9 @@ constexpr bool ContainsInAnyCase(std::string_view text, std::string_view lower) 
 // the form that AsciiUpper must agree with.
 void AsciiUpperPlain(const char* from, char* to, std::size_t size);
 // The same, eight bytes at a time: every line a Save scans for links passes through
-// here once. A Save of 200 generated pages of 20 KB (4 MB, a link every 100 bytes)
-// ran 8 % fewer instructions with it than with the plain form (callgrind: 290.8 M
-// against 316.3 M scanning every link, 194.4 M against 219.9 M one link a line).
+// here once. A Save of 200 generated pages of 20 KB (a link every 100 bytes) ran 8 %
+// fewer instructions with it than with the plain form, measured with callgrind when it
+// came in: commit 3f57096 has the counts.
 void AsciiUpper(const char* from, char* to, std::size_t size);
 inline void AsciiUpper(std::string& text) { AsciiUpper(text.data(), text.data(), text.size()); }
 

@@ -12,12 +12,6 @@
 
 #include "DecimalNumber.h"
 
-namespace {
-
-constexpr std::size_t kBlockSize = 64 * 1024;
-
-}  // namespace
-
 TLineFile::~TLineFile() { Close(*this); }
 
 // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one for ever.
@@ -52,18 +46,19 @@ bool Attach(TLineFile& file, int fd, const char* mode) {
 // The block as the stream's buffer: a Save writes tens of megabytes, and the stream's
 // own buffer of a few kilobytes would make a system call of every few lines.
 void UseBlockForWriting(TLineFile& file) {
-  if (!file.block) file.block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-  std::setvbuf(file.stream, file.block.get(), _IOFBF, kBlockSize);
+  constexpr std::size_t kSize = TBlockLineReader::kBlockSize;
+  if (!file.writeBlock) file.writeBlock = std::make_unique_for_overwrite<char[]>(kSize);
+  std::setvbuf(file.stream, file.writeBlock.get(), _IOFBF, kSize);
 }
 
 }  // namespace
 
 bool OpenRead(TLineFile& file) {
   file.length = 0;
-  file.blockPos = file.blockEnd = 0;
-  file.metEnd = false;
   // Binary mode: line ends are handled here, the same on every platform.
-  return Attach(file, OpenRegularFile(file.name), "rb");
+  if (!Attach(file, OpenRegularFile(file.name), "rb")) return false;
+  file.lines.Start(fileno(file.stream));
+  return true;
 }
 
 bool CreateNew(TLineFile& file) {
@@ -87,7 +82,9 @@ bool Close(TLineFile& file) {
   return ok;
 }
 
-bool AtEnd(const TLineFile& file) { return file.stream == nullptr || file.metEnd; }
+bool AtEnd(const TLineFile& file) { return file.stream == nullptr || file.lines.MetEnd(); }
+
+bool ReadFailed(const TLineFile& file) { return file.lines.Failed(); }
 
 namespace {
 
@@ -96,57 +93,19 @@ bool Fail(TLineFile& file, bool closeOnFailure) {
   return false;
 }
 
-// Reads the next block of the file; false at the end of the file or on an error.
-bool Refill(TLineFile& file) {
-  if (!file.block) file.block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-  file.blockPos = 0;
-  file.blockEnd = std::fread(file.block.get(), 1, kBlockSize, file.stream);
-  return file.blockEnd > 0;
-}
-
 }  // namespace
 
 bool ReadLine(TLineFile& file, bool closeOnFailure) {
   file.length = 0;
   if (file.stream == nullptr || file.buffer == nullptr || file.maximum < 1) return false;
-  // The buffer holds at most `maximum` characters here: a line's text of up to
-  // maximum - 1 characters and the CR that may stand before its LF.
-  const auto room = static_cast<std::size_t>(file.maximum);
-  std::size_t i = 0;
-  bool lineEnd = false;
-  while (!lineEnd) {
-    if (file.blockPos == file.blockEnd && !Refill(file)) {
-      file.metEnd = true;
-      if (std::ferror(file.stream)) {
-        file.buffer[std::min(i, room - 1)] = '\0';
-        return Fail(file, closeOnFailure);
-      }
-      break;
-    }
-    const char* from = file.block.get() + file.blockPos;
-    const std::size_t available = file.blockEnd - file.blockPos;
-    const void* lf = std::memchr(from, '\n', available);
-    const std::size_t take =
-        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : available;
-    if (i + take > room) {  // too long, whatever line end follows
-      std::memcpy(file.buffer + i, from, std::min(take, room - i));
-      file.buffer[room - 1] = '\0';
-      return Fail(file, closeOnFailure);
-    }
-    std::memcpy(file.buffer + i, from, take);
-    i += take;
-    file.blockPos += take;
-    if (lf) {
-      ++file.blockPos;
-      lineEnd = true;
-    }
-  }
-  if (lineEnd && i > 0 && file.buffer[i - 1] == '\r') --i;  // CR LF ends a line as LF does
-  if (i >= room) {
-    file.buffer[room - 1] = '\0';
-    return Fail(file, closeOnFailure);
-  }
-  file.length = file.commentRule && i > 0 && file.buffer[0] == ';' ? 0 : static_cast<int>(i);
+  std::string_view line;
+  const auto read = file.lines.Next(static_cast<std::size_t>(file.maximum) - 1, line);
+  // What was read stays in the buffer after a failure too.
+  if (!line.empty()) std::memcpy(file.buffer, line.data(), line.size());
+  file.buffer[line.size()] = '\0';
+  using TRead = TBlockLineReader::TRead;
+  if (read == TRead::TooLong || read == TRead::Error) return Fail(file, closeOnFailure);
+  file.length = file.commentRule && line.starts_with(';') ? 0 : static_cast<int>(line.size());
   file.buffer[file.length] = '\0';
   return true;
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "BlockLineReader.h"
+
 struct TLineFile {
   TLineFile() = default;
   TLineFile(const TLineFile&) = delete;
@@ -32,13 +34,11 @@ struct TLineFile {
   // per-record choice, so one reader never changes what another sees.
   bool commentRule = true;
 
-  // Reading goes through a block of the file at a time: lines are found with one
-  // scan for the line end instead of one library call per character. Writing uses
-  // the same block as the stream's buffer; it outlives the stream, which Close ends.
-  std::unique_ptr<char[]> block;
-  std::size_t blockPos = 0;
-  std::size_t blockEnd = 0;
-  bool metEnd = false;  // a read has met the end of the file
+  // Reading goes a block of the file at a time, past the stream's own buffer.
+  TBlockLineReader lines;
+  // Writing uses a block of its own as the stream's buffer; it outlives the stream,
+  // which Close ends.
+  std::unique_ptr<char[]> writeBlock;
 };
 
 // The descriptor of the regular file `name`, opened for reading; -1 with errno set
@@ -59,6 +59,8 @@ bool CreateNew(TLineFile& file);
 bool Close(TLineFile& file);
 // True once a read has met the end of the file (not when the last line was read).
 bool AtEnd(const TLineFile& file);
+// True once a read has failed: ReadLine's false was no line too long.
+bool ReadFailed(const TLineFile& file);
 
 // Reads one line into the buffer, terminated, without its line end. False on a
 // read error or a line of `maximum` characters or more; the buffer then keeps the

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "FolderListing.h"
+#include "SystemReason.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ std::string NewFilePrefix(const std::string& target) {
 }
 
 TReplaceResult Failure(const std::string& path, int error) {
-  return {path + ": " + std::strerror(error)};
+  return {PathWithReason(path, error)};
 }
 
 }  // namespace

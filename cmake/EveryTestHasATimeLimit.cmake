@@ -1,0 +1,46 @@
+# cmake -DCTEST=ctest -P EveryTestHasATimeLimit.cmake, in the build folder: fails,
+# naming them, when tests of the build have no TIMEOUT of their own (a test that hangs
+# would hang the whole run).
+
+execute_process(COMMAND ${CTEST} --show-only=json-v1
+                OUTPUT_VARIABLE json RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "ctest --show-only=json-v1 failed: ${result}")
+endif()
+
+# True in `out` when the test at `index` has a TIMEOUT property.
+function(has_time_limit index out)
+  set(${out} FALSE PARENT_SCOPE)
+  string(JSON properties ERROR_VARIABLE none GET "${json}" tests ${index} properties)
+  if(none)
+    return()
+  endif()
+  string(JSON count LENGTH "${properties}")
+  if(count EQUAL 0)
+    return()
+  endif()
+  math(EXPR last "${count} - 1")
+  foreach(p RANGE ${last})
+    string(JSON key GET "${properties}" ${p} name)
+    if(key STREQUAL "TIMEOUT")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+string(JSON count LENGTH "${json}" tests)
+math(EXPR last "${count} - 1")
+set(unlimited "")
+foreach(t RANGE ${last})
+  has_time_limit(${t} limited)
+  if(NOT limited)
+    string(JSON name GET "${json}" tests ${t} name)
+    list(APPEND unlimited ${name})
+  endif()
+endforeach()
+if(unlimited)
+  list(JOIN unlimited ", " names)
+  message(FATAL_ERROR "tests without a time limit (TIMEOUT): ${names}")
+endif()
+message(STATUS "${count} tests, each with a time limit")
