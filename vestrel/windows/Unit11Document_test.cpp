@@ -182,7 +182,7 @@ class TDocumentCommandsTest : public QObject {
   void cancelIsHeardInsideALongPage() {
     TVestrelFixture fixture({"a.htm", "b.htm"});
     fixture.program.Write("setfind.ini", "alllinks=1\n");
-    fixture.pages.Write("a.htm", std::string(20'000'000, '\n'));
+    fixture.pages.Write("a.htm", std::string(60'000'000, '\n'));  // a second or so to scan
     auto& form = fixture.Start();
     const auto output = fixture.pages.Write("index.html", "old index\n");
     Child<QAction>(form, "Addall1")->trigger();
@@ -190,7 +190,7 @@ class TDocumentCommandsTest : public QObject {
     int pageWhenCancelled = -1;
     QTimer::singleShot(0, [&] {
       // Clicked from the event loop a while after the first page began.
-      QTimer::singleShot(300, [&] {
+      QTimer::singleShot(150, [&] {
         auto* progress = form.findChild<QProgressDialog*>(QStringLiteral("SaveProgress"));
         QVERIFY(progress && progress->isVisible());
         pageWhenCancelled = progress->value();
@@ -198,6 +198,7 @@ class TDocumentCommandsTest : public QObject {
       });
     });
     fixture.prompter.files = {output};
+    fixture.prompter.answers = {true};  // replace the old index
     Click(form, "Button5");
     QCOMPARE(pageWhenCancelled, 0);
     QCOMPARE(TTempFolder::Read(output), std::string("old index\n"));
