@@ -168,7 +168,9 @@ void TPageOutline::Tag(std::string_view tag) {
   const char first = name.empty() ? '\0' : AsciiLower(name[0]);
   if (std::string_view("adhlosu").find(first) == npos) return;
   if (terms_ && NameIsAnyOf(name, {"li", "dt", "dd", "ul", "ol", "dl"})) {
-    ItemTag(name, closing);
+    // An item with an id is a declaration that links point into (a function's
+    // signature in an API reference, its types linked), not an index's entry.
+    ItemTag(name, closing, !closing && !AttributeValue(tag, "id").empty());
   } else if (headings_ && HeadingLevel(name) != 0) {
     HeadingTag(tag, closing);
   } else if (headings_ && NameIsAnyOf(name, {"a", "section", "div"})) {
@@ -179,7 +181,7 @@ void TPageOutline::Tag(std::string_view tag) {
   }
 }
 
-void TPageOutline::ItemTag(std::string_view name, bool closing) {
+void TPageOutline::ItemTag(std::string_view name, bool closing, bool declaration) {
   auto& top = levels_.back();
   if (NameIsAnyOf(name, {"ul", "ol", "dl"})) {
     if (!closing) {
@@ -210,7 +212,7 @@ void TPageOutline::ItemTag(std::string_view name, bool closing) {
   }
   top = TLevel{};
   top.item = term ? TItem::Term : TItem::ListItem;
-  top.collecting = true;
+  top.collecting = !declaration;
   termDropped_ = false;
 }
 

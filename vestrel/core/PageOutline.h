@@ -51,7 +51,7 @@ class TPageOutline {
   };
 
   void Tag(std::string_view tag);
-  void ItemTag(std::string_view name, bool closing);
+  void ItemTag(std::string_view name, bool closing, bool declaration);
   void HeadingTag(std::string_view tag, bool closing);
   void Text(std::string_view text);
   void SettleTerm(TLevel& level, bool listFollows);

@@ -103,6 +103,10 @@ TEST(IndexTermsTest, AnItemsLinksAreIndexedUnderTheTextBeforeItsFirstLink) {
             R"(<ul><li>outer<ul><li><a href="b.htm">B</a></li></ul></li></ul>)"},
            {Entry("sub/a.htm", "inner \u2014 A", "inner"),
             Entry("sub/b.htm", "outer \u2014 B", "outer")}},
+          {"a declaration's <dt> (it has an id) gives no term to the types linked in it",
+           {R"(<dl><dt class="sig" id="c.PyObject_New">TYPE *PyObject_New(TYPE, )"
+            R"(<a href="t.html#PyTypeObject">PyTypeObject</a> *type)</dt></dl>)"},
+           {Entry("sub/t.html#PyTypeObject", "PyTypeObject", "PyTypeObject")}},
           {"a text too long for a term is prose",
            {"<li>" + std::string(kTermLongest, 'x') + R"(: <a href="a.htm">A</a></li>)"},
            {Entry("sub/a.htm", "A", "A")}},
