@@ -39,25 +39,28 @@ TPages PagesIn(const TTempFolder& folder) {
 
 // The renames of a run, counted; the call `failAt` fails as an immutable page would,
 // or ends the process (before or after its rename) as a crash would.
-struct TRenames {
+struct TRenamePlan {
   int failAt = -1;
   int crashAt = -1;
   bool crashAfter = false;
-  int calls = 0;
+};
 
-  TRenameCall Call() {
-    return [this](const char* from, const char* to) {
-      const int call = calls++;
-      if (call == failAt) {
-        errno = EPERM;
-        return -1;
-      }
-      if (call == crashAt && !crashAfter) _exit(9);
-      const int renamed = std::rename(from, to);
-      if (call == crashAt) _exit(9);
-      return renamed;
-    };
+class TRenames : public TReplacementCalls {
+ public:
+  explicit TRenames(TRenamePlan plan) : plan_(plan) {}
+
+  int Rename(const std::string& from, const std::string& to) override {
+    const int call = calls_++;
+    if (call == plan_.failAt) return EPERM;
+    if (call == plan_.crashAt && !plan_.crashAfter) _exit(9);
+    const int error = TReplacementCalls::Rename(from, to);
+    if (call == plan_.crashAt) _exit(9);
+    return error;
   }
+
+ private:
+  TRenamePlan plan_;
+  int calls_ = 0;
 };
 
 class ExportJournalTest : public ::testing::Test {
@@ -78,12 +81,13 @@ class ExportJournalTest : public ::testing::Test {
 
   TExportResult Export(TRenames* renames = nullptr) {
     TExportOptions options;
-    if (renames) options.rename = renames->Call();
+    if (renames) options.replacementCalls = renames;
     return ExportHtml(document, templatePath, prompter, options);
   }
 
   // Runs an export in a child process that the rename seam ends; the exit status.
-  int ExportInChild(TRenames renames) {
+  int ExportInChild(TRenamePlan plan) {
+    TRenames renames(plan);
     const pid_t child = fork();
     if (child == 0) {
       Export(&renames);
@@ -106,7 +110,7 @@ TEST_F(ExportJournalTest, ARenameThatFailsPutsEveryReplacedPageBack) {
   for (int failAt = 0; failAt < 4; ++failAt) {
     SCOPED_TRACE(failAt);
     prompter.shown.clear();
-    TRenames renames{.failAt = failAt};
+    TRenames renames({.failAt = failAt});
     const auto result = Export(&renames);
     EXPECT_EQ(result.failure, TExportFailure::efWrite);
     ASSERT_EQ(prompter.Messages(), std::vector<std::string>{"Error write !!!"});

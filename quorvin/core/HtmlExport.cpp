@@ -176,7 +176,7 @@ class TExportRun {
  public:
   TExportRun(const TClassDocument& document, const TPagePaths& paths, std::string templatePath,
              const TExportOptions& options)
-      : document_(document), paths_(paths), rename_(options.rename), Line(options.reallocate) {
+      : document_(document), paths_(paths), calls_(*options.replacementCalls), Line(options.reallocate) {
     TemplateFile.name = std::move(templatePath);
   }
 
@@ -199,10 +199,10 @@ class TExportRun {
 
   // Starts the page's temporary file; the page and the reason when it cannot. A
   // folder in the page's place is found now, not when every page has been written.
-  static TReplaceResult Start(TPage& page) {
+  TReplaceResult Start(TPage& page) {
     std::error_code ignored;
     if (std::filesystem::is_directory(page.path, ignored)) return {PathWithReason(page.path, EISDIR)};
-    page.replacement.emplace(page.path);
+    page.replacement.emplace(page.path, calls_);
     auto started = page.replacement->Open(page.file);
     if (!started) page.replacement.reset();
     return started;
@@ -251,7 +251,7 @@ class TExportRun {
     TExportJournal journal{std::string(FolderOf(paths_.classPage))};
     if (auto begun = journal.Begin(targets); !begun) return Failed(efWrite, begun.error);
     for (TPage* page : pages_) {
-      if (auto placed = page->replacement->PutInPlace(rename_); !placed) {
+      if (auto placed = page->replacement->PutInPlace(); !placed) {
         auto back = journal.RollBack();
         return Failed(efWrite, back ? placed.error : placed.error + "; " + back.error);
       }
@@ -434,7 +434,7 @@ class TExportRun {
 
   const TClassDocument& document_;
   const TPagePaths& paths_;
-  const TRenameCall& rename_;
+  TReplacementCalls& calls_;
   int lineNumber_ = 0;  // of the template line last read, for the message
 
   TSS_String Line;

@@ -63,8 +63,9 @@ struct TExportOptions {
   std::string outputFolder;
   // Where the run's line buffer gets its storage; tests make it run out.
   TSS_String::TReallocate reallocate = nullptr;
-  // How each page takes its place; tests make a rename fail or end the process.
-  TRenameCall rename;
+  // How each page is made durable and takes its place; tests make a rename fail or end
+  // the process. Must outlive the run.
+  TReplacementCalls* replacementCalls = &TFileReplacement::SystemCalls();
 };
 
 // Writes the class page and one page per item kind with items through the template

@@ -105,15 +105,14 @@ TReplaceResult TFileReplacement::Finish(TLineFile& file) {
   return {};
 }
 
-TReplaceResult TFileReplacement::PutInPlace(const TRenameCall& rename) {
+TReplaceResult TFileReplacement::PutInPlace() {
   if (!finished_) return {target_ + ": not finished"};
   std::error_code ec;
   // Keep the old file's permissions: saving must not change who may read it.
   const auto old = fs::status(target_, ec);
   if (!ec && fs::exists(old)) fs::permissions(temporary_->Path(), old.permissions(), ec);
-  const int error = rename ? (rename(temporary_->Path().c_str(), target_.c_str()) == 0 ? 0 : errno)
-                         : calls_.Rename(temporary_->Path(), target_);
-  if (error != 0) return Failure(target_, error);
+  if (const int error = calls_.Rename(temporary_->Path(), target_); error != 0)
+    return Failure(target_, error);
   committed_ = true;
   // Makes the rename itself durable. Errors are not reported: the new file is in place
   // by now, and some file systems refuse fsync on a folder.

@@ -12,7 +12,6 @@
 // its new file's owner lock for as long as it lives, and Open removes the new files of
 // an earlier Save of the same target whose lock nobody holds (a killed process).
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,9 +36,6 @@ struct TReplaceResult {
   std::string error;
   explicit operator bool() const { return error.empty(); }
 };
-
-// rename(2) or a stand-in of the tests, which fails at a chosen call.
-using TRenameCall = std::function<int(const char* from, const char* to)>;
 
 // Makes the names in `folder` durable (fsync of the folder): 0 or an errno value, which
 // callers that have already put their files in place leave aside (some file systems
@@ -67,10 +63,12 @@ class TFileReplacement {
   // Finish every new file (written whole, durable, closed) and only then put each in
   // place. A replacement that ends finished but not in place removes its new file.
   TReplaceResult Finish(TLineFile& file);
-  TReplaceResult PutInPlace(const TRenameCall& rename = {});
+  TReplaceResult PutInPlace();
+
+  // The system's own calls, which a replacement makes unless given others.
+  static TReplacementCalls& SystemCalls();
 
  private:
-  static TReplacementCalls& SystemCalls();
 
   std::string target_;
   TReplacementCalls& calls_;
