@@ -5,6 +5,7 @@
 
 #include "AsciiCase.h"
 #include "PageScanner.h"
+#include "ScanText.h"
 
 namespace {
 
@@ -13,8 +14,6 @@ constexpr auto npos = std::string_view::npos;
 // Lists nested deeper than this share the innermost kept one: a page of a million
 // "<ul>" must not hold a level for each.
 constexpr std::size_t kDeepestList = 64;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 bool IsNameCharacter(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
 
