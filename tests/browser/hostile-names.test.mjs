@@ -111,6 +111,7 @@ test('hostile link texts, names and comments show as text and run nothing', asyn
     await page.fill('#search', '');
     await page.focus('#search');
     await page.keyboard.type(`hostile${i}`);
+    await page.waitForSelector('#results:not([aria-busy])', { state: 'attached' });
     const shown = await page.$$eval('#results li .text', (items) => items.map((item) => item.textContent));
     assert.ok(shown.length > 0 && shown.every((text) => text.startsWith(`Hostile${i}`)),
       `the link "${linkTexts[i]}" is found: ${JSON.stringify(shown)}`);

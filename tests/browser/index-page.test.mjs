@@ -464,14 +464,19 @@ test('queries match words in any order, without regard to case or accents', asyn
 test('at most 200 rows are drawn; "show more" draws the next ones, by mouse or keyboard', async () => {
   const links = Array.from({ length: 450 }, (_, i) => [`t${i}.htm`, `Item ${String(i + 1).padStart(3, '0')}`]);
   await fixture('many', [{ name: 'list.htm', links }]);
-  // A screenful is drawn with the key, the rest of the 200 after the frame.
-  const typed = (query) => page.evaluate((query) => {
+  // A screenful is drawn with the answer to the key, the rest of the 200 after the frame.
+  const typed = (query) => page.evaluate((query) => new Promise((done) => {
+    const list = document.getElementById('results');
+    const drawn = new MutationObserver(() => {
+      if (!list.children.length) return;
+      drawn.disconnect();
+      done([list.children.length, list.getAttribute('aria-busy')]);
+    });
+    drawn.observe(list, { childList: true });
     const box = document.getElementById('search');
     box.value = query;
     box.dispatchEvent(new Event('input'));
-    const list = document.getElementById('results');
-    return [list.children.length, list.getAttribute('aria-busy')];
-  }, query);
+  }), query);
   assert.deepEqual(await typed('item'), [40, 'true']);
   // A key before the rest is drawn: the rows of the new query only.
   assert.deepEqual(await typed('item 1'), [40, 'true']);

@@ -1,23 +1,31 @@
 // ---- Reading the update block ------------------------------------------------------
 
-// The array names that the block's key lines give; the defaults where a line is missing.
+// The block's key lines, before its first marker line, name the arrays; the defaults
+// stand where a key line is missing, or when the marker never comes.
 var KEYS = [["//index=", "index"], ["//link=", "link"], ["//linkname=", "linkname"],
   ["//linktofiles=", "linktofiles"], ["//filenames=", "filenames"]];
-function arrayNames(text) {
-  var names = Object.assign({}, DEFAULT_NAMES);
-  var end = text.indexOf("//...name files in index...//");
-  text.slice(0, Math.max(end, 0)).split("\n").forEach(function (line) {
-    var key = KEYS.find(function (k) { return line.indexOf(k[0]) >= 0; });
-    if (key) names[key[1]] = line.slice(line.indexOf(key[0]) + key[0].length).replace(/\r$/, "");
-  });
-  return names;
+var KEYS_END = "//...name files in index...//";
+
+// The reader of one block, fed one line at a time: the array names its key lines give,
+// the values its statements leave (by name, as the script would leave its variables),
+// and what the last line set (`name`, and the element's `number`, or -1).
+function blockReader() {
+  return { keys: Object.assign({}, DEFAULT_NAMES), inKeys: true, values: Object.create(null),
+    name: null, number: -1 };
 }
 
-// The number of entries: one more than the number of the block's last link element.
-function entryCount(text, linkName) {
-  var at = text.lastIndexOf("\n" + linkName + "[");
-  if (at < 0) return 0;
-  return (parseInt(text.slice(at + linkName.length + 2, at + linkName.length + 14), 10) + 1) || 0;
+// The array names, once the key lines are over.
+function arrayNames(reader) {
+  return reader.inKeys ? DEFAULT_NAMES : reader.keys;
+}
+
+function readKeyLine(reader, line) {
+  if (line.indexOf(KEYS_END) >= 0) {
+    reader.inKeys = false;
+    return;
+  }
+  var key = KEYS.find(function (k) { return line.indexOf(k[0]) >= 0; });
+  if (key) reader.keys[key[1]] = line.slice(line.indexOf(key[0]) + key[0].length);
 }
 
 var ESCAPES = { n: "\n", r: "\r", t: "\t", b: "\b", f: "\f", v: "\v", 0: "\0" };
@@ -43,60 +51,40 @@ var ELEMENT = /^([A-Za-z_$][\w$]*)\[(\d+)\] = "([^]*)";$/;
 var DECLARATION = /^var ([A-Za-z_$][\w$]*) = "([^]*)";$/;
 var APPENDING = /^([A-Za-z_$][\w$]*) \+= '([^]*)';$/;
 
-var arrays = new Map();
-function globalArray(name) {
-  var array = arrays.get(name);
-  if (!array) {
-    if (!Array.isArray(window[name])) window[name] = [];
-    array = window[name];
-    arrays.set(name, array);
-  }
+// The array of that name, made when a line first gives it an element.
+function arrayIn(values, name) {
+  var array = values[name];
+  if (!Array.isArray(array)) array = values[name] = [];
   return array;
 }
 
 // Carries out one line of the block as the script would; false for a line of any
-// other shape.
-function readLine(line) {
+// other shape, which the reader leaves to the script.
+function readLine(reader, line) {
+  if (line.charCodeAt(line.length - 1) === 13) line = line.slice(0, -1);
+  if (reader.inKeys) readKeyLine(reader, line);
+  reader.name = null;
+  reader.number = -1;
   if (!line || line.lastIndexOf("//", 0) === 0) return true;
+  var values = reader.values;
   var match = ELEMENT.exec(line);
   if (match && wholeValue(match[3], '"')) {
-    globalArray(match[1])[Number(match[2])] = unescapeString(match[3]);
+    reader.name = match[1];
+    reader.number = Number(match[2]);
+    arrayIn(values, match[1])[reader.number] = unescapeString(match[3]);
     return true;
   }
   match = DECLARATION.exec(line);
   if (match && wholeValue(match[2], '"')) {
-    window[match[1]] = unescapeString(match[2]);
+    reader.name = match[1];
+    values[match[1]] = unescapeString(match[2]);
     return true;
   }
   match = APPENDING.exec(line);
   if (match && wholeValue(match[2], "'")) {
-    window[match[1]] = String(window[match[1]] === undefined ? "" : window[match[1]]) +
-      unescapeString(match[2]);
+    reader.name = match[1];
+    values[match[1]] = String(values[match[1]] === undefined ? "" : values[match[1]]) + unescapeString(match[2]);
     return true;
   }
   return false;
-}
-
-// Reads the block's lines in slices; done(false) when a line has a shape that Save does
-// not write (a block edited by hand), which is then run as the script it is.
-function readBlock(text, done) {
-  var at = 0;
-  var understood = true;
-  inSlices(function () {
-    if (at >= text.length) return false;
-    var end = text.indexOf("\n", at);
-    if (end < 0) end = text.length;
-    var line = text.slice(at, text.charCodeAt(end - 1) === 13 ? end - 1 : end);
-    at = end + 1;
-    understood = readLine(line);
-    return understood;
-  }, function () {
-    done(understood);
-  });
-}
-
-function runAsScript(text) {
-  var script = document.createElement("script");
-  script.text = text;
-  document.head.appendChild(script);
 }

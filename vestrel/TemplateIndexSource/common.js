@@ -1,18 +1,11 @@
 // Rows drawn at a time; "Show more" draws the next ones.
 var ROWS_AT_A_TIME = 200;
-// Rows drawn before the next frame, more than a screen holds; the rest of the 200,
-// and the count of all matches, follow it. Drawing rows and counting the matches of
-// a short query are most of a key's work: a key's first rows show in half the time.
+// Rows drawn before the next frame, more than a screen holds; the rest of the 200
+// follow it, in slices between which the next key is handled.
 var ROWS_BEFORE_THE_FRAME = 40;
-// The longest stretch of loading work between two turns of the event loop, in
-// milliseconds: keys, clicks and frames never wait longer while a big index loads.
-var SLICE_MS = 12;
-// Targets that are not pages to read, judged by the extension of their path.
-var NOT_A_PAGE = /\.(css|js|mjs|json|map|png|jpe?g|gif|svg|webp|avif|ico|bmp|tiff?|woff2?|ttf|otf|eot)$/i;
-// Addresses that open a document: a page's "javascript:" address must not run from here.
-var SAFE_SCHEME = /^(https?|ftp|file|mailto):$/;
-var DEFAULT_NAMES = { index: "my_indexs", link: "my_link", linkname: "my_linkname",
-  linktofiles: "my_linkfiles", filenames: "my_filenames" };
+// How often the page looks for more of the update block while the browser reads it,
+// in milliseconds.
+var BLOCK_POLL_MS = 40;
 
 var main = document.querySelector("main");
 var input = document.getElementById("search");
@@ -35,4 +28,14 @@ function number(n) {
 
 function quote(text) {
   return "\u201c" + text + "\u201d";
+}
+
+function safeHref(address) {
+  var url;
+  try {
+    url = new URL(address, document.baseURI);
+  } catch (e) {
+    return null;
+  }
+  return SAFE_SCHEME.test(url.protocol) ? url.href : null;
 }

@@ -1,25 +1,170 @@
-// The text of a row as the page shows it: the link text of its first entry, as
-// written (entities decoded); the index text where that is empty.
-function shownText(row) {
-  if (row.page) return targetTitle(row.info);
-  var display = String(data.linkname[row.entry] || "");
-  var prefix = row.source ? fileName(row.source.name) + " - " : "";
-  var cut = prefix && display.lastIndexOf(prefix, 0) === 0 ? prefix.length : display.indexOf(" - ") + 3;
-  var text = plainText(display.slice(Math.max(cut, 0))).trim();
-  return text || row.text || targetTitle(row.info);
+// ---- Searching and drawing -------------------------------------------------------
+
+// A search is a request to the index worker, which answers with the rows to draw. One
+// request is out at a time: keys typed meanwhile make one request, for the last query,
+// sent when the answer comes.
+
+var serial = 0;       // the number of the latest search; answers to older ones are dropped
+var asked = null;     // the request the worker is answering
+var waiting = null;   // the request to send when it has answered
+var afterAnswer = null;  // a key's action that waits for the rows (Enter, Down)
+var shown = { request: null, answer: null, rows: [], words: [] };  // the answer drawn
+var shownRows = 0;    // the rows of the results so far, drawn or about to be
+// What an answer leaves for after the frame: { rows, from, looks }.
+var unfinished = null;
+
+function search() {
+  var typed = input.value.trim();
+  var query = fold(typed);
+  if (!query) {
+    serial++;
+    waiting = null;
+    clearResults();
+    if (!ready) showLoading();
+    else status.textContent = entries ? "Type a word to find it in every page of the help: \u2193 moves to the results, Enter opens the first." : "";
+    filterPages([]);
+    return;
+  }
+  ask({ query: query, typed: typed, from: 0, count: ROWS_AT_A_TIME, more: false });
 }
 
-// What a row shows, found once for each row: its text, the title of its target when
-// that says more, and where it was found.
+function ask(request) {
+  request.serial = ++serial;
+  // The rows of the last query that are still to draw are not needed any more.
+  if (!request.more) unfinished = null;
+  results.setAttribute("aria-busy", "true");
+  if (asked) waiting = request;
+  else send(request);
+}
+
+function send(request) {
+  asked = request;
+  worker.postMessage({ search: { serial: request.serial, query: request.query, from: request.from, count: request.count } });
+}
+
+function answered(answer) {
+  var request = asked;
+  asked = null;
+  if (waiting) {
+    var next = waiting;
+    waiting = null;
+    send(next);
+  } else if (request && answer.serial === serial) {
+    draw(request, answer);
+  }
+}
+
+// Runs `action` once the rows of the last search are drawn.
+function whenAnswered(action) {
+  if (asked || waiting) afterAnswer = action;
+  else action();
+}
+
+function clearResults() {
+  unfinished = null;
+  results.removeAttribute("aria-busy");
+  results.replaceChildren();
+  more.hidden = true;
+  shownRows = 0;
+  shown = { request: null, answer: null, rows: [], words: [] };
+}
+
+// Draws an answer: a screenful now, the rest after the frame, in slices between which
+// the next key is handled.
+function draw(request, answer) {
+  if (request.more) finishBatch();
+  else clearResults();
+  shown = { request: request, answer: answer, rows: shown.rows.concat(answer.rows), words: answer.words };
+  var looks = countLooks(shown.rows);
+  var now = Math.min(shown.rows.length, shownRows + ROWS_BEFORE_THE_FRAME);
+  drawRows(shownRows, now, looks);
+  var first = results.children[shownRows];
+  shownRows = shown.rows.length;
+  var batch = { from: now, looks: looks };
+  unfinished = batch;
+  if (now === shown.rows.length) {
+    finishBatch();
+  } else {
+    results.setAttribute("aria-busy", "true");
+    requestAnimationFrame(function () { setTimeout(function () { finishInSlices(batch); }); });
+  }
+  filterPages(request.query.split(" "));
+  var link = first && first.querySelector("a.row");
+  if (request.more && link) link.focus();
+  if (afterAnswer) {
+    var action = afterAnswer;
+    afterAnswer = null;
+    action();
+  }
+}
+
+function drawRows(from, to, looks) {
+  var list = document.createDocumentFragment();
+  for (var i = from; i < to; i++) list.appendChild(resultItem(shown.rows[i], shown.words, looks));
+  results.appendChild(list);
+}
+
+// Works on the batch until it is drawn, yielding every SLICE_MS; a new answer or a
+// finished batch ends it.
+function finishInSlices(batch) {
+  var end = performance.now() + SLICE_MS;
+  while (unfinished === batch) {
+    if (batch.from >= shown.rows.length) return finishBatch();
+    var to = Math.min(shown.rows.length, batch.from + 10);
+    drawRows(batch.from, to, batch.looks);
+    batch.from = to;
+    if (performance.now() > end) return later(function () { finishInSlices(batch); });
+  }
+}
+
+// Draws what the last answer left at once: the list and the count are whole when it
+// returns.
+function finishBatch() {
+  if (!unfinished) return;
+  var batch = unfinished;
+  unfinished = null;
+  drawRows(batch.from, shown.rows.length, batch.looks);
+  results.removeAttribute("aria-busy");
+  showCount(shown.answer, shown.request);
+}
+
+function showCount(answer, request) {
+  var total = answer.total;
+  var typed = request.typed;
+  var left = total - shownRows;
+  more.hidden = left <= 0;
+  more.textContent = "Show " + number(Math.min(left, ROWS_AT_A_TIME)) + " more";
+  if (answer.read >= 0) status.textContent = "Loading the index\u2026 " + number(total) + (total === 1 ? " result" : " results") +
+    " for " + quote(typed) + " in the first " + number(answer.read) + (answer.read === 1 ? " entry" : " entries") + "; more may come.";
+  else if (request.more) status.textContent = (left > 0 ? "The first " + number(shownRows) + " of " : "All ") +
+    number(total) + " results for " + quote(typed) + ".";
+  else if (!total) status.textContent = "Nothing found for " + quote(typed) + ".";
+  else if (total === 1) status.textContent = "1 result for " + quote(typed) + ".";
+  else if (left > 0) status.textContent = "The first " + number(shownRows) + " of " + number(total) + " results for " + quote(typed) + ".";
+  else status.textContent = number(total) + " results for " + quote(typed) + ".";
+}
+
+// While the index loads, a query typed is answered again as more of it is read, unless
+// the reader is in the results.
+function loadingProgress() {
+  if (!input.value.trim()) showLoading();
+  else if (!results.contains(document.activeElement)) search();
+}
+
+// ---- How a row looks -------------------------------------------------------------
+
+// What a row shows, found once for each row: its text (the link text as written,
+// entities decoded; the index text where that is empty), the title of its target
+// when that says more, and where it was found.
 function lookOf(row) {
   if (row.look) return row.look;
-  var shown = shownText(row);
-  var title = row.page ? "" : targetTitle(row.info);
-  if (title && fold(title) === fold(shown)) title = "";
+  var text = row.page !== null ? row.title : plainText(row.display).trim() || row.text || row.title;
+  var title = row.page !== null ? "" : row.title;
+  if (title && fold(title) === fold(text)) title = "";
   var where = "";
-  if (row.sources === 1) where = "found on " + targetTitle(row.source.info);
+  if (row.sources === 1) where = "found on " + row.source;
   else if (row.sources > 1) where = "found on " + number(row.sources) + " pages";
-  row.look = { text: shown, title: title, where: where, key: shown + "\n" + title + "\n" + where };
+  row.look = { text: text, title: title, where: where, key: text + "\n" + title + "\n" + where };
   return row.look;
 }
 
@@ -49,10 +194,10 @@ function telling(row) {
 }
 
 // The looks of the rows listed, with the number of rows that show each.
-function countLooks(ordered) {
+function countLooks(list) {
   var counts = new Map();
-  for (var i = 0; i < ordered.length; i++) {
-    var key = lookOf(rows[ordered[i]]).key;
+  for (var i = 0; i < list.length; i++) {
+    var key = lookOf(list[i]).key;
     counts.set(key, (counts.get(key) || 0) + 1);
   }
   return counts;
@@ -60,16 +205,16 @@ function countLooks(ordered) {
 
 function resultItem(row, words, looks) {
   var item = element("li");
-  var box = element(row.info.safe ? "a" : "span", "row");
-  if (row.info.safe) box.href = row.target;
+  var box = element(row.safe ? "a" : "span", "row");
+  if (row.safe) box.href = row.target;
   var look = lookOf(row);
   var text = element("span", "text");
   appendMarked(text, look.text, words);
   box.appendChild(text);
   var where = element("span", "where");
-  if (row.page) {
+  if (row.page !== null) {
     where.appendChild(document.createTextNode("Page \u00b7 "));
-    appendMarked(where, row.page.name.replace(/\\/g, "/"), words);
+    appendMarked(where, row.page.replace(/\\/g, "/"), words);
   } else {
     if (look.title) {
       box.appendChild(document.createTextNode(" "));
@@ -85,114 +230,4 @@ function resultItem(row, words, looks) {
   if (where.firstChild) box.appendChild(where);
   item.appendChild(box);
   return item;
-}
-
-var found = nothingFound();
-var shownRows = 0;   // the rows of the results so far, drawn or about to be
-// What a key or "Show more" leaves for after the frame: the rows still to draw, the
-// rest of the search, and the count: { found, ordered, looks, from, typed, more }.
-var unfinished = null;
-
-function drawRows(ordered, from, to, words, looks) {
-  var list = document.createDocumentFragment();
-  for (var i = from; i < to; i++) list.appendChild(resultItem(rows[ordered[i]], words, looks));
-  results.appendChild(list);
-}
-
-// Draws a batch of rows: a screenful now; the rest, and the count, after the frame,
-// in slices between which the next key is handled. The first row of the batch.
-function showRows(count, typed, more) {
-  finishBatch();
-  var ordered = firstRows(found, shownRows + count);
-  var now = Math.min(ordered.length, shownRows + ROWS_BEFORE_THE_FRAME);
-  var looks = countLooks(ordered);
-  drawRows(ordered, shownRows, now, markedWords(found), looks);
-  var first = results.children[shownRows];
-  shownRows = ordered.length;
-  var batch = { found: found, ordered: ordered, looks: looks, from: now, typed: typed, more: more };
-  unfinished = batch;
-  if (now === ordered.length && found.complete) {
-    finishBatch();
-  } else {
-    results.setAttribute("aria-busy", "true");
-    requestAnimationFrame(function () { setTimeout(function () { finishInSlices(batch); }); });
-  }
-  return first;
-}
-
-// One small step of what a batch left: a few rows drawn, or some candidates looked
-// at. False when nothing is left.
-function stepBatch(batch) {
-  if (batch.from < batch.ordered.length) {
-    var to = Math.min(batch.ordered.length, batch.from + 10);
-    drawRows(batch.ordered, batch.from, to, markedWords(batch.found), batch.looks);
-    batch.from = to;
-    return true;
-  }
-  if (batch.found.complete) return false;
-  scan(batch.found, 4096);
-  return true;
-}
-
-// Works on the batch until it is done, yielding every SLICE_MS; a new search or a
-// finished batch ends it.
-function finishInSlices(batch) {
-  var end = performance.now() + SLICE_MS;
-  while (unfinished === batch) {
-    if (!stepBatch(batch)) return finishBatch();
-    if (performance.now() > end) return later(function () { finishInSlices(batch); });
-  }
-}
-
-// Completes what showRows left at once: the list, the search and the count are whole
-// when it returns.
-function finishBatch() {
-  if (!unfinished) return;
-  var batch = unfinished;
-  unfinished = null;
-  drawRows(batch.ordered, batch.from, batch.ordered.length, markedWords(batch.found), batch.looks);
-  scan(batch.found, Infinity);
-  results.removeAttribute("aria-busy");
-  showCount(matchCount(batch.found), batch.typed, batch.more);
-}
-
-// A new search: what the last one left is not needed, nor its "Show more".
-function drop() {
-  unfinished = null;
-  results.removeAttribute("aria-busy");
-  more.hidden = true;
-}
-
-function showCount(total, typed, afterMore) {
-  var left = total - shownRows;
-  more.hidden = left <= 0;
-  more.textContent = "Show " + number(Math.min(left, ROWS_AT_A_TIME)) + " more";
-  if (afterMore) status.textContent = (left > 0 ? "The first " + number(shownRows) + " of " : "All ") +
-    number(total) + " results for " + quote(typed) + ".";
-  else if (!total) status.textContent = "Nothing found for " + quote(typed) + ".";
-  else if (total === 1) status.textContent = "1 result for " + quote(typed) + ".";
-  else if (left > 0) status.textContent = "The first " + number(shownRows) + " of " + number(total) + " results for " + quote(typed) + ".";
-  else status.textContent = number(total) + " results for " + quote(typed) + ".";
-}
-
-function search() {
-  var typed = input.value.trim();
-  if (!ready) {
-    showLoading();
-    return;
-  }
-  var query = fold(typed);
-  drop();
-  results.replaceChildren();
-  shownRows = 0;
-  if (!query) {
-    previous = null;
-    found = nothingFound();
-    status.textContent = entries ? "Type a word to find it in every page of the help: \u2193 moves to the results, Enter opens the first." : "";
-    filterPages([]);
-    return;
-  }
-  found = previous = find(query);
-  showRows(ROWS_AT_A_TIME, typed, false);
-  filterPages(found.words);
 }

@@ -7,11 +7,15 @@ function resultLinks() {
 input.addEventListener("input", search);
 input.addEventListener("keydown", function (event) {
   if (event.key === "ArrowDown") {
-    var first = results.querySelector("a.row");
-    if (first) first.focus();
+    whenAnswered(function () {
+      var first = results.querySelector("a.row");
+      if (first) first.focus();
+    });
   } else if (event.key === "Enter") {
-    var top = results.querySelector("a.row");
-    if (top) top.click();
+    whenAnswered(function () {
+      var top = results.querySelector("a.row");
+      if (top) top.click();
+    });
   } else if (event.key === "Escape" && input.value) {
     input.value = "";
     search();
@@ -38,9 +42,9 @@ results.addEventListener("keydown", function (event) {
   event.preventDefault();
 });
 more.addEventListener("click", function () {
-  var first = showRows(ROWS_AT_A_TIME, input.value.trim(), true);
-  var link = first && first.querySelector("a.row");
-  if (link) link.focus();
+  if (!shown.request) return;
+  ask({ query: shown.request.query, typed: shown.request.typed, from: shownRows,
+    count: shownRows + ROWS_AT_A_TIME, more: true });
 });
 more.addEventListener("keydown", function (event) {
   if (event.key !== "ArrowUp") return;

@@ -1,82 +1,114 @@
-// ---- Loading -----------------------------------------------------------------------
+// ---- Loading ---------------------------------------------------------------------
+
+// The page hands the update block to its index worker as the browser reads it: the
+// block stands at the end of the page, in a script that does not run, and its text
+// grows while the page is parsed. A block that an ordinary script filled (a template
+// that keeps it in the head, or a block edited by hand) is sent as the arrays it left.
 
 var ready = false;
-var data = null;      // the arrays, once read
-var expected = 0;     // the entries being loaded, for the loading message
+var read = 0;         // the entries the worker has made into rows so far
+var entries = 0;
+var pages = [];       // { name, title }
+var worker = null;
+var sent = 0;         // the characters of the block sent to the worker
+var parsed = false;   // the browser has read the whole page
+var refused = null;   // the array names of a block that must run as a script
+
+function dataBlock() {
+  return document.querySelector('script[type="text/x-index-data"]');
+}
 
 function showLoading() {
   var query = input.value.trim();
-  var count = expected;
-  status.textContent = "Loading " + (count ? number(count) + (count === 1 ? " entry" : " entries") : "the index") +
-    "\u2026" + (query ? " The search for " + quote(query) + " runs when they are in." : "");
+  status.textContent = "Loading the index\u2026" + (read ? " " + number(read) + (read === 1 ? " entry" : " entries") + " so far." : "") +
+    (query ? " The search for " + quote(query) + " runs as they come in." : "");
 }
 
-function arraysNamed(names) {
-  var data = {};
-  Object.keys(DEFAULT_NAMES).forEach(function (key) {
-    var value = window[names[key]];
-    data[key] = key === "linktofiles" ? String(value === undefined ? "" : value) : Array.isArray(value) ? value : [];
+function load() {
+  worker = indexWorker(workerSource());
+  worker.onmessage = fromWorker;
+  worker.postMessage({ start: { base: document.baseURI } });
+  (function look() {
+    if (document.readyState === "loading") {
+      sendBlock();
+      setTimeout(look, BLOCK_POLL_MS);
+    }
+  })();
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", blockRead);
+  else blockRead();
+}
+
+// Sends what the browser has read of the block since the last time.
+function sendBlock() {
+  var block = dataBlock();
+  if (!block) return;
+  var text = block.text;
+  if (text.length > sent) worker.postMessage({ text: text.slice(sent) });
+  sent = text.length;
+}
+
+function blockRead() {
+  parsed = true;
+  if (refused) return runBlock();
+  if (!dataBlock()) {
+    // The block ran as an ordinary script: the arrays are filled.
+    worker.postMessage({ arrays: scriptArrays(DEFAULT_NAMES) });
+    return;
+  }
+  sendBlock();
+  worker.postMessage({ end: true });
+}
+
+// Runs the block as the script it is, once the browser has read it all.
+function runBlock() {
+  if (!parsed) return;
+  var script = document.createElement("script");
+  script.text = dataBlock().text;
+  document.head.appendChild(script);
+  worker.postMessage({ arrays: scriptArrays(refused) });
+}
+
+// The arrays a script left in the page's variables, as texts.
+function scriptArrays(names) {
+  var data = arraysNamed(window, names);
+  Object.keys(data).forEach(function (key) {
+    if (Array.isArray(data[key])) data[key] = Array.from(data[key], function (value) { return String(value === undefined ? "" : value); });
   });
   return data;
 }
 
-// Folds the entries into rows, finds the titles and the search texts, in slices.
-function prepare(names) {
-  data = arraysNamed(names);
-  entries = Math.min(data.link.length, data.linkname.length, data.index.length);
-  expected = entries;
-  showLoading();
-  data.pageByKey = new Map();
-  pages = data.filenames.map(function (name) {
-    var page = { name: String(name), info: addressInfo(String(name)), own: null };
-    if (!data.pageByKey.has(page.info.key)) data.pageByKey.set(page.info.key, page);
-    return page;
-  });
-  forEachInSlices(entries, function (n) {
-    addEntry(data, n);
-  }, function () {
-    pages.forEach(function (page) {
-      page.info.title = pageTitle(page);
-    });
-    nameTitles();
-    addresses.forEach(function (info) {
-      info.texts = null; // counted: only the most frequent text is kept
-      info.groups = null;
-    });
-    searchTexts = new Array(rows.length);
-    forEachInSlices(rows.length, function (i) {
-      var row = rows[i];
-      searchTexts[i] = fold(row.page ? withoutSharedParts(row.text, sharedParts) : row.text);
-    }, function () {
-      sortRows();
-      finish();
-    });
-  });
+function fromWorker(event) {
+  var message = event.data;
+  if (message.answer) {
+    answered(message.answer);
+  } else if (message.read !== undefined) {
+    read = message.read;
+    if (!ready) loadingProgress();
+  } else if (message.refused) {
+    refused = message.refused;
+    runBlock();
+  } else if (message.ready) {
+    whenReady(message.ready);
+  } else if (message.titles) {
+    titlesCame(message.titles);
+  }
 }
 
-// The part most page titles share is said once, under the heading, and not in every
-// title.
-var sharedParts = { prefix: "", suffix: "" };
-function nameTitles() {
-  var unique = new Map();
-  pages.forEach(function (page) { unique.set(page.info.key, page.info); });
-  var infos = Array.from(unique.values());
-  sharedParts = sharedTitleParts(infos.map(function (info) { return info.title; }));
-  infos.forEach(function (info) {
-    info.title = withoutSharedParts(info.title, sharedParts);
-  });
-  var trim = function (part) {
-    return part.replace(/^[\s\u2014\u2013|:\u00b7-]+|[\s\u2014\u2013|:\u00b7-]+$/g, "");
-  };
-  var said = [sharedParts.prefix, sharedParts.suffix].map(trim).filter(Boolean).join(" \u00b7 ");
+var readyMessage = null;
+function whenReady(message) {
+  readyMessage = message;
+  entries = message.entries;
+  read = entries;
+  pages = message.pages;
   var line = document.getElementById("shared-title");
-  line.textContent = said;
-  line.hidden = !said;
+  line.textContent = message.shared;
+  line.hidden = !message.shared;
+  askTitles(markedPages(message.linktofiles));
 }
 
-function finish() {
+function finish(marked, titles) {
   ready = true;
-  showContents(data.linktofiles);
+  showContents(marked, titles);
   document.getElementById("all-pages-title").textContent = "All pages (" + number(pages.length) + ")";
   document.getElementById("summary").textContent = pages.length
     ? number(pages.length) + (pages.length === 1 ? " page, " : " pages, ") + number(entries) +
@@ -85,29 +117,53 @@ function finish() {
   if (allPages.open) listPages();
   main.removeAttribute("aria-busy");
   search();
-  // The words of the rows, for misspelled queries, between keys.
-  inSlices(function () {
-    if (vocabulary.learned >= searchTexts.length) return false;
-    learnRow(vocabulary.learned++);
-    return true;
-  }, function () {});
 }
 
-function load() {
-  var block = document.querySelector('script[type="text/x-index-data"]');
-  if (!block) {
-    // The block ran as an ordinary script: the arrays are filled.
-    prepare(DEFAULT_NAMES);
-    return;
+// ---- The worker ------------------------------------------------------------------
+
+// The worker's source is the page's own script of the type "text/x-index-worker". A
+// worker made from it through a Blob address runs from file:// with no server; where
+// the browser gives none, or it fails before the index is in, the same source runs in
+// the page, fed as a worker would be.
+function workerSource() {
+  return document.getElementById("index-worker").text;
+}
+
+function indexWorker(source) {
+  try {
+    var made = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+    made.onerror = function (event) {
+      event.preventDefault();
+      if (!ready && made === worker) startInPage();
+    };
+    return made;
+  } catch (e) {
+    return inPageWorker(source);
   }
-  var text = block.text;
-  var names = arrayNames(text);
-  expected = entryCount(text, names.link);
-  showLoading();
-  later(function () {
-    readBlock(text, function (understood) {
-      if (!understood) runAsScript(text);
-      prepare(names);
-    });
-  });
+}
+
+// The source run in the page, with a message channel between the two sides.
+function inPageWorker(source) {
+  var channel = new MessageChannel();
+  var scope = { onmessage: null, postMessage: function (message) { channel.port1.postMessage(message); } };
+  var side = { onmessage: null, terminate: function () { channel.port1.close(); },
+    postMessage: function (message) { channel.port2.postMessage(message); } };
+  channel.port1.onmessage = function (event) { scope.onmessage(event); };
+  channel.port2.onmessage = function (event) { side.onmessage(event); };
+  new Function("self", source)(scope);
+  return side;
+}
+
+// Starts again in the page, with all that the failed worker was sent.
+function startInPage() {
+  worker.terminate();
+  worker = inPageWorker(workerSource());
+  worker.onmessage = fromWorker;
+  worker.postMessage({ start: { base: document.baseURI } });
+  sent = 0;
+  refused = null;
+  asked = null;
+  if (parsed) blockRead();
+  else sendBlock();
+  if (input.value.trim()) search();
 }

@@ -106,3 +106,28 @@ function matchCount(found) {
 function markedWords(found) {
   return found.near ? found.words.concat(found.near.words) : found.words;
 }
+
+// The rows made so far that hold every word of `query`, while the index loads: in the
+// groups of firstRows, each ordered by length and then by the pages found to link to
+// them so far. The rows are not ranked yet, so the matches are few enough to sort.
+function rowsSoFar(query) {
+  var words = query.split(" ").filter(function (word, i, all) { return all.indexOf(word) === i; });
+  var matched = [];
+  for (var i = 0; i < searchTexts.length; i++) {
+    var text = searchTexts[i];
+    var w = 0;
+    while (w < words.length && text.indexOf(words[w]) >= 0) w++;
+    if (w === words.length) matched.push(i);
+  }
+  var kind = function (i) {
+    var text = searchTexts[i];
+    if (text === query) return 0;
+    return words.every(function (word) { return atWordStart(text, word); }) ? 1 : 2;
+  };
+  var kinds = new Map();
+  matched.forEach(function (i) { kinds.set(i, kind(i)); });
+  return matched.sort(function (a, b) {
+    return kinds.get(a) - kinds.get(b) || searchTexts[a].length - searchTexts[b].length ||
+      rows[b].sources - rows[a].sources || rows[b].info.links - rows[a].info.links || a - b;
+  });
+}

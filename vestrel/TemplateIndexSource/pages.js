@@ -32,15 +32,25 @@ function pageLink(address, text) {
   return link;
 }
 
-function showContents(html) {
+// The titles of the marked pages come from the worker, which knows every page's.
+var marked = [];
+function askTitles(list) {
+  marked = list;
+  worker.postMessage({ titles: list.map(function (page) { return page.href; }) });
+}
+
+function titlesCame(titles) {
+  finish(marked, titles);
+}
+
+function showContents(list, titles) {
   var contents = document.getElementById("contents");
-  var marked = markedPages(html);
   contents.replaceChildren();
-  marked.forEach(function (page) {
+  list.forEach(function (page, i) {
     var item = element("li");
     // Called by its title, as everywhere on this page; its file name below when the
     // title is another text.
-    var title = targetTitle(addressInfo(page.href));
+    var title = titles[i];
     var link = pageLink(page.href, "");
     link.appendChild(element("span", "page-title", title));
     if (title !== page.name) link.appendChild(element("span", "file", page.name));
@@ -48,7 +58,7 @@ function showContents(html) {
     if (page.comment) item.appendChild(element("span", "comment", page.comment));
     contents.appendChild(item);
   });
-  if (!marked.length) contents.appendChild(element("li", "empty", "No page is marked for the contents."));
+  if (!list.length) contents.appendChild(element("li", "empty", "No page is marked for the contents."));
 }
 
 // "All pages" lists every page by its title, its path below; the list is made when it
@@ -61,7 +71,7 @@ function listPages() {
   pages.forEach(function (page) {
     var item = element("li");
     var link = pageLink(page.name, "");
-    var title = targetTitle(page.info);
+    var title = page.title;
     var path = page.name.replace(/\\/g, "/");
     link.appendChild(element("span", "page-title", title));
     link.appendChild(element("span", "file", path));
@@ -70,7 +80,7 @@ function listPages() {
     pageTexts.push(fold(title + " " + path));
   });
   pagesList.appendChild(list);
-  filterPages(found.words);
+  filterPages(shown.request ? shown.request.query.split(" ") : []);
 }
 
 function filterPages(words) {

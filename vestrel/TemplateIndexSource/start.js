@@ -1,5 +1,4 @@
-// A block in an ordinary script after this one has run by the time the document is
-// parsed.
-if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", load);
-else load();
+// This script stands before the update block: it starts the worker at once and hands
+// it the block as the browser reads it.
+load();
 if (document.activeElement !== input) input.focus();

@@ -1,14 +1,8 @@
 // ---- Targets, pages and places -----------------------------------------------------
 
-function safeHref(address) {
-  var url;
-  try {
-    url = new URL(address, document.baseURI);
-  } catch (e) {
-    return null;
-  }
-  return SAFE_SCHEME.test(url.protocol) ? url.href : null;
-}
+// The index page's address, against which the targets resolve: the page gives it
+// when it starts the worker.
+var base = "";
 
 function fileName(path) {
   return path.slice(Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\")) + 1);
@@ -52,7 +46,7 @@ function collapsedPath(address) {
 function parsedAddressInfo(address) {
   var url = null;
   try {
-    url = new URL(address, document.baseURI);
+    url = new URL(address, base);
   } catch (e) {
     url = null;
   }
@@ -100,6 +94,21 @@ var pages = [];       // { name, info, own: index text of its own entry }
 var rows = [];        // the places, best first once loaded; see addEntry
 var searchTexts = []; // folded text of each row
 var entries = 0;
+
+// Starts the rows again, for the pages of `data` (see arraysNamed).
+function beginRows(data) {
+  addresses = new Map();
+  rows = [];
+  searchTexts = [];
+  entries = 0;
+  source = null;
+  data.pageByKey = new Map();
+  pages = data.filenames.map(function (name) {
+    var page = { name: String(name), info: addressInfo(String(name)), own: null };
+    if (!data.pageByKey.has(page.info.key)) data.pageByKey.set(page.info.key, page);
+    return page;
+  });
+}
 
 // Adds entry n of the arrays: a page's own entry ("File - ...") makes the following
 // links that page's; a link to a target that is not a page is left out; a link with

@@ -1,11 +1,10 @@
-// The index page's reader of the update block, without a browser: each line is carried
-// out as the script would, or refused so that the block runs as the script it is.
+// The index worker's reader of the update block, without a browser: each line is
+// carried out as the script would, or refused so that the block runs as the script it is.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadScripts } from './page-scripts.mjs';
 
-const page = () => loadScripts(['block.js'], { DEFAULT_NAMES: { index: 'my_indexs', link: 'my_link',
-  linkname: 'my_linkname', linktofiles: 'my_linkfiles', filenames: 'my_filenames' } });
+const page = () => loadScripts(['constants.js', 'block.js']);
 
 test('each statement shape a Save writes is carried out; other lines are refused', () => {
   const cases = [
@@ -26,26 +25,33 @@ test('each statement shape a Save writes is carried out; other lines are refused
   ];
   for (const [line, understood, name, value] of cases) {
     const context = page();
-    assert.equal(context.readLine(line), understood, line);
+    const reader = context.blockReader();
+    assert.equal(context.readLine(reader, line), understood, line);
     // Arrays of the context are compared by their elements.
-    const left = Array.isArray(value) ? Array.from(context[name]) : context[name];
+    const left = Array.isArray(value) ? Array.from(reader.values[name]) : reader.values[name];
     if (name) assert.deepEqual(left, value, line);
   }
 });
 
 test('appending lines join their texts', () => {
   const context = page();
+  const reader = context.blockReader();
   for (const line of ['var my_linkfiles = "";', "my_linkfiles += '<a href=\"a.htm\">a</a> - it\\'s<BR>';",
-    "my_linkfiles += 'b';"]) assert.equal(context.readLine(line), true, line);
-  assert.equal(context.my_linkfiles, '<a href="a.htm">a</a> - it\'s<BR>b');
+    "my_linkfiles += 'b';"]) assert.equal(context.readLine(reader, line), true, line);
+  assert.equal(reader.values.my_linkfiles, '<a href="a.htm">a</a> - it\'s<BR>b');
 });
 
-test('the key lines name the arrays; the last element gives the number of entries', () => {
+test('the key lines before their end marker name the arrays; the defaults stand for the rest', () => {
   const context = page();
-  const block = ['//...here update...//', '//index=words', '//link=where', '//...name files in index...//',
-    '//linkname=not_a_key_here', 'where[0] = "a";', 'where[1] = "b";', 'where[12] = "c";', ''].join('\n');
-  const names = context.arrayNames(block);
-  assert.deepEqual([names.index, names.link, names.linkname], ['words', 'where', 'my_linkname']);
-  assert.equal(context.entryCount(block, 'where'), 13);
-  assert.equal(context.entryCount(block, 'elsewhere'), 0);
+  const names = (lines) => {
+    const reader = context.blockReader();
+    for (const line of lines) context.readLine(reader, line);
+    const named = context.arrayNames(reader);
+    return [named.index, named.link, named.linkname];
+  };
+  const keys = ['//...here update...//', '//index=words', '//link=where\r'];
+  assert.deepEqual(names([...keys, '//...name files in index...//', '//linkname=not_a_key_here']),
+    ['words', 'where', 'my_linkname']);
+  // A block whose key lines never end names nothing.
+  assert.deepEqual(names(keys), ['my_indexs', 'my_link', 'my_linkname']);
 });

@@ -1,0 +1,122 @@
+// The index worker without a browser: the update block in parts, as the browser reads
+// the page, gives the rows and answers that the whole block gives, and the arrays a
+// script filled give the same again.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { MessageChannel } from 'node:worker_threads';
+import { indexBlock } from '../../../tests/browser/index-fixture.mjs';
+import { loadScripts } from './page-scripts.mjs';
+
+const SOURCES = ['constants.js', 'slices.js', 'folding.js', 'block.js', 'targets.js', 'ranking.js',
+  'matching.js', 'spelling.js', 'worker.js'];
+
+// A worker's scripts in a context of their own; `send` posts a message to it and
+// `next(kind)` waits for its next message of that kind.
+function startWorker() {
+  const messages = [];
+  let wake = null;
+  const self = { postMessage: (message) => { messages.push(message); wake?.(); } };
+  const context = loadScripts(SOURCES, { self, MessageChannel, performance, URL });
+  const next = async (kind) => {
+    for (;;) {
+      const at = messages.findIndex((message) => message[kind] !== undefined);
+      // As a message between threads, made of the receiver's own objects.
+      if (at >= 0) return structuredClone(messages.splice(at, 1)[0][kind]);
+      await new Promise((done, fail) => {
+        const late = setTimeout(() => fail(new Error(`no "${kind}" message from the worker`)), 10000);
+        wake = () => { clearTimeout(late); done(); };
+      });
+    }
+  };
+  const send = (message) => self.onmessage({ data: message });
+  const stop = () => context.channel.port1.close();
+  send({ start: { base: 'file:///help/index.html' } });
+  return { send, next, stop, context };
+}
+
+// Pages with links across them, a page's own entries, anchors and a target that is not a page.
+const pages = Array.from({ length: 30 }, (_, p) => ({
+  name: `ref/p${p}.htm`,
+  title: p % 3 ? `Page ${p} \u2014 Manual` : undefined,
+  mark: p === 4 ? 'Start' : undefined,
+  links: Array.from({ length: 40 }, (_, l) => [`ref/p${(p * 7 + l) % 30}.htm${l % 4 ? `#m${l}` : ''}`, `Member ${l % 13} of part ${p % 5}`]),
+}));
+pages[2].links.push(['style.css', 'Member style'], ['ref/p9.htm', 'Vector &amp; matrix', 'Vector &amp; matrix']);
+const block = `\n${indexBlock(pages)}\n`;
+
+// Everything the page is given: the ready message and the answers to some queries.
+async function everything(worker) {
+  const ready = await worker.next('ready');
+  const answers = [];
+  for (const query of ['member', 'member 1 of part 3', 'vector', 'membr', 'page 7', 'zzz']) {
+    worker.send({ search: { serial: 1, query, from: 0, count: 25 } });
+    answers.push(await worker.next('answer'));
+  }
+  worker.send({ titles: ['ref/p4.htm', 'ref/p3.htm#x', 'elsewhere.htm'] });
+  const titles = await worker.next('titles');
+  worker.stop();
+  return { ready, answers, titles };
+}
+
+async function inParts(sizes) {
+  const worker = startWorker();
+  for (let at = 0, k = 0; at < block.length; at += sizes[k++ % sizes.length]) {
+    worker.send({ text: block.slice(at, at + sizes[k % sizes.length]) });
+  }
+  worker.send({ end: true });
+  return everything(worker);
+}
+
+test('the block read in parts of any size gives what it gives read whole', async () => {
+  const whole = await inParts([block.length]);
+  assert.equal(whole.ready.entries, 30 * 41 + 2);
+  assert.equal(whole.ready.shared, 'Manual');
+  assert.deepEqual([whole.titles[0], whole.titles[2]], ['Page 4', 'elsewhere.htm']);
+  assert.deepEqual(whole.answers[2].rows.map((row) => [row.display, row.target]),
+    [['Vector &amp; matrix', 'file:///help/ref/p9.htm']]);
+  assert.ok(whole.answers[3].rows.length > 0, 'near matches');
+  for (const sizes of [[1], [7, 300, 2], [4096], [block.length - 5, 5]]) {
+    assert.deepEqual(await inParts(sizes), whole, `parts of ${sizes}`);
+  }
+});
+
+test('arrays that a script filled, and a block in another order, give the same', async () => {
+  const whole = await inParts([block.length]);
+  const worker = startWorker();
+  const reader = worker.context.blockReader();
+  for (const line of block.split('\n')) worker.context.readLine(reader, line);
+  worker.send({ arrays: worker.context.arraysNamed(reader.values, worker.context.DEFAULT_NAMES) });
+  assert.deepEqual(await everything(worker), whole);
+  // The page list after the entries: the rows are made again once the block is in.
+  const lines = block.split('\n');
+  const names = lines.filter((line) => line.startsWith('my_filenames['));
+  const reordered = lines.filter((line) => !line.startsWith('my_filenames[')).join('\n') + '\n' + names.join('\n');
+  const later = startWorker();
+  later.send({ text: reordered });
+  later.send({ end: true });
+  assert.deepEqual(await everything(later), whole);
+});
+
+test('while the block loads, a search is answered from the entries read so far', async () => {
+  const worker = startWorker();
+  const cut = block.indexOf('my_link[600]');
+  worker.send({ text: block.slice(0, cut) });
+  await worker.next('read');
+  worker.send({ search: { serial: 3, query: 'member 1', from: 0, count: 5 } });
+  const early = await worker.next('answer');
+  assert.equal(early.read, 600);
+  assert.equal(early.rows.length, 5);
+  assert.ok(early.total > 5 && early.rows.every((row) => /member/i.test(row.text) && row.text.includes('1')), 'matches so far');
+  worker.send({ text: block.slice(cut) });
+  worker.send({ end: true });
+  const { answers } = await everything(worker);
+  assert.equal(answers[0].read, -1);
+});
+
+test('a line that a Save does not write leaves the block to the script, with its array names', async () => {
+  const worker = startWorker();
+  worker.send({ text: block.replace('my_link[5] =', 'my_link[5] = "a"; my_link[5] =') });
+  worker.send({ end: true });
+  assert.equal((await worker.next('refused')).link, 'my_link');
+  worker.stop();
+});

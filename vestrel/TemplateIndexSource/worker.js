@@ -1,0 +1,227 @@
+// ---- The index worker ----------------------------------------------------------------
+
+// Runs in a worker made from the page's own source, or in the page itself where the
+// browser gives no worker. The page sends the update block in parts, as the browser
+// reads the page ({ start }, { text }..., { end }), or the arrays an ordinary script
+// filled ({ arrays }). The worker reads the lines as they come and makes the rows as
+// their entries are whole, so that the page is searchable a moment after the browser
+// has read it; a { search } is answered from the rows made so far until all are in.
+
+var reader = null;    // the block being read
+var data = null;      // the arrays by kind, once their entries are made into rows
+var pending = "";     // block text not read yet, from `at`
+var at = 0;
+var ended = false;    // the page has sent the whole block
+var reading = false;
+var inOrder = true;   // the lines came in the order a Save writes them
+var nextEntry = 0;    // the entries before it are rows
+var ready = false;    // every row is made, ranked and searchable
+var lastReport = 0;
+
+// How often the worker tells the page how far it has read, in milliseconds.
+var REPORT_MS = 250;
+
+self.onmessage = function (event) {
+  var message = event.data;
+  if (message.start) {
+    base = message.start.base;
+    reader = blockReader();
+  } else if (message.text !== undefined) {
+    pending = pending.slice(at) + message.text;
+    at = 0;
+    readPending();
+  } else if (message.end) {
+    ended = true;
+    readPending();
+  } else if (message.arrays) {
+    reader = null;
+    makeAllRows(message.arrays);
+  } else if (message.search) {
+    self.postMessage({ answer: answer(message.search) });
+  } else if (message.titles) {
+    self.postMessage({ titles: message.titles.map(function (address) { return targetTitle(addressInfo(address)); }) });
+  }
+};
+
+// The next whole line of what has come, or null; the last line needs no line end once
+// the block has ended.
+function nextLine() {
+  var end = pending.indexOf("\n", at);
+  if (end < 0) {
+    if (!ended || at >= pending.length) return null;
+    end = pending.length;
+  }
+  var line = pending.slice(at, end);
+  at = end + 1;
+  return line;
+}
+
+// Reads what has come, in slices between which searches are answered.
+function readPending() {
+  if (reading || !reader) return;
+  reading = true;
+  (function slice() {
+    var stop = performance.now() + SLICE_MS;
+    var line = null;
+    for (var n = 1; (line = nextLine()) !== null; n++) {
+      if (!readLine(reader, line)) return refuse();
+      if (data && reader.name !== null) keepsOrder(reader.name, reader.number);
+      if ((n & 127) === 0 && performance.now() > stop) break;
+    }
+    makeReadRows();
+    if (line !== null) return later(slice);
+    reading = false;
+    if (ended) endOfBlock();
+  })();
+}
+
+// A line that a Save does not write: the page runs the block as the script it is and
+// sends the arrays it leaves.
+function refuse() {
+  reading = false;
+  var names = arrayNames(reader);
+  reader = null;
+  self.postMessage({ refused: names });
+}
+
+// Rows are made while the block is read only from lines in a Save's order: the pages
+// first, then each entry's elements once. Any other order makes them again at the end.
+function keepsOrder(name, number) {
+  var names = arrayNames(reader);
+  if (name === names.filenames) inOrder = false;
+  else if ((name === names.link || name === names.linkname || name === names.index) && number < nextEntry) inOrder = false;
+}
+
+// Makes the rows of the entries read whole so far.
+function makeReadRows() {
+  if (reader.inKeys || !inOrder) return;
+  var names = arrayNames(reader);
+  if (!data) {
+    if (!reader.values[names.link]) return;
+    data = { link: arrayIn(reader.values, names.link), linkname: arrayIn(reader.values, names.linkname),
+      index: arrayIn(reader.values, names.index), filenames: arrayIn(reader.values, names.filenames) };
+    beginRows(data);
+  }
+  var from = rows.length;
+  while (data.link[nextEntry] !== undefined && data.linkname[nextEntry] !== undefined &&
+    data.index[nextEntry] !== undefined) addEntry(data, nextEntry++);
+  for (var i = from; i < rows.length; i++) searchTexts[i] = fold(rows[i].text);
+  entries = nextEntry;
+  var now = performance.now();
+  if (now - lastReport > REPORT_MS) {
+    lastReport = now;
+    self.postMessage({ read: entries });
+  }
+}
+
+function endOfBlock() {
+  var all = arraysNamed(reader.values, arrayNames(reader));
+  if (!data || !inOrder) return makeAllRows(all);
+  data.linktofiles = all.linktofiles;
+  var count = Math.min(data.link.length, data.linkname.length, data.index.length);
+  forEachInSlices(count - nextEntry, function () {
+    addEntry(data, nextEntry++);
+  }, function () {
+    entries = count;
+    finishRows();
+  });
+}
+
+function makeAllRows(arrays) {
+  data = arrays;
+  beginRows(data);
+  entries = Math.min(data.link.length, data.linkname.length, data.index.length);
+  forEachInSlices(entries, function (n) {
+    addEntry(data, n);
+  }, finishRows);
+}
+
+// Once every entry is a row: the titles, the search texts, the order; then the words
+// of the rows, for misspelled queries, between searches.
+function finishRows() {
+  pages.forEach(function (page) {
+    page.info.title = pageTitle(page);
+  });
+  var shared = nameTitles();
+  addresses.forEach(function (info) {
+    info.texts = null; // counted: only the most frequent text is kept
+    info.groups = null;
+  });
+  var folded = 0;
+  forEachInSlices(rows.length, function (i) {
+    var row = rows[i];
+    if (row.page) searchTexts[i] = fold(withoutSharedParts(row.text, sharedParts));
+    else if (i >= searchTexts.length || searchTexts[i] === undefined) searchTexts[i] = fold(row.text);
+    folded++;
+  }, function () {
+    sortRows();
+    ready = true;
+    self.postMessage({ ready: { entries: entries, shared: shared, linktofiles: data.linktofiles,
+      pages: pages.map(function (page) { return { name: page.name, title: targetTitle(page.info) }; }) } });
+    inSlices(function () {
+      if (vocabulary.learned >= searchTexts.length) return false;
+      learnRow(vocabulary.learned++);
+      return true;
+    }, function () {});
+  });
+}
+
+// The part most page titles share is said once, under the heading, and not in every
+// title: the words to say.
+var sharedParts = { prefix: "", suffix: "" };
+function nameTitles() {
+  var unique = new Map();
+  pages.forEach(function (page) { unique.set(page.info.key, page.info); });
+  var infos = Array.from(unique.values());
+  sharedParts = sharedTitleParts(infos.map(function (info) { return info.title; }));
+  infos.forEach(function (info) {
+    info.title = withoutSharedParts(info.title, sharedParts);
+  });
+  var trim = function (part) {
+    return part.replace(/^[\s\u2014\u2013|:\u00b7-]+|[\s\u2014\u2013|:\u00b7-]+$/g, "");
+  };
+  return [sharedParts.prefix, sharedParts.suffix].map(trim).filter(Boolean).join(" \u00b7 ");
+}
+
+// ---- Answers ---------------------------------------------------------------------
+
+// The answer to { query (folded), from, count }: the rows from `from` up to `count`,
+// as the page draws them, the number of all matches and the words to mark; from the
+// rows made so far while the index loads (`read` then says how many entries that is).
+var current = null;
+function answer(request) {
+  var ordered;
+  var total;
+  var words;
+  if (ready) {
+    if (!current || current.query !== request.query) current = previous = find(request.query);
+    scan(current, Infinity);
+    ordered = firstRows(current, request.count);
+    total = matchCount(current);
+    words = markedWords(current);
+  } else {
+    var sofar = rowsSoFar(request.query);
+    ordered = sofar.slice(0, request.count);
+    total = sofar.length;
+    words = request.query.split(" ");
+  }
+  var shown = [];
+  for (var k = request.from; k < ordered.length; k++) shown.push(describedRow(rows[ordered[k]]));
+  return { serial: request.serial, rows: shown, total: total, words: words, read: ready ? -1 : entries };
+}
+
+// A row as the page draws it: its texts, where it leads, and where it was found. A
+// link's text is given as written in the page ("display"); the page decodes it.
+function describedRow(row) {
+  var title = targetTitle(row.info);
+  var display = "";
+  if (!row.page) {
+    display = String(data.linkname[row.entry] || "");
+    var prefix = row.source ? fileName(row.source.name) + " - " : "";
+    var cut = prefix && display.lastIndexOf(prefix, 0) === 0 ? prefix.length : display.indexOf(" - ") + 3;
+    display = display.slice(Math.max(cut, 0));
+  }
+  return { text: row.text, display: display, title: title, target: row.target, safe: row.info.safe,
+    page: row.page ? row.page.name : null, sources: row.sources,
+    source: row.sources === 1 ? targetTitle(row.source.info) : "" };
+}
