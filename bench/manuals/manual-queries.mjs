@@ -80,6 +80,12 @@ async function ask(page, query) {
   }));
 }
 
+// One more than the number of the block's last link element, as the page counts them.
+function entryCount(html) {
+  const at = html.lastIndexOf('\nmy_link[');
+  return at < 0 ? 0 : Number.parseInt(html.slice(at + 9, at + 21), 10) + 1;
+}
+
 function targetOf(href) {
   if (!href.startsWith('file:')) return { path: href, anchor: '' };
   const url = new URL(href);
@@ -108,7 +114,7 @@ async function tryManual(browser, manual) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
   await page.goto(pathToFileURL(output).href, { timeout: 600000 });
   await page.waitForSelector('main:not([aria-busy])', { timeout: 600000 });
-  const entries = await page.evaluate(() => (typeof entries === 'number' ? entries : NaN));
+  const entries = entryCount(readFileSync(output, 'utf8'));
   console.log(`\n${manual.name}: ${built.pages} pages, ${entries} entries, index ${(statSync(output).size / 1e6).toFixed(1)} MB, ` +
     `build ${built.cpu.toFixed(2)} s CPU (${built.wall.toFixed(2)} s wall)`);
   let top3 = 0;

@@ -46,6 +46,19 @@ int HeadingLevel(std::string_view name) {
   return name[1] - '0';
 }
 
+// False when a "(" or "[" of `text` is left open: the text stops inside a signature's
+// parameters.
+bool ClosesEveryBracket(std::string_view text) {
+  int open = 0;
+  for (const char c : text) {
+    if (c == '(' || c == '[')
+      ++open;
+    else if ((c == ')' || c == ']') && open > 0)
+      --open;
+  }
+  return open == 0;
+}
+
 std::size_t SkipDigits(std::string_view text, std::size_t i) {
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
   return i;
@@ -211,7 +224,8 @@ void TPageOutline::ItemTag(std::string_view name, bool closing, bool declaration
   }
   top = TLevel{};
   top.item = term ? TItem::Term : TItem::ListItem;
-  top.collecting = !declaration;
+  top.collecting = true;
+  top.declaration = declaration;
   termDropped_ = false;
 }
 
@@ -224,15 +238,20 @@ void TPageOutline::SettleTerm(TLevel& level, bool listFollows) {
   level.written.clear();
   DecodeEveryReference(term);
   bool punctuated = false;
+  bool comma = false;  // the last of the punctuation left out
   while (!term.empty()) {
     const char last = term.back();
-    if (last == ',' || last == ':')
+    if (last == ',' || last == ':') {
+      if (!punctuated) comma = last == ',';
       punctuated = true;
-    else if (last != ';' && last != ' ')
+    } else if (last != ';' && last != ' ') {
       break;
+    }
     term.pop_back();
   }
-  if (level.item != TItem::Term && !punctuated && !listFollows) term.clear();
+  if (level.declaration ? !comma || !ClosesEveryBracket(term)
+                        : level.item != TItem::Term && !punctuated && !listFollows)
+    term.clear();
 }
 
 const std::string* TPageOutline::TermOfLink() {

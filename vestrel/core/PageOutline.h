@@ -39,6 +39,9 @@ class TPageOutline {
   // link of an item ends the text of its term. An item's text is a term only when it
   // is shaped as an index's: the text of a <dt>, a text that ends in "," or ":" (left
   // out of the term), or one that a nested list follows; a list item of prose has none.
+  // An item with an id is a declaration (an API signature, its types linked), whose text
+  // is a term only as a book index writes its entries, which carry ids too: ending in
+  // "," with every bracket closed ("array_agg, " but not "f(TYPE, ").
   const std::string* TermOfLink();
 
  private:
@@ -46,6 +49,7 @@ class TPageOutline {
   struct TLevel {  // a list, or the page outside every list
     TItem item = TItem::None;
     bool collecting = false;  // the item's text before its first link is being read
+    bool declaration = false;  // the item has an id
     std::string written;      // that text as written
     std::string term;         // decoded; empty when the item has none
   };

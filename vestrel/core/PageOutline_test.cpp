@@ -107,6 +107,17 @@ TEST(IndexTermsTest, AnItemsLinksAreIndexedUnderTheTextBeforeItsFirstLink) {
            {R"(<dl><dt class="sig" id="c.PyObject_New">TYPE *PyObject_New(TYPE, )"
             R"(<a href="t.html#PyTypeObject">PyTypeObject</a> *type)</dt></dl>)"},
            {Entry("sub/t.html#PyTypeObject", "PyTypeObject", "PyTypeObject")}},
+          {"a book index's <dt> with an id: a text ending in \",\" is a term",
+           {R"(<dl><dt id="ientry-id25984">array_agg, <a class="indexterm" href="f.html">)"
+            R"(Aggregate Functions</a>, <a href="i.html#id-1.11">Functions</a></dt></dl>)"},
+           {Entry("sub/f.html", "array_agg \u2014 Aggregate Functions", "array_agg"),
+            Entry("sub/i.html#id-1.11", "array_agg \u2014 Functions", "array_agg")}},
+          {"a <dt> with an id whose text ends in \":\" or leaves a bracket open is none",
+           {R"(<dl><dt id="p.x">property x: <a href="int.html">int</a></dt>)",
+            R"(<dt id="ientry-id7">BLOB (see <a href="lo.html">large object</a>)</dt>)",
+            R"(<dt id="f">f(a, [b, <a href="t.html">T</a>]) -&gt; int</dt></dl>)"},
+           {Entry("sub/int.html", "int", "int"), Entry("sub/lo.html", "large object", "large object"),
+            Entry("sub/t.html", "T", "T")}},
           {"a text too long for a term is prose",
            {"<li>" + std::string(kTermLongest, 'x') + R"(: <a href="a.htm">A</a></li>)"},
            {Entry("sub/a.htm", "A", "A")}},
