@@ -10,6 +10,7 @@
 namespace {
 
 constexpr auto npos = std::string_view::npos;
+constexpr std::string_view kNoBreakSpace = "\u00a0";
 
 // Lists nested deeper than this share the innermost kept one: a page of a million
 // "<ul>" must not hold a level for each.
@@ -104,8 +105,10 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name,
 }
 
 bool IsPermalinkSign(std::string_view text) {
+  // Doxygen writes its sign with a no-break space after it.
+  while (text.ends_with(kNoBreakSpace)) text.remove_suffix(kNoBreakSpace.size());
   return text.empty() || text == "\u00b6" || text == "#" || text == "\u00a7" ||
-         text == "\U0001f517";
+         text == "\U0001f517" || text == "\u25c6";
 }
 
 void TidyHeadingText(std::string& text) {
@@ -240,6 +243,10 @@ void TPageOutline::SettleTerm(TLevel& level, bool listFollows) {
   bool punctuated = false;
   bool comma = false;  // the last of the punctuation left out
   while (!term.empty()) {
+    if (std::string_view(term).ends_with(kNoBreakSpace)) {  // "member()&#160;:&#160;"
+      term.resize(term.size() - kNoBreakSpace.size());
+      continue;
+    }
     const char last = term.back();
     if (last == ',' || last == ':') {
       if (!punctuated) comma = last == ',';

@@ -82,7 +82,7 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name,
                                 std::string_view otherwise = {});
 
 // True when a link text (decoded) is only a permalink sign or nothing: "¶", "#",
-// "§", "🔗", "".
+// "§", "🔗", "◆", "", no-break spaces after it left out.
 bool IsPermalinkSign(std::string_view text);
 
 // Leaves out a heading's leading section number ("2.3.1. ", "5. ", "A.2. ") and the

@@ -73,6 +73,10 @@ TEST(IndexTermsTest, AnItemsLinksAreIndexedUnderTheTextBeforeItsFirstLink) {
             R"(std::map&lt;K&gt;</a>, <a href="d.html#a2">std::set</a></li></ul>)"},
            {Entry("sub/c.html#a1", "operator&lt;&lt;() \u2014 std::map&lt;K&gt;", "operator<<()"),
             Entry("sub/d.html#a2", "operator&lt;&lt;() \u2014 std::set", "operator<<()")}},
+          {"a members index as written, with no-break spaces around its \":\"",
+           {R"(<ul><li>lower_bound()&#160;:&#160;<a class="el" href="a01595.html#ga0">std</a>)"
+            "</li></ul>"},
+           {Entry("sub/a01595.html#ga0", "lower_bound() \u2014 std", "lower_bound()")}},
           {"a generated index's <dt> without punctuation",
            {R"(<dl><dt>os.path (module) <a href="lib/os.path.html#m">[1]</a></dt></dl>)"},
            {Entry("sub/lib/os.path.html#m", "os.path (module) \u2014 [1]", "os.path (module)")}},
@@ -166,6 +170,11 @@ TEST(HeadingsTest, AHeadingWithAnIdIsAnEntryLeadingToItsPlace) {
             Entry("sub/page.htm#n", "A note", "A note"),
             Entry("sub/page.htm#a", "Tables", "Tables"), Entry("sub/page.htm#v", "Views", "Views"),
             Entry("sub/page.htm#c", "C#", "C#")}},
+          {"a member's title: its anchor before it, a sign and a no-break space as permalink",
+           {R"(<a id="ga0" name="ga0"></a>)",
+            R"(<h2 class="memtitle"><span class="permalink"><a href="#ga0">&#9670;&nbsp;</a>)"
+            R"(</span>lower_bound() <span class="overload">[2/2]</span></h2>)"},
+           {Entry("sub/page.htm#ga0", "lower_bound() [2/2]", "lower_bound() [2/2]")}},
           {"a heading of a permalink sign only",
            {R"(<h2 id="e"><a href="#e">&para;</a></h2><h2 id="f"> </h2>)"},
            {}},
