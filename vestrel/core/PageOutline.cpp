@@ -183,7 +183,7 @@ void TPageOutline::Tag(std::string_view tag) {
   const char first = name.empty() ? '\0' : AsciiLower(name[0]);
   if (std::string_view("adhlosu").find(first) == npos) return;
   if (terms_ && NameIsAnyOf(name, {"li", "dt", "dd", "ul", "ol", "dl"})) {
-    // An item with an id is a declaration that links point into (a function's
+    // An item with an id is mostly a declaration that links point into (a function's
     // signature in an API reference, its types linked), not an index's entry.
     ItemTag(name, closing, !closing && !AttributeValue(tag, "id").empty());
   } else if (headings_ && HeadingLevel(name) != 0) {
@@ -227,7 +227,7 @@ void TPageOutline::ItemTag(std::string_view name, bool closing, bool declaration
   }
   top = TLevel{};
   top.item = term ? TItem::Term : TItem::ListItem;
-  top.collecting = true;
+  top.collecting = !declaration || term;
   top.declaration = declaration;
   termDropped_ = false;
 }

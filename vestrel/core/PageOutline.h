@@ -39,9 +39,10 @@ class TPageOutline {
   // link of an item ends the text of its term. An item's text is a term only when it
   // is shaped as an index's: the text of a <dt>, a text that ends in "," or ":" (left
   // out of the term), or one that a nested list follows; a list item of prose has none.
-  // An item with an id is a declaration (an API signature, its types linked), whose text
-  // is a term only as a book index writes its entries, which carry ids too: ending in
-  // "," with every bracket closed ("array_agg, " but not "f(TYPE, ").
+  // An item with an id is a declaration (an API signature, its types linked) or a
+  // paragraph that an index points into, whose text is no term; only a <dt> with an id
+  // may be a book index's entry, which carry ids too: its text is a term when it ends
+  // in "," with every bracket closed ("array_agg, " but not "f(TYPE, ").
   const std::string* TermOfLink();
 
  private:

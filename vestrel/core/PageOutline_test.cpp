@@ -122,6 +122,10 @@ TEST(IndexTermsTest, AnItemsLinksAreIndexedUnderTheTextBeforeItsFirstLink) {
             R"(<dt id="f">f(a, [b, <a href="t.html">T</a>]) -&gt; int</dt></dl>)"},
            {Entry("sub/int.html", "int", "int"), Entry("sub/lo.html", "large object", "large object"),
             Entry("sub/t.html", "T", "T")}},
+          {"a list item with an id is a paragraph an index points into, its \",\" no term's",
+           {R"(<ul><li id="index-3">If this is not the case, <a href="e.html">TypeError</a>)"
+            " is raised.</li></ul>"},
+           {Entry("sub/e.html", "TypeError", "TypeError")}},
           {"a text too long for a term is prose",
            {"<li>" + std::string(kTermLongest, 'x') + R"(: <a href="a.htm">A</a></li>)"},
            {Entry("sub/a.htm", "A", "A")}},
