@@ -10,6 +10,7 @@
 namespace {
 
 constexpr auto npos = std::string_view::npos;
+constexpr std::string_view kNoBreakSpace = "\u00a0";
 
 // Lists nested deeper than this share the innermost kept one: a page of a million
 // "<ul>" must not hold a level for each.
@@ -44,6 +45,19 @@ bool NameIsAnyOf(std::string_view name, std::initializer_list<std::string_view> 
 int HeadingLevel(std::string_view name) {
   if (name.size() != 2 || AsciiLower(name[0]) != 'h' || name[1] < '1' || name[1] > '6') return 0;
   return name[1] - '0';
+}
+
+// False when a "(" or "[" of `text` is left open: the text stops inside a signature's
+// parameters.
+bool ClosesEveryBracket(std::string_view text) {
+  int open = 0;
+  for (const char c : text) {
+    if (c == '(' || c == '[')
+      ++open;
+    else if ((c == ')' || c == ']') && open > 0)
+      --open;
+  }
+  return open == 0;
 }
 
 std::size_t SkipDigits(std::string_view text, std::size_t i) {
@@ -91,8 +105,10 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name,
 }
 
 bool IsPermalinkSign(std::string_view text) {
+  // Doxygen writes its sign with a no-break space after it.
+  while (text.ends_with(kNoBreakSpace)) text.remove_suffix(kNoBreakSpace.size());
   return text.empty() || text == "\u00b6" || text == "#" || text == "\u00a7" ||
-         text == "\U0001f517";
+         text == "\U0001f517" || text == "\u25c6";
 }
 
 void TidyHeadingText(std::string& text) {
@@ -167,7 +183,7 @@ void TPageOutline::Tag(std::string_view tag) {
   const char first = name.empty() ? '\0' : AsciiLower(name[0]);
   if (std::string_view("adhlosu").find(first) == npos) return;
   if (terms_ && NameIsAnyOf(name, {"li", "dt", "dd", "ul", "ol", "dl"})) {
-    // An item with an id is a declaration that links point into (a function's
+    // An item with an id is mostly a declaration that links point into (a function's
     // signature in an API reference, its types linked), not an index's entry.
     ItemTag(name, closing, !closing && !AttributeValue(tag, "id").empty());
   } else if (headings_ && HeadingLevel(name) != 0) {
@@ -211,7 +227,8 @@ void TPageOutline::ItemTag(std::string_view name, bool closing, bool declaration
   }
   top = TLevel{};
   top.item = term ? TItem::Term : TItem::ListItem;
-  top.collecting = !declaration;
+  top.collecting = !declaration || term;
+  top.declaration = declaration;
   termDropped_ = false;
 }
 
@@ -224,15 +241,24 @@ void TPageOutline::SettleTerm(TLevel& level, bool listFollows) {
   level.written.clear();
   DecodeEveryReference(term);
   bool punctuated = false;
+  bool comma = false;  // the last of the punctuation left out
   while (!term.empty()) {
+    if (std::string_view(term).ends_with(kNoBreakSpace)) {  // "member()&#160;:&#160;"
+      term.resize(term.size() - kNoBreakSpace.size());
+      continue;
+    }
     const char last = term.back();
-    if (last == ',' || last == ':')
+    if (last == ',' || last == ':') {
+      if (!punctuated) comma = last == ',';
       punctuated = true;
-    else if (last != ';' && last != ' ')
+    } else if (last != ';' && last != ' ') {
       break;
+    }
     term.pop_back();
   }
-  if (level.item != TItem::Term && !punctuated && !listFollows) term.clear();
+  if (level.declaration ? !comma || !ClosesEveryBracket(term)
+                        : level.item != TItem::Term && !punctuated && !listFollows)
+    term.clear();
 }
 
 const std::string* TPageOutline::TermOfLink() {

@@ -39,6 +39,10 @@ class TPageOutline {
   // link of an item ends the text of its term. An item's text is a term only when it
   // is shaped as an index's: the text of a <dt>, a text that ends in "," or ":" (left
   // out of the term), or one that a nested list follows; a list item of prose has none.
+  // An item with an id is a declaration (an API signature, its types linked) or a
+  // paragraph that an index points into, whose text is no term; only a <dt> with an id
+  // may be a book index's entry, which carry ids too: its text is a term when it ends
+  // in "," with every bracket closed ("array_agg, " but not "f(TYPE, ").
   const std::string* TermOfLink();
 
  private:
@@ -46,6 +50,7 @@ class TPageOutline {
   struct TLevel {  // a list, or the page outside every list
     TItem item = TItem::None;
     bool collecting = false;  // the item's text before its first link is being read
+    bool declaration = false;  // the item has an id
     std::string written;      // that text as written
     std::string term;         // decoded; empty when the item has none
   };
@@ -78,7 +83,7 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name,
                                 std::string_view otherwise = {});
 
 // True when a link text (decoded) is only a permalink sign or nothing: "¶", "#",
-// "§", "🔗", "".
+// "§", "🔗", "◆", "", no-break spaces after it left out.
 bool IsPermalinkSign(std::string_view text);
 
 // Leaves out a heading's leading section number ("2.3.1. ", "5. ", "A.2. ") and the
