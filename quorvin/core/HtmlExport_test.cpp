@@ -395,7 +395,6 @@ TEST_F(HtmlExportTest, WriteFailuresReplaceNoPageAndLeaveNoTemporaryFile) {
 
   // The functions page outgrows the limit; the other pages of the run are complete.
   document.Functions.SetItemText(0, std::vector<std::string>(2000, "a line of the function text"));
-  shown.clear();
   {
     TFileSizeLimit fullDisk(4096);
     Export(templateText);
