@@ -47,7 +47,8 @@ void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPromp
     if (const auto failure = ReadIndexFile(document, file))
       ShowSaveMessage(*failure, prompter);
     else
-      ShowSaveOutcome(SaveIndexTo(document, settings, file, file), false, prompter);
+      ShowSaveOutcome(SaveIndexTo(document, settings, file, file), TSaveReport::EachInABox,
+                      prompter);
     return;
   }
   const auto templateGiven = commandLine.Option(kTemplate);
@@ -58,7 +59,8 @@ void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPromp
     return;
   }
   FillDocument(document, commandLine.arguments, prompter);
-  ShowSaveOutcome(SaveIndexTo(document, settings, *templatePath, file), false, prompter);
+  ShowSaveOutcome(SaveIndexTo(document, settings, *templatePath, file), TSaveReport::EachInABox,
+                  prompter);
 }
 
 }  // namespace

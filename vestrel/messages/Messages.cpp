@@ -33,8 +33,8 @@ void ShowSaveMessage(const TSaveMessage& message, Prompter& prompter) {
   prompter.Error(SaveMessageText(message), message.detail);
 }
 
-void ShowSaveOutcome(const TSaveOutcome& outcome, bool oneBox, Prompter& prompter) {
-  if (!oneBox) {
+void ShowSaveOutcome(const TSaveOutcome& outcome, TSaveReport report, Prompter& prompter) {
+  if (report == TSaveReport::EachInABox) {
     for (const auto& message : outcome.Messages()) ShowSaveMessage(message, prompter);
     return;
   }

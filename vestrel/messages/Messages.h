@@ -16,11 +16,13 @@ std::string SaveMessageText(const TSaveMessage& message);
 std::string SaveMessageLine(const TSaveMessage& message);
 // `message` as an error box, its detail below the text.
 void ShowSaveMessage(const TSaveMessage& message, Prompter& prompter);
-// The Save's messages in the order the Save met them, each in a box of its own (a
-// line in the batch mode). With `oneBox` (the window scanning every link, where a
-// Save over a large tree may pass over many pages) they all come in one box at the
-// end instead, under the failure's text or "Saved, with N messages".
-void ShowSaveOutcome(const TSaveOutcome& outcome, bool oneBox, Prompter& prompter);
+// How the Save's messages are shown. EachInABox: in the order the Save met them,
+// each in a box of its own (a line in the batch mode). AllInOneBox (the window
+// scanning every link, where a Save over a large tree may pass over many pages): all
+// in one box at the end, under the failure's text or "Saved, with N messages".
+enum class TSaveReport { EachInABox, AllInOneBox };
+
+void ShowSaveOutcome(const TSaveOutcome& outcome, TSaveReport report, Prompter& prompter);
 
 // The message of reading setfind.ini; empty when it was read whole.
 std::string SettingsMessageText(const TReadOutcome& outcome);

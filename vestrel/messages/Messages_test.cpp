@@ -22,9 +22,11 @@ TEST(MessagesTest, EachOutcomeHasItsText) {
       {{ReadError, "d", {}}, "Error read !!!", "Error read !!!: d"},
       {{WriteError, "d", {}}, "Error write !!!", "Error write !!!: d"},
       {{PageCannotOpen, "d", "/h/a.htm"}, "Canot open /h/a.htm", "Canot open /h/a.htm: d"},
-      {{PageLineTooLong, "d", "/h/a.htm"}, "Page line too long, the rest of the page left out",
+      {{PageLineTooLong, "d", "/h/a.htm"},
+       "Page line too long, the rest of the page left out",
        "Page line too long, the rest of the page left out: d"},
-      {{LinkTooLong, "d", "/h/a.htm"}, "Link too long for the index, left out",
+      {{LinkTooLong, "d", "/h/a.htm"},
+       "Link too long for the index, left out",
        "Link too long for the index, left out: d"},
       {{NotAnIndex, "d", "/h/x.html"}, "/h/x.html holds no index", "/h/x.html holds no index: d"},
   };
@@ -64,26 +66,37 @@ TEST(MessagesTest, TheSaveTellsEveryMessageInABoxEachOrAllInOne) {
   const struct {
     const char* name;
     TSaveOutcome outcome;
-    bool oneBox;
+    TSaveReport report;
     TTexts texts;
     TTexts details;
   } cases[] = {
-      {"saved without a note", {true, {}, {}}, false, {}, {}},
-      {"saved without a note, one box", {true, {}, {}}, true, {}, {}},
-      {"notes, then the failure", {false, full, {gone, link}}, false,
+      {"saved without a note", {true, {}, {}}, TSaveReport::EachInABox, {}, {}},
+      {"saved without a note, one box", {true, {}, {}}, TSaveReport::AllInOneBox, {}, {}},
+      {"notes, then the failure",
+       {false, full, {gone, link}},
+       TSaveReport::EachInABox,
        {"Canot open /h/gone.htm", "Link too long for the index, left out", "Error write !!!"},
        {gone.detail, link.detail, full.detail}},
-      {"one note in one box", {true, {}, {gone}}, true, {"Saved, with 1 message"},
+      {"one note in one box",
+       {true, {}, {gone}},
+       TSaveReport::AllInOneBox,
+       {"Saved, with 1 message"},
        {"Canot open /h/gone.htm: No such file or directory"}},
-      {"two notes in one box", {true, {}, {gone, link}}, true, {"Saved, with 2 messages"},
+      {"two notes in one box",
+       {true, {}, {gone, link}},
+       TSaveReport::AllInOneBox,
+       {"Saved, with 2 messages"},
        {SaveMessageLine(gone) + "\n" + SaveMessageLine(link)}},
-      {"the failure heads its box", {false, full, {gone}}, true, {"Error write !!!"},
+      {"the failure heads its box",
+       {false, full, {gone}},
+       TSaveReport::AllInOneBox,
+       {"Error write !!!"},
        {SaveMessageLine(full) + "\n" + SaveMessageLine(gone)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TScriptedPrompter prompter;
-    ShowSaveOutcome(c.outcome, c.oneBox, prompter);
+    ShowSaveOutcome(c.outcome, c.report, prompter);
     EXPECT_EQ(prompter.Messages(), c.texts);
     TTexts details;
     for (const auto& shown : prompter.shown) details.push_back(shown.detail);

@@ -30,7 +30,7 @@ class TIndexFixture : public ::testing::Test {
     const bool isNew = document.IndexFileName.empty();
     outcome = SaveIndexTo(document, settings, isNew ? templatePath : document.IndexFileName,
                           isNew ? output : document.IndexFileName, progress);
-    ShowSaveOutcome(outcome, false, prompter);
+    ShowSaveOutcome(outcome, TSaveReport::EachInABox, prompter);
     return outcome.saved;
   }
 

@@ -482,7 +482,8 @@ bool TForm1::SaveTo(const std::string& output) {
                                                       : document_.IndexFileName;
   TSaveProgressDialog progress(this, saveProgressDelayMs_);
   const auto outcome = SaveIndexTo(document_, settings_, source, output, &progress);
-  ShowSaveOutcome(outcome, settings_.AllLinks, prompter_);
+  ShowSaveOutcome(outcome, settings_.AllLinks ? TSaveReport::AllInOneBox : TSaveReport::EachInABox,
+                  prompter_);
   ShowCaption();
   if (!outcome.saved) return false;
   SetModified(false);
