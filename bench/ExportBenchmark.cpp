@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "HtmlExport.h"
-#include "ScriptedPrompter.h"
 #include "TempFolder.h"
 
 namespace {
@@ -141,10 +140,10 @@ void BM_ExportMaximalDocument(benchmark::State& state) {
   const std::string templatePath = folder.Write("template/cpp.html", BenchmarkTemplate());
   TClassDocument document = MaximalDocument(static_cast<int>(state.range(0)));
   document.FileName = folder.File("TVector.ini");
-  TScriptedPrompter prompter;
   const double peakBefore = PeakKilobytes();
-  for (auto _ : state) ExportHtml(document, templatePath, prompter);
-  if (!prompter.Messages().empty()) state.SkipWithError(prompter.Messages().front().c_str());
+  TExportResult result;
+  for (auto _ : state) result = ExportHtml(document, templatePath);
+  if (!result.Ok()) state.SkipWithError(result.detail.c_str());
   const auto bytes = BytesIn(folder.Path());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.counters["page_bytes"] = static_cast<double>(bytes);

@@ -10,7 +10,6 @@
 #include "ClassDocumentFile.h"
 #include "FuzzSupport.h"
 #include "HtmlExport.h"
-#include "ScriptedPrompter.h"
 
 namespace {
 
@@ -29,15 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (LoadFromFile(document, documentPath).status != TLoadStatus::Loaded) return 0;
   document.FileName = documentPath;
 
-  TScriptedPrompter prompter;
-  ExportHtml(document, templatePath, prompter);
-  FUZZ_CHECK(prompter.unexpected.empty());
+  const TExportResult result = ExportHtml(document, templatePath);
   std::size_t pages = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
     const auto name = entry.path().filename().string();
     FUZZ_CHECK(!std::regex_search(name, kTemporaryName));
     if (name != "doc.ini" && name != "template.html") ++pages;
   }
-  FUZZ_CHECK(prompter.Messages().empty() || pages == 0);
+  FUZZ_CHECK(result.Ok() || pages == 0);
   return 0;
 }

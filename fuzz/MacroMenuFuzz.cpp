@@ -7,7 +7,6 @@
 
 #include "FuzzSupport.h"
 #include "MacroMenu.h"
-#include "ScriptedPrompter.h"
 
 namespace {
 
@@ -29,14 +28,13 @@ std::vector<std::string_view> EntryLines(std::string_view rest) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto text = AsText(data, size);
   const auto path = TFuzzFolder::Get().Write("template.ini", text);
-  TScriptedPrompter prompter;
   TMacroMenu menu;
-  menu.Read(path, prompter);
+  const TReadOutcome outcome = menu.Read(path);
   const auto expected = EntryLines(text);
   const auto& entries = menu.Entries();
   FUZZ_CHECK(entries.size() <= expected.size());
   FUZZ_CHECK(std::equal(entries.begin(), entries.end(), expected.begin()));
-  FUZZ_CHECK(entries.size() == expected.size() || !prompter.shown.empty());
+  FUZZ_CHECK(entries.size() == expected.size() || outcome.status != TReadStatus::Read);
   for (const auto& entry : entries) {
     const auto inserted = MacroText(entry);
     FUZZ_CHECK(entry.size() >= inserted.size() &&

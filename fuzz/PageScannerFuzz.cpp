@@ -11,7 +11,6 @@
 #include "FuzzSupport.h"
 #include "IndexPageChecks.h"
 #include "IndexWriter.h"
-#include "ScriptedPrompter.h"
 #include "SearchSettings.h"
 
 namespace {
@@ -40,9 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto page = folder.Write(PageName(NextPart(rest)), pageText);
   const std::string comment(NextPart(rest));
 
-  TScriptedPrompter prompter;
   TSearchSettings settings;
-  ReadSearchSettings(settings, setfind, prompter);
+  ReadSearchSettings(settings, setfind);
   TIndexDocument document;
   FUZZ_CHECK(document.Pages.AddPage(page));
   document.Pages.SetIndexFlag(0, true);
@@ -52,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   document.IndexFileName = output;
   const bool saved =
       SaveIndexTo(document, settings, document.IndexFileName, document.IndexFileName).saved;
-  FUZZ_CHECK(prompter.unexpected.empty());
   if (saved)
     index_checks::CheckIndexPage(output);
   else

@@ -3,7 +3,6 @@
 
 #include "FuzzSupport.h"
 #include "PageScanner.h"
-#include "ScriptedPrompter.h"
 #include "SearchSettings.h"
 
 namespace {
@@ -18,9 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto text = AsText(data, size);
   const auto path = TFuzzFolder::Get().Write("setfind.ini", text);
   TSearchSettings settings;
-  TScriptedPrompter prompter;
-  ReadSearchSettings(settings, path, prompter);
-  FUZZ_CHECK(prompter.unexpected.empty());
+  ReadSearchSettings(settings, path);
   for (const auto* value : {&settings.LinkStart, &settings.LinkMiddle, &settings.LinkEnd})
     FUZZ_CHECK(IsPartOf(text, *value) || *value == "<a" || *value == ">" || *value == "</a>");
   for (const auto* list : {&settings.AddressExclusions, &settings.NameExclusions})

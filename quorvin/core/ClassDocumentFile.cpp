@@ -268,91 +268,29 @@ TLoadResult LoadFromFile(TClassDocument& document, const std::string& path) {
   return {};
 }
 
-namespace {
-
-TFileDialogRequest DocumentDialog(bool forSaving) {
-  return {"ini", {{"*.ini", {"*.ini"}}, {"*.*", {"*.*"}}}, forSaving, {}};
-}
-
-}  // namespace
-
-bool SaveDocument(TClassDocument& document, Prompter& prompter) {
-  if (document.FileName.empty()) {
-    const auto chosen = AskFileToSave(prompter, DocumentDialog(true));
-    if (!chosen) return false;
-    document.FileName = *chosen;
-  }
-  TSaveResult result;
+TSaveResult SaveDocumentFile(const TClassDocument& document) {
   try {
-    result = SaveToFile(document, document.FileName);
+    return SaveToFile(document, document.FileName);
   } catch (const std::exception& error) {
-    result = {TSaveStatus::WriteFailed, document.FileName + ": " + error.what()};
+    return {TSaveStatus::WriteFailed, document.FileName + ": " + error.what()};
   }
-  switch (result.status) {
-    case TSaveStatus::Saved:
-      return true;
-    case TSaveStatus::LineTooLong:
-      prompter.Error("Line too long !!!", result.detail);
-      break;
-    case TSaveStatus::LineBreak:
-      prompter.Error("Line break in a text !!!", result.detail);
-      break;
-    case TSaveStatus::NulByte:
-      prompter.Error("NUL byte in a text !!!", result.detail);
-      break;
-    case TSaveStatus::CannotCreate:
-      prompter.Error("Canot write !!!", result.detail);
-      break;
-    case TSaveStatus::WriteFailed:
-      prompter.Error("Error write !!!", result.detail);
-      break;
-  }
-  return false;
 }
 
-bool SaveDocumentAs(TClassDocument& document, Prompter& prompter) {
-  const auto chosen = AskFileToSave(prompter, DocumentDialog(true));
-  if (!chosen) return false;
-  const std::string previous = document.FileName;
-  document.FileName = *chosen;
-  if (SaveDocument(document, prompter)) return true;
-  document.FileName = previous;
-  return false;
-}
-
-bool OpenDocumentFile(TClassDocument& document, const std::string& path, Prompter& prompter) {
+TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path) {
   document.Clear();
   document.FileName = path;
-  TLoadResult result;
+  TOpenResult result{path, {}, {}};
   try {
-    result = LoadFromFile(document, path);
+    result.load = LoadFromFile(document, path);
   } catch (const std::exception& error) {
-    result = {TLoadStatus::ReadFailed, path + ": " + error.what()};
+    result.load = {TLoadStatus::ReadFailed, path + ": " + error.what()};
   }
-  switch (result.status) {
-    case TLoadStatus::Loaded:
-      // The document's pages are as one export left them, not a mix a crash left.
-      for (const auto& unfinished : FinishCutShortExports(std::string(FolderOf(path))))
-        prompter.Error(std::string(kCutShortExportMessage), unfinished);
-      return true;
-    case TLoadStatus::CannotOpen:
-      prompter.Error("Canot open !!!", result.detail);
-      break;
-    case TLoadStatus::ReadFailed:
-      prompter.Error("Error read !!!", result.detail);
-      break;
-    case TLoadStatus::NotDocument:
-      prompter.Error(path + " is not a class document", result.detail);
-      document.Clear();  // nothing of another kind of file is shown
-      break;
+  if (result.Ok()) {
+    // The document's pages are as one export left them, not a mix a crash left.
+    result.unfinishedExports = FinishCutShortExports(std::string(FolderOf(path)));
+    return result;
   }
+  if (result.load.status == TLoadStatus::NotDocument) document.Clear();
   document.FileName.clear();
-  return false;
-}
-
-bool OpenDocument(TClassDocument& document, Prompter& prompter) {
-  document.Clear();
-  const auto chosen = prompter.AskFile(DocumentDialog(false));
-  if (!chosen) return false;
-  return OpenDocumentFile(document, *chosen, prompter);
+  return result;
 }

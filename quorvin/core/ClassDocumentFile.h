@@ -1,14 +1,14 @@
 #pragma once
 // The class document on disk: a line file of "key=value" lines, the introduction
 // by count, and one block of items per kind between markers. SaveToFile and
-// LoadFromFile do the file work and report what went wrong; SaveDocument,
-// OpenDocumentFile and OpenDocument are the window's Save and Open around them,
-// with their dialog and messages.
+// LoadFromFile do the file work and report what went wrong; SaveDocumentFile and
+// OpenDocumentFile are the Save and the Open of the windows and the batch mode, which
+// ask for the file and word the outcome (Messages.h).
 
 #include <string>
+#include <vector>
 
 #include "ClassDocument.h"
-#include "Prompter.h"
 
 // The longest line of a document file, line end not counted: lines are read into a
 // buffer of 1024 bytes.
@@ -52,21 +52,22 @@ TSaveResult SaveToFile(const TClassDocument& document, const std::string& path);
 // replace it. An empty file, or one of empty lines only, is an empty document.
 TLoadResult LoadFromFile(TClassDocument& document, const std::string& path);
 
-// Save: asks for a file when FileName is empty (cancelled: false, nothing written),
-// writes the document there and shows a message on failure. FileName keeps the
-// chosen path also when writing failed. True when the file was written.
-bool SaveDocument(TClassDocument& document, Prompter& prompter);
+// Save: SaveToFile to document.FileName, which the caller has chosen; anything thrown
+// on the way (memory ran out) is a WriteFailed naming the file and the reason.
+TSaveResult SaveDocumentFile(const TClassDocument& document);
 
-// Save As: asks for a new file (cancelled: false, nothing written) and writes the
-// document there. The chosen file becomes FileName only when it was written.
-bool SaveDocumentAs(TClassDocument& document, Prompter& prompter);
+struct TOpenResult {
+  std::string path;  // the file that was read
+  TLoadResult load;
+  // Loaded: the earlier exports into the document's folder that were cut short and
+  // could not be undone, each with the reason.
+  std::vector<std::string> unfinishedExports;
 
-// Clears the document and reads `path` into it, FileName becoming `path`. On failure
-// shows the message ("FILE is not a class document" for another kind of file) and
-// clears FileName, so that a later Save asks where to write
-// instead of overwriting the file with the part that was read.
-bool OpenDocumentFile(TClassDocument& document, const std::string& path, Prompter& prompter);
+  bool Ok() const { return load.status == TLoadStatus::Loaded; }
+};
 
-// Open: clears the document, asks for a file (cancelled: false, the document stays
-// cleared), then OpenDocumentFile.
-bool OpenDocument(TClassDocument& document, Prompter& prompter);
+// Open: clears the document and reads `path` into it, FileName becoming `path`, then
+// undoes the exports into its folder that a crash cut short. On failure FileName is
+// cleared, so that a later Save asks where to write instead of overwriting the file
+// with the part that was read; of another kind of file nothing is kept.
+TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path);

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "ClassDocuments.h"
 #include "FileSizeLimit.h"
-#include "ScriptedPrompter.h"
+#include "MessageTexts.h"
 #include "TempFolder.h"
 
 namespace {
@@ -15,44 +16,6 @@ namespace {
 const std::string kExampleFile = CORE_TESTDATA_DIR "/TCircle.ini";
 const std::string kItem = "{{..ITEM..3.1415927???}}";
 const std::string kEnd = "{{..END..3.1415927???}}";
-
-// The TCircle golden document: two introduction lines, one function, one property.
-TClassDocument Circle() {
-  TClassDocument doc;
-  doc.HeaderFile = "shapes.h";
-  doc.Library = "geometry";
-  doc.PlaceInLibrary = "Shapes";
-  doc.Class = "TCircle";
-  doc.Introduce = {"A circle in the plane.", "Circles are compared by radius."};
-  doc.Functions.SetItemText(doc.Functions.AddItem("Area"),
-                            {"double Area() const;", "Returns the area."});
-  doc.Properties.SetItemText(doc.Properties.AddItem("Radius"), {"double Radius;"});
-  return doc;
-}
-
-void ExpectSameItems(const TItemList& expected, const TItemList& actual) {
-  EXPECT_EQ(expected.Names, actual.Names);
-  EXPECT_EQ(expected.Texts, actual.Texts);
-}
-
-// Field by field, so that a failure names the field.
-void ExpectSameDocument(const TClassDocument& expected, const TClassDocument& actual) {
-  EXPECT_EQ(expected.HeaderFile, actual.HeaderFile);
-  EXPECT_EQ(expected.Library, actual.Library);
-  EXPECT_EQ(expected.PlaceInLibrary, actual.PlaceInLibrary);
-  EXPECT_EQ(expected.Class, actual.Class);
-  EXPECT_EQ(expected.Introduce, actual.Introduce);
-  EXPECT_EQ(expected.HeaderFileName, actual.HeaderFileName);
-  EXPECT_EQ(expected.LibraryName, actual.LibraryName);
-  EXPECT_EQ(expected.PlaceInLibraryName, actual.PlaceInLibraryName);
-  EXPECT_EQ(expected.ClassName, actual.ClassName);
-  EXPECT_EQ(expected.FunctionsName, actual.FunctionsName);
-  EXPECT_EQ(expected.PropertiesName, actual.PropertiesName);
-  EXPECT_EQ(expected.EventsName, actual.EventsName);
-  ExpectSameItems(expected.Functions, actual.Functions);
-  ExpectSameItems(expected.Properties, actual.Properties);
-  ExpectSameItems(expected.Events, actual.Events);
-}
 
 TClassDocument Load(const std::string& path, TLoadStatus expected = TLoadStatus::Loaded) {
   TClassDocument doc;
@@ -294,11 +257,10 @@ TEST(ClassDocumentFileTest, SaveRefusesLinesTheFileCannotHoldBeforeTouchingIt) {
     TClassDocument doc;
     c.change(doc);
     doc.FileName = path;
-    TScriptedPrompter prompter;
-    EXPECT_FALSE(SaveDocument(doc, prompter));
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, c.message);
-    EXPECT_TRUE(prompter.shown[0].detail.starts_with(c.detail)) << prompter.shown[0].detail;
+    const auto messages = SaveMessages(SaveDocumentFile(doc));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_TRUE(messages[0].detail.starts_with(c.detail)) << messages[0].detail;
     EXPECT_EQ(TTempFolder::Read(path), "old\n");
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
@@ -308,9 +270,8 @@ TEST(ClassDocumentFileTest, SaveIntoAMissingFolderCannotWrite) {
   TTempFolder folder;
   TClassDocument doc = Circle();
   doc.FileName = folder.File("no/such/folder/doc.ini");
-  TScriptedPrompter prompter;
-  EXPECT_FALSE(SaveDocument(doc, prompter));
-  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Canot write !!!"});
+  EXPECT_EQ(MessageTexts(SaveMessages(SaveDocumentFile(doc))),
+            std::vector<std::string>{"Canot write !!!"});
   EXPECT_EQ(doc.FileName, folder.File("no/such/folder/doc.ini"));
   EXPECT_FALSE(std::filesystem::exists(folder.File("no")));
 }
@@ -321,65 +282,14 @@ TEST(ClassDocumentFileTest, SaveOntoAFullDiskKeepsTheOldFile) {
   TClassDocument doc = Circle();
   doc.Introduce.assign(200, std::string(1000, 'x'));
   doc.FileName = path;
-  TScriptedPrompter prompter;
+  TSaveResult result;
   {
     TFileSizeLimit limit(8192);
-    EXPECT_FALSE(SaveDocument(doc, prompter));
+    result = SaveDocumentFile(doc);
   }
-  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error write !!!"});
+  EXPECT_EQ(MessageTexts(SaveMessages(result)), std::vector<std::string>{"Error write !!!"});
   EXPECT_EQ(TTempFolder::Read(path), "the old document\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
-}
-
-TEST(ClassDocumentFileTest, FirstSaveAsksForTheFile) {
-  TTempFolder folder;
-  TClassDocument doc = Circle();
-  TScriptedPrompter prompter;
-  prompter.files = {std::nullopt, folder.File("chosen.ini")};
-
-  EXPECT_FALSE(SaveDocument(doc, prompter));  // cancelled: nothing written, nothing shown
-  EXPECT_TRUE(prompter.Messages().empty());
-  EXPECT_EQ(doc.FileName, "");
-  ASSERT_TRUE(prompter.lastRequest);
-  EXPECT_EQ(prompter.lastRequest->defaultExtension, "ini");
-  EXPECT_TRUE(prompter.lastRequest->forSaving);
-  ASSERT_EQ(prompter.lastRequest->filters.size(), 2u);
-  EXPECT_EQ(prompter.lastRequest->filters[0].patterns, std::vector<std::string>{"*.ini"});
-  EXPECT_EQ(prompter.lastRequest->filters[1].patterns, std::vector<std::string>{"*.*"});
-
-  EXPECT_TRUE(SaveDocument(doc, prompter));
-  EXPECT_EQ(doc.FileName, folder.File("chosen.ini"));
-  EXPECT_EQ(TTempFolder::Read(doc.FileName), TTempFolder::Read(kExampleFile));
-
-  // Once FileName is set, Save writes there without asking.
-  doc.Class = "TDisc";
-  EXPECT_TRUE(SaveDocument(doc, prompter));
-  EXPECT_EQ(Load(folder.File("chosen.ini")).Class, "TDisc");
-  EXPECT_TRUE(prompter.unexpected.empty());
-}
-
-TEST(ClassDocumentFileTest, OpenReadsTheChosenFile) {
-  TClassDocument doc;
-  doc.Class = "TOld";
-  TScriptedPrompter prompter;
-  prompter.files = {kExampleFile};
-  EXPECT_TRUE(OpenDocument(doc, prompter));
-  ExpectSameDocument(Circle(), doc);
-  EXPECT_EQ(doc.FileName, kExampleFile);
-  EXPECT_FALSE(prompter.lastRequest->forSaving);
-  EXPECT_EQ(prompter.lastRequest->defaultExtension, "ini");
-  EXPECT_TRUE(prompter.Messages().empty());
-}
-
-TEST(ClassDocumentFileTest, CancelledOpenLeavesAnEmptyDocument) {
-  TClassDocument doc = Circle();
-  doc.FileName = "/somewhere/doc.ini";
-  TScriptedPrompter prompter;
-  prompter.files = {std::nullopt};
-  EXPECT_FALSE(OpenDocument(doc, prompter));
-  ExpectSameDocument(TClassDocument(), doc);
-  EXPECT_EQ(doc.FileName, "");
-  EXPECT_TRUE(prompter.Messages().empty());
 }
 
 TEST(ClassDocumentFileTest, FailedOpenShowsItsMessageOnceAndForgetsTheFile) {
@@ -396,9 +306,9 @@ TEST(ClassDocumentFileTest, FailedOpenShowsItsMessageOnceAndForgetsTheFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     TClassDocument doc = Circle();
-    TScriptedPrompter prompter;
-    EXPECT_FALSE(OpenDocumentFile(doc, c.path, prompter));
-    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{c.message});
+    const auto result = OpenDocumentFile(doc, c.path);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(MessageTexts(OpenMessages(result)), std::vector<std::string>{c.message});
     EXPECT_EQ(doc.FileName, "");
     EXPECT_EQ(doc.Class, c.keptClass);
     EXPECT_TRUE(doc.Functions.Empty());
@@ -429,9 +339,9 @@ TEST(ClassDocumentFileTest, OpenRefusesFilesThatAreNoClassDocument) {
     SCOPED_TRACE(c.name);
     const auto path = folder.Write("file.ini", c.bytes);
     TClassDocument doc = Circle();
-    TScriptedPrompter prompter;
-    EXPECT_EQ(OpenDocumentFile(doc, path, prompter), c.opens);
-    EXPECT_EQ(prompter.Messages(),
+    const auto result = OpenDocumentFile(doc, path);
+    EXPECT_EQ(result.Ok(), c.opens);
+    EXPECT_EQ(MessageTexts(OpenMessages(result)),
               c.opens ? std::vector<std::string>{}
                       : std::vector<std::string>{path + " is not a class document"});
     EXPECT_EQ(doc.FileName, c.opens ? path : "");

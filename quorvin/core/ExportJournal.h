@@ -16,7 +16,6 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "FileReplacement.h"
@@ -54,10 +53,6 @@ class TExportJournal {
   std::vector<TEntry> entries_;
   std::deque<TOwnerLock> keptLocks_;
 };
-
-// The message when FinishCutShortExports cannot undo a run.
-inline constexpr std::string_view kCutShortExportMessage =
-    "An earlier export into this folder was cut short and cannot be undone";
 
 // Undoes every run in `folder` that a crash cut short (a journal nobody holds). The
 // journals that could not be finished, each with the reason; empty when none.

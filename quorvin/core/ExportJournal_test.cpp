@@ -15,7 +15,7 @@
 
 #include "ClassDocumentFile.h"
 #include "HtmlExport.h"
-#include "ScriptedPrompter.h"
+#include "MessageTexts.h"
 #include "TempFolder.h"
 
 namespace {
@@ -82,7 +82,9 @@ class ExportJournalTest : public ::testing::Test {
   TExportResult Export(TRenames* renames = nullptr) {
     TExportOptions options;
     if (renames) options.replacementCalls = renames;
-    return ExportHtml(document, templatePath, prompter, options);
+    const TExportResult result = ExportHtml(document, templatePath, options);
+    shown = ExportMessages(result);
+    return result;
   }
 
   // Runs an export in a child process that the rename seam ends; the exit status.
@@ -102,20 +104,18 @@ class ExportJournalTest : public ::testing::Test {
   TTempFolder templates;
   std::string templatePath;
   TClassDocument document;
-  TScriptedPrompter prompter;
+  std::vector<TMessage> shown;  // the messages of the last export or Open
   TPages earlier;
 };
 
 TEST_F(ExportJournalTest, ARenameThatFailsPutsEveryReplacedPageBack) {
   for (int failAt = 0; failAt < 4; ++failAt) {
     SCOPED_TRACE(failAt);
-    prompter.shown.clear();
     TRenames renames({.failAt = failAt});
     const auto result = Export(&renames);
     EXPECT_EQ(result.failure, TExportFailure::efWrite);
-    ASSERT_EQ(prompter.Messages(), std::vector<std::string>{"Error write !!!"});
-    EXPECT_TRUE(prompter.shown[0].detail.ends_with(": Operation not permitted"))
-        << prompter.shown[0].detail;
+    ASSERT_EQ(MessageTexts(shown), std::vector<std::string>{"Error write !!!"});
+    EXPECT_TRUE(shown[0].detail.ends_with(": Operation not permitted")) << shown[0].detail;
     EXPECT_EQ(PagesIn(folder), earlier);  // and nothing beside them
   }
   ASSERT_TRUE(Export().Ok());
@@ -138,10 +138,12 @@ TEST_F(ExportJournalTest, ARunCutShortBetweenItsRenamesIsUndoneByTheNextRun) {
         for (const auto& [name, bytes] : PagesIn(folder))
           journalLeft = journalLeft || name.starts_with("quorvin-export-journal-");
         EXPECT_TRUE(journalLeft);
-        prompter.shown.clear();
+        shown.clear();
         if (byOpen) {
           TClassDocument opened;
-          ASSERT_TRUE(OpenDocumentFile(opened, document.FileName, prompter));
+          const auto result = OpenDocumentFile(opened, document.FileName);
+          ASSERT_TRUE(result.Ok());
+          shown = OpenMessages(result);
           TPages pages = PagesIn(folder);
           std::erase_if(pages, [](const auto& page) {
             return page.first.find(".new-") != std::string::npos;
@@ -152,7 +154,7 @@ TEST_F(ExportJournalTest, ARunCutShortBetweenItsRenamesIsUndoneByTheNextRun) {
           EXPECT_EQ(PagesIn(folder).size(), 4u);
           for (const auto& [name, bytes] : PagesIn(folder)) EXPECT_EQ(bytes, kNewPage) << name;
         }
-        EXPECT_TRUE(prompter.Messages().empty());
+        EXPECT_TRUE(shown.empty());
         // The earlier pages again, for the next case.
         for (const auto& entry : fs::directory_iterator(folder.Path()))
           if (entry.path().filename() != "T.ini") fs::remove(entry.path());
@@ -182,7 +184,7 @@ TEST_F(ExportJournalTest, AJournalThatCannotBeReadStaysAndIsReported) {
   EXPECT_TRUE(fs::exists(journal));
   const auto result = Export();
   EXPECT_EQ(result.failure, TExportFailure::efUnfinished);
-  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{std::string(kCutShortExportMessage)});
+  EXPECT_EQ(MessageTexts(shown), std::vector<std::string>{kCutShortExportMessage});
   fs::remove(journal);
   EXPECT_EQ(PagesIn(folder), earlier);  // that run replaced nothing
 }

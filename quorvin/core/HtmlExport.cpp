@@ -446,73 +446,21 @@ class TExportRun {
   bool InItalicBlock = false;
 };
 
-// The message of a failed outcome, if any; the outcome goes on to the caller.
-TExportResult Shown(TExportResult result, Prompter& prompter) {
-  if (!result.Ok()) {
-    const TExportMessage message = ExportMessage(result);
-    prompter.Error(message.text, message.detail);
-  }
-  return result;
-}
-
 }  // namespace
 
-TExportMessage ExportMessage(const TExportResult& result) {
-  using enum TExportFailure;
-  const std::string& detail = result.detail;
-  switch (result.failure) {
-    case efNone:
-      return {};
-    case efClassEmpty:
-      return {"Sorry the class have to be filled", {}};
-    case efClassNameSlash:
-      return {"The class name must not contain \"/\"", detail};
-    case efClassNameZero:
-      return {"The class name must not contain a zero byte", detail};
-    case efCaptionSlash:
-      return {"The caption of a kind with items must not contain \"/\"", detail};
-    case efCaptionZero:
-      return {"The caption of a kind with items must not contain a zero byte", detail};
-    case efSamePage:
-      return {"Two pages of the export would have the same name", detail};
-    case efPageOnTemplate:
-      return {"A page of the export would overwrite the template", detail};
-    case efPageOnDocument:
-      return {"A page of the export would overwrite the document", detail};
-    case efOutputFolder:
-      return {"Cannot make the output folder", detail};
-    case efItemPage:
-      return {"Canot write!!!", detail};
-    case efTemplate:
-      return {"Canot open template.html!!!", detail};
-    case efClassPage:
-      return {"Canot write !!!", detail};
-    case efTemplateRead:
-      return {"Error read template!!!", detail};
-    case efWrite:
-      return {"Error write !!!", detail};
-    case efUnexpected:
-      return {"Error read template.html!!!", detail};
-    case efUnfinished:
-      return {std::string(kCutShortExportMessage), detail};
-  }
-  return {};
-}
-
 TExportResult ExportHtml(TClassDocument& document, const std::string& templatePath,
-                         Prompter& prompter, const TExportOptions& options) {
-  if (document.Class.empty()) return Shown(Failed(TExportFailure::efClassEmpty, {}), prompter);
+                         const TExportOptions& options) {
+  if (document.Class.empty()) return Failed(TExportFailure::efClassEmpty, {});
   // Whatever the outcome of the Save, the export goes on.
   if (options.saveFirst) options.saveFirst(document);
   const TPagePaths paths = PagePaths(document, options.outputFolder);
-  if (auto refused = CheckPages(document, paths, templatePath); !refused.Ok())
-    return Shown(std::move(refused), prompter);
+  if (auto refused = CheckPages(document, paths, templatePath); !refused.Ok()) return refused;
   std::vector<std::string> made;
   if (auto refused = MakeOutputFolder(options.outputFolder, made); !refused.Ok()) {
     RemoveMadeFolders(made);
-    return Shown(std::move(refused), prompter);
+    return refused;
   }
-  std::optional<TBusyCursor> busy(std::in_place, prompter);
+  if (options.runStarts) options.runStarts();
   TExportResult result = FinishEarlierRuns(std::string(FolderOf(paths.classPage)));
   try {
     if (result.Ok()) result = TExportRun(document, paths, templatePath, options).Run();
@@ -521,8 +469,5 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
     result = Failed(TExportFailure::efUnexpected, e.what());
   }
   if (!result.Ok()) RemoveMadeFolders(made);
-  // A template that cannot be read is told with the normal cursor; every other
-  // message of the run appears with the hourglass.
-  if (result.failure == TExportFailure::efTemplateRead) busy.reset();
-  return Shown(std::move(result), prompter);
+  return result;
 }

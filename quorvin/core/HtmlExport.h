@@ -1,16 +1,15 @@
 #pragma once
 // The HTML export: a class document through a template into linked pages.
 //
-// The run itself returns what went wrong as a value (TExportResult); ExportHtml, the
-// one entry of the window, the preview and the batch mode, shows it through
-// ExportMessage, the one place where an outcome becomes the words of a message.
+// The run returns what went wrong as a value (TExportResult); the window, the preview
+// and the batch mode show it through ExportShown (Messages.h), where an outcome
+// becomes the words of a message.
 
 #include <functional>
 #include <string>
 
 #include "ClassDocument.h"
 #include "FileReplacement.h"
-#include "Prompter.h"
 #include "Ss_memory.h"
 
 // What ended an export run: nothing (every page in place), or the one failure.
@@ -43,14 +42,6 @@ struct TExportResult {
   bool Ok() const { return failure == TExportFailure::efNone; }
 };
 
-struct TExportMessage {
-  std::string text;  // the message, letter for letter
-  std::string detail;
-};
-
-// The message of a failed run; not called for a run that succeeded.
-TExportMessage ExportMessage(const TExportResult& result);
-
 // Called by the export once the class name was found filled, before any page is
 // written: the window saves the document there (its FileName may change, and the
 // pages go into its folder).
@@ -58,6 +49,9 @@ using TSaveFirst = std::function<void(TClassDocument&)>;
 
 struct TExportOptions {
   TSaveFirst saveFirst;  // the window's Save; nothing in the batch mode and the preview
+  // Called once the checks have passed, before the first file of the run is touched:
+  // the hourglass shows from here.
+  std::function<void()> runStarts;
   // Where the pages go, made with its parents when missing; empty: the folder of
   // document.FileName (the current folder when that is empty too).
   std::string outputFolder;
@@ -69,9 +63,7 @@ struct TExportOptions {
 };
 
 // Writes the class page and one page per item kind with items through the template
-// at templatePath, shows the hourglass during the run and the outcome's message
-// through `prompter`, and returns the outcome. The texts of the document are not
-// changed.
+// at templatePath and returns the outcome. The texts of the document are not changed.
 //
 // All or nothing: every page is written beside its place under a temporary name and
 // put in place only once every page of the run is complete; a run that fails
@@ -87,4 +79,4 @@ struct TExportOptions {
 // own title there (the class name, or the class name, " – " and the kind's caption),
 // HTML-escaped. Comment blocks and rule blocks never take the field.
 TExportResult ExportHtml(TClassDocument& document, const std::string& templatePath,
-                         Prompter& prompter, const TExportOptions& options = {});
+                         const TExportOptions& options = {});

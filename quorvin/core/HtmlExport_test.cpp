@@ -7,7 +7,7 @@
 #include <set>
 
 #include "FileSizeLimit.h"
-#include "ScriptedPrompter.h"
+#include "MessageTexts.h"
 #include "TempFolder.h"
 
 namespace {
@@ -17,16 +17,6 @@ namespace fs = std::filesystem;
 std::string Golden(const std::string& name) {
   return TTempFolder::Read(std::string(CORE_TESTDATA_DIR) + "/export/circle/" + name);
 }
-
-// Remembers whether the hourglass was on when each message was shown.
-class TCursorWatchingPrompter : public TScriptedPrompter {
- public:
-  void Error(const std::string& text, const std::string& detail = {}) override {
-    busyAtMessage.push_back(busy > 0);
-    TScriptedPrompter::Error(text, detail);
-  }
-  std::vector<bool> busyAtMessage;
-};
 
 // The names of the files in a folder.
 std::set<std::string> FilesIn(const fs::path& folder) {
@@ -56,9 +46,19 @@ class HtmlExportTest : public ::testing::Test {
     templatePath = templates.Write("template.html", templateText);
     TExportOptions options;
     options.reallocate = reallocate;
-    ExportHtml(document, templatePath, prompter, options);
-    EXPECT_EQ(prompter.busy, 0) << "the hourglass is off when the export has ended";
+    Run(templatePath, options);
   }
+
+  // ExportHtml, counting the starts of its run (where the hourglass shows), and the
+  // messages its outcome gives.
+  TExportResult Run(const std::string& path, TExportOptions options = {}) {
+    options.runStarts = [this] { ++runStarts; };
+    const TExportResult result = ExportHtml(document, path, options);
+    shown = ExportMessages(result);
+    return result;
+  }
+
+  std::vector<std::string> Messages() const { return MessageTexts(shown); }
 
   std::string Page(const std::string& name) const { return TTempFolder::Read(folder.File(name)); }
 
@@ -66,7 +66,8 @@ class HtmlExportTest : public ::testing::Test {
   TTempFolder templates;
   std::string templatePath;
   TClassDocument document;
-  TCursorWatchingPrompter prompter;
+  std::vector<TMessage> shown;  // the messages of the last run
+  int runStarts = 0;
 };
 
 TEST_F(HtmlExportTest, CircleExampleGivesItsPagesByteForByte) {
@@ -79,12 +80,12 @@ TEST_F(HtmlExportTest, CircleExampleGivesItsPagesByteForByte) {
 
   Export(Golden("template.html"));
 
-  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
   EXPECT_EQ(FilesIn(folder.Path()),
             (std::set<std::string>{"TCircle.html", "TCircle_Function.html"}));
   EXPECT_EQ(Page("TCircle.html"), Golden("TCircle.html"));
   EXPECT_EQ(Page("TCircle_Function.html"), Golden("TCircle_Function.html"));
-  EXPECT_EQ(prompter.busyShown, 1);
+  EXPECT_EQ(runStarts, 1);
 }
 
 // The document of the table: a class T with two introduction lines and no items.
@@ -146,10 +147,9 @@ TEST_F(HtmlExportTest, TemplateLinesCommentsAndRuleBlocks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    prompter.shown.clear();
     folder.Write("T.html", "the old page");
     Export(c.templateText);
-    EXPECT_EQ(prompter.Messages(), c.messages);
+    EXPECT_EQ(Messages(), c.messages);
     EXPECT_EQ(Page("T.html"), c.classPage);
     EXPECT_EQ(FilesIn(folder.Path()), std::set<std::string>{"T.html"});
   }
@@ -192,9 +192,8 @@ TEST_F(HtmlExportTest, TitleFieldNamesEachPage) {
     document.FileName = pages.File("doc.ini");
     document.Class = c.className;
     document.EventsName = c.eventsName;
-    prompter.shown.clear();
-    ExportHtml(document, templates.Write("template.html", c.templateText), prompter);
-    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+    Run(templates.Write("template.html", c.templateText));
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
     const std::string classPage = TTempFolder::Read(pages.File(c.className + ".html"));
     const std::string eventsPage =
         TTempFolder::Read(pages.File(c.className + "_" + c.eventsName + ".html"));
@@ -206,10 +205,10 @@ TEST_F(HtmlExportTest, TitleFieldNamesEachPage) {
 
 TEST_F(HtmlExportTest, TemplateReadErrorRestoresTheCursorAndTellsTheLine) {
   Export("ok\n" + std::string(2000, 'A') + "\n");
-  ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_EQ(prompter.shown[0].text, "Error read template!!!");
-  EXPECT_EQ(prompter.shown[0].detail, templatePath + ", line 2");
-  EXPECT_EQ(prompter.busyAtMessage, std::vector<bool>{false});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Error read template!!!");
+  EXPECT_EQ(shown[0].detail, templatePath + ", line 2");
+  EXPECT_EQ(runStarts, 1);
 }
 
 TEST_F(HtmlExportTest, ItemPagesInTheirOrderWithLinksAndAnchors) {
@@ -224,7 +223,7 @@ TEST_F(HtmlExportTest, ItemPagesInTheirOrderWithLinksAndAnchors) {
 
   Export("<body>\n" + rules + "</body>");
 
-  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
   EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"T.html", "T_Methods.html",
                                                            "T_Properties.html", "T_Events.html"}));
   // The italic block opened by a property runs through the functions and the
@@ -281,10 +280,10 @@ TEST_F(HtmlExportTest, SaveComesFirstAndDecidesTheFolder) {
   TExportOptions options;
   options.saveFirst = [&](TClassDocument& d) {
     ++saves;
-    EXPECT_EQ(prompter.busyShown, 0) << "no hourglass during the Save";
+    EXPECT_EQ(runStarts, 0) << "no hourglass during the Save";
     d.FileName = elsewhere;
   };
-  ExportHtml(document, templatePath, prompter, options);
+  Run(templatePath, options);
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(TTempFolder::Read(folder.File("saved/T.html")), "x\n");
 
@@ -293,7 +292,7 @@ TEST_F(HtmlExportTest, SaveComesFirstAndDecidesTheFolder) {
   const fs::path before = fs::current_path();
   fs::current_path(folder.Path());
   options.saveFirst = [](TClassDocument&) {};
-  ExportHtml(document, templatePath, prompter, options);
+  Run(templatePath, options);
   fs::current_path(before);
   EXPECT_EQ(Page("T.html"), "x\n");
 }
@@ -304,11 +303,11 @@ TEST_F(HtmlExportTest, EmptyClassIsRefusedBeforeTheSave) {
   bool saved = false;
   TExportOptions options;
   options.saveFirst = [&](TClassDocument&) { saved = true; };
-  ExportHtml(document, templates.Write("t.html", "x"), prompter, options);
-  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Sorry the class have to be filled"});
+  Run(templates.Write("t.html", "x"), options);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Sorry the class have to be filled"});
   EXPECT_FALSE(saved);
   EXPECT_TRUE(FilesIn(folder.Path()).empty());
-  EXPECT_EQ(prompter.busyShown, 0);
+  EXPECT_EQ(runStarts, 0);
 }
 
 // The pages of an earlier export, which a failed run must leave as they were.
@@ -355,23 +354,21 @@ TEST_F(HtmlExportTest, OpenFailuresStopAndReplaceNothing) {
       fs::remove(pages.Path() / c.blocked);
       fs::create_directories(pages.Path() / c.blocked);
     }
-    TCursorWatchingPrompter watcher;
+    runStarts = 0;
     const std::string path =
         c.templateMissing ? pages.File("missing.html") : templates.Write("template.html", "x\n");
-    const TExportResult result = ExportHtml(document, path, watcher);
+    const TExportResult result = Run(path);
     EXPECT_FALSE(result.Ok());
-    ASSERT_EQ(watcher.Messages(), std::vector<std::string>{c.message});
-    EXPECT_TRUE(watcher.shown[0].detail.ends_with(c.detail)) << watcher.shown[0].detail;
-    EXPECT_EQ(watcher.busyAtMessage, std::vector<bool>{true});
-    EXPECT_EQ(watcher.busy, 0);
+    ASSERT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(shown[0].detail.ends_with(c.detail)) << shown[0].detail;
+    EXPECT_EQ(runStarts, 1);
     std::set<std::string> besides = {c.templateMissing ? "" : c.blocked};
     besides.erase("");
     ExpectEarlierPagesOnly(pages, besides);
   }
-  TScriptedPrompter none;
   document.FileName = folder.File("T.ini");
-  ExportHtml(document, "", none);
-  EXPECT_EQ(none.Messages(), std::vector<std::string>{"Canot open template.html!!!"});
+  Run("");
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Canot open template.html!!!"});
   EXPECT_TRUE(FilesIn(folder.Path()).empty());
 }
 
@@ -391,20 +388,19 @@ TEST_F(HtmlExportTest, WriteFailuresReplaceNoPageAndLeaveNoTemporaryFile) {
   document.Functions.SetItemText(0, {"short", std::string(3000, 'x'), "never written"});
   gLimit = 2047;
   Export(templateText, &LimitedRealloc);
-  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error write !!!"});
-  EXPECT_EQ(prompter.shown.back().detail, "ESS_String_Error");
-  EXPECT_EQ(prompter.busyAtMessage, std::vector<bool>{true});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Error write !!!"});
+  EXPECT_EQ(shown.back().detail, "ESS_String_Error");
+  EXPECT_EQ(runStarts, 1);
   ExpectEarlierPagesOnly(folder);
 
   // The functions page outgrows the limit; the other pages of the run are complete.
   document.Functions.SetItemText(0, std::vector<std::string>(2000, "a line of the function text"));
-  prompter.shown.clear();
   {
     TFileSizeLimit fullDisk(4096);
     Export(templateText);
   }
-  ASSERT_EQ(prompter.Messages(), std::vector<std::string>{"Error write !!!"});
-  EXPECT_EQ(prompter.shown[0].detail, folder.File("T_Function.html") + ": File too large");
+  ASSERT_EQ(Messages(), std::vector<std::string>{"Error write !!!"});
+  EXPECT_EQ(shown[0].detail, folder.File("T_Function.html") + ": File too large");
   ExpectEarlierPagesOnly(folder);
 }
 
@@ -413,9 +409,8 @@ TEST_F(HtmlExportTest, LineBufferThatCannotBeSizedStopsWithErrorReadTemplateHtml
   for (const std::size_t limit : {16, 100}) {
     SCOPED_TRACE(limit);
     gLimit = limit;
-    prompter.shown.clear();
     Export("top\n", &LimitedRealloc);
-    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Error read template.html!!!"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error read template.html!!!"});
     EXPECT_TRUE(FilesIn(folder.Path()).empty());
   }
 }
@@ -462,10 +457,9 @@ TEST_F(HtmlExportTest, PagesThatWouldHitAnotherFileAreRefusedBeforeAnyFileIsTouc
     pages.Write("T.ini", "document");
     const std::string templateFile = pages.Write("template.html", "template");
     c.setUp(doc, pages.Path().string());
-    TScriptedPrompter refusing;
-    ExportHtml(doc, templateFile, refusing);
-    ASSERT_EQ(refusing.Messages(), std::vector<std::string>{c.message});
-    EXPECT_TRUE(refusing.shown[0].detail.ends_with(c.detail)) << refusing.shown[0].detail;
+    const auto refusal = ExportMessages(ExportHtml(doc, templateFile));
+    ASSERT_EQ(MessageTexts(refusal), std::vector<std::string>{c.message});
+    EXPECT_TRUE(refusal[0].detail.ends_with(c.detail)) << refusal[0].detail;
     EXPECT_EQ(FilesIn(pages.Path()), (std::set<std::string>{"T.html", "T.ini", "template.html"}));
     EXPECT_EQ(TTempFolder::Read(pages.File("T.html")), "old page");
     EXPECT_EQ(TTempFolder::Read(templateFile), "template");
@@ -489,8 +483,8 @@ TEST_F(HtmlExportTest, ShippedTemplatesEscapeAndMarkCode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExportHtml(document, std::string(SHIPPED_TEMPLATE_DIR) + "/" + c.name, prompter);
-    EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+    Run(std::string(SHIPPED_TEMPLATE_DIR) + "/" + c.name);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
     const std::string page = Page("T.html");
     EXPECT_NE(page.find("<P>\n" + c.lines + "<P><BR>"), std::string::npos) << page;
     EXPECT_EQ(page.find("{{.."), std::string::npos) << "no marker reaches the page";
@@ -500,7 +494,7 @@ TEST_F(HtmlExportTest, ShippedTemplatesEscapeAndMarkCode) {
 TEST_F(HtmlExportTest, SlashInTheCaptionOfAKindWithoutItemsIsHarmless) {
   document.EventsName = "a/b";
   Export("x");
-  EXPECT_EQ(prompter.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
   EXPECT_EQ(Page("T.html"), "x\n");
 }
 

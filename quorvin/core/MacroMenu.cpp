@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "LineFile.h"
-#include "Prompter.h"
 
 namespace {
 
@@ -12,28 +11,22 @@ constexpr std::size_t kLongestTemplateIniLine = 1022;
 
 }  // namespace
 
-void TMacroMenu::Read(const std::string& path, Prompter& prompter) {
+TReadOutcome TMacroMenu::Read(const std::string& path) {
   TSizedLineFile<kLongestTemplateIniLine> file(path);
-  if (!OpenRead(file)) {
-    prompter.Error("Canot open template.ini!!!", path);
-    return;
-  }
+  if (!OpenRead(file)) return {TReadStatus::CannotOpen, path};
   int lineNumber = 0;
   try {
     while (!AtEnd(file)) {
       ++lineNumber;
-      if (!ReadLine(file, true)) {
-        prompter.Error("Error read template.ini !!!",
-                       path + ", line " + std::to_string(lineNumber));
-        return;
-      }
+      if (!ReadLine(file, true))
+        return {TReadStatus::LineFailed, path + ", line " + std::to_string(lineNumber)};
       if (file.length > 0) entries_.emplace_back(LineOf(file));
     }
   } catch (const std::exception& error) {  // out of memory, say; `file` closes itself
-    prompter.Error("Error read template!!!", error.what());
-    return;
+    return {TReadStatus::Stopped, error.what()};
   }
   Close(file);
+  return {};
 }
 
 std::string_view MacroText(std::string_view entry) {

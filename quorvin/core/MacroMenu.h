@@ -7,15 +7,14 @@
 #include <string_view>
 #include <vector>
 
-class Prompter;
+#include "ReadOutcome.h"
 
 class TMacroMenu {
  public:
   // Appends the entries of the file at `path`. Lines beginning with ";" are comments.
-  // A file that cannot be opened or read is reported through `prompter`
-  // ("Canot open template.ini!!!", "Error read template.ini !!!"); the entries read
-  // before a failure stay.
-  void Read(const std::string& path, Prompter& prompter);
+  // The entries read before a failure stay; a line that cannot be read is named by
+  // its number ("PATH, line 3").
+  TReadOutcome Read(const std::string& path);
 
   const std::vector<std::string>& Entries() const { return entries_; }
   int Count() const { return static_cast<int>(entries_.size()); }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "ScriptedPrompter.h"
+#include "MessageTexts.h"
 #include "TempFolder.h"
 
 namespace {
@@ -47,11 +47,10 @@ TEST(MacroMenuTest, ReadTable) {
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     if (c.file) folder.Write("template.ini", *c.file);
-    TScriptedPrompter prompter;
     TMacroMenu menu;
-    menu.Read(folder.File("template.ini"), prompter);
+    const auto outcome = menu.Read(folder.File("template.ini"));
     EXPECT_EQ(menu.Entries(), c.entries);
-    EXPECT_EQ(prompter.Messages(), c.messages);
+    EXPECT_EQ(MessageTexts(MacroMenuMessages(outcome)), c.messages);
   }
 }
 
@@ -59,19 +58,16 @@ TEST(MacroMenuTest, ReadTable) {
 TEST(MacroMenuTest, AFolderNamedTemplateIniCannotBeOpened) {
   TTempFolder folder;
   std::filesystem::create_directory(folder.Path() / "template.ini");
-  TScriptedPrompter prompter;
   TMacroMenu menu;
-  menu.Read(folder.File("template.ini"), prompter);
+  const auto messages = MacroMenuMessages(menu.Read(folder.File("template.ini")));
   EXPECT_EQ(menu.Count(), 0);
-  ASSERT_EQ(prompter.Messages(), Texts{"Canot open template.ini!!!"});
-  EXPECT_EQ(prompter.shown[0].detail, folder.File("template.ini"));
+  ASSERT_EQ(MessageTexts(messages), Texts{"Canot open template.ini!!!"});
+  EXPECT_EQ(messages[0].detail, folder.File("template.ini"));
 }
 
 TEST(MacroMenuTest, TheShippedTemplateIniReadsWithoutAMessage) {
-  TScriptedPrompter prompter;
   TMacroMenu menu;
-  menu.Read(SHIPPED_TEMPLATE_INI, prompter);
-  EXPECT_EQ(prompter.Messages(), Texts{});
+  EXPECT_EQ(menu.Read(SHIPPED_TEMPLATE_INI), TReadOutcome{});
   ASSERT_GT(menu.Count(), 1);
   for (const auto& entry : menu.Entries()) EXPECT_NE(entry.front(), ';') << entry;
 }

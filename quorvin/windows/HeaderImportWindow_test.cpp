@@ -19,6 +19,8 @@
 #include "TempFolder.h"
 #include "Unit1.h"
 
+using quorvin::TForm1;
+
 namespace {
 
 const std::string kShapes =

@@ -21,9 +21,8 @@ namespace {
 TMacroMenu ReadMenu(const std::string& bytes) {
   TTempFolder folder;
   folder.Write("template.ini", bytes);
-  TScriptedPrompter prompter;
   TMacroMenu menu;
-  menu.Read(folder.File("template.ini"), prompter);
+  menu.Read(folder.File("template.ini"));
   return menu;
 }
 

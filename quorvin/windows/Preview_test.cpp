@@ -18,6 +18,8 @@
 #include "TemporaryFiles.h"
 #include "Unit1.h"
 
+using quorvin::TForm1;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -16,13 +16,14 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "ClassDocumentFile.h"
 #include "DocumentCaption.h"
+#include "DocumentFiles.h"
 #include "FolderListing.h"
 #include "HeaderImportWindow.h"
 #include "HtmlExport.h"
 #include "KeyboardMenus.h"
 #include "MacroMenu.h"
+#include "Messages.h"
 #include "MacroPopup.h"
 #include "Memo.h"
 #include "NamedWidget.h"
@@ -92,6 +93,8 @@ void NoticeTexts(TTextCodec& codec, const TClassDocument& document) {
 }
 
 }  // namespace
+
+namespace quorvin {
 
 TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent, TUrlOpener opener)
     : QMainWindow(parent),
@@ -393,7 +396,7 @@ void TForm1::OpenRecent(const std::string& path) {
 }
 
 bool TForm1::OpenFile(const std::string& path) {
-  const bool opened = OpenDocumentFile(document_, path, prompter_);
+  const bool opened = OpenDocumentShown(document_, path, prompter_);
   // What a failed Open read in part is not shown: the document stays empty.
   if (opened)
     recentFiles_->Add(path);
@@ -435,7 +438,7 @@ void TForm1::ExportHTML1Click() {
   options.saveFirst = [this](TClassDocument& document) {
     AfterSave(SaveDocument(document, prompter_));
   };
-  ExportHtml(document_, SelectedTemplatePath(), prompter_, options);
+  ExportShown(document_, SelectedTemplatePath(), prompter_, options);
 }
 
 // The items and fields the header fills; nothing is saved until the user saves.
@@ -463,7 +466,7 @@ void TForm1::Preview1Click() {
   }
   TExportOptions options;
   options.outputFolder = previewFolder_->Path();
-  const TExportResult result = ExportHtml(document_, SelectedTemplatePath(), prompter_, options);
+  const TExportResult result = ExportShown(document_, SelectedTemplatePath(), prompter_, options);
   if (result.Ok()) opener_(QUrl::fromLocalFile(QFile::decodeName(result.detail.c_str())));
 }
 
@@ -481,7 +484,7 @@ void TForm1::About1Click() { AboutBox->exec(); }
 void TForm1::FormShow() {
   if (!ListTemplates()) return;
   TMacroMenu menu;
-  menu.Read(TemplateIniFile(places_), prompter_);
+  ShowMessages(MacroMenuMessages(menu.Read(TemplateIniFile(places_))), prompter_);
   PopupT->SetEntries(menu);
 }
 
@@ -551,3 +554,5 @@ void TForm1::MenuItem1Click() { RenameButton(Button4); }
 void TForm1::MenuItem2Click() { RenameButton(Button6); }
 
 void TForm1::CheckBox1Click() { RichEdit1->setFont(MemoFont(*this, CheckBox1->isChecked())); }
+
+}  // namespace quorvin

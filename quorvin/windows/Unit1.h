@@ -29,6 +29,9 @@ class THeaderImportWindow;
 class TMacroPopup;
 class TRecentFiles;
 
+// In a namespace of its own: the other program's main window has the same name.
+namespace quorvin {
+
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -166,3 +169,5 @@ class TForm1 : public QMainWindow {
   TRecentFiles* recentFiles_ = nullptr;
   std::unique_ptr<THeaderImportWindow> headerImport_;
 };
+
+}  // namespace quorvin

@@ -25,6 +25,8 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+using quorvin::TForm1;
+
 namespace {
 
 // One main window over a program folder with a template and two macros.

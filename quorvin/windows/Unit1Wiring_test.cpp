@@ -19,6 +19,8 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+using quorvin::TForm1;
+
 namespace {
 
 // The main window over a program folder that the test fills before the first show.

@@ -24,6 +24,8 @@
 #include "Unit3.h"
 #include "Unit4.h"
 
+using quorvin::TForm1;
+
 Q_DECLARE_METATYPE(TAnswer)
 
 namespace {

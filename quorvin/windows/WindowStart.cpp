@@ -4,6 +4,8 @@
 
 #include "Unit1.h"
 
+using quorvin::TForm1;
+
 int StartWindow(const TFilePlaces& places, Prompter& prompter,
                 const std::optional<std::string>& file) {
   TForm1 form(prompter, places);

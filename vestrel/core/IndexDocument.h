@@ -5,7 +5,6 @@
 #include <string>
 
 #include "PageList.h"
-#include "Prompter.h"
 
 struct TIndexDocument {
   TIndexDocument() { New(); }
@@ -31,12 +30,3 @@ struct TIndexDocument {
   // Full path of the index page being edited; empty while the document has no file.
   std::string IndexFileName;
 };
-
-// The file dialog of Open and of a Save that has no index file yet: HTML pages.
-inline TFileDialogRequest IndexFileDialogRequest(bool forSaving) {
-  TFileDialogRequest request;
-  request.defaultExtension = "html";
-  request.filters = {{"*.html *.htm", {"*.html", "*.htm"}}};
-  request.forSaving = forSaving;
-  return request;
-}

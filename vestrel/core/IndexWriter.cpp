@@ -417,33 +417,6 @@ class TIndexSave {
 
 }  // namespace
 
-std::string SaveMessageText(const TSaveMessage& message) {
-  switch (message.kind) {
-    case TSaveMessageKind::CannotOpen:
-      return "Canot open !!!";
-    case TSaveMessageKind::CannotCreate:
-      return "Canot open tmp!!!";
-    case TSaveMessageKind::ReadError:
-      return "Error read !!!";
-    case TSaveMessageKind::WriteError:
-      return "Error write !!!";
-    case TSaveMessageKind::PageCannotOpen:
-      return "Canot open " + message.page;
-    case TSaveMessageKind::PageLineTooLong:
-      return "Page line too long, the rest of the page left out";
-    case TSaveMessageKind::LinkTooLong:
-      return "Link too long for the index, left out";
-    case TSaveMessageKind::NotAnIndex:
-      return message.page + " holds no index";
-  }
-  return "Error write !!!";
-}
-
-std::string SaveMessageLine(const TSaveMessage& message) {
-  const auto text = SaveMessageText(message);
-  return message.detail.empty() ? text : text + ": " + message.detail;
-}
-
 TSaveOutcome SaveIndexTo(TIndexDocument& document, const TSearchSettings& settings,
                          const std::string& source, const std::string& output,
                          TSaveProgress* progress) {

@@ -1,7 +1,7 @@
 #pragma once
 // Save: writes the index page, its update block generated anew from the page list
 // and the links found in the listed pages. The Save returns what happened; the
-// window and the batch mode turn that into their messages.
+// window and the batch mode turn that into their messages (Messages.h).
 
 #include <optional>
 #include <string>
@@ -38,11 +38,6 @@ struct TSaveMessage {
   std::string page;  // the page's path, for the kinds about a page
   bool operator==(const TSaveMessage&) const = default;
 };
-
-// The text of the message box or the batch line for `message`.
-std::string SaveMessageText(const TSaveMessage& message);
-// The text and, after ": ", the detail, when there is one: one line of a list.
-std::string SaveMessageLine(const TSaveMessage& message);
 
 struct TSaveOutcome {
   bool saved = false;                   // the output was replaced

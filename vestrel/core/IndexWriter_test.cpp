@@ -32,14 +32,7 @@ TEST_F(IndexWriterTest, WritesTheExampleIndexByteForByte) {
   EXPECT_EQ(document.IndexFileName, output);
 }
 
-TEST_F(IndexWriterTest, TheDialogAsksForAnHtmlFileAndTheSaveKeepsTheCallersSettings) {
-  const auto request = IndexFileDialogRequest(true);
-  EXPECT_EQ(request.defaultExtension, "html");
-  ASSERT_EQ(request.filters.size(), 1u);
-  EXPECT_EQ(request.filters[0].description, "*.html *.htm");
-  EXPECT_EQ(request.filters[0].patterns, (TLines{"*.html", "*.htm"}));
-  EXPECT_TRUE(request.forSaving);
-
+TEST_F(IndexWriterTest, TheSaveKeepsTheCallersSettings) {
   settings.NameExclusions = {"skip"};
   document.Pages.AppendPage(
       Page("a.htm", "<a href=\"x.htm\">SKIP me</a><a href=\"y.htm\">Y</a>\n"));

@@ -71,26 +71,23 @@ bool ReadLines(TSearchSettings& settings, TLineFile& file, int& lineNumber, std:
 
 }  // namespace
 
-bool ReadSearchSettings(TSearchSettings& settings, const std::string& path, Prompter& prompter) {
+TReadOutcome ReadSearchSettings(TSearchSettings& settings, const std::string& path) {
   settings.CaseSensitive = false;
   TSizedLineFile<kLongestSettingsLine> file(path);
-  if (!OpenRead(file)) {
-    prompter.Error("Canot open setfind.ini!!!", path);
-    return true;  // the defaults hold, all of them
-  }
+  // The defaults hold, all of them.
+  if (!OpenRead(file)) return {TReadStatus::CannotOpen, path};
   int lineNumber = 0;
   std::string reason;
-  bool whole = false;
+  TReadOutcome outcome;
   try {
-    whole = ReadLines(settings, file, lineNumber, reason);
-    if (!whole)
-      prompter.Error("Error read setfind.ini !!!",
-                     path + ", line " + std::to_string(lineNumber) + ": " + reason);
+    if (!ReadLines(settings, file, lineNumber, reason))
+      outcome = {TReadStatus::LineFailed,
+                 path + ", line " + std::to_string(lineNumber) + ": " + reason};
   } catch (const std::exception& error) {
     // Memory ran out while a list grew: keep what was read, say so.
-    prompter.Error("Error setfind.ini !!!",
-                   path + ", line " + std::to_string(lineNumber) + ": " + error.what());
+    outcome = {TReadStatus::Stopped,
+               path + ", line " + std::to_string(lineNumber) + ": " + error.what()};
   }
   Close(file);
-  return whole;
+  return outcome;
 }

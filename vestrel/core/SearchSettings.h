@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PrefixSet.h"
-#include "Prompter.h"
+#include "ReadOutcome.h"
 
 struct TSearchSettings {
   bool CaseSensitive = false;
@@ -28,9 +28,13 @@ struct TSearchSettings {
 };
 
 // Reads setfind.ini at `path` into `settings` (CaseSensitive is set to false first);
-// failures are reported through `prompter` and keep what was read before them. A
-// line that cannot be read is named with its number and the reason ("PATH, line 7:
-// the line is longer than 1022 bytes"). False when the file was opened but not read
-// whole: the settings then hold only part of it, and the batch modes stop there. A
-// file that cannot be opened leaves the defaults, whole, and gives true.
-bool ReadSearchSettings(TSearchSettings& settings, const std::string& path, Prompter& prompter);
+// a failure keeps what was read before it. A line that cannot be read is named with
+// its number and the reason ("PATH, line 7: the line is longer than 1022 bytes"). A
+// file that cannot be opened leaves the defaults, whole (SettingsWhole).
+TReadOutcome ReadSearchSettings(TSearchSettings& settings, const std::string& path);
+
+// False when the file was opened but not read whole: the settings then hold only part
+// of it, and the batch modes stop there.
+inline bool SettingsWhole(const TReadOutcome& outcome) {
+  return outcome.status == TReadStatus::Read || outcome.status == TReadStatus::CannotOpen;
+}

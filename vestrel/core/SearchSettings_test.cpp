@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ScriptedPrompter.h"
+#include "Messages.h"
 #include "TempFolder.h"
 
 namespace {
@@ -22,6 +22,12 @@ struct TSettingsCase {
 };
 
 const std::string kLong1022(1022, 'x');
+
+// The texts of the messages reading the file gives, as the user sees them.
+TList Messages(const TReadOutcome& outcome) {
+  const auto text = SettingsMessageText(outcome);
+  return text.empty() ? TList{} : TList{text};
+}
 
 void ExpectSettings(const TSearchSettings& actual, const TSearchSettings& expected) {
   EXPECT_EQ(actual.CaseSensitive, expected.CaseSensitive);
@@ -163,13 +169,12 @@ TEST(SearchSettingsTest, ReadsKeysAndBlocksAsTheFileSays) {
     TTempFolder folder;
     const auto path = folder.Write("setfind.ini", c.file);
     TSearchSettings settings;
-    TScriptedPrompter prompter;
-    EXPECT_EQ(ReadSearchSettings(settings, path, prompter), c.messages.empty());
+    const auto outcome = ReadSearchSettings(settings, path);
+    EXPECT_EQ(SettingsWhole(outcome), c.messages.empty());
     ExpectSettings(settings, {c.caseSensitive, c.start, c.middle, c.end, c.addresses, c.names});
-    EXPECT_EQ(prompter.Messages(), c.messages);
+    EXPECT_EQ(Messages(outcome), c.messages);
     if (!c.messages.empty()) {  // the line that stopped it, and why
-      EXPECT_EQ(prompter.shown.front().detail,
-                path + ", line 2: the line is longer than 1022 bytes");
+      EXPECT_EQ(outcome.detail, path + ", line 2: the line is longer than 1022 bytes");
     }
   }
 }
@@ -198,8 +203,7 @@ TEST(SearchSettingsTest, AllLinksIsSetOnlyByALineNoEarlierTestTakes) {
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     TSearchSettings settings;
-    TScriptedPrompter prompter;
-    ReadSearchSettings(settings, folder.Write("setfind.ini", c.file), prompter);
+    ReadSearchSettings(settings, folder.Write("setfind.ini", c.file));
     EXPECT_EQ(settings.AllLinks, c.allLinks);
     EXPECT_EQ(settings.LinkStart, c.start);
     EXPECT_EQ(settings.AddressExclusions, c.addresses);
@@ -227,8 +231,7 @@ TEST(SearchSettingsTest, IndexTermsAndHeadingsAreSetEachByItsOwnLine) {
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     TSearchSettings settings;
-    TScriptedPrompter prompter;
-    ReadSearchSettings(settings, folder.Write("setfind.ini", c.file), prompter);
+    ReadSearchSettings(settings, folder.Write("setfind.ini", c.file));
     EXPECT_EQ(settings.IndexTerms, c.terms);
     EXPECT_EQ(settings.Headings, c.headings);
   }
@@ -238,17 +241,15 @@ TEST(SearchSettingsTest, MissingFileKeepsTheDefaultsAndSaysSo) {
   TTempFolder folder;
   TSearchSettings settings;
   settings.CaseSensitive = true;  // set to false again before the file is read
-  TScriptedPrompter prompter;
-  EXPECT_TRUE(ReadSearchSettings(settings, folder.File("setfind.ini"), prompter));
-  EXPECT_EQ(prompter.Messages(), TList{"Canot open setfind.ini!!!"});
+  const auto outcome = ReadSearchSettings(settings, folder.File("setfind.ini"));
+  EXPECT_TRUE(SettingsWhole(outcome));
+  EXPECT_EQ(Messages(outcome), TList{"Canot open setfind.ini!!!"});
   ExpectSettings(settings, {false, "<a", ">", "</a>", {}, {}});
 }
 
 TEST(SearchSettingsTest, TheShippedFileHoldsTheDefaultsAndScansAllLinks) {
   TSearchSettings settings;
-  TScriptedPrompter prompter;
-  ReadSearchSettings(settings, SHIPPED_SETFIND, prompter);
-  EXPECT_TRUE(prompter.Messages().empty());
+  EXPECT_TRUE(Messages(ReadSearchSettings(settings, SHIPPED_SETFIND)).empty());
   ExpectSettings(settings, TSearchSettings{});
   EXPECT_TRUE(settings.AllLinks);
   EXPECT_TRUE(settings.IndexTerms);

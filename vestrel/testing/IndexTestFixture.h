@@ -11,6 +11,7 @@
 
 #include "IndexBlock.h"
 #include "IndexWriter.h"
+#include "Messages.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
 
@@ -29,8 +30,7 @@ class TIndexFixture : public ::testing::Test {
     const bool isNew = document.IndexFileName.empty();
     outcome = SaveIndexTo(document, settings, isNew ? templatePath : document.IndexFileName,
                           isNew ? output : document.IndexFileName, progress);
-    for (const auto& message : outcome.Messages())
-      prompter.Error(SaveMessageText(message), message.detail);
+    ShowSaveOutcome(outcome, TSaveReport::EachInABox, prompter);
     return outcome.saved;
   }
 

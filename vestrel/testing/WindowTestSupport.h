@@ -70,8 +70,8 @@ class TVestrelFixture {
   }
 
   // The main window, shown and active as after start-up.
-  TForm1& Start() {
-    form = std::make_unique<TForm1>(program.Path().string(), prompter);
+  vestrel::TForm1& Start() {
+    form = std::make_unique<vestrel::TForm1>(program.Path().string(), prompter);
     form->show();
     if (!QTest::qWaitForWindowActive(form.get())) qWarning("the main window did not become active");
     return *form;
@@ -83,7 +83,7 @@ class TVestrelFixture {
   TTempFolder program;
   TTempFolder pages;
   TScriptedPrompter prompter;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<vestrel::TForm1> form;
 
  private:
   std::filesystem::path oldFolder_;

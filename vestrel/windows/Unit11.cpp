@@ -26,6 +26,7 @@
 #include "KeyboardMenus.h"
 #include "NamedWidget.h"
 #include "PageListModel.h"
+#include "Messages.h"
 #include "Prompter.h"
 #include "RememberedSettings.h"
 #include "SaveProgressDialog.h"
@@ -49,7 +50,18 @@ QWidget* Column(QWidget* parent, int width) {
   return column;
 }
 
+// The file dialog of Open and of a Save that has no index file yet: HTML pages.
+TFileDialogRequest IndexFileDialogRequest(bool forSaving) {
+  TFileDialogRequest request;
+  request.defaultExtension = "html";
+  request.filters = {{"*.html *.htm", {"*.html", "*.htm"}}};
+  request.forSaving = forSaving;
+  return request;
+}
+
 }  // namespace
+
+namespace vestrel {
 
 TForm1::TForm1(const TFilePlaces& places, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent), places_(places), prompter_(prompter) {
@@ -293,7 +305,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
   Button7Click();
-  ReadSearchSettings(settings_, SetfindFile(places_), prompter_);
+  ShowSettingsRead(ReadSearchSettings(settings_, SetfindFile(places_)), prompter_);
 }
 
 // The binding of the page list.
@@ -443,7 +455,7 @@ bool TForm1::ReadIndex(const std::string& path, bool keepWhatWasRead) {
     CheckBox1Click();  // the "Index" box applied again
   }
   if (failure) {
-    prompter_.Error(SaveMessageText(*failure), failure->detail);
+    ShowSaveMessage(*failure, prompter_);
     return false;
   }
   recentFiles_->Add(path);
@@ -470,34 +482,13 @@ bool TForm1::SaveTo(const std::string& output) {
                                                       : document_.IndexFileName;
   TSaveProgressDialog progress(this, saveProgressDelayMs_);
   const auto outcome = SaveIndexTo(document_, settings_, source, output, &progress);
-  ShowSaveMessages(outcome);
+  ShowSaveOutcome(outcome, settings_.AllLinks ? TSaveReport::AllInOneBox : TSaveReport::EachInABox,
+                  prompter_);
   ShowCaption();
   if (!outcome.saved) return false;
   SetModified(false);
   recentFiles_->Add(document_.IndexFileName);
   return true;
-}
-
-// Scanning one link a line, each message has its box, as it always had; scanning
-// every link, a Save over a large tree may pass over many pages, so they all come
-// in one box at the end.
-void TForm1::ShowSaveMessages(const TSaveOutcome& outcome) {
-  if (!settings_.AllLinks) {
-    for (const auto& note : outcome.notes) prompter_.Error(SaveMessageText(note), note.detail);
-    if (outcome.failure)
-      prompter_.Error(SaveMessageText(*outcome.failure), outcome.failure->detail);
-    return;
-  }
-  if (outcome.notes.empty() && !outcome.failure) return;
-  std::string list;
-  if (outcome.failure) list = SaveMessageLine(*outcome.failure) + "\n";
-  for (const auto& note : outcome.notes) list += SaveMessageLine(note) + "\n";
-  list.pop_back();
-  const auto count = outcome.notes.size();
-  prompter_.Error(outcome.failure ? SaveMessageText(*outcome.failure)
-                                  : "Saved, with " + std::to_string(count) +
-                                        (count == 1 ? " message" : " messages"),
-                  list);
 }
 
 void TForm1::OpenRecent(const std::string& path) {
@@ -526,3 +517,5 @@ void TForm1::Button12Click() {
 }
 
 void TForm1::EXIT1Click() { close(); }
+
+}  // namespace vestrel

@@ -25,6 +25,9 @@ class TForm22;
 class TPageListModel;
 class TRecentFiles;
 
+// In a namespace of its own: the other program's main window has the same name.
+namespace vestrel {
+
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -104,7 +107,6 @@ class TForm1 : public QMainWindow {
   void SetModified(bool modified);
   void ShowCaption();
   bool SaveTo(const std::string& output);
-  void ShowSaveMessages(const TSaveOutcome& outcome);
 
   TFilePlaces places_;
   Prompter& prompter_;
@@ -140,3 +142,5 @@ class TForm1 : public QMainWindow {
   QLabel* Comment = nullptr;
   QLineEdit* Edit2 = nullptr;
 };
+
+}  // namespace vestrel

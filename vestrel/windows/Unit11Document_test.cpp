@@ -14,6 +14,8 @@
 #include "SaveQuestionRows.h"
 #include "WindowTestSupport.h"
 
+using vestrel::TForm1;
+
 Q_DECLARE_METATYPE(std::optional<std::string>)
 Q_DECLARE_METATYPE(TAnswer)
 
@@ -58,7 +60,13 @@ class TDocumentCommandsTest : public QObject {
     fixture.prompter.files = {output};
     Click(form, "Button5");
     QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{});
-    QCOMPARE(fixture.prompter.lastRequest->defaultExtension, std::string("html"));
+    // The dialog asks for an HTML page.
+    const auto& request = *fixture.prompter.lastRequest;
+    QCOMPARE(request.defaultExtension, std::string("html"));
+    QCOMPARE(request.filters.size(), 1u);
+    QCOMPARE(request.filters[0].description, std::string("*.html *.htm"));
+    QCOMPARE(request.filters[0].patterns, (std::vector<std::string>{"*.html", "*.htm"}));
+    QVERIFY(request.forSaving);
     QCOMPARE(form.Document().IndexFileName, output);
     const auto written = TTempFolder::Read(output);
     QVERIFY(written.starts_with("<html><script>\n"));

@@ -15,6 +15,8 @@
 #include "TextChanges.h"
 #include "WindowTestSupport.h"
 
+using vestrel::TForm1;
+
 namespace {
 
 bool Holds(const std::string& text, const std::string& part) {

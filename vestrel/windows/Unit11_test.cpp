@@ -16,6 +16,8 @@
 #include "Unit4.h"
 #include "WindowTestSupport.h"
 
+using vestrel::TForm1;
+
 namespace {
 
 const std::string kSortQuestion = "Will be delete all coments and checked \"index\"\n Sort ?";

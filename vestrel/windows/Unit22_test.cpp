@@ -8,6 +8,8 @@
 #include "WindowStart.h"
 #include "WindowTestSupport.h"
 
+using vestrel::TForm1;
+
 using TChoice = std::function<void(QListWidget*)>;
 Q_DECLARE_METATYPE(TChoice)
 

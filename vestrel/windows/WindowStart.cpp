@@ -5,6 +5,8 @@
 #include "Prompter.h"
 #include "Unit11.h"
 
+using vestrel::TForm1;
+
 int StartWindow(const TFilePlaces& places, Prompter& prompter,
                 const std::optional<std::string>& file) {
   TForm1 form(places, prompter);

@@ -11,6 +11,7 @@
 #include "HtmlExport.h"
 #include "ImportMerge.h"
 #include "ImportWording.h"
+#include "Messages.h"
 #include "Version.h"
 
 namespace {
@@ -34,8 +35,8 @@ int Export(const TCommandLine& commandLine, const TFilePlaces& places, std::ostr
   if (const auto output = commandLine.Option(kOutput)) options.outputFolder = AbsolutePath(*output);
   TClassDocument document;
   // A document that cannot be read is not exported: nothing of it reaches a page.
-  if (OpenDocumentFile(document, AbsolutePath(commandLine.value), prompter))
-    ExportHtml(document, templatePath, prompter, options);
+  if (ShowOpened(OpenDocumentFile(document, AbsolutePath(commandLine.value)), prompter))
+    ExportShown(document, templatePath, prompter, options);
   return prompter.MessagePrinted() ? 1 : 0;
 }
 
@@ -46,13 +47,13 @@ void ImportInto(const std::string& path, const TImportedClass& imported, Prompte
   TClassDocument document;
   std::error_code ec;
   const bool exists = std::filesystem::exists(path, ec);
-  if (exists && !OpenDocumentFile(document, path, prompter)) return;
+  if (exists && !ShowOpened(OpenDocumentFile(document, path), prompter)) return;
   document.FileName = path;
   const TMergeOutcome outcome = MergeImport(document, imported);
   out << path << ": " << ImportSummary(outcome) << "\n";
   if (outcome.limitReached) prompter.Error(ItemLimitMessage(), imported.QualifiedName());
   if (!outcome.gone.empty()) prompter.Error(GoneMessage(outcome.gone), path);
-  if (outcome.Changed() || !exists) SaveDocument(document, prompter);
+  if (outcome.Changed() || !exists) ShowSaved(SaveDocumentFile(document), prompter);
 }
 
 // The class --class names (its name or its qualified name), or the one the document
@@ -64,7 +65,8 @@ const TImportedClass* ChosenClass(const std::vector<TImportedClass>& classes,
   if (!wanted && classes.size() > 1) {
     TClassDocument named;
     std::error_code ec;
-    if (std::filesystem::exists(document, ec) && !OpenDocumentFile(named, document, prompter))
+    if (std::filesystem::exists(document, ec) &&
+        !ShowOpened(OpenDocumentFile(named, document), prompter))
       return nullptr;
     const auto& chosen = classes[PreselectedClass(classes, named)];
     if (chosen.name == named.Class) return &chosen;

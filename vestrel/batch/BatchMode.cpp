@@ -6,6 +6,7 @@
 #include "FolderListing.h"
 #include "IndexReader.h"
 #include "IndexWriter.h"
+#include "Messages.h"
 #include "SearchSettings.h"
 #include "Version.h"
 
@@ -32,27 +33,22 @@ void FillDocument(TIndexDocument& document, const std::vector<TCommandArgument>&
   }
 }
 
-// Every message of the Save on a line of its own, in the order the Save met them.
-void ReportSave(const TSaveOutcome& outcome, Prompter& prompter) {
-  for (const auto& message : outcome.Messages())
-    prompter.Error(SaveMessageText(message), message.detail);
-}
-
 void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPrompter& prompter) {
   const auto settingsGiven = commandLine.Option(kSettings);
   TSearchSettings settings;
   // Settings read in part would scan the pages by other rules than the user wrote:
   // nothing is written then.
-  if (!ReadSearchSettings(
-          settings, settingsGiven ? AbsolutePath(*settingsGiven) : SetfindFile(places), prompter))
-    return;
+  const auto path = settingsGiven ? AbsolutePath(*settingsGiven) : SetfindFile(places);
+  if (!ShowSettingsRead(ReadSearchSettings(settings, path), prompter)) return;
   const std::string file = AbsolutePath(commandLine.value);
   TIndexDocument document;
   if (commandLine.command == kUpdate) {
+    // Every message of the Save on a line of its own, in the order the Save met them.
     if (const auto failure = ReadIndexFile(document, file))
-      prompter.Error(SaveMessageText(*failure), failure->detail);
+      ShowSaveMessage(*failure, prompter);
     else
-      ReportSave(SaveIndexTo(document, settings, file, file), prompter);
+      ShowSaveOutcome(SaveIndexTo(document, settings, file, file), TSaveReport::EachInABox,
+                      prompter);
     return;
   }
   const auto templateGiven = commandLine.Option(kTemplate);
@@ -63,7 +59,8 @@ void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPromp
     return;
   }
   FillDocument(document, commandLine.arguments, prompter);
-  ReportSave(SaveIndexTo(document, settings, *templatePath, file), prompter);
+  ShowSaveOutcome(SaveIndexTo(document, settings, *templatePath, file), TSaveReport::EachInABox,
+                  prompter);
 }
 
 }  // namespace

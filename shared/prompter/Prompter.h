@@ -1,7 +1,8 @@
 #pragma once
 // The one way the programs show a message box, ask a question, run a file dialog
-// or show the busy cursor. The core talks to this interface only; the windows pass
-// the Qt implementation, the batch mode one that prints, and tests a scripted one.
+// or show the busy cursor. The cores never do: they return outcomes, which the
+// windows and the batch modes show through this interface (the windows with the Qt
+// implementation, the batch modes with one that prints, tests with a scripted one).
 
 #include <filesystem>
 #include <optional>

@@ -1,0 +1,71 @@
+#include "Messages.h"
+
+#include "Prompter.h"
+
+std::string SaveMessageText(const TSaveMessage& message) {
+  switch (message.kind) {
+    case TSaveMessageKind::CannotOpen:
+      return "Canot open !!!";
+    case TSaveMessageKind::CannotCreate:
+      return "Canot open tmp!!!";
+    case TSaveMessageKind::ReadError:
+      return "Error read !!!";
+    case TSaveMessageKind::WriteError:
+      return "Error write !!!";
+    case TSaveMessageKind::PageCannotOpen:
+      return "Canot open " + message.page;
+    case TSaveMessageKind::PageLineTooLong:
+      return "Page line too long, the rest of the page left out";
+    case TSaveMessageKind::LinkTooLong:
+      return "Link too long for the index, left out";
+    case TSaveMessageKind::NotAnIndex:
+      return message.page + " holds no index";
+  }
+  return "Error write !!!";
+}
+
+std::string SaveMessageLine(const TSaveMessage& message) {
+  const auto text = SaveMessageText(message);
+  return message.detail.empty() ? text : text + ": " + message.detail;
+}
+
+void ShowSaveMessage(const TSaveMessage& message, Prompter& prompter) {
+  prompter.Error(SaveMessageText(message), message.detail);
+}
+
+void ShowSaveOutcome(const TSaveOutcome& outcome, TSaveReport report, Prompter& prompter) {
+  if (report == TSaveReport::EachInABox) {
+    for (const auto& message : outcome.Messages()) ShowSaveMessage(message, prompter);
+    return;
+  }
+  if (outcome.notes.empty() && !outcome.failure) return;
+  std::string list;
+  if (outcome.failure) list = SaveMessageLine(*outcome.failure) + "\n";
+  for (const auto& note : outcome.notes) list += SaveMessageLine(note) + "\n";
+  list.pop_back();
+  const auto count = outcome.notes.size();
+  prompter.Error(outcome.failure ? SaveMessageText(*outcome.failure)
+                                 : "Saved, with " + std::to_string(count) +
+                                       (count == 1 ? " message" : " messages"),
+                 list);
+}
+
+std::string SettingsMessageText(const TReadOutcome& outcome) {
+  switch (outcome.status) {
+    case TReadStatus::Read:
+      break;
+    case TReadStatus::CannotOpen:
+      return "Canot open setfind.ini!!!";
+    case TReadStatus::LineFailed:
+      return "Error read setfind.ini !!!";
+    case TReadStatus::Stopped:
+      return "Error setfind.ini !!!";
+  }
+  return {};
+}
+
+bool ShowSettingsRead(const TReadOutcome& outcome, Prompter& prompter) {
+  if (const auto text = SettingsMessageText(outcome); !text.empty())
+    prompter.Error(text, outcome.detail);
+  return SettingsWhole(outcome);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Vestrel's words for what the core reports: the one place where the outcome of a
+// Save, an Open or the reading of setfind.ini becomes the text of a message, for the
+// windows and the batch mode alike.
+
+#include <string>
+
+#include "IndexWriter.h"
+#include "ReadOutcome.h"
+
+class Prompter;
+
+// The text of the message box or the batch line for `message`.
+std::string SaveMessageText(const TSaveMessage& message);
+// The text and, after ": ", the detail, when there is one: one line of a list.
+std::string SaveMessageLine(const TSaveMessage& message);
+// `message` as an error box, its detail below the text.
+void ShowSaveMessage(const TSaveMessage& message, Prompter& prompter);
+// How the Save's messages are shown. EachInABox: in the order the Save met them,
+// each in a box of its own (a line in the batch mode). AllInOneBox (the window
+// scanning every link, where a Save over a large tree may pass over many pages): all
+// in one box at the end, under the failure's text or "Saved, with N messages".
+enum class TSaveReport { EachInABox, AllInOneBox };
+
+void ShowSaveOutcome(const TSaveOutcome& outcome, TSaveReport report, Prompter& prompter);
+
+// The message of reading setfind.ini; empty when it was read whole.
+std::string SettingsMessageText(const TReadOutcome& outcome);
+// Shows that message, if any; true when the settings hold the whole file or the
+// defaults (SettingsWhole).
+bool ShowSettingsRead(const TReadOutcome& outcome, Prompter& prompter);
