@@ -326,6 +326,26 @@ test('a template that keeps the update block in the head gives the same search',
   await inHead.close();
 });
 
+test('a browser that gives the page no worker gets the same search, the contents and all pages', async () => {
+  const noWorker = await browser.newPage();
+  await noWorker.addInitScript(() => { delete window.Worker; });
+  const failing = await browser.newPage();
+  // A worker that fails as it starts: the page starts again without it.
+  await failing.addInitScript(() => {
+    window.Worker = class { constructor() { setTimeout(() => this.onerror?.(new Event('error'))); } postMessage() {} terminate() {} };
+  });
+  for (const other of [noWorker, failing]) {
+    await open(indexUrl, other);
+    for (const query of ['circle', '&', 'radus']) {
+      assert.deepEqual(shown(await search(query, other)), shown(await search(query)), `query "${query}"`);
+    }
+    assert.equal(await other.textContent('#contents'), await page.textContent('#contents'));
+    await openAllPages(other);
+    assert.equal(await other.textContent('#pages'), await page.textContent('#pages'));
+    await other.close();
+  }
+});
+
 test('axe finds no violation in light and dark, with results, all pages and marked pages', async () => {
   for (const colorScheme of ['light', 'dark']) {
     const checked = await browser.newPage({ colorScheme });
@@ -525,13 +545,24 @@ test('a query typed while the index loads runs when it is in', async () => {
   const path = join(fixtures, 'big.html');
   writeIndex(path, args.template, pages);
   opened = pathToFileURL(path).href;
+  // The browser reads the page slowly, as a slow machine would: the worker has time to
+  // answer from the entries read so far.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   await page.goto(opened, { waitUntil: 'commit' });
   await page.waitForSelector('#search');
   await page.focus('#search');
-  await page.keyboard.type('needle');
+  await page.keyboard.type('entry 12 34');
   assert.equal(await page.locator('main[aria-busy="true"]').count(), 1, 'typed while loading');
   assert.match(await page.textContent('#status'), /^Loading (the index|100,400 entries)\u2026/);
+  // Answered from the entries read so far, before the index is in.
+  await page.waitForSelector('#results li');
+  assert.equal(await page.locator('main[aria-busy="true"]').count(), 1, 'answered while loading');
+  assert.match(await page.textContent('#status'), /^Loading the index\u2026 [\d,]+ results? for \u201centry 12 34\u201d in the first [\d,]+ entries; more may come\.$/);
+  await page.fill('#search', 'needle');
   await ready();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await cdp.detach();
   assert.deepEqual((await rows()).map((row) => row.text), ['The needle']);
   assert.equal(await page.textContent('#status'), '1 result for \u201cneedle\u201d.');
 });

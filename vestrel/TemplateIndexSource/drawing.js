@@ -134,7 +134,8 @@ function showCount(answer, request) {
   var left = total - shownRows;
   more.hidden = left <= 0;
   more.textContent = "Show " + number(Math.min(left, ROWS_AT_A_TIME)) + " more";
-  if (answer.read >= 0) status.textContent = "Loading the index\u2026 " + number(total) + (total === 1 ? " result" : " results") +
+  if (answer.read === 0) showLoading();
+  else if (answer.read > 0) status.textContent = "Loading the index\u2026 " + number(total) + (total === 1 ? " result" : " results") +
     " for " + quote(typed) + " in the first " + number(answer.read) + (answer.read === 1 ? " entry" : " entries") + "; more may come.";
   else if (request.more) status.textContent = (left > 0 ? "The first " + number(shownRows) + " of " : "All ") +
     number(total) + " results for " + quote(typed) + ".";

@@ -42,7 +42,9 @@ function load() {
 function sendBlock() {
   var block = dataBlock();
   if (!block) return;
-  var text = block.text;
+  // The browser grows the block's one text node as it reads; its data is the text
+  // itself, where the script's text would be a copy of it.
+  var text = block.childNodes.length === 1 ? block.firstChild.data : block.text;
   if (text.length > sent) worker.postMessage({ text: text.slice(sent) });
   sent = text.length;
 }

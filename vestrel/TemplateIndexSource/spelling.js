@@ -96,6 +96,26 @@ function nearWords(word) {
   return near;
 }
 
+// The near forms of a query word: { word, part }, `part` being the word of the index
+// that the form holds. A word joined of several ("std::vectr", "os.pth") has a form for
+// each of its words that has near words, the others kept ("std::vector").
+function nearForms(word) {
+  var parts = wordsOf(word);
+  if (parts.length === 1 && parts[0] === word) {
+    return nearWords(word).map(function (other) { return { word: other, part: other }; });
+  }
+  var forms = [];
+  var from = 0;
+  parts.forEach(function (part) {
+    var at = word.indexOf(part, from);
+    from = at + part.length;
+    nearWords(part).forEach(function (other) {
+      forms.push({ word: word.slice(0, at) + other + word.slice(from), part: other });
+    });
+  });
+  return forms;
+}
+
 // Whether `word` stands in `text` as a whole word.
 function holdsWord(text, word) {
   for (var at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
@@ -110,15 +130,17 @@ function holdsWord(text, word) {
 // not every word itself (those are the exact matches), in row order: { rows, words },
 // `words` being the near words found in them.
 function nearMatches(queryWords) {
-  var long = queryWords.some(function (word) { return word.length >= SHORTEST_NEAR_WORD; });
+  var long = queryWords.some(function (word) {
+    return wordsOf(word).some(function (part) { return part.length >= SHORTEST_NEAR_WORD; });
+  });
   if (!long) return { rows: [], words: [] };
   learnAllRows();
-  var near = queryWords.map(nearWords);
+  var near = queryWords.map(nearForms);
   var candidates = [];
   var seen = new Uint8Array(searchTexts.length);
-  near.forEach(function (list) {
-    list.forEach(function (word) {
-      vocabulary.rows.get(word).forEach(function (i) {
+  near.forEach(function (forms) {
+    forms.forEach(function (form) {
+      vocabulary.rows.get(form.part).forEach(function (i) {
         if (!seen[i]) candidates.push(i);
         seen[i] = 1;
       });
@@ -131,9 +153,9 @@ function nearMatches(queryWords) {
     var held = [];
     for (var w = 0; w < queryWords.length; w++) {
       if (text.indexOf(queryWords[w]) >= 0) continue;
-      var found = near[w].filter(function (other) { return holdsWord(text, other); });
+      var found = near[w].filter(function (form) { return holdsWord(text, form.word); });
       if (!found.length) return false;
-      held = held.concat(found);
+      held = held.concat(found.map(function (form) { return form.word; }));
     }
     held.forEach(function (word) { used.add(word); });
     return held.length > 0;

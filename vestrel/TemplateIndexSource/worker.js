@@ -9,14 +9,19 @@
 
 var reader = null;    // the block being read
 var data = null;      // the arrays by kind, once their entries are made into rows
-var pending = "";     // block text not read yet, from `at`
+// The block's text as it came, part by part: the part being read from `at`, the parts
+// after it, and the start of a line that a part left unfinished. Parts are read as
+// they came: joining them would copy the text again with every part.
+var pending = "";
 var at = 0;
+var parts = [];
+var carry = "";
 var ended = false;    // the page has sent the whole block
 var reading = false;
 var inOrder = true;   // the lines came in the order a Save writes them
 var nextEntry = 0;    // the entries before it are rows
 var ready = false;    // every row is made, ranked and searchable
-var lastReport = 0;
+var lastReport = -Infinity;
 
 // How often the worker tells the page how far it has read, in milliseconds.
 var REPORT_MS = 250;
@@ -27,8 +32,7 @@ self.onmessage = function (event) {
     base = message.start.base;
     reader = blockReader();
   } else if (message.text !== undefined) {
-    pending = pending.slice(at) + message.text;
-    at = 0;
+    parts.push(message.text);
     readPending();
   } else if (message.end) {
     ended = true;
@@ -46,14 +50,28 @@ self.onmessage = function (event) {
 // The next whole line of what has come, or null; the last line needs no line end once
 // the block has ended.
 function nextLine() {
-  var end = pending.indexOf("\n", at);
-  if (end < 0) {
-    if (!ended || at >= pending.length) return null;
-    end = pending.length;
+  for (;;) {
+    var end = pending.indexOf("\n", at);
+    if (end >= 0) {
+      var line = pending.slice(at, end);
+      at = end + 1;
+      if (!carry) return line;
+      line = carry + line;
+      carry = "";
+      return line;
+    }
+    carry += pending.slice(at);
+    pending = "";
+    at = 0;
+    if (parts.length) {
+      pending = parts.shift();
+    } else {
+      if (!ended || !carry) return null;
+      line = carry;
+      carry = "";
+      return line;
+    }
   }
-  var line = pending.slice(at, end);
-  at = end + 1;
-  return line;
 }
 
 // Reads what has come, in slices between which searches are answered.

@@ -66,6 +66,23 @@ test('rows with a near word for every word not matched itself, in row order', ()
   assert.deepEqual(near(['pathlab']).map((list) => list.length), [5, 1]);
 });
 
+test('a word joined of several finds its near forms, one word of it changed', () => {
+  const texts = ['std::vector', 'std::vector<bool>', 'vector', 'std::unique_ptr', 'stdx::vector', 'os.path.join'];
+  const context = page(texts);
+  const near = (words) => {
+    const found = context.nearMatches(words);
+    return [Array.from(found.rows, (i) => texts[i]), Array.from(found.words).sort()];
+  };
+  assert.deepEqual(near(['std::vectr']), [['std::vector', 'std::vector<bool>'], ['std::vector']]);
+  assert.deepEqual(near(['std::unqiue_ptr']), [['std::unique_ptr'], ['std::unique_ptr']]);
+  // Each word of it is near or not by its own length.
+  assert.deepEqual(near(['os.pth.join']), [[], []]);
+  assert.deepEqual(near(['os.path.jion']), [[], []]);
+  assert.deepEqual(near(['os.path.joinn']), [['os.path.join'], ['os.path.join']]);
+  assert.deepEqual(near(['os.patth.join']), [['os.path.join'], ['os.path.join']]);
+  assert.deepEqual(near(['std::vectr', 'bool']), [['std::vector<bool>'], ['std::vector']]);
+});
+
 test('a query with few matches lists the near rows after every exact one', () => {
   const texts = ['pathlib', 'pahtlib typo', 'the pathlib module'];
   const context = page(texts);
