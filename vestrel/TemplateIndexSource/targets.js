@@ -134,18 +134,34 @@ function addEntry(data, n) {
   var anchor = hash < 0 ? "" : address.slice(hash);
   var groups = info.groups || (info.groups = new Map());
   var group = groups.get(text);
-  if (!group) groups.set(text, group = { first: rows.length, pages: 0, whole: null, anchors: null });
-  var row = anchor ? group.anchors && group.anchors.get(anchor) : group.whole;
+  if (!group) groups.set(text, group = { first: rows.length, pages: 0, whole: null, anchor: "", anchorRow: null, anchors: null });
+  var row = anchor ? anchorRow(group, anchor) : group.whole;
   if (!row) {
     row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : source,
       sources: 0, lastSource: null, group: group };
     if (!anchor) group.whole = row;
-    else (group.anchors || (group.anchors = new Map())).set(anchor, row);
+    else keepAnchorRow(group, anchor, row);
     rows.push(row);
   }
   if (!own && source && source !== row.lastSource) {
     row.sources++;
     row.lastSource = source;
+  }
+}
+
+// A group's row of an anchor. Most groups have one anchor at most: a map is made for
+// the second, as a map for each of a hundred thousand groups keeps the collector busy.
+function anchorRow(group, anchor) {
+  if (group.anchor === anchor) return group.anchorRow;
+  return group.anchors ? group.anchors.get(anchor) : null;
+}
+
+function keepAnchorRow(group, anchor, row) {
+  if (!group.anchorRow) {
+    group.anchor = anchor;
+    group.anchorRow = row;
+  } else {
+    (group.anchors || (group.anchors = new Map())).set(anchor, row);
   }
 }
 
