@@ -327,6 +327,10 @@ test('a template that keeps the update block in the head gives the same search',
 });
 
 test('a browser that gives the page no worker gets the same search, the contents and all pages', async () => {
+  await open(indexUrl);
+  await openAllPages();
+  const contents = await page.textContent('#contents');
+  const allPages = await page.textContent('#pages');
   const noWorker = await browser.newPage();
   await noWorker.addInitScript(() => { delete window.Worker; });
   const failing = await browser.newPage();
@@ -339,9 +343,9 @@ test('a browser that gives the page no worker gets the same search, the contents
     for (const query of ['circle', '&', 'radus']) {
       assert.deepEqual(shown(await search(query, other)), shown(await search(query)), `query "${query}"`);
     }
-    assert.equal(await other.textContent('#contents'), await page.textContent('#contents'));
+    assert.equal(await other.textContent('#contents'), contents);
     await openAllPages(other);
-    assert.equal(await other.textContent('#pages'), await page.textContent('#pages'));
+    assert.equal(await other.textContent('#pages'), allPages);
     await other.close();
   }
 });
@@ -545,26 +549,51 @@ test('a query typed while the index loads runs when it is in', async () => {
   const path = join(fixtures, 'big.html');
   writeIndex(path, args.template, pages);
   opened = pathToFileURL(path).href;
-  // The browser reads the page slowly, as a slow machine would: the worker has time to
-  // answer from the entries read so far.
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   await page.goto(opened, { waitUntil: 'commit' });
   await page.waitForSelector('#search');
   await page.focus('#search');
-  await page.keyboard.type('entry 12 34');
+  await page.keyboard.type('needle');
   assert.equal(await page.locator('main[aria-busy="true"]').count(), 1, 'typed while loading');
   assert.match(await page.textContent('#status'), /^Loading (the index|100,400 entries)\u2026/);
-  // Answered from the entries read so far, before the index is in.
-  await page.waitForSelector('#results li');
-  assert.equal(await page.locator('main[aria-busy="true"]').count(), 1, 'answered while loading');
-  assert.match(await page.textContent('#status'), /^Loading the index\u2026 [\d,]+ results? for \u201centry 12 34\u201d in the first [\d,]+ entries; more may come\.$/);
-  await page.fill('#search', 'needle');
   await ready();
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-  await cdp.detach();
   assert.deepEqual((await rows()).map((row) => row.text), ['The needle']);
   assert.equal(await page.textContent('#status'), '1 result for \u201cneedle\u201d.');
+});
+
+test('while the browser still reads the page, a query is answered from the entries read so far', async () => {
+  const pages = Array.from({ length: 400 }, (_, p) => ({
+    name: `p${p}.htm`,
+    links: Array.from({ length: 250 }, (_, l) => [`p${(p + l) % 400}.htm#a${l}`, `Entry ${p} ${l}`]),
+  }));
+  const path = join(fixtures, 'early.html');
+  writeIndex(path, args.template, pages);
+  opened = pathToFileURL(path).href;
+  // The browser reads the page slowly, as a slow machine would. Its thread is busy
+  // reading: the query is put in, and the page looked at, between two of its tasks, not
+  // at frames or keys.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  try {
+    await page.goto(opened, { waitUntil: 'commit' });
+    await page.waitForFunction(() => document.getElementById('search'), null, { polling: 20 });
+    await page.evaluate(() => {
+      const box = document.getElementById('search');
+      box.value = 'entry 12 34';
+      box.dispatchEvent(new Event('input'));
+    });
+    const seen = await page.waitForFunction(() => document.querySelector('#results:not([aria-busy]) li') &&
+      [document.querySelector('main').getAttribute('aria-busy'), document.getElementById('status').textContent],
+    null, { polling: 20 });
+    const [busy, said] = await seen.jsonValue();
+    assert.equal(busy, 'true', 'answered while loading');
+    assert.match(said, /^Loading the index\u2026 [\d,]+ results? for \u201centry 12 34\u201d in the first [\d,]+ entries; more may come\.$/);
+  } finally {
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await cdp.detach();
+  }
+  await ready();
+  assert.equal((await rows()).length, 200);
+  assert.equal(await page.textContent('#status'), 'The first 200 of 224 results for \u201centry 12 34\u201d.');
 });
 
 test('a misspelled word finds the rows of the words near it, after every exact match', async () => {

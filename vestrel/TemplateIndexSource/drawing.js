@@ -7,6 +7,7 @@
 var serial = 0;       // the number of the latest search; answers to older ones are dropped
 var asked = null;     // the request the worker is answering
 var waiting = null;   // the request to send when it has answered
+var lastSent = null;  // the last request sent: while the index loads, its answer comes again
 var afterAnswer = null;  // a key's action that waits for the rows (Enter, Down)
 var shown = { request: null, answer: null, rows: [], words: [] };  // the answer drawn
 var shownRows = 0;    // the rows of the results so far, drawn or about to be
@@ -39,18 +40,20 @@ function ask(request) {
 
 function send(request) {
   asked = request;
+  lastSent = request;
   worker.postMessage({ search: { serial: request.serial, query: request.query, from: request.from, count: request.count } });
 }
 
 function answered(answer) {
-  var request = asked;
-  asked = null;
-  if (waiting) {
+  if (asked && answer.serial === asked.serial) asked = null;
+  if (waiting && !asked) {
     var next = waiting;
     waiting = null;
     send(next);
-  } else if (request && answer.serial === serial) {
-    draw(request, answer);
+  } else if (lastSent && answer.serial === serial && lastSent.serial === serial) {
+    // An answer from the entries read so far does not move rows under the reader.
+    if (answer.read > 0 && shownRows && results.contains(document.activeElement)) return;
+    draw(lastSent, answer);
   }
 }
 
@@ -145,11 +148,9 @@ function showCount(answer, request) {
   else status.textContent = number(total) + " results for " + quote(typed) + ".";
 }
 
-// While the index loads, a query typed is answered again as more of it is read, unless
-// the reader is in the results.
+// While the index loads, the worker says how far it has read.
 function loadingProgress() {
   if (!input.value.trim()) showLoading();
-  else if (!results.contains(document.activeElement)) search();
 }
 
 // ---- How a row looks -------------------------------------------------------------

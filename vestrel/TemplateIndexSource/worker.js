@@ -22,6 +22,7 @@ var inOrder = true;   // the lines came in the order a Save writes them
 var nextEntry = 0;    // the entries before it are rows
 var ready = false;    // every row is made, ranked and searchable
 var lastReport = -Infinity;
+var loadingQuery = null;  // the last search asked while the index loads
 
 // How often the worker tells the page how far it has read, in milliseconds.
 var REPORT_MS = 250;
@@ -41,6 +42,9 @@ self.onmessage = function (event) {
     reader = null;
     makeAllRows(message.arrays);
   } else if (message.search) {
+    // While the index loads, the last query is answered again as rows are made, without
+    // waiting to be asked: the page's own thread is busy reading the page.
+    if (!ready && message.search.from === 0) loadingQuery = message.search;
     self.postMessage({ answer: answer(message.search) });
   } else if (message.titles) {
     self.postMessage({ titles: message.titles.map(function (address) { return targetTitle(addressInfo(address)); }) });
@@ -129,6 +133,7 @@ function makeReadRows() {
   if (now - lastReport > REPORT_MS) {
     lastReport = now;
     self.postMessage({ read: entries });
+    if (loadingQuery) self.postMessage({ answer: answer(loadingQuery) });
   }
 }
 
@@ -174,6 +179,7 @@ function finishRows() {
   }, function () {
     sortRows();
     ready = true;
+    loadingQuery = null;
     self.postMessage({ ready: { entries: entries, shared: shared, linktofiles: data.linktofiles,
       pages: pages.map(function (page) { return { name: page.name, title: targetTitle(page.info) }; }) } });
     inSlices(function () {
