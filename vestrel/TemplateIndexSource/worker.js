@@ -22,6 +22,7 @@ var inOrder = true;   // the lines came in the order a Save writes them
 var nextEntry = 0;    // the entries before it are rows
 var ready = false;    // every row is made, ranked and searchable
 var lastReport = -Infinity;
+var reported = 0;         // the entries the page was last told of
 var loadingQuery = null;  // the last search asked while the index loads
 
 // How often the worker tells the page how far it has read, in milliseconds.
@@ -90,7 +91,8 @@ function readPending() {
       if (data && reader.name !== null) keepsOrder(reader.name, reader.number);
       if ((n & 127) === 0 && performance.now() > stop) break;
     }
-    makeReadRows();
+    // Caught up with what has come: the page hears how far, whenever it last did.
+    makeReadRows(line === null);
     if (line !== null) return later(slice);
     reading = false;
     if (ended) endOfBlock();
@@ -114,8 +116,9 @@ function keepsOrder(name, number) {
   else if ((name === names.link || name === names.linkname || name === names.index) && number < nextEntry) inOrder = false;
 }
 
-// Makes the rows of the entries read whole so far.
-function makeReadRows() {
+// Makes the rows of the entries read whole so far, and tells the page how far that is
+// every REPORT_MS, or now when `caughtUp`.
+function makeReadRows(caughtUp) {
   if (reader.inKeys || !inOrder) return;
   var names = arrayNames(reader);
   if (!data) {
@@ -130,8 +133,9 @@ function makeReadRows() {
   for (var i = from; i < rows.length; i++) searchTexts[i] = fold(rows[i].text);
   entries = nextEntry;
   var now = performance.now();
-  if (now - lastReport > REPORT_MS) {
+  if (entries !== reported && (caughtUp || now - lastReport > REPORT_MS)) {
     lastReport = now;
+    reported = entries;
     self.postMessage({ read: entries });
     if (loadingQuery) self.postMessage({ answer: answer(loadingQuery) });
   }

@@ -1,7 +1,7 @@
 // The index worker without a browser: the update block in parts, as the browser reads
 // the page, gives the rows and answers that the whole block gives, and the arrays a
 // script filled give the same again.
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { MessageChannel } from 'node:worker_threads';
 import { indexBlock } from '../../../tests/browser/index-fixture.mjs';
@@ -10,16 +10,22 @@ import { loadScripts } from './page-scripts.mjs';
 const SOURCES = ['constants.js', 'slices.js', 'folding.js', 'block.js', 'targets.js', 'ranking.js',
   'matching.js', 'spelling.js', 'worker.js'];
 
+// The workers started, each stopped at the end whatever a test left: an open channel
+// would keep the tests from ending.
+const started = [];
+after(() => started.forEach((worker) => worker.stop()));
+
 // A worker's scripts in a context of their own; `send` posts a message to it and
-// `next(kind)` waits for its next message of that kind.
+// `next(kind, serial)` waits for its next message of that kind (an answer to that search).
 function startWorker() {
   const messages = [];
   let wake = null;
   const self = { postMessage: (message) => { messages.push(message); wake?.(); } };
   const context = loadScripts(SOURCES, { self, MessageChannel, performance, URL });
-  const next = async (kind) => {
+  const next = async (kind, serial) => {
     for (;;) {
-      const at = messages.findIndex((message) => message[kind] !== undefined);
+      const at = messages.findIndex((message) => message[kind] !== undefined &&
+        (serial === undefined || message[kind].serial === serial));
       // As a message between threads, made of the receiver's own objects.
       if (at >= 0) return structuredClone(messages.splice(at, 1)[0][kind]);
       await new Promise((done, fail) => {
@@ -31,7 +37,9 @@ function startWorker() {
   const send = (message) => self.onmessage({ data: message });
   const stop = () => context.channel.port1.close();
   send({ start: { base: 'file:///help/index.html' } });
-  return { send, next, stop, context };
+  const worker = { send, next, stop, context };
+  started.push(worker);
+  return worker;
 }
 
 // Pages with links across them, a page's own entries, anchors and a target that is not a page.
@@ -48,9 +56,9 @@ const block = `\n${indexBlock(pages)}\n`;
 async function everything(worker) {
   const ready = await worker.next('ready');
   const answers = [];
-  for (const query of ['member', 'member 1 of part 3', 'vector', 'membr', 'page 7', 'zzz']) {
-    worker.send({ search: { serial: 1, query, from: 0, count: 25 } });
-    answers.push(await worker.next('answer'));
+  for (const [serial, query] of ['member', 'member 1 of part 3', 'vector', 'membr', 'page 7', 'zzz'].entries()) {
+    worker.send({ search: { serial, query, from: 0, count: 25 } });
+    answers.push(await worker.next('answer', serial));
   }
   worker.send({ titles: ['ref/p4.htm', 'ref/p3.htm#x', 'elsewhere.htm'] });
   const titles = await worker.next('titles');
@@ -101,9 +109,10 @@ test('while the block loads, a search is answered from the entries read so far',
   const worker = startWorker();
   const cut = block.indexOf('my_link[600]');
   worker.send({ text: block.slice(0, cut) });
-  await worker.next('read');
-  worker.send({ search: { serial: 3, query: 'member 1', from: 0, count: 5 } });
-  const early = await worker.next('answer');
+  // The worker reads in slices and says how far it has come after each.
+  while (await worker.next('read') < 600);
+  worker.send({ search: { serial: 30, query: 'member 1', from: 0, count: 5 } });
+  const early = await worker.next('answer', 30);
   assert.equal(early.read, 600);
   assert.equal(early.rows.length, 5);
   assert.ok(early.total > 5 && early.rows.every((row) => /member/i.test(row.text) && row.text.includes('1')), 'matches so far');
