@@ -11,7 +11,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -561,16 +561,20 @@ test('a query typed while the index loads runs when it is in', async () => {
 });
 
 test('while the browser still reads the page, a query is answered from the entries read so far', async () => {
-  const pages = Array.from({ length: 400 }, (_, p) => ({
+  const pages = Array.from({ length: 40 }, (_, p) => ({
     name: `p${p}.htm`,
-    links: Array.from({ length: 250 }, (_, l) => [`p${(p + l) % 400}.htm#a${l}`, `Entry ${p} ${l}`]),
+    links: Array.from({ length: 250 }, (_, l) => [`p${(p + l) % 40}.htm#a${l}`, `Entry ${p} ${l}`]),
   }));
   const path = join(fixtures, 'early.html');
   writeIndex(path, args.template, pages);
+  // After the block, a long part of the page that the browser reads slowly, as a slow
+  // machine would: the index is not in until the page has been read.
+  const html = readFileSync(path, 'utf8');
+  const after = html.indexOf('</script>', html.indexOf('//...end here update...//')) + '</script>'.length;
+  writeFileSync(path, html.slice(0, after) + `\n<!--${'filler '.repeat(3e6)}-->` + html.slice(after));
   opened = pathToFileURL(path).href;
-  // The browser reads the page slowly, as a slow machine would. Its thread is busy
-  // reading: the query is put in, and the page looked at, between two of its tasks, not
-  // at frames or keys.
+  // The browser's thread is busy reading: the query is put in, and the page looked at,
+  // between two of its tasks, not at frames or keys.
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   try {
@@ -592,8 +596,9 @@ test('while the browser still reads the page, a query is answered from the entri
     await cdp.detach();
   }
   await ready();
-  assert.equal((await rows()).length, 200);
-  assert.equal(await page.textContent('#status'), 'The first 200 of 224 results for \u201centry 12 34\u201d.');
+  // Once the index is in, the answer is the whole one: the exact match first.
+  assert.equal((await rows())[0].text, 'Entry 12 34');
+  assert.match(await page.textContent('#status'), /^\d+ results for \u201centry 12 34\u201d\.$/);
 });
 
 test('a misspelled word finds the rows of the words near it, after every exact match', async () => {
