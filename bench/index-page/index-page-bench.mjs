@@ -3,7 +3,8 @@
 //
 //   node bench/index-page/index-page-bench.mjs [--out DIR] [--rounds N] [--vestrel EXE] [--template HTML]
 //
-// It writes a tree of 4,000 pages with 43 links each (about 176,000 entries, a 26 MB
+// It writes a tree of 4,000 class pages with 43 links and a heading with an id each, and
+// a book index and a members index of 4,000 terms each (about 188,000 entries, a 27 MB
 // index), builds its index with `vestrel --new` and the shipped template, and makes the
 // reference page: the same update block in an ordinary script in the head, the texts
 // lower-cased once, and one linear indexOf pass over them for each key, drawing the
@@ -103,7 +104,25 @@ function page(i) {
     const otherName = classes[other];
     lines.push(link(`${up}${pagePath(other)}${anchor()}`, `${otherName.slice(otherName.indexOf('::') + 2)}::${member()}`));
   }
-  lines.push('</ul>', `<p>${escape(short)} does what its name says.</p>`, '</body></html>');
+  lines.push('</ul>', '<h2 id="details">Detailed Description</h2>', `<p>${escape(short)} does what its name says.</p>`,
+    '</body></html>');
+  return lines.join('\n') + '\n';
+}
+
+// The two index pages of a reference: a book index, each term before its link in a
+// definition list, and a members index, each member before the class that has it.
+const INDEX_PAGES = ['html/bookindex.html', 'html/members.html'];
+function indexPage(name) {
+  const book = name.includes('book');
+  const lines = ['<!DOCTYPE html>', '<html><head><meta charset="utf-8">',
+    `<title>${book ? 'Index' : 'Class Members'}</title>`, '</head><body>', book ? '<dl>' : '<ul>'];
+  for (let i = 0; i < PAGES; i++) {
+    const target = `${pagePath(i).slice('html/'.length)}${anchor()}`;
+    const name = escape(classes[i]);
+    lines.push(book ? `<dt>${member()}, <a href="${target}">${name}</a></dt>`
+      : `<li>${member()}()&#160;:&#160;<a class="el" href="${target}">${name}</a></li>`);
+  }
+  lines.push(book ? '</dl>' : '</ul>', '</body></html>');
   return lines.join('\n') + '\n';
 }
 
@@ -111,6 +130,7 @@ function writeTree(tree) {
   rmSync(tree, { recursive: true, force: true });
   for (let g = 0; g < 4; g++) mkdirSync(join(tree, `html/g${g}`), { recursive: true });
   for (let i = 0; i < PAGES; i++) writeFileSync(join(tree, pagePath(i)), page(i));
+  for (const name of INDEX_PAGES) writeFileSync(join(tree, name), indexPage(name));
 }
 
 function buildIndex(tree) {
@@ -118,6 +138,7 @@ function buildIndex(tree) {
   const command = ['--new', output, '--template', args.template,
     '--settings', join(root, 'vestrel/setfind.ini')];
   for (let i = 0; i < PAGES; i++) command.push(join(tree, pagePath(i)));
+  for (const name of INDEX_PAGES) command.push(join(tree, name));
   const run = spawnSync(args.vestrel, command, { encoding: 'utf8', timeout: 600000 });
   if (run.status !== 0) throw new Error(`vestrel failed (${run.status}): ${run.error ?? run.stderr}`);
   return output;
