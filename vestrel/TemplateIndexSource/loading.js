@@ -96,9 +96,7 @@ function fromWorker(event) {
   }
 }
 
-var readyMessage = null;
 function whenReady(message) {
-  readyMessage = message;
   entries = message.entries;
   read = entries;
   pages = message.pages;

@@ -20,10 +20,6 @@ function searchOf(query, words, candidates) {
     complete: candidates.length === 0, all: [], next: 0, exact: [], starts: [], inside: [], near: null };
 }
 
-function nothingFound() {
-  return searchOf("", [], []);
-}
-
 // The candidates are parts, each a range of a list of rows (or of all rows when it
 // has no list), in the order of sortRows: `part` and `at` say where the search is.
 function unscanned(found) {
