@@ -6,13 +6,34 @@
 // looked at yet.
 var previous = null;
 function find(query) {
-  var words = query.split(" ").filter(function (word, i, all) { return all.indexOf(word) === i; });
+  var words = queryWords(query);
   var candidates = [{ list: null, from: 0, to: searchTexts.length }];
   if (previous && query.lastIndexOf(previous.query, 0) === 0) {
     // What the previous search looked at, only its matches; what it did not, all of it.
     candidates = [{ list: previous.all, from: 0, to: previous.all.length }].concat(unscanned(previous));
   }
   return searchOf(query, words, candidates);
+}
+
+// The words of a folded query, each once.
+function queryWords(query) {
+  return query.split(" ").filter(function (word, i, all) { return all.indexOf(word) === i; });
+}
+
+// Whether `text` holds every one of `words`.
+function holdsAll(text, words) {
+  var w = 0;
+  while (w < words.length && text.indexOf(words[w]) >= 0) w++;
+  return w === words.length;
+}
+
+// The group a match is listed in: 0 when the text is the whole query, 1 when every
+// word starts a word of it, 2 when a word stands anywhere else.
+function matchGroup(text, query, words) {
+  if (text === query) return 0;
+  var w = 0;
+  while (w < words.length && atWordStart(text, words[w])) w++;
+  return w === words.length ? 1 : 2;
 }
 
 function searchOf(query, words, candidates) {
@@ -37,10 +58,7 @@ function scan(found, count) {
     var stop = Math.min(part.to, from + count);
     for (var c = from; c < stop; c++) {
       var i = part.list ? part.list[c] : c;
-      var text = searchTexts[i];
-      var w = 0;
-      while (w < words.length && text.indexOf(words[w]) >= 0) w++;
-      if (w === words.length) found.all.push(i);
+      if (holdsAll(searchTexts[i], words)) found.all.push(i);
     }
     count -= stop - from;
     found.at = stop;
@@ -70,13 +88,8 @@ function firstRows(found, count) {
     var text = searchTexts[i];
     if (text.length > found.query.length && found.exact.length + found.starts.length >= count) break;
     found.next++;
-    if (text === found.query) {
-      found.exact.push(i);
-      continue;
-    }
-    var w = 0;
-    while (w < words.length && atWordStart(text, words[w])) w++;
-    (w === words.length ? found.starts : found.inside).push(i);
+    var group = matchGroup(text, found.query, words);
+    (group === 0 ? found.exact : group === 1 ? found.starts : found.inside).push(i);
   }
   var ordered = found.exact.concat(found.starts);
   if (found.complete && found.next === all.length) ordered = ordered.concat(found.inside, nearOf(found).rows);
@@ -107,23 +120,13 @@ function markedWords(found) {
 // groups of firstRows, each ordered by length and then by the pages found to link to
 // them so far. The rows are not ranked yet, so the matches are few enough to sort.
 function rowsSoFar(query) {
-  var words = query.split(" ").filter(function (word, i, all) { return all.indexOf(word) === i; });
+  var words = queryWords(query);
   var matched = [];
-  for (var i = 0; i < searchTexts.length; i++) {
-    var text = searchTexts[i];
-    var w = 0;
-    while (w < words.length && text.indexOf(words[w]) >= 0) w++;
-    if (w === words.length) matched.push(i);
-  }
-  var kind = function (i) {
-    var text = searchTexts[i];
-    if (text === query) return 0;
-    return words.every(function (word) { return atWordStart(text, word); }) ? 1 : 2;
-  };
-  var kinds = new Map();
-  matched.forEach(function (i) { kinds.set(i, kind(i)); });
+  for (var i = 0; i < searchTexts.length; i++) if (holdsAll(searchTexts[i], words)) matched.push(i);
+  var groups = new Map();
+  matched.forEach(function (i) { groups.set(i, matchGroup(searchTexts[i], query, words)); });
   return matched.sort(function (a, b) {
-    return kinds.get(a) - kinds.get(b) || searchTexts[a].length - searchTexts[b].length ||
+    return groups.get(a) - groups.get(b) || searchTexts[a].length - searchTexts[b].length ||
       rows[b].sources - rows[a].sources || rows[b].info.links - rows[a].info.links || a - b;
   });
 }

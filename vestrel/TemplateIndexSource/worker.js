@@ -174,12 +174,12 @@ function finishRows() {
     info.texts = null; // counted: only the most frequent text is kept
     info.groups = null;
   });
-  var folded = 0;
+  // Rows made while the block was read are folded already, but for the pages' own
+  // rows, whose titles lose the shared part only now.
   forEachInSlices(rows.length, function (i) {
     var row = rows[i];
     if (row.page) searchTexts[i] = fold(withoutSharedParts(row.text, sharedParts));
-    else if (i >= searchTexts.length || searchTexts[i] === undefined) searchTexts[i] = fold(row.text);
-    folded++;
+    else if (searchTexts[i] === undefined) searchTexts[i] = fold(row.text);
   }, function () {
     sortRows();
     ready = true;
