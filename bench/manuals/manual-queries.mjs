@@ -12,8 +12,8 @@
 // without aria-busy, the count written), the rows' targets are read; the query's rank
 // is that of the first row whose target is one of its pages (at its anchor when one is
 // given). Printed per query: the rank, or "miss" and the first three rows; per manual:
-// the queries answered in the top 3, the mean reciprocal rank, the entries, and the
-// Save's CPU seconds and wall time.
+// the queries answered in the top 3 (and of them those of round 2, written down later),
+// the mean reciprocal rank, the entries, and the Save's CPU seconds and wall time.
 
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, readFileSync, statSync } from 'node:fs';
@@ -120,6 +120,7 @@ async function tryManual(browser, manual) {
   let top3 = 0;
   let reciprocal = 0;
   const byKind = new Map();
+  const laterTop3 = { top3: 0, all: 0 };
   for (const query of manual.queries) {
     const rows = await ask(page, query.q);
     const rank = rankOf(rows, manualRoot, query);
@@ -129,6 +130,10 @@ async function tryManual(browser, manual) {
     kind.all++;
     if (rank >= 1 && rank <= 3) kind.top3++;
     byKind.set(query.kind, kind);
+    if (query.round === 2) {
+      laterTop3.all++;
+      if (rank >= 1 && rank <= 3) laterTop3.top3++;
+    }
     const label = `${query.kind.padEnd(10)} ${JSON.stringify(query.q).padEnd(36)}`;
     if (rank >= 1 && rank <= 3) {
       console.log(`  ${label} ${rank}`);
@@ -144,7 +149,8 @@ async function tryManual(browser, manual) {
   await page.close();
   const count = manual.queries.length;
   const kinds = [...byKind].map(([kind, k]) => `${kind} ${k.top3}/${k.all}`).join(', ');
-  console.log(`  ${manual.name}: top 3 ${top3} of ${count}, MRR ${(reciprocal / count).toFixed(2)}; ${kinds}`);
+  console.log(`  ${manual.name}: top 3 ${top3} of ${count}, MRR ${(reciprocal / count).toFixed(2)}; ${kinds}; ` +
+    `of the queries of round 2, ${laterTop3.top3} of ${laterTop3.all} in the top 3`);
   return { name: manual.name, count, top3, mrr: reciprocal / count, entries, cpu: built.cpu };
 }
 
