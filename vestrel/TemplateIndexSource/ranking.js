@@ -12,9 +12,11 @@ function countingSort(order, key) {
 }
 
 // Orders the rows as each group of a search lists them: by the length of their text;
-// then by the pages that link to their page with that text (most first), whichever
-// place of the page a row leads to; then by all links to their page; then a page's
-// rows of one text together, the whole page before its anchors; then as in the index.
+// then by the scopes of the name their place goes by (std::lower_bound before
+// std::set::lower_bound); then by the pages that link to their page with that text
+// (most first), whichever place of the page a row leads to; then by all links to
+// their page; then a page's rows of one text together, the whole page before its
+// anchors; then as in the index.
 // Counting sorts over typed arrays, least telling key first: a sort by comparison
 // takes many frames on a hundred thousand rows.
 function sortRows() {
@@ -22,8 +24,8 @@ function sortRows() {
   var order = new Int32Array(count);
   for (var i = 0; i < count; i++) order[i] = i;
   var keys = rankKeys();
-  order = countingSort(countingSort(countingSort(countingSort(order, keys.together), keys.fewerLinks),
-    keys.fewerPages), keys.lengths);
+  order = countingSort(countingSort(countingSort(countingSort(countingSort(order, keys.together), keys.fewerLinks),
+    keys.fewerPages), keys.scopes), keys.lengths);
   var sortedRows = new Array(count);
   var sortedTexts = new Array(count);
   for (i = 0; i < count; i++) {
@@ -40,7 +42,7 @@ function sortRows() {
 // an anchor.
 function rankKeys() {
   var count = rows.length;
-  var keys = { lengths: new Int32Array(count), fewerPages: new Int32Array(count),
+  var keys = { lengths: new Int32Array(count), scopes: placeScopes(), fewerPages: new Int32Array(count),
     fewerLinks: new Int32Array(count), together: new Int32Array(count) };
   var mostPages = 0;
   var mostLinks = 0;
@@ -58,4 +60,54 @@ function rankKeys() {
     keys.together[i] = row.group.first * 2 + (row.target === row.info.key ? 0 : 1);
   }
   return keys;
+}
+
+// For each row, the fewest scopes of a name with a scope that its place is linked by
+// and that ends in the row's text ("std::set::lower_bound" has two): a class
+// library's member of a namespace comes before the members of its classes that have
+// the same name. The fewest, as other namespaces alias a class ("std::__debug::vector").
+// A place no link names with a scope comes after those that some link does, as its
+// scope is not known. The row of the name's last part is found through its group, as
+// a map of every place would cost more than the sort.
+function placeScopes() {
+  var count = rows.length;
+  var deepest = 0;
+  var i;
+  for (i = 0; i < count; i++) {
+    var row = rows[i];
+    var name = scopedName(row.text);
+    if (!name.scopes) continue;
+    nameScopes(row, name.scopes);
+    var group = row.info.groups.get(name.last);
+    var anchor = row.target.slice(row.info.key.length);
+    var plain = group ? (anchor ? anchorRow(group, anchor) : group.whole) : null;
+    if (plain) nameScopes(plain, name.scopes);
+    deepest = Math.max(deepest, name.scopes);
+  }
+  var scopes = new Int32Array(count);
+  if (deepest) for (i = 0; i < count; i++) scopes[i] = rows[i].scopes || deepest + 1;
+  return scopes;
+}
+
+function nameScopes(row, scopes) {
+  if (!row.scopes || scopes < row.scopes) row.scopes = scopes;
+}
+
+// The scopes of a C++ name and its last part: "std::map<K, std::less<K>>::find" has
+// two, and "find" last; "::" inside template arguments or parentheses is not counted.
+function scopedName(text) {
+  if (text.indexOf("::") < 0) return { scopes: 0, last: text };
+  var scopes = 0;
+  var last = 0;
+  var nested = 0;
+  for (var at = 0; at < text.length; at++) {
+    var c = text.charCodeAt(at);
+    if (c === 60 || c === 40) nested++; // < (
+    else if ((c === 62 || c === 41) && nested > 0) nested--; // > )
+    else if (c === 58 && nested === 0 && text.charCodeAt(at + 1) === 58) {
+      scopes++;
+      last = ++at + 1;
+    }
+  }
+  return { scopes: scopes, last: scopes ? text.slice(last) : text };
 }

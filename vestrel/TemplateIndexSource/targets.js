@@ -138,7 +138,7 @@ function addEntry(data, n) {
   var row = anchor ? anchorRow(group, anchor) : group.whole;
   if (!row) {
     row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : source,
-      sources: 0, lastSource: null, group: group };
+      sources: 0, lastSource: null, group: group, scopes: 0 };
     if (!anchor) group.whole = row;
     else keepAnchorRow(group, anchor, row);
     rows.push(row);

@@ -172,7 +172,6 @@ function finishRows() {
   var shared = nameTitles();
   addresses.forEach(function (info) {
     info.texts = null; // counted: only the most frequent text is kept
-    info.groups = null;
   });
   // Rows made while the block was read are folded already, but for the pages' own
   // rows, whose titles lose the shared part only now.
@@ -182,6 +181,10 @@ function finishRows() {
     else if (searchTexts[i] === undefined) searchTexts[i] = fold(row.text);
   }, function () {
     sortRows();
+    // The groups made the rows and ranked them; they are not needed any more.
+    addresses.forEach(function (info) {
+      info.groups = null;
+    });
     ready = true;
     loadingQuery = null;
     self.postMessage({ ready: { entries: entries, shared: shared, linktofiles: data.linktofiles,

@@ -7,14 +7,18 @@ import { loadScripts } from './page-scripts.mjs';
 // Rows as addEntry makes them: `sources` pages link to `target` with `text`; `links`
 // links of any text lead to the page; the rows of a page and a text are a group.
 function ordered(rows) {
-  const context = loadScripts(['ranking.js']);
+  const context = loadScripts(['targets.js', 'ranking.js']);
   const infos = new Map();
-  const groups = new Map();
   context.rows = rows.map(([text, target, sources, links = 0], i) => {
-    const page = target.split('#')[0];
-    if (!infos.has(page)) infos.set(page, { key: page, links });
-    if (!groups.has(`${page} ${text}`)) groups.set(`${page} ${text}`, { first: i, pages: 0 });
-    return { text, target, sources, info: infos.get(page), group: groups.get(`${page} ${text}`) };
+    const [page, anchor = ''] = target.split('#');
+    if (!infos.has(page)) infos.set(page, { key: page, links, groups: new Map() });
+    const info = infos.get(page);
+    if (!info.groups.has(text)) info.groups.set(text, { first: i, pages: 0, whole: null, anchor: '', anchorRow: null, anchors: null });
+    const group = info.groups.get(text);
+    const row = { text, target, sources, info, group, scopes: 0 };
+    if (anchor) context.keepAnchorRow(group, `#${anchor}`, row);
+    else group.whole = row;
+    return row;
   });
   context.searchTexts = context.rows.map((row) => row.text.toLowerCase());
   context.sortRows();
@@ -41,6 +45,33 @@ test('a whole page comes before its anchors only when their texts are equal', ()
   // Another text: the anchor found on more pages goes first.
   assert.deepEqual(ordered([['Vacuum', 'c.htm', 1], ['Vacuums', 'x.htm', 0], ['Vacuum', 'd.htm#y', 2]]),
     ['Vacuum d.htm#y', 'Vacuum c.htm', 'Vacuums x.htm']);
+});
+
+test('among texts of one length, the place named with fewer scopes first', () => {
+  // Only the rows of the query's text, in their order.
+  const rowsOf = (text, rows) => ordered(rows).filter((row) => row.startsWith(`${text} `));
+  const cases = [
+    // The namespace's function before the class members of its name, found on more pages.
+    ['lower_bound', [['lower_bound', 'set.htm#a', 3], ['std::set::lower_bound', 'set.htm#a', 1],
+      ['lower_bound', 'algo.htm#b', 1], ['std::lower_bound', 'algo.htm#b', 1]],
+    ['lower_bound algo.htm#b', 'lower_bound set.htm#a']],
+    // Another namespace's alias of a class does not make it deeper: pages decide.
+    ['vector', [['vector', 'd.htm', 2], ['__gnu_debug::vector', 'd.htm', 1], ['vector', 'v.htm', 9],
+      ['std::__debug::vector', 'v.htm', 1], ['std::vector', 'v.htm', 1]],
+    ['vector v.htm', 'vector d.htm']],
+    // "::" inside template arguments is no scope: two scopes each, pages decide.
+    ['find', [['find', 's.htm#g', 1], ['std::a::find', 's.htm#g', 1], ['find', 'm.htm#f', 5],
+      ['std::map<K, std::less<K>>::find', 'm.htm#f', 1]],
+    ['find m.htm#f', 'find s.htm#g']],
+    // A place no link names with a scope comes after one that is named.
+    ['find', [['find', 'x.htm', 9], ['find', 'y.htm', 1], ['std::find', 'y.htm', 1]],
+    ['find y.htm', 'find x.htm']],
+    // The scope of another name of the place does not count.
+    ['string', [['string', 'a.htm', 1], ['std::x::y::string_type', 'a.htm', 1], ['string', 'b.htm', 5],
+      ['std::p::string', 'b.htm', 1], ['std::string', 'a.htm', 1]],
+    ['string a.htm', 'string b.htm']],
+  ];
+  for (const [text, rows, expected] of cases) assert.deepEqual(rowsOf(text, rows), expected, text);
 });
 
 test('the counting sort is stable and takes keys up to the highest', () => {
