@@ -52,7 +52,9 @@ TEST(MessagesTest, EachOutcomeHasItsText) {
     TScriptedPrompter prompter;
     EXPECT_EQ(ShowSettingsRead(outcome, prompter), c.whole);
     EXPECT_EQ(prompter.Messages(), c.text.empty() ? TTexts{} : TTexts{c.text});
-    if (!c.text.empty()) EXPECT_EQ(prompter.shown[0].detail, outcome.detail);
+    if (!c.text.empty()) {
+      EXPECT_EQ(prompter.shown[0].detail, outcome.detail);
+    }
   }
 }
 
