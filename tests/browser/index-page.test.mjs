@@ -643,20 +643,28 @@ test('among rows that match alike, the target more pages link to with that text 
 test('rows that would look the same show what tells them apart', async () => {
   await fixture('lookalikes', [
     { name: 'index.htm', links: [
-      // A members index: the same text for every member of a class.
+      // A members index: the same text for every member of a class. An anchor without
+      // words is told by another name of its place: its page's own, or one that holds
+      // the text.
       ['map.htm#array-agg', 'std::map'], ['map.htm#a1b2-c', 'std::map'], ['map.htm#emplace_hint', 'std::map'],
+      ['map.htm#f00d1', 'std::map'], ['map.htm#c3d4', 'std::map'],
       // Entries whose index text is not the text shown (a heading, a term) show it.
       ['funcs.htm#x1', 'Aggregate Functions', 'Functions'], ['funcs.htm#x2', 'Window Functions', 'Functions'],
       // Different places of one look but told apart already by where they were found.
       ['other.htm#k', 'Other'],
     ] },
-    { name: 'more.htm', links: [['other.htm#l', 'Other']] },
+    { name: 'more.htm', links: [['other.htm#l', 'Other'], ['map.htm#f00d1', 'std::map::find'], ['map.htm#a1b2-c', 'Insert']] },
+    { name: 'map.htm', links: [['map.htm#a1b2-c', 'insert() [2/2]'], ['map.htm#a1b2-c', '12']] },
     { name: 'funcs.htm', title: 'Function reference' },
   ]);
   assert.deepEqual(shown(await search('std::map')), [
     ['std::map', '', 'array agg \u00b7 found on index.htm'],
-    ['std::map', '', 'found on index.htm'],
+    ['std::map', '', 'insert() [2/2] \u00b7 found on index.htm'],
     ['std::map', '', 'emplace hint \u00b7 found on index.htm'],
+    ['std::map', '', 'std::map::find \u00b7 found on index.htm'],
+    // Nothing tells it apart.
+    ['std::map', '', 'found on index.htm'],
+    ['std::map::find', 'std::map', 'found on more.htm'],
   ]);
   assert.deepEqual(shown(await search('functions')), [
     ['Functions', 'Function reference', 'Window Functions \u00b7 found on index.htm'],

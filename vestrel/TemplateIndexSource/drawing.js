@@ -170,29 +170,12 @@ function lookOf(row) {
   return row.look;
 }
 
-// An anchor in words when its words tell something: "#array-agg" is "array agg", but
-// "#a1b2-c" or "#l00123" is nothing.
-function anchorInWords(target) {
-  var hash = target.indexOf("#");
-  if (hash < 0) return "";
-  var anchor = target.slice(hash + 1);
-  try {
-    anchor = decodeURIComponent(anchor);
-  } catch (e) {
-    // Read as written.
-  }
-  var words = anchor.split(/[^\p{L}\p{N}]+/u).filter(Boolean);
-  var telling = words.some(function (word) { return /^\p{L}{3,}$/u.test(word); }) &&
-    words.every(function (word) { return /^(\p{L}+|\p{N}+)$/u.test(word); });
-  return telling ? words.join(" ") : "";
-}
-
 // What tells a row apart from others that look the same: its index text when the row
-// does not show it (a term, a heading), else its anchor in words.
+// does not show it (a term, a heading), else what the worker found (placeName).
 function telling(row) {
   var look = lookOf(row);
   if (row.text.trim() && fold(look.text).indexOf(fold(row.text)) < 0) return row.text.trim();
-  return anchorInWords(row.target);
+  return row.place;
 }
 
 // The looks of the rows listed, with the number of rows that show each.

@@ -71,7 +71,7 @@ function parsedAddressInfo(address) {
     best: "",
     bestCount: 0,
     title: "",
-    // Its groups of rows while loading, by their text.
+    // Its groups of rows, by their text.
     groups: null
   };
   addresses.set(info.key, info);
@@ -113,7 +113,7 @@ function beginRows(data) {
 // Adds entry n of the arrays: a page's own entry ("File - ...") makes the following
 // links that page's; a link to a target that is not a page is left out; a link with
 // the same target and text as an earlier one adds its page to that row. The rows of
-// a page and a text make a group (see rankKeys), which keeps them while loading: the
+// a page and a text make a group (see rankKeys), which keeps them: the
 // row of the whole page, and those of its anchors.
 var source = null;
 function addEntry(data, n) {
@@ -138,7 +138,7 @@ function addEntry(data, n) {
   var row = anchor ? anchorRow(group, anchor) : group.whole;
   if (!row) {
     row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : source,
-      sources: 0, lastSource: null, group: group, scopes: 0 };
+      sources: 0, lastSource: null, group: group, scopes: 0, place: null };
     if (!anchor) group.whole = row;
     else keepAnchorRow(group, anchor, row);
     rows.push(row);
@@ -219,4 +219,55 @@ function withoutSharedParts(title, shared) {
 
 function targetTitle(info) {
   return info.title || info.best || info.name;
+}
+
+// An anchor in words when its words tell something: "#array-agg" is "array agg", but
+// "#a1b2-c" or "#l00123" is nothing.
+function anchorInWords(target) {
+  var hash = target.indexOf("#");
+  if (hash < 0) return "";
+  var anchor = target.slice(hash + 1);
+  try {
+    anchor = decodeURIComponent(anchor);
+  } catch (e) {
+    // Read as written.
+  }
+  var words = anchor.split(/[^\p{L}\p{N}]+/u).filter(Boolean);
+  var telling = words.some(function (word) { return /^\p{L}{3,}$/u.test(word); }) &&
+    words.every(function (word) { return /^(\p{L}+|\p{N}+)$/u.test(word); });
+  return telling ? words.join(" ") : "";
+}
+
+// What tells the place of a row apart from others of its look (the overloads of a
+// member, linked by one text from a members index): its anchor in words; or else
+// another name of the place, the longest that the place's own page gives it (its
+// heading, "lower_bound() [2/4]", or a table of its members), or else the longest
+// from other pages that holds the row's text ("std::set::lower_bound"). Found once
+// for a row, as it is shown.
+function placeName(row) {
+  if (row.place === null) row.place = anchorInWords(row.target) || otherName(row);
+  return row.place;
+}
+
+function otherName(row) {
+  var anchor = row.target.slice(row.info.key.length);
+  if (!anchor || !row.info.groups) return "";
+  var text = fold(row.text);
+  var own = "";
+  var holding = "";
+  row.info.groups.forEach(function (group, name) {
+    var named = anchorRow(group, anchor);
+    if (!named || !/\p{L}/u.test(name) || fold(name) === text) return;
+    if (ownPage(named, row.info)) {
+      if (name.length > own.length) own = name;
+    } else if (name.length > holding.length && fold(name).indexOf(text) >= 0) {
+      holding = name;
+    }
+  });
+  return (own || holding).trim();
+}
+
+// Whether a page links to its own place with the text of `row`.
+function ownPage(row, info) {
+  return (row.source !== null && row.source.info === info) || (row.lastSource !== null && row.lastSource.info === info);
 }

@@ -181,10 +181,6 @@ function finishRows() {
     else if (searchTexts[i] === undefined) searchTexts[i] = fold(row.text);
   }, function () {
     sortRows();
-    // The groups made the rows and ranked them; they are not needed any more.
-    addresses.forEach(function (info) {
-      info.groups = null;
-    });
     ready = true;
     loadingQuery = null;
     self.postMessage({ ready: { entries: entries, shared: shared, linktofiles: data.linktofiles,
@@ -254,5 +250,5 @@ function describedRow(row) {
   }
   return { text: row.text, display: display, title: title, target: row.target, safe: row.info.safe,
     page: row.page ? row.page.name : null, sources: row.sources,
-    source: row.sources === 1 ? targetTitle(row.source.info) : "" };
+    source: row.sources === 1 ? targetTitle(row.source.info) : "", place: placeName(row) };
 }
