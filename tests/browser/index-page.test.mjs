@@ -628,9 +628,14 @@ test('among rows that match alike, the target more pages link to with that text 
   await fixture('ties', [
     { name: 'a.htm', links: [['p1.htm', 'Buffer'], ['p1.htm', 'Ring'], ['p1.htm', 'Queue'], ['p1.htm', 'Stack'],
       ['p2.htm', 'Buffer'], ['p3.htm#clear', 'Buffer']] },
-    { name: 'b.htm', links: [['p2.htm', 'Buffer'], ['p3.htm#clear', 'Buffer']] },
-    { name: 'c.htm', links: [['p2.htm', 'Buffer'], ['p3.htm', 'Buffer']] },
+    { name: 'b.htm', links: [['p2.htm', 'Buffer'], ['p3.htm#clear', 'Buffer'], ['f.htm#print', 'print()']] },
+    { name: 'c.htm', links: [['p2.htm', 'Buffer'], ['p3.htm', 'Buffer'], ['f.htm#print', 'print()'], ['g.htm#x', 'print']] },
   ]);
+  // A call's parentheses do not make a text longer than the query: pages decide, as
+  // they do when the query is typed with them, or up to them.
+  for (const query of ['print', 'print(', 'print()']) {
+    assert.deepEqual((await search(query)).map(({ href }) => href.slice(href.lastIndexOf('/') + 1)), ['f.htm#print', 'g.htm#x'], query);
+  }
   assert.deepEqual((await search('buffer')).map(({ href, where }) => [href.slice(href.lastIndexOf('/') + 1), where]), [
     ['p2.htm', 'found on 3 pages'],
     // Its anchor is found on two pages, the page itself on one: the whole page first.

@@ -16,7 +16,7 @@ var unfinished = null;
 
 function search() {
   var typed = input.value.trim();
-  var query = fold(typed);
+  var query = searchForm(typed);
   if (!query) {
     serial++;
     waiting = null;

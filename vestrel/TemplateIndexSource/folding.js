@@ -8,6 +8,14 @@ function fold(text) {
   return folded.replace(/\s+/g, " ").trim();
 }
 
+// The form in which a row's text and a query are searched: folded, without the empty
+// parentheses of a call at the end, so that "print" is the whole text of "print()"
+// (as it is of "print") and a query typed up to "print(" still finds it.
+function searchForm(text) {
+  var folded = fold(text);
+  return folded.replace(/ ?\(\)?$/, "") || folded;
+}
+
 function isWordCharacter(code) {
   return (code >= 97 && code <= 122) || (code >= 48 && code <= 57) || code === 95 || code >= 128;
 }

@@ -130,7 +130,7 @@ function makeReadRows(caughtUp) {
   var from = rows.length;
   while (data.link[nextEntry] !== undefined && data.linkname[nextEntry] !== undefined &&
     data.index[nextEntry] !== undefined) addEntry(data, nextEntry++);
-  for (var i = from; i < rows.length; i++) searchTexts[i] = fold(rows[i].text);
+  for (var i = from; i < rows.length; i++) searchTexts[i] = searchForm(rows[i].text);
   entries = nextEntry;
   var now = performance.now();
   if (entries !== reported && (caughtUp || now - lastReport > REPORT_MS)) {
@@ -177,8 +177,8 @@ function finishRows() {
   // rows, whose titles lose the shared part only now.
   forEachInSlices(rows.length, function (i) {
     var row = rows[i];
-    if (row.page) searchTexts[i] = fold(withoutSharedParts(row.text, sharedParts));
-    else if (searchTexts[i] === undefined) searchTexts[i] = fold(row.text);
+    if (row.page) searchTexts[i] = searchForm(withoutSharedParts(row.text, sharedParts));
+    else if (searchTexts[i] === undefined) searchTexts[i] = searchForm(row.text);
   }, function () {
     sortRows();
     ready = true;

@@ -18,6 +18,23 @@ test('texts fold to lower case without marks, white space as one blank', () => {
   for (const [text, folded] of cases) assert.equal(fold(text), folded, JSON.stringify(text));
 });
 
+test('a call\'s empty parentheses at the end are not searched, in a text or a query', () => {
+  const { searchForm } = page();
+  const cases = [
+    // "print" is the whole text of "print()", found with the rows of "print".
+    ['print()', 'print'],
+    ['Print ()', 'print'],
+    // A query typed up to the parenthesis still finds it.
+    ['print(', 'print'],
+    // Parentheses with something in them, or not at the end, are searched.
+    ['print(x)', 'print(x)'],
+    ['lower_bound() [1/2]', 'lower_bound() [1/2]'],
+    ['()', '()'],
+    ['(', '('],
+  ];
+  for (const [text, form] of cases) assert.equal(searchForm(text), form, JSON.stringify(text));
+});
+
 test('a word matches at the start of a word; a word that begins with a sign anywhere', () => {
   const { atWordStart } = page();
   const cases = [
