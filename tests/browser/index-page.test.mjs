@@ -655,6 +655,8 @@ test('rows that would look the same show what tells them apart', async () => {
       ['map.htm#f00d1', 'std::map'], ['map.htm#c3d4', 'std::map'],
       // Entries whose index text is not the text shown (a heading, a term) show it.
       ['funcs.htm#x1', 'Aggregate Functions', 'Functions'], ['funcs.htm#x2', 'Window Functions', 'Functions'],
+      // A term linked with itself is shown once.
+      ['funcs.htm#x3', 'LIKE', 'LIKE \u2014 like'], ['funcs.htm#x4', 'ILIKE', 'ILIKE \u2014 Pattern Matching'],
       // Different places of one look but told apart already by where they were found.
       ['other.htm#k', 'Other'],
     ] },
@@ -676,6 +678,10 @@ test('rows that would look the same show what tells them apart', async () => {
     ['Functions', 'Function reference', 'Aggregate Functions \u00b7 found on index.htm'],
     // Few matches: "function" is near.
     ['Function reference', '', 'Page \u00b7 funcs.htm'],
+  ]);
+  assert.deepEqual(shown(await search('like')), [
+    ['LIKE', 'Function reference', 'found on index.htm'],
+    ['ILIKE \u2014 Pattern Matching', 'Function reference', 'found on index.htm'],
   ]);
   assert.deepEqual(shown(await search('other')), [
     ['Other', '', 'found on index.htm'],

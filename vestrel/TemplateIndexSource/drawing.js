@@ -160,7 +160,7 @@ function loadingProgress() {
 // when that says more, and where it was found.
 function lookOf(row) {
   if (row.look) return row.look;
-  var text = row.page !== null ? row.title : plainText(row.display).trim() || row.text || row.title;
+  var text = row.page !== null ? row.title : withoutRepeatedTerm(plainText(row.display).trim()) || row.text || row.title;
   var title = row.page !== null ? "" : row.title;
   if (title && fold(title) === fold(text)) title = "";
   var where = "";
@@ -168,6 +168,13 @@ function lookOf(row) {
   else if (row.sources > 1) where = "found on " + number(row.sources) + " pages";
   row.look = { text: text, title: title, where: where, key: text + "\n" + title + "\n" + where };
   return row.look;
+}
+
+// An index term's row shows "term \u2014 link text"; where an index links a term with
+// the term itself ("LIKE \u2014 LIKE"), once is enough.
+function withoutRepeatedTerm(text) {
+  var dash = text.indexOf(" \u2014 ");
+  return dash > 0 && fold(text.slice(0, dash)) === fold(text.slice(dash + 3)) ? text.slice(0, dash) : text;
 }
 
 // What tells a row apart from others that look the same: its index text when the row
