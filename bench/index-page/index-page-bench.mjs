@@ -2,7 +2,10 @@
 // plain reference page, in one run. Run by hand after a build (scripts/setup --tests):
 //
 //   node bench/index-page/index-page-bench.mjs [--out DIR] [--rounds N] [--vestrel EXE] [--template HTML]
+//                                              [--throttle RATE]
 //
+// --throttle RATE slows the pages' CPU down RATE times (Chromium's own emulation of a
+// slow machine), for the figures of a machine slower than this one.
 // It writes a tree of 4,000 class pages with 43 links and a heading with an id each, and
 // a book index and a members index of 4,000 terms each (about 188,000 entries, a 27 MB
 // index), builds its index with `vestrel --new` and the shipped template, and makes the
@@ -42,9 +45,11 @@ const { values: args } = parseArgs({
     rounds: { type: 'string', default: '3' },
     vestrel: { type: 'string', default: join(root, 'build/vestrel/vestrel') },
     template: { type: 'string', default: join(root, 'vestrel/TemplateIndex/search.html') },
+    throttle: { type: 'string', default: '1' },
   },
 });
 const rounds = Number(args.rounds);
+const throttle = Number(args.throttle);
 const QUERIES = ['reservevalue', 'geo::circlev', 'buffer clear'];
 const MISSPELT = ['resevrevalue', 'geo::circlvi', 'bufer clearx'];
 const FIRST_QUERY = 'buffer';
@@ -234,6 +239,7 @@ const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 async function measure(browser, url, typing = true, answers = true) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
+  if (throttle > 1) await (await context.newCDPSession(page)).send('Emulation.setCPUThrottlingRate', { rate: throttle });
   await page.addInitScript(instrument);
   await page.goto(url, { waitUntil: 'commit', timeout: 600000 });
   if (typing && answers) await page.fill('#search', FIRST_QUERY, { timeout: 600000 });
@@ -306,7 +312,8 @@ const index = buildIndex(tree);
 const reference = join(tree, 'reference.html');
 writeReference(index, reference);
 const entries = (readFileSync(index, 'utf8').match(/^my_link\[/gm) ?? []).length;
-console.log(`${entries} entries, index ${(statSync(index).size / 1e6).toFixed(1)} MB`);
+console.log(`${entries} entries, index ${(statSync(index).size / 1e6).toFixed(1)} MB` +
+  (throttle > 1 ? `; the pages' CPU slowed down ${throttle} times` : ''));
 
 const floor = join(tree, 'floor.html');
 writeFileSync(floor, readFileSync(args.template));
