@@ -200,19 +200,30 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
   const auto tagEnd = FindText(search, settings_.LinkMiddle, tag);
   if (tagEnd == npos) return npos;
   const auto afterTag = tagEnd + settings_.LinkMiddle.size();
-  if (outline_ && MayHoldAnId(search.substr(start, afterTag - start)))
-    outline_->Anchor(line.substr(start, afterTag - start));
+  // The tag's id, if it has one, may name a heading. Given to the outline before the
+  // link's text, and only when that text does not end what the id would name: looking
+  // for an id in every link's tag cost a seventh of what the outline adds to a Save.
+  const auto giveId = [&] {
+    if (settings_.Headings && MayHoldAnId(search.substr(start, afterTag - start)))
+      outline_->Anchor(line.substr(start, afterTag - start));
+  };
   const auto value = FindHrefValue(search, tag, tagEnd);
   // "<a name=...>": no link. The search goes on after the tag: any LinkStart inside it
   // has the same end and no HREF either.
-  if (value == npos || value == search.size()) return afterTag;
+  if (value == npos || value == search.size()) {
+    giveId();
+    return afterTag;
+  }
   std::size_t from = value;
   std::size_t to;
   std::size_t after;
   if (search[value] == '"' || search[value] == '\'') {
     from = value + 1;
     to = search.find(search[value], from);
-    if (to == npos) return npos;
+    if (to == npos) {
+      giveId();
+      return npos;
+    }
     after = to + 1;
   } else {
     to = value;
@@ -220,23 +231,30 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
     after = to;
   }
   if (settings_.AddressPrefixes.BeginsAny(search.substr(from))) {
+    giveId();
     walked_ = afterTag;  // the rest of the tag is not the page's text
     return after;
   }
   const auto middle = FindText(search, settings_.LinkMiddle, after);
-  if (middle == npos) return npos;
+  if (middle == npos) {
+    giveId();
+    return npos;
+  }
   const auto text = middle + settings_.LinkMiddle.size();
   address_.assign(line.substr(from, to - from));
   const bool excluded = settings_.NamePrefixes.BeginsAny(search.substr(text));
   const auto end = FindText(search, settings_.LinkEnd, text);
   if (end == npos) {
+    giveId();
     openText_.clear();
     open_ = TOpen::Link;
     openExcluded_ = excluded;
     AppendOpenText(line.substr(text));
     return npos;
   }
-  if (!excluded) FinishLink(line.substr(text, end - text), number);
+  const auto linkText = line.substr(text, end - text);
+  if (excluded || (outline_ && outline_->LinkIdMatters(linkText))) giveId();
+  if (!excluded) FinishLink(linkText, number);
   return std::max(end + settings_.LinkEnd.size(), start + 1);
 }
 

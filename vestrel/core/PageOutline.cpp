@@ -303,6 +303,10 @@ void TPageOutline::LinkText(std::string_view text, bool permalink) {
   }
 }
 
+bool TPageOutline::LinkIdMatters(std::string_view text) const {
+  return inHeading_ || !HasNonBlank(text);
+}
+
 void TPageOutline::Text(std::string_view text) {
   if (text.empty()) return;
   if (inHeading_)

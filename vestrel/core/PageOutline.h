@@ -35,6 +35,10 @@ class TPageOutline {
   void Anchor(std::string_view tag);
   // A link's text as written: part of the heading it stands in, unless `permalink`.
   void LinkText(std::string_view text, bool permalink);
+  // False when the id of a link's tag cannot matter, as the link's text (as written)
+  // is read next and ends what the id would name: outside a heading, text after an
+  // anchor keeps it from naming the heading that follows.
+  bool LinkIdMatters(std::string_view text) const;
   // The term (decoded) that a link found now is indexed under, or nullptr. The first
   // link of an item ends the text of its term. An item's text is a term only when it
   // is shaped as an index's: the text of a <dt>, a text that ends in "," or ":" (left

@@ -192,6 +192,50 @@ TEST(HeadingsTest, AHeadingWithAnIdIsAnEntryLeadingToItsPlace) {
       kHeadings);
 }
 
+// A link's own id names the heading it stands in, or the heading just after it when
+// nothing is read between them: its text, when it has one, ends what the id names.
+TEST(HeadingsTest, ALinksIdNamesTheHeadingItStandsInOrOneItsTextDoesNotPrecede) {
+  TSearchSettings excluding;
+  excluding.AllLinks = true;
+  excluding.Headings = true;
+  excluding.AddressExclusions = {"mailto:"};
+  excluding.NameExclusions = {"skip"};
+  PrepareSearch(excluding);
+  const struct {
+    const char* name;
+    TLines lines;
+    TLinks links;
+    const TSearchSettings* settings = &kHeadings;
+  } cases[] = {
+      {"in the heading, with text",
+       {R"(<h2><a id="api" href="api.htm">API</a> reference</h2>)"},
+       {Entry("sub/api.htm", "API", "API"), Entry("sub/page.htm#api", "API reference",
+                                                  "API reference")}},
+      {"before the heading, without text",
+       {R"(<a id="x" href="#x"></a>)", "<h3>Named by a link</h3>"},
+       {Entry("sub/page.htm#x", "Named by a link", "Named by a link")}},
+      {"before the heading, with text", {R"(<a id="y" href="y.htm">Y</a><h3>After</h3>)"},
+       {Entry("sub/y.htm", "Y", "Y")}},
+      {"before the heading, with text over lines",
+       {R"(<a id="z" href="z.htm">Over)", "lines</a><h3>After</h3>"},
+       {Entry("sub/z.htm", "Over lines", "Over lines")}},
+      {"before the heading, a text left out of the index",
+       {R"(<a id="w" href="w.htm">skip this</a><h3>Named by a left-out link</h3>)"},
+       {Entry("sub/page.htm#w", "Named by a left-out link", "Named by a left-out link")},
+       &excluding},
+      {"before the heading, an address left out: its text is the page's",
+       {R"(<a id="m" href="mailto:x">Mail</a><h3>After</h3>)"}, {}, &excluding},
+      {"before the heading, a text too long for a link",
+       {R"(<a id="v" href="v.htm">)" + std::string(kLinkTextLongest, 'v'), "</a>",
+        "<h3>Named by a dropped link</h3>"},
+       {Entry("sub/page.htm#v", "Named by a dropped link", "Named by a dropped link")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Scan(c.lines, *c.settings), c.links);
+  }
+}
+
 TEST(HeadingsTest, TermsAndHeadingsTogether) {
   ExpectCases({{"a heading over an index",
                 {R"(<h2 id="A">A</h2><dl><dt>abs, <a href="f.html">Functions</a></dt></dl>)"},
