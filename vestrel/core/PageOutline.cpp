@@ -1,7 +1,6 @@
 #include "PageOutline.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "AsciiCase.h"
 #include "PageScanner.h"
@@ -33,18 +32,6 @@ std::size_t Find(std::string_view text, char c, std::size_t from, std::size_t to
 
 bool NameIs(std::string_view name, std::string_view lower) {
   return name.size() == lower.size() && HoldsAtInAnyCase(name, 0, lower);
-}
-
-bool NameIsAnyOf(std::string_view name, std::initializer_list<std::string_view> lower) {
-  for (const auto l : lower)
-    if (NameIs(name, l)) return true;
-  return false;
-}
-
-// 1 to 6 for "h1" to "h6", else 0.
-int HeadingLevel(std::string_view name) {
-  if (name.size() != 2 || AsciiLower(name[0]) != 'h' || name[1] < '1' || name[1] > '6') return 0;
-  return name[1] - '0';
 }
 
 // False when a "(" or "[" of `text` is left open: the text stops inside a signature's
@@ -173,32 +160,68 @@ void TPageOutline::Walk(std::string_view line, std::size_t from, std::size_t to)
   }
 }
 
-void TPageOutline::Tag(std::string_view tag) {
-  const bool closing = tag.size() > 1 && tag[1] == '/';
-  std::size_t end = closing ? 2 : 1;
-  while (end < tag.size() && IsNameCharacter(tag[end])) ++end;
-  const auto name = tag.substr(closing ? 2 : 1, end - (closing ? 2 : 1));
-  // Most tags are none of those below ("p", "code", "span", "b", ...): told by their
-  // first letter.
+// What the outline makes of a tag with the name `name`, any case. Told by its length
+// and letters: a page has a tag every few dozen bytes, most of them none of these
+// ("p", "code", "span", "b", ...).
+TPageOutline::TTag TPageOutline::KindOf(std::string_view name) {
   const char first = name.empty() ? '\0' : AsciiLower(name[0]);
-  if (std::string_view("adhlosu").find(first) == npos) return;
-  if (terms_ && NameIsAnyOf(name, {"li", "dt", "dd", "ul", "ol", "dl"})) {
-    // An item with an id is mostly a declaration that links point into (a function's
-    // signature in an API reference, its types linked), not an index's entry.
-    ItemTag(name, closing, !closing && !AttributeValue(tag, "id").empty());
-  } else if (headings_ && HeadingLevel(name) != 0) {
-    HeadingTag(tag, closing);
-  } else if (headings_ && NameIsAnyOf(name, {"a", "section", "div"})) {
-    if (!closing)
-      Anchor(tag);
-    else if (!NameIs(name, "a"))
-      pendingId_.clear();  // the section or div ended before any heading
+  switch (name.size()) {
+    case 1:
+      return first == 'a' ? TTag::Anchor : TTag::Other;
+    case 2: {
+      const char second = AsciiLower(name[1]);
+      if (first == 'h') return second >= '1' && second <= '6' ? TTag::Heading : TTag::Other;
+      if (second == 'l')
+        return first == 'u' || first == 'o' || first == 'd' ? TTag::List : TTag::Other;
+      if (first == 'l') return second == 'i' ? TTag::ListItem : TTag::Other;
+      if (first == 'd')
+        return second == 't' ? TTag::Term : second == 'd' ? TTag::Detail : TTag::Other;
+      return TTag::Other;
+    }
+    case 3:
+      return NameIs(name, "div") ? TTag::Block : TTag::Other;
+    case 7:
+      return NameIs(name, "section") ? TTag::Block : TTag::Other;
+    default:
+      return TTag::Other;
   }
 }
 
-void TPageOutline::ItemTag(std::string_view name, bool closing, bool declaration) {
+void TPageOutline::Tag(std::string_view tag) {
+  const bool closing = tag.size() > 1 && tag[1] == '/';
+  const std::size_t start = closing ? 2 : 1;
+  std::size_t end = start;
+  while (end < tag.size() && IsNameCharacter(tag[end])) ++end;
+  switch (const auto kind = KindOf(tag.substr(start, end - start))) {
+    case TTag::Other:
+      return;
+    case TTag::List:
+    case TTag::ListItem:
+    case TTag::Term:
+    case TTag::Detail:
+      // An item with an id is mostly a declaration that links point into (a function's
+      // signature in an API reference, its types linked), not an index's entry.
+      if (terms_)
+        ItemTag(kind, closing,
+                kind != TTag::List && !closing && !AttributeValue(tag, "id").empty());
+      return;
+    case TTag::Heading:
+      if (headings_) HeadingTag(tag, closing);
+      return;
+    case TTag::Anchor:
+    case TTag::Block:
+      if (!headings_) return;
+      if (!closing)
+        Anchor(tag);
+      else if (kind == TTag::Block)
+        pendingId_.clear();  // the section or div ended before any heading
+      return;
+  }
+}
+
+void TPageOutline::ItemTag(TTag kind, bool closing, bool declaration) {
   auto& top = levels_.back();
-  if (NameIsAnyOf(name, {"ul", "ol", "dl"})) {
+  if (kind == TTag::List) {
     if (!closing) {
       SettleTerm(top, true);  // an item's text ends where its nested list begins
       if (levels_.size() < kDeepestList)
@@ -213,13 +236,13 @@ void TPageOutline::ItemTag(std::string_view name, bool closing, bool declaration
     return;
   }
   if (levelsPastLimit_ > 0) return;
-  const bool term = NameIs(name, "dt");
+  const bool term = kind == TTag::Term;
   if (closing) {
     SettleTerm(top, false);
     if (!term) top = TLevel{};  // a <dt>'s term stays for its <dd>
     return;
   }
-  if (NameIs(name, "dd")) {
+  if (kind == TTag::Detail) {
     SettleTerm(top, false);
     if (top.item != TItem::Term) top.term = {};
     top.item = TItem::Detail;

@@ -51,6 +51,7 @@ class TPageOutline {
 
  private:
   enum class TItem { None, Term, Detail, ListItem };
+  enum class TTag { Other, List, ListItem, Term, Detail, Heading, Anchor, Block };
   struct TLevel {  // a list, or the page outside every list
     TItem item = TItem::None;
     bool collecting = false;  // the item's text before its first link is being read
@@ -59,8 +60,9 @@ class TPageOutline {
     std::string term;         // decoded; empty when the item has none
   };
 
+  static TTag KindOf(std::string_view name);
   void Tag(std::string_view tag);
-  void ItemTag(std::string_view name, bool closing, bool declaration);
+  void ItemTag(TTag kind, bool closing, bool declaration);
   void HeadingTag(std::string_view tag, bool closing);
   void Text(std::string_view text);
   void SettleTerm(TLevel& level, bool listFollows);
