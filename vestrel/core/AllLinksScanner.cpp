@@ -26,18 +26,17 @@ std::size_t FindTag(std::string_view line, std::string_view tag, std::size_t fro
 }
 
 // `text` as a display name writes text: "&", "<" and ">" as references, so that the
-// index page shows them as they are.
+// index page shows them as they are. Each run without them is appended whole: most
+// terms and headings hold none.
 void AppendEscaped(std::string& to, std::string_view text) {
-  for (const char c : text) {
-    if (c == '&')
-      to.append("&amp;");
-    else if (c == '<')
-      to.append("&lt;");
-    else if (c == '>')
-      to.append("&gt;");
-    else
-      to.push_back(c);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '&' && c != '<' && c != '>') continue;
+    to.append(text.substr(from, i - from)).append(c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;");
+    from = i + 1;
   }
+  to.append(text.substr(from));
 }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {
@@ -295,10 +294,10 @@ bool TAllLinksScanner::FinishOutlinedLink(std::string_view text, long number) {
   if (term == nullptr) {
     AppendDisplayName(link_.displayName, page_.fileName, shown_);
   } else {
-    std::string shown;  // "TERM — LINK TEXT"
-    AppendEscaped(shown, *term);
-    shown.append(" \u2014 ").append(shown_);
-    AppendDisplayName(link_.displayName, page_.fileName, shown);
+    termShown_.clear();  // "TERM — LINK TEXT"
+    AppendEscaped(termShown_, *term);
+    termShown_.append(" \u2014 ").append(shown_);
+    AppendDisplayName(link_.displayName, page_.fileName, termShown_);
     link_.indexText.assign(*term);
   }
   return !IsNew() || Tell(number);

@@ -105,6 +105,7 @@ class TAllLinksScanner : THeadingSink {
   std::size_t walked_ = 0;  // where the outline goes on after a link passed over
   long number_ = 0;         // of the line being scanned
   std::string shown_;       // the text a display name shows, storage kept
+  std::string termShown_;   // the same after the term of its item, storage kept
 };
 
 struct TPageScan {

@@ -23,11 +23,13 @@ bool HasNonBlank(std::string_view text) {
   return false;
 }
 
-// The position of `c` in [from, to) of `text`, or npos.
-std::size_t Find(std::string_view text, char c, std::size_t from, std::size_t to) {
-  if (from >= to) return npos;
-  const void* at = std::memchr(text.data() + from, c, to - from);
-  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : npos;
+// The first `c` in [from, to), or nullptr.
+const char* Find(const char* from, const char* to, char c) {
+  return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(to - from)));
+}
+
+std::string_view Between(const char* from, const char* to) {
+  return {from, static_cast<std::size_t>(to - from)};
 }
 
 bool NameIs(std::string_view name, std::string_view lower) {
@@ -56,33 +58,32 @@ std::size_t SkipDigits(std::string_view text, std::size_t i) {
 
 std::string_view AttributeValue(std::string_view tag, std::string_view name,
                                 std::string_view otherwise) {
+  // Read between two pointers: every list item and every anchor is asked for its id.
+  if (tag.size() < 2) return {};
   std::string_view other;
-  std::size_t i = 1;
-  if (i < tag.size() && tag[i] == '/') ++i;
-  while (i < tag.size() && IsNameCharacter(tag[i])) ++i;  // the tag's name
-  while (i < tag.size()) {
-    while (i < tag.size() && (IsBlank(tag[i]) || tag[i] == '/')) ++i;
-    const auto nameStart = i;
-    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/')
-      ++i;
-    const auto attribute = tag.substr(nameStart, i - nameStart);
+  const char* at = tag.data() + 1;
+  const char* const end = tag.data() + tag.size();
+  if (*at == '/') ++at;
+  while (at < end && IsNameCharacter(*at)) ++at;  // the tag's name
+  while (at < end) {
+    while (at < end && (IsBlank(*at) || *at == '/')) ++at;
+    const char* const nameStart = at;
+    while (at < end && !IsBlank(*at) && *at != '=' && *at != '>' && *at != '/') ++at;
+    const auto attribute = Between(nameStart, at);
     if (attribute.empty()) break;  // at ">"
-    while (i < tag.size() && IsBlank(tag[i])) ++i;
+    while (at < end && IsBlank(*at)) ++at;
     std::string_view value;
-    if (i < tag.size() && tag[i] == '=') {
-      ++i;
-      while (i < tag.size() && IsBlank(tag[i])) ++i;
-      std::size_t end;
-      if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
-        end = tag.find(tag[i], i + 1);
-        if (end == npos) end = tag.size();
-        value = tag.substr(i + 1, end - i - 1);
-        i = end + 1;
+    if (at < end && *at == '=') {
+      ++at;
+      while (at < end && IsBlank(*at)) ++at;
+      if (at < end && (*at == '"' || *at == '\'')) {
+        const char* close = Find(at + 1, end, *at);
+        value = Between(at + 1, close ? close : end);
+        at = close ? close + 1 : end;
       } else {
-        end = i;
-        while (end < tag.size() && !IsBlank(tag[end]) && tag[end] != '>') ++end;
-        value = tag.substr(i, end - i);
-        i = end;
+        const char* const start = at;
+        while (at < end && !IsBlank(*at) && *at != '>') ++at;
+        value = Between(start, at);
       }
     }
     if (NameIs(attribute, name)) return value;
@@ -99,8 +100,12 @@ bool IsPermalinkSign(std::string_view text) {
 }
 
 void TidyHeadingText(std::string& text) {
-  // A permalink sign written as text, not as a link's ("#" ends "C#": not taken).
-  for (bool cut = true; cut;) {
+  // A permalink sign written as text, not as a link's ("#" ends "C#": not taken). Each
+  // ends in a byte of its own, which most headings do not end in.
+  const auto endsInSign = [&] {
+    return !text.empty() && std::string_view("\xb6\xa7\x97 ").find(text.back()) != npos;
+  };
+  for (bool cut = endsInSign(); cut;) {
     cut = false;
     for (const std::string_view sign : {"\u00b6", "\u00a7", "\U0001f517", " "}) {
       if (std::string_view(text).ends_with(sign)) {
@@ -129,41 +134,43 @@ void TidyHeadingText(std::string& text) {
 TPageOutline::TPageOutline(bool terms, bool headings, THeadingSink& sink)
     : terms_(terms), headings_(headings), sink_(sink) {}
 
-void TPageOutline::LineBreak() {
+void TPageOutline::RunOn() {
   if (inHeading_) Append(headingText_, " ", kHeadingLongest, headingDropped_);
   auto& top = levels_.back();
   if (top.collecting) Append(top.written, " ", kTermLongest, termDropped_);
 }
 
 void TPageOutline::Walk(std::string_view line, std::size_t from, std::size_t to) {
-  std::size_t at = from;
+  // A page has a tag every few dozen bytes: they are found between two pointers.
+  const char* at = line.data() + from;
+  const char* const end = line.data() + to;
   if (insideTag_) {
-    const auto end = Find(line, '>', at, to);
-    if (end == npos) return;
+    at = Find(at, end, '>');
+    if (at == nullptr) return;
     insideTag_ = false;
-    at = end + 1;
+    ++at;
   }
   // Each "<" begins a tag that ends at the next ">": text inside a tag is not searched
   // for tags, so the walk stays linear whatever the line holds.
-  for (;;) {
-    const auto lt = Find(line, '<', at, to);
-    Text(line.substr(at, (lt == npos ? to : lt) - at));
-    if (lt == npos) return;
-    const auto gt = Find(line, '>', lt, to);
-    if (gt == npos) {
+  while (at < end) {
+    const char* lt = Find(at, end, '<');
+    Text(Between(at, lt ? lt : end));
+    if (lt == nullptr) return;
+    const char* gt = Find(lt + 1, end, '>');
+    if (gt == nullptr) {
       insideTag_ = to == line.size();
-      Tag(line.substr(lt, to - lt));
+      Tag(Between(lt, end));
       return;
     }
-    Tag(line.substr(lt, gt + 1 - lt));
     at = gt + 1;
+    Tag(Between(lt, at));
   }
 }
 
 // What the outline makes of a tag with the name `name`, any case. Told by its length
 // and letters: a page has a tag every few dozen bytes, most of them none of these
 // ("p", "code", "span", "b", ...).
-TPageOutline::TTag TPageOutline::KindOf(std::string_view name) {
+inline TPageOutline::TTag TPageOutline::KindOf(std::string_view name) {
   const char first = name.empty() ? '\0' : AsciiLower(name[0]);
   switch (name.size()) {
     case 1:
@@ -189,10 +196,11 @@ TPageOutline::TTag TPageOutline::KindOf(std::string_view name) {
 
 void TPageOutline::Tag(std::string_view tag) {
   const bool closing = tag.size() > 1 && tag[1] == '/';
-  const std::size_t start = closing ? 2 : 1;
-  std::size_t end = start;
-  while (end < tag.size() && IsNameCharacter(tag[end])) ++end;
-  switch (const auto kind = KindOf(tag.substr(start, end - start))) {
+  const char* const name = tag.data() + (closing ? 2 : 1);
+  const char* const tagEnd = tag.data() + tag.size();
+  const char* nameEnd = name;
+  while (nameEnd < tagEnd && IsNameCharacter(*nameEnd)) ++nameEnd;
+  switch (const auto kind = KindOf(Between(name, nameEnd))) {
     case TTag::Other:
       return;
     case TTag::List:

@@ -27,8 +27,11 @@ class TPageOutline {
  public:
   TPageOutline(bool terms, bool headings, THeadingSink& sink);
 
-  // A new line begins: texts that run on get a blank.
-  void LineBreak();
+  // A new line begins: texts that run on get a blank. Most lines begin in neither a
+  // heading nor an item's text: that is told here, without a call.
+  void LineBreak() {
+    if (inHeading_ || levels_.back().collecting) RunOn();
+  }
   // The part [from, to) of `line`, which holds no link.
   void Walk(std::string_view line, std::size_t from, std::size_t to);
   // The opening tag of a link or anchor, from its "<": its id may name a heading.
@@ -60,6 +63,7 @@ class TPageOutline {
     std::string term;         // decoded; empty when the item has none
   };
 
+  void RunOn();  // the blank of LineBreak
   static TTag KindOf(std::string_view name);
   void Tag(std::string_view tag);
   void ItemTag(TTag kind, bool closing, bool declaration);
