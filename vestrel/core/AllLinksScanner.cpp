@@ -94,18 +94,22 @@ TAllLinksScanner::TAllLinksScanner(const TSearchSettings& settings, const TScann
       startEndsInLetter_(!settings.LinkStart.empty() && IsAsciiLetter(settings.LinkStart.back())) {
   if (settings.IndexTerms || settings.Headings)
     outline_.emplace(settings.IndexTerms, settings.Headings, static_cast<THeadingSink&>(*this));
+  walksToLinks_ = outline_ && settings.LinkStart.starts_with('<');
 }
 
 std::size_t TAllLinksScanner::FindLinkStart(std::string_view search, std::size_t from) const {
   const auto& start = settings_.LinkStart;
-  for (auto at = FindText(search, start, from); at != npos; at = FindText(search, start, at + 1)) {
-    if (!startEndsInLetter_) return at;
-    const auto after = at + start.size();
-    if (after < search.size() &&
-        (IsBlank(search[after]) || search[after] == '/' || search[after] == '>'))
-      return at;
-  }
+  for (auto at = FindText(search, start, from); at != npos; at = FindText(search, start, at + 1))
+    if (EndsLinkStart(search, at + start.size())) return at;
   return npos;
+}
+
+// True unless LinkStart ends in a letter that `after`, its end, leaves without a blank,
+// "/" or ">" after it.
+bool TAllLinksScanner::EndsLinkStart(std::string_view search, std::size_t after) const {
+  return !startEndsInLetter_ ||
+         (after < search.size() &&
+          (IsBlank(search[after]) || search[after] == '/' || search[after] == '>'));
 }
 
 bool TAllLinksScanner::Line(std::string_view line, long number) {
@@ -120,18 +124,26 @@ bool TAllLinksScanner::Line(std::string_view line, long number) {
   if (outline_) outline_->LineBreak();
   std::size_t pos = 0;
   if (open_ != TOpen::None) pos = GoOn(line, search, number);
+  const auto isLinkStart = [&](std::size_t at) { return IsLinkStart(search, at); };
+  const auto never = [](std::size_t) { return false; };
   while (pos < line.size() && !stopped_) {
-    const auto start = FindLinkStart(search, pos);
-    const auto before = start == npos ? line.size() : start;
-    if (!titleSettled_) {
-      const auto title = FindTag(line, "<title", pos, before);
-      if (title != npos) {
-        pos = TakeTitle(line, title);
-        continue;
+    std::size_t start;
+    if (walksToLinks_ && titleSettled_ && walked_ <= pos) {
+      // The walk finds the next link: each "<" of the line is looked at once.
+      start = outline_->Walk(line, pos, line.size(), isLinkStart);
+    } else {
+      start = FindLinkStart(search, pos);
+      const auto before = start == npos ? line.size() : start;
+      if (!titleSettled_) {
+        const auto title = FindTag(line, "<title", pos, before);
+        if (title != npos) {
+          pos = TakeTitle(line, title);
+          continue;
+        }
       }
+      if (outline_ && std::max(pos, walked_) < before)
+        outline_->Walk(line, std::max(pos, walked_), before, never);
     }
-    if (outline_ && std::max(pos, walked_) < before)
-      outline_->Walk(line, std::max(pos, walked_), before);
     if (start == npos || stopped_) break;
     pos = TakeLink(line, search, start, number);
   }

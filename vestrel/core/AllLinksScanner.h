@@ -71,6 +71,15 @@ class TAllLinksScanner : THeadingSink {
   enum class TOpen { None, Link, Title };
 
   std::size_t FindLinkStart(std::string_view search, std::size_t from) const;
+  // Asked of each "<" the outline's walk finds: compared byte by byte, without a call.
+  bool IsLinkStart(std::string_view search, std::size_t at) const {
+    const auto& start = settings_.LinkStart;
+    if (search.size() - at < start.size()) return false;
+    for (std::size_t i = 0; i < start.size(); ++i)
+      if (search[at + i] != start[i]) return false;
+    return EndsLinkStart(search, at + start.size());
+  }
+  bool EndsLinkStart(std::string_view search, std::size_t after) const;
   std::size_t TakeLink(std::string_view line, std::string_view search, std::size_t start,
                        long number);
   std::size_t TakeTitle(std::string_view line, std::size_t at);
@@ -102,6 +111,9 @@ class TAllLinksScanner : THeadingSink {
   TLinkTriple link_;
   bool stopped_ = false;
   std::optional<TPageOutline> outline_;  // with IndexTerms or Headings only
+  // The outline's walk finds the next link, as LinkStart begins with "<" (once the
+  // title has been looked for).
+  bool walksToLinks_ = false;
   std::size_t walked_ = 0;  // where the outline goes on after a link passed over
   long number_ = 0;         // of the line being scanned
   std::string shown_;       // the text a display name shows, storage kept

@@ -1,7 +1,5 @@
 #include "PageOutline.h"
 
-#include <cstring>
-
 #include "AsciiCase.h"
 #include "PageScanner.h"
 #include "ScanText.h"
@@ -21,15 +19,6 @@ bool HasNonBlank(std::string_view text) {
   for (const char c : text)
     if (!IsBlank(c)) return true;
   return false;
-}
-
-// The first `c` in [from, to), or nullptr.
-const char* Find(const char* from, const char* to, char c) {
-  return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(to - from)));
-}
-
-std::string_view Between(const char* from, const char* to) {
-  return {from, static_cast<std::size_t>(to - from)};
 }
 
 bool NameIs(std::string_view name, std::string_view lower) {
@@ -77,7 +66,7 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name,
       ++at;
       while (at < end && IsBlank(*at)) ++at;
       if (at < end && (*at == '"' || *at == '\'')) {
-        const char* close = Find(at + 1, end, *at);
+        const char* close = FindByte(at + 1, end, *at);
         value = Between(at + 1, close ? close : end);
         at = close ? close + 1 : end;
       } else {
@@ -138,33 +127,6 @@ void TPageOutline::RunOn() {
   if (inHeading_) Append(headingText_, " ", kHeadingLongest, headingDropped_);
   auto& top = levels_.back();
   if (top.collecting) Append(top.written, " ", kTermLongest, termDropped_);
-}
-
-void TPageOutline::Walk(std::string_view line, std::size_t from, std::size_t to) {
-  // A page has a tag every few dozen bytes: they are found between two pointers.
-  const char* at = line.data() + from;
-  const char* const end = line.data() + to;
-  if (insideTag_) {
-    at = Find(at, end, '>');
-    if (at == nullptr) return;
-    insideTag_ = false;
-    ++at;
-  }
-  // Each "<" begins a tag that ends at the next ">": text inside a tag is not searched
-  // for tags, so the walk stays linear whatever the line holds.
-  while (at < end) {
-    const char* lt = Find(at, end, '<');
-    Text(Between(at, lt ? lt : end));
-    if (lt == nullptr) return;
-    const char* gt = Find(lt + 1, end, '>');
-    if (gt == nullptr) {
-      insideTag_ = to == line.size();
-      Tag(Between(lt, end));
-      return;
-    }
-    at = gt + 1;
-    Tag(Between(lt, at));
-  }
 }
 
 // What the outline makes of a tag with the name `name`, any case. Told by its length
@@ -338,8 +300,7 @@ bool TPageOutline::LinkIdMatters(std::string_view text) const {
   return inHeading_ || !HasNonBlank(text);
 }
 
-void TPageOutline::Text(std::string_view text) {
-  if (text.empty()) return;
+void TPageOutline::TakeText(std::string_view text) {
   if (inHeading_)
     Append(headingText_, text, kHeadingLongest, headingDropped_);
   else if (!pendingId_.empty() && HasNonBlank(text))

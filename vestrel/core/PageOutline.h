@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ScanText.h"
+
 // Receives each heading with an id when its end tag is read.
 class THeadingSink {
  public:
@@ -32,8 +34,13 @@ class TPageOutline {
   void LineBreak() {
     if (inHeading_ || levels_.back().collecting) RunOn();
   }
-  // The part [from, to) of `line`, which holds no link.
-  void Walk(std::string_view line, std::size_t from, std::size_t to);
+  // The part [from, to) of `line` outside links, up to the first "<" for which
+  // `isLinkStart(position)` holds, in text or inside a tag: returns that position, or
+  // npos when the walk reached `to`. The scan for links asks so that it finds each "<"
+  // with the walk, not in a search of its own.
+  template <typename TIsLinkStart>
+  std::size_t Walk(std::string_view line, std::size_t from, std::size_t to,
+                   const TIsLinkStart& isLinkStart);
   // The opening tag of a link or anchor, from its "<": its id may name a heading.
   void Anchor(std::string_view tag);
   // A link's text as written: part of the heading it stands in, unless `permalink`.
@@ -68,7 +75,12 @@ class TPageOutline {
   void Tag(std::string_view tag);
   void ItemTag(TTag kind, bool closing, bool declaration);
   void HeadingTag(std::string_view tag, bool closing);
-  void Text(std::string_view text);
+  // Text outside tags; most of a page's is read while none of this is wanted of it.
+  void Text(std::string_view text) {
+    if (!text.empty() && (inHeading_ || !pendingId_.empty() || levels_.back().collecting))
+      TakeText(text);
+  }
+  void TakeText(std::string_view text);
   void SettleTerm(TLevel& level, bool listFollows);
   void Append(std::string& text, std::string_view more, std::size_t longest, bool& dropped);
 
@@ -86,6 +98,53 @@ class TPageOutline {
   std::string headingText_;
   bool termDropped_ = false;   // the item's text grew longer than a term
 };
+
+template <typename TIsLinkStart>
+std::size_t TPageOutline::Walk(std::string_view line, std::size_t from, std::size_t to,
+                               const TIsLinkStart& isLinkStart) {
+  // Each "<" begins a tag that ends at the next ">": text inside a tag is not searched
+  // for tags, so the walk stays linear whatever the line holds. A link may begin inside
+  // a tag too: each "<" is asked.
+  const char* const begin = line.data();
+  const char* const end = begin + to;
+  const char* at = begin + from;  // where the text, or the search for a tag's end, goes on
+  const char* tag = nullptr;      // the tag being read, when it began on this part
+  bool inTag = insideTag_;
+  const char* lt = FindByte(at, end, '<');  // the next "<"
+  for (;;) {
+    if (!inTag) {
+      Text(Between(at, lt ? lt : end));
+      if (lt == nullptr) return std::string_view::npos;
+      if (isLinkStart(static_cast<std::size_t>(lt - begin))) return lt - begin;
+      inTag = true;
+      tag = lt;
+      at = lt + 1;
+      lt = FindByte(at, end, '<');
+    }
+    if (const char* gt = FindByte(at, lt ? lt : end, '>')) {
+      if (tag)
+        Tag(Between(tag, gt + 1));
+      else
+        insideTag_ = false;  // the end of a tag begun on an earlier line
+      inTag = false;
+      at = gt + 1;
+      continue;
+    }
+    if (lt == nullptr) {  // the tag goes on past `to`
+      if (tag) {
+        insideTag_ = to == line.size();
+        Tag(Between(tag, end));
+      }
+      return std::string_view::npos;
+    }
+    if (isLinkStart(static_cast<std::size_t>(lt - begin))) {  // a link cuts the tag short
+      if (tag) Tag(Between(tag, lt));
+      return lt - begin;
+    }
+    at = lt + 1;
+    lt = FindByte(at, end, '<');
+  }
+}
 
 // The value of attribute `name` (lower case) in the tag `tag`, any case; when the tag
 // has none, that of `otherwise` (empty: none) or an empty view.

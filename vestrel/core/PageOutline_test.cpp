@@ -236,6 +236,24 @@ TEST(HeadingsTest, ALinksIdNamesTheHeadingItStandsInOrOneItsTextDoesNotPrecede) 
   }
 }
 
+// The walk over the text between links finds the links too: one inside a tag, or in a
+// tag begun on an earlier line, is found as the scan without the outline finds it.
+TEST(HeadingsTest, LinksInsideTagsAreFoundByTheWalk) {
+  ExpectCases(
+      {
+          {"a link in an attribute's value",
+           {R"(<span title='<a href="in.htm">In</a>'>Text</span>)"},
+           {Entry("sub/in.htm", "In", "In")}},
+          {"a link in a tag begun on an earlier line, a heading after the tag",
+           {R"(<img alt="see)", R"(<a href="two.htm">Two</a> here"><h2 id="t">T</h2>)"},
+           {Entry("sub/two.htm", "Two", "Two"), Entry("sub/page.htm#t", "T", "T")}},
+          {"a tag cut short by a link: its id is read, the link's text ends it",
+           {R"(<div id="d" <a href="c.htm">C</a>><h2>No id</h2><div id="e"<h2>E</h2>)"},
+           {Entry("sub/c.htm", "C", "C")}},
+      },
+      kBoth);
+}
+
 TEST(HeadingsTest, TermsAndHeadingsTogether) {
   ExpectCases({{"a heading over an index",
                 {R"(<h2 id="A">A</h2><dl><dt>abs, <a href="f.html">Functions</a></dt></dl>)"},
