@@ -214,15 +214,15 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
   // The tag's id, if it has one, may name a heading. Given to the outline before the
   // link's text, and only when that text does not end what the id would name: looking
   // for an id in every link's tag cost a seventh of what the outline adds to a Save.
-  const auto giveId = [&] {
-    if (settings_.Headings && MayHoldAnId(search.substr(start, afterTag - start)))
+  const auto giveId = [&](bool mayHoldOne = false) {
+    if (settings_.Headings && (mayHoldOne || MayHoldAnId(search.substr(start, afterTag - start))))
       outline_->Anchor(line.substr(start, afterTag - start));
   };
   const auto value = FindHrefValue(search, tag, tagEnd);
-  // "<a name=...>": no link. The search goes on after the tag: any LinkStart inside it
-  // has the same end and no HREF either.
+  // "<a name=...>": no link, an anchor, which mostly has an id. The search goes on
+  // after the tag: any LinkStart inside it has the same end and no HREF either.
   if (value == npos || value == search.size()) {
-    giveId();
+    giveId(true);
     return afterTag;
   }
   std::size_t from = value;

@@ -184,7 +184,7 @@ void TPageOutline::Tag(std::string_view tag) {
       if (!closing)
         Anchor(tag);
       else if (kind == TTag::Block)
-        pendingId_.clear();  // the section or div ended before any heading
+        ForgetPendingId();  // the section or div ended before any heading
       return;
   }
 }
@@ -274,23 +274,38 @@ void TPageOutline::HeadingTag(std::string_view tag, bool closing) {
   headingDropped_ = false;
   headingText_.clear();
   headingId_.assign(AttributeValue(tag, "id"));
+  ReadPendingTag();
   headingBefore_.swap(pendingId_);
   pendingId_.clear();
 }
 
 void TPageOutline::Anchor(std::string_view tag) {
   if (!headings_) return;
-  const auto id = AttributeValue(tag, "id", "name");
-  if (id.empty()) return;
-  if (!inHeading_)
-    pendingId_.assign(id);
-  else if (headingId_.empty())
-    headingId_.assign(id);
+  if (inHeading_) {
+    if (headingId_.empty()) headingId_.assign(AttributeValue(tag, "id", "name"));
+    return;
+  }
+  // Kept as written, its id read only if a heading comes before any text: most anchors
+  // are followed by text, which ends what their id would name.
+  ReadPendingTag();
+  pendingTag_.assign(tag);
+}
+
+void TPageOutline::ReadPendingTag() {
+  if (pendingTag_.empty()) return;
+  const auto id = AttributeValue(pendingTag_, "id", "name");
+  if (!id.empty()) pendingId_.assign(id);
+  pendingTag_.clear();
+}
+
+void TPageOutline::ForgetPendingId() {
+  pendingId_.clear();
+  pendingTag_.clear();
 }
 
 void TPageOutline::LinkText(std::string_view text, bool permalink) {
   if (!inHeading_) {
-    if (HasNonBlank(text)) pendingId_.clear();
+    if (HasNonBlank(text)) ForgetPendingId();
   } else if (!permalink) {
     Append(headingText_, text, kHeadingLongest, headingDropped_);
   }
@@ -303,8 +318,8 @@ bool TPageOutline::LinkIdMatters(std::string_view text) const {
 void TPageOutline::TakeText(std::string_view text) {
   if (inHeading_)
     Append(headingText_, text, kHeadingLongest, headingDropped_);
-  else if (!pendingId_.empty() && HasNonBlank(text))
-    pendingId_.clear();
+  else if ((!pendingId_.empty() || !pendingTag_.empty()) && HasNonBlank(text))
+    ForgetPendingId();
   auto& top = levels_.back();
   if (top.collecting && levelsPastLimit_ == 0) Append(top.written, text, kTermLongest, termDropped_);
 }

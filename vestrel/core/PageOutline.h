@@ -77,10 +77,13 @@ class TPageOutline {
   void HeadingTag(std::string_view tag, bool closing);
   // Text outside tags; most of a page's is read while none of this is wanted of it.
   void Text(std::string_view text) {
-    if (!text.empty() && (inHeading_ || !pendingId_.empty() || levels_.back().collecting))
+    if (!text.empty() && (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() ||
+                          levels_.back().collecting))
       TakeText(text);
   }
   void TakeText(std::string_view text);
+  void ReadPendingTag();
+  void ForgetPendingId();
   void SettleTerm(TLevel& level, bool listFollows);
   void Append(std::string& text, std::string_view more, std::size_t longest, bool& dropped);
 
@@ -91,6 +94,7 @@ class TPageOutline {
   std::size_t levelsPastLimit_ = 0;  // lists nested deeper than kept
   bool insideTag_ = false;           // a tag begun on an earlier line has not ended
   std::string pendingId_;            // of an anchor, section or div just before
+  std::string pendingTag_;           // the last of those, its id not read yet
   bool inHeading_ = false;
   bool headingDropped_ = false;
   std::string headingId_;      // on the heading or an anchor in it
