@@ -71,11 +71,12 @@ class TAllLinksScanner : THeadingSink {
   enum class TOpen { None, Link, Title };
 
   std::size_t FindLinkStart(std::string_view search, std::size_t from) const;
-  // Asked of each "<" the outline's walk finds: compared byte by byte, without a call.
+  // Asked of each "<" the outline's walk finds, which LinkStart begins with: compared
+  // after it byte by byte, without a call; most fail at the first.
   bool IsLinkStart(std::string_view search, std::size_t at) const {
-    const auto& start = settings_.LinkStart;
+    const std::string_view start = settings_.LinkStart;
     if (search.size() - at < start.size()) return false;
-    for (std::size_t i = 0; i < start.size(); ++i)
+    for (std::size_t i = 1; i < start.size(); ++i)
       if (search[at + i] != start[i]) return false;
     return EndsLinkStart(search, at + start.size());
   }

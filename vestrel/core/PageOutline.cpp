@@ -13,8 +13,6 @@ constexpr std::string_view kNoBreakSpace = "\u00a0";
 // "<ul>" must not hold a level for each.
 constexpr std::size_t kDeepestList = 64;
 
-bool IsNameCharacter(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
-
 bool HasNonBlank(std::string_view text) {
   for (const char c : text)
     if (!IsBlank(c)) return true;
@@ -129,40 +127,8 @@ void TPageOutline::RunOn() {
   if (top.collecting) Append(top.written, " ", kTermLongest, termDropped_);
 }
 
-// What the outline makes of a tag with the name `name`, any case. Told by its length
-// and letters: a page has a tag every few dozen bytes, most of them none of these
-// ("p", "code", "span", "b", ...).
-inline TPageOutline::TTag TPageOutline::KindOf(std::string_view name) {
-  const char first = name.empty() ? '\0' : AsciiLower(name[0]);
-  switch (name.size()) {
-    case 1:
-      return first == 'a' ? TTag::Anchor : TTag::Other;
-    case 2: {
-      const char second = AsciiLower(name[1]);
-      if (first == 'h') return second >= '1' && second <= '6' ? TTag::Heading : TTag::Other;
-      if (second == 'l')
-        return first == 'u' || first == 'o' || first == 'd' ? TTag::List : TTag::Other;
-      if (first == 'l') return second == 'i' ? TTag::ListItem : TTag::Other;
-      if (first == 'd')
-        return second == 't' ? TTag::Term : second == 'd' ? TTag::Detail : TTag::Other;
-      return TTag::Other;
-    }
-    case 3:
-      return NameIs(name, "div") ? TTag::Block : TTag::Other;
-    case 7:
-      return NameIs(name, "section") ? TTag::Block : TTag::Other;
-    default:
-      return TTag::Other;
-  }
-}
-
-void TPageOutline::Tag(std::string_view tag) {
-  const bool closing = tag.size() > 1 && tag[1] == '/';
-  const char* const name = tag.data() + (closing ? 2 : 1);
-  const char* const tagEnd = tag.data() + tag.size();
-  const char* nameEnd = name;
-  while (nameEnd < tagEnd && IsNameCharacter(*nameEnd)) ++nameEnd;
-  switch (const auto kind = KindOf(Between(name, nameEnd))) {
+void TPageOutline::TakeTag(std::string_view tag, TTag kind, bool closing) {
+  switch (kind) {
     case TTag::Other:
       return;
     case TTag::List:

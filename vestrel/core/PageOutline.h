@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AsciiCase.h"
 #include "ScanText.h"
 
 // Receives each heading with an id when its end tag is read.
@@ -71,14 +72,21 @@ class TPageOutline {
   };
 
   void RunOn();  // the blank of LineBreak
-  static TTag KindOf(std::string_view name);
-  void Tag(std::string_view tag);
+  static TTag KindOf(std::string_view tag, std::size_t name);
+  // A tag outside links, from its "<". Most are none that the outline follows, or the
+  // end of an anchor: those are passed over here, without a call.
+  void Tag(std::string_view tag) {
+    const bool closing = tag.size() > 1 && tag[1] == '/';
+    const auto kind = KindOf(tag, closing ? 2 : 1);
+    if (kind != TTag::Other && !(closing && kind == TTag::Anchor)) TakeTag(tag, kind, closing);
+  }
+  void TakeTag(std::string_view tag, TTag kind, bool closing);
   void ItemTag(TTag kind, bool closing, bool declaration);
   void HeadingTag(std::string_view tag, bool closing);
   // Text outside tags; most of a page's is read while none of this is wanted of it.
   void Text(std::string_view text) {
-    if (!text.empty() && (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() ||
-                          levels_.back().collecting))
+    if (!text.empty() &&
+        (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() || levels_.back().collecting))
       TakeText(text);
   }
   void TakeText(std::string_view text);
@@ -102,6 +110,42 @@ class TPageOutline {
   std::string headingText_;
   bool termDropped_ = false;   // the item's text grew longer than a term
 };
+
+// What the outline makes of the tag `tag` whose name begins at `name`, in any case:
+// told by the name's first letters, as a page has a tag every few dozen bytes and most
+// are none of these ("p", "code", "span", "b", ...).
+inline TPageOutline::TTag TPageOutline::KindOf(std::string_view tag, std::size_t name) {
+  const auto letter = [&](std::size_t i) {  // of the name, lower case; '\0' past the tag
+    return name + i < tag.size() ? AsciiLower(tag[name + i]) : '\0';
+  };
+  const auto endsAt = [&](std::size_t i) {
+    return name + i >= tag.size() || !IsNameCharacter(tag[name + i]);
+  };
+  switch (letter(0)) {
+    case 'a':
+      return endsAt(1) ? TTag::Anchor : TTag::Other;
+    case 'd': {
+      const char second = letter(1);
+      if (second == 'i') return letter(2) == 'v' && endsAt(3) ? TTag::Block : TTag::Other;
+      if (!endsAt(2)) return TTag::Other;
+      return second == 't'   ? TTag::Term
+             : second == 'd' ? TTag::Detail
+             : second == 'l' ? TTag::List
+                             : TTag::Other;
+    }
+    case 'h':
+      return letter(1) >= '1' && letter(1) <= '6' && endsAt(2) ? TTag::Heading : TTag::Other;
+    case 'l':
+      return letter(1) == 'i' && endsAt(2) ? TTag::ListItem : TTag::Other;
+    case 'o':
+    case 'u':
+      return letter(1) == 'l' && endsAt(2) ? TTag::List : TTag::Other;
+    case 's':
+      return HoldsAtInAnyCase(tag, name, "section") && endsAt(7) ? TTag::Block : TTag::Other;
+    default:
+      return TTag::Other;
+  }
+}
 
 template <typename TIsLinkStart>
 std::size_t TPageOutline::Walk(std::string_view line, std::size_t from, std::size_t to,

@@ -260,6 +260,28 @@ TEST(HeadingsTest, LinksInsideTagsAreFoundByTheWalk) {
       kBoth);
 }
 
+// The outline follows tags by their names, in any case: names that begin like theirs
+// are other tags.
+TEST(HeadingsTest, OnlyTheTagsOfItemsListsHeadingsAndSectionsAreFollowed) {
+  ExpectCases(
+      {
+          {"sections and divisions",
+           {R"(<DIV ID="d"><H2>Div</H2><Section id="s"><h3>Section</h3>)",
+            R"(<dfn id="f"><h2>Dfn</h2><divx id="g"><h2>Divx</h2><sections id="i"><h2>S</h2>)"},
+           {Entry("sub/page.htm#d", "Div", "Div"), Entry("sub/page.htm#s", "Section", "Section")}},
+          {"headings and anchors",
+           {R"(<h7 id="j">Seven</h7><h10 id="k">Ten</h10><H6 id="six">Six</H6>)",
+            R"(<a1 id="l"></a1><h2>A1</h2><A id="m"></A><h2>A</h2>)"},
+           {Entry("sub/page.htm#six", "Six", "Six"), Entry("sub/page.htm#m", "A", "A")}},
+          {"items and lists",
+           {R"(<lix>x: <a href="a.htm">A</a></lix><UL><LI>y: <a href="b.htm">B</a></LI></UL>)",
+            R"(<dl><dtx>z, <a href="c.htm">C</a></dtx><DT>t, <a href="d.htm">D</a></DT></dl>)"},
+           {Entry("sub/a.htm", "A", "A"), Entry("sub/b.htm", "y \u2014 B", "y"),
+            Entry("sub/c.htm", "C", "C"), Entry("sub/d.htm", "t \u2014 D", "t")}},
+      },
+      kBoth);
+}
+
 TEST(HeadingsTest, TermsAndHeadingsTogether) {
   ExpectCases({{"a heading over an index",
                 {R"(<h2 id="A">A</h2><dl><dt>abs, <a href="f.html">Functions</a></dt></dl>)"},

@@ -11,6 +11,12 @@ inline bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
+// A letter or a digit of ASCII: what the names of tags and of character references
+// are made of.
+inline bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 // The first `c` in [from, to), or nullptr; and the text in [from, to): the walks over a
 // page's text go between pointers, without the bound checks of each substring.
 inline const char* FindByte(const char* from, const char* to, char c) {
