@@ -294,24 +294,25 @@ bool TAllLinksScanner::FinishLink(std::string_view text, long number) {
 // entry (an index's link text is mostly a section's title, found by its heading and by
 // other links), and no entry when its text is only a permalink sign.
 bool TAllLinksScanner::FinishOutlinedLink(std::string_view text, long number) {
-  shown_.assign(text);
-  FoldWhiteSpace(shown_);
-  link_.indexText.assign(shown_);
-  DecodeEveryReference(link_.indexText);
-  const bool permalink = settings_.Headings && IsPermalinkSign(link_.indexText);
-  outline_->LinkText(text, permalink);
+  // The display name is made from the folded text before it is decoded in place, as
+  // the scan without the outline does.
+  link_.indexText.assign(text);
+  FoldWhiteSpace(link_.indexText);
   const std::string* term = outline_->TermOfLink();
-  if (permalink) return true;
   link_.displayName.clear();
   if (term == nullptr) {
-    AppendDisplayName(link_.displayName, page_.fileName, shown_);
+    AppendDisplayName(link_.displayName, page_.fileName, link_.indexText);
   } else {
     termShown_.clear();  // "TERM — LINK TEXT"
     AppendEscaped(termShown_, *term);
-    termShown_.append(" \u2014 ").append(shown_);
+    termShown_.append(" \u2014 ").append(link_.indexText);
     AppendDisplayName(link_.displayName, page_.fileName, termShown_);
-    link_.indexText.assign(*term);
   }
+  DecodeEveryReference(link_.indexText);
+  const bool permalink = settings_.Headings && IsPermalinkSign(link_.indexText);
+  outline_->LinkText(text, permalink);
+  if (permalink) return true;
+  if (term != nullptr) link_.indexText.assign(*term);
   return !IsNew() || Tell(number);
 }
 
