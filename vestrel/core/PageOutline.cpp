@@ -80,6 +80,9 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name,
 }
 
 bool IsPermalinkSign(std::string_view text) {
+  // Asked of every link's text: most are longer than any sign, and end in no no-break
+  // space.
+  if (text.size() > 4 && !text.ends_with(kNoBreakSpace)) return false;
   // Doxygen writes its sign with a no-break space after it.
   while (text.ends_with(kNoBreakSpace)) text.remove_suffix(kNoBreakSpace.size());
   return text.empty() || text == "\u00b6" || text == "#" || text == "\u00a7" ||
@@ -175,7 +178,7 @@ void TPageOutline::ItemTag(TTag kind, bool closing, bool declaration) {
   const bool term = kind == TTag::Term;
   if (closing) {
     SettleTerm(top, false);
-    if (!term) top = TLevel{};  // a <dt>'s term stays for its <dd>
+    if (!term) top.Reset();  // a <dt>'s term stays for its <dd>
     return;
   }
   if (kind == TTag::Detail) {
@@ -184,7 +187,7 @@ void TPageOutline::ItemTag(TTag kind, bool closing, bool declaration) {
     top.item = TItem::Detail;
     return;
   }
-  top = TLevel{};
+  top.Reset();
   top.item = term ? TItem::Term : TItem::ListItem;
   top.collecting = !declaration || term;
   top.declaration = declaration;

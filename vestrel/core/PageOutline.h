@@ -69,6 +69,12 @@ class TPageOutline {
     bool declaration = false;  // the item has an id
     std::string written;      // that text as written
     std::string term;         // decoded; empty when the item has none
+    void Reset() {  // a new item: the texts keep their storage
+      item = TItem::None;
+      collecting = declaration = false;
+      written.clear();
+      term.clear();
+    }
   };
 
   void RunOn();  // the blank of LineBreak
