@@ -89,7 +89,8 @@ class TPageOutline {
   void TakeTag(std::string_view tag, TTag kind, bool closing);
   void ItemTag(TTag kind, bool closing, bool declaration);
   void HeadingTag(std::string_view tag, bool closing);
-  // Text outside tags; most of a page's is read while none of this is wanted of it.
+  // Text outside tags: wanted only in a heading, after an anchor or as an item's text,
+  // which most of a page's is not; that is told here, without a call.
   void Text(std::string_view text) {
     if (!text.empty() &&
         (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() || levels_.back().collecting))
@@ -164,12 +165,13 @@ std::size_t TPageOutline::Walk(std::string_view line, std::size_t from, std::siz
   const char* at = begin + from;  // where the text, or the search for a tag's end, goes on
   const char* tag = nullptr;      // the tag being read, when it began on this part
   bool inTag = insideTag_;
+  const auto position = [begin](const char* p) { return static_cast<std::size_t>(p - begin); };
   const char* lt = FindByte(at, end, '<');  // the next "<"
   for (;;) {
     if (!inTag) {
       Text(Between(at, lt ? lt : end));
       if (lt == nullptr) return std::string_view::npos;
-      if (isLinkStart(static_cast<std::size_t>(lt - begin))) return lt - begin;
+      if (isLinkStart(position(lt))) return position(lt);
       inTag = true;
       tag = lt;
       at = lt + 1;
@@ -191,9 +193,9 @@ std::size_t TPageOutline::Walk(std::string_view line, std::size_t from, std::siz
       }
       return std::string_view::npos;
     }
-    if (isLinkStart(static_cast<std::size_t>(lt - begin))) {  // a link cuts the tag short
+    if (isLinkStart(position(lt))) {  // a link cuts the tag short
       if (tag) Tag(Between(tag, lt));
-      return lt - begin;
+      return position(lt);
     }
     at = lt + 1;
     lt = FindByte(at, end, '<');
