@@ -223,8 +223,7 @@ void TPageOutline::SettleTerm(TLevel& level, bool listFollows) {
     term.clear();
 }
 
-const std::string* TPageOutline::TermOfLink() {
-  if (!terms_) return nullptr;
+const std::string* TPageOutline::ItemTermOfLink() {
   if (levelsPastLimit_ == 0) SettleTerm(levels_.back(), false);
   for (auto level = levels_.rbegin(); level != levels_.rend(); ++level)
     if (level->item != TItem::None && !level->term.empty()) return &level->term;
@@ -272,7 +271,7 @@ void TPageOutline::ForgetPendingId() {
   pendingTag_.clear();
 }
 
-void TPageOutline::LinkText(std::string_view text, bool permalink) {
+void TPageOutline::TakeLinkText(std::string_view text, bool permalink) {
   if (!inHeading_) {
     if (HasNonBlank(text)) ForgetPendingId();
   } else if (!permalink) {

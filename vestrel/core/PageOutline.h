@@ -45,7 +45,10 @@ class TPageOutline {
   // The opening tag of a link or anchor, from its "<": its id may name a heading.
   void Anchor(std::string_view tag);
   // A link's text as written: part of the heading it stands in, unless `permalink`.
-  void LinkText(std::string_view text, bool permalink);
+  // Most links stand neither in a heading nor after an anchor, and need no call.
+  void LinkText(std::string_view text, bool permalink) {
+    if (inHeading_ || !pendingId_.empty() || !pendingTag_.empty()) TakeLinkText(text, permalink);
+  }
   // False when the id of a link's tag cannot matter, as the link's text (as written)
   // is read next and ends what the id would name: outside a heading, text after an
   // anchor keeps it from naming the heading that follows.
@@ -58,7 +61,11 @@ class TPageOutline {
   // paragraph that an index points into, whose text is no term; only a <dt> with an id
   // may be a book index's entry, which carry ids too: its text is a term when it ends
   // in "," with every bracket closed ("array_agg, " but not "f(TYPE, ").
-  const std::string* TermOfLink();
+  const std::string* TermOfLink() {
+    // Outside every list, most of a page: no call.
+    if (!terms_ || (levels_.size() == 1 && levels_.front().item == TItem::None)) return nullptr;
+    return ItemTermOfLink();
+  }
 
  private:
   enum class TItem { None, Term, Detail, ListItem };
@@ -78,6 +85,8 @@ class TPageOutline {
   };
 
   void RunOn();  // the blank of LineBreak
+  void TakeLinkText(std::string_view text, bool permalink);
+  const std::string* ItemTermOfLink();
   static TTag KindOf(std::string_view tag, std::size_t name);
   // A tag outside links, from its "<". Most are none that the outline follows, or the
   // end of an anchor: those are passed over here, without a call.
