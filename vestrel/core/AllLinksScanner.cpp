@@ -76,6 +76,15 @@ bool THashSet::Insert(std::uint64_t hash) {
   }
 }
 
+bool THashSet::Contains(std::uint64_t hash) const {
+  hash = std::max<std::uint64_t>(hash, 1);
+  if (slots_.empty()) return false;
+  const auto mask = slots_.size() - 1;
+  for (auto i = hash & mask; slots_[i] != 0; i = (i + 1) & mask)
+    if (slots_[i] == hash) return true;
+  return false;
+}
+
 // Doubles the slots (a power of two, half of them free at least) and puts every
 // hash in its new place.
 void THashSet::Grow() {
@@ -308,12 +317,20 @@ bool TAllLinksScanner::FinishOutlinedLink(std::string_view text, long number) {
     termShown_.append(" \u2014 ").append(link_.indexText);
     AppendDisplayName(link_.displayName, page_.fileName, termShown_);
   }
+  // A link given before gives nothing, a permalink or not. Outside a heading, where
+  // which it is does not matter, its text is then not decoded: an API reference links
+  // the same types over and over.
+  const auto hash = LinkHash();
+  if (!outline_->InHeading() && seen_.Contains(hash)) {
+    outline_->LinkText(text, false);
+    return true;
+  }
   DecodeEveryReference(link_.indexText);
   const bool permalink = settings_.Headings && IsPermalinkSign(link_.indexText);
   outline_->LinkText(text, permalink);
   if (permalink) return true;
   if (term != nullptr) link_.indexText.assign(*term);
-  return !IsNew() || Tell(number);
+  return !seen_.Insert(hash) || Tell(number);
 }
 
 void TAllLinksScanner::SetTarget() {
@@ -340,12 +357,14 @@ void TAllLinksScanner::Heading(std::string_view id, std::string_view text) {
   if (IsNew()) Tell(number_);
 }
 
-bool TAllLinksScanner::IsNew() {
+std::uint64_t TAllLinksScanner::LinkHash() const {
   const std::hash<std::string_view> hash;
   // Every display name of the page begins with its file name: the rest tells them apart.
   const auto named = std::string_view(link_.displayName).substr(page_.fileName.size());
-  return seen_.Insert(hash(link_.target) * 31 + hash(named));
+  return hash(link_.target) * 31 + hash(named);
 }
+
+bool TAllLinksScanner::IsNew() { return seen_.Insert(LinkHash()); }
 
 bool TAllLinksScanner::Tell(long number) {
   TellPageStart();

@@ -32,6 +32,7 @@ class THashSet {
  public:
   // False when `hash` was in the set already.
   bool Insert(std::uint64_t hash);
+  bool Contains(std::uint64_t hash) const;
 
  private:
   void Grow();
@@ -92,6 +93,7 @@ class TAllLinksScanner : THeadingSink {
   bool FinishOutlinedLink(std::string_view text, long number);
   bool MayHoldAnId(std::string_view tag) const;
   void SetTarget();
+  std::uint64_t LinkHash() const;
   bool IsNew();
   bool Tell(long number);
   void Heading(std::string_view id, std::string_view text) override;

@@ -49,6 +49,8 @@ class TPageOutline {
   void LinkText(std::string_view text, bool permalink) {
     if (inHeading_ || !pendingId_.empty() || !pendingTag_.empty()) TakeLinkText(text, permalink);
   }
+  // True between a heading's opening tag and its end.
+  bool InHeading() const { return inHeading_; }
   // False when the id of a link's tag cannot matter, as the link's text (as written)
   // is read next and ends what the id would name: outside a heading, text after an
   // anchor keeps it from naming the heading that follows.

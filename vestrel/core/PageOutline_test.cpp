@@ -282,6 +282,24 @@ TEST(HeadingsTest, OnlyTheTagsOfItemsListsHeadingsAndSectionsAreFollowed) {
       kBoth);
 }
 
+// A link given before gives nothing, whatever its text decodes to; in a heading its
+// text is the heading's all the same.
+TEST(HeadingsTest, ALinkGivenBeforeGivesNothingAgain) {
+  ExpectCases(
+      {
+          {"outside headings",
+           {R"(<a href="z.htm">Z &amp; more</a> <a href="z.htm">Z &amp; more</a>)",
+            R"(<a href="#p">&para;</a><a href="#p">&para;</a><a href="z.htm">Z &amp; more</a>)"},
+           {Entry("sub/z.htm", "Z &amp; more", "Z & more")}},
+          {"in headings",
+           {R"(<h2 id="h"><a href="y.htm">Y</a></h2><h2 id="i"><a href="y.htm">Y</a> &amp; I</h2>)",
+            R"(<h2 id="j">J<a href="#j">&para;</a></h2><p><a href="#j">&para;</a></p>)"},
+           {Entry("sub/y.htm", "Y", "Y"), Entry("sub/page.htm#h", "Y", "Y"),
+            Entry("sub/page.htm#i", "Y &amp; I", "Y & I"), Entry("sub/page.htm#j", "J", "J")}},
+      },
+      kBoth);
+}
+
 TEST(HeadingsTest, TermsAndHeadingsTogether) {
   ExpectCases({{"a heading over an index",
                 {R"(<h2 id="A">A</h2><dl><dt>abs, <a href="f.html">Functions</a></dt></dl>)"},
