@@ -320,8 +320,9 @@ bool TAllLinksScanner::FinishOutlinedLink(std::string_view text, long number) {
   // A link given before gives nothing, a permalink or not. Outside a heading, where
   // which it is does not matter, its text is then not decoded: an API reference links
   // the same types over and over.
-  const auto hash = LinkHash();
-  if (!outline_->InHeading() && seen_.Contains(hash)) {
+  const bool inHeading = outline_->InHeading();
+  const auto hash = inHeading ? 0 : LinkHash();
+  if (!inHeading && seen_.Contains(hash)) {
     outline_->LinkText(text, false);
     return true;
   }
@@ -330,7 +331,7 @@ bool TAllLinksScanner::FinishOutlinedLink(std::string_view text, long number) {
   outline_->LinkText(text, permalink);
   if (permalink) return true;
   if (term != nullptr) link_.indexText.assign(*term);
-  return !seen_.Insert(hash) || Tell(number);
+  return !seen_.Insert(inHeading ? LinkHash() : hash) || Tell(number);
 }
 
 void TAllLinksScanner::SetTarget() {

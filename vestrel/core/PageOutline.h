@@ -89,12 +89,13 @@ class TPageOutline {
   void RunOn();  // the blank of LineBreak
   void TakeLinkText(std::string_view text, bool permalink);
   const std::string* ItemTermOfLink();
-  static TTag KindOf(std::string_view tag, std::size_t name);
+  static TTag KindOf(std::string_view name);
   // A tag outside links, from its "<". Most are none that the outline follows, or the
   // end of an anchor: those are passed over here, without a call.
   void Tag(std::string_view tag) {
     const bool closing = tag.size() > 1 && tag[1] == '/';
-    const auto kind = KindOf(tag, closing ? 2 : 1);
+    const std::size_t name = closing ? 2 : 1;
+    const auto kind = KindOf(std::string_view(tag.data() + name, tag.size() - name));
     if (kind != TTag::Other && !(closing && kind == TTag::Anchor)) TakeTag(tag, kind, closing);
   }
   void TakeTag(std::string_view tag, TTag kind, bool closing);
@@ -129,16 +130,14 @@ class TPageOutline {
   bool termDropped_ = false;   // the item's text grew longer than a term
 };
 
-// What the outline makes of the tag `tag` whose name begins at `name`, in any case:
-// told by the name's first letters, as a page has a tag every few dozen bytes and most
-// are none of these ("p", "code", "span", "b", ...).
-inline TPageOutline::TTag TPageOutline::KindOf(std::string_view tag, std::size_t name) {
-  const auto letter = [&](std::size_t i) {  // of the name, lower case; '\0' past the tag
-    return name + i < tag.size() ? AsciiLower(tag[name + i]) : '\0';
+// What the outline makes of a tag whose name begins `name` (the rest of the tag after
+// it), in any case: told by the name's first letters, as a page has a tag every few
+// dozen bytes and most are none of these ("p", "code", "span", "b", ...).
+inline TPageOutline::TTag TPageOutline::KindOf(std::string_view name) {
+  const auto letter = [&](std::size_t i) {  // lower case; '\0' past the tag
+    return i < name.size() ? AsciiLower(name[i]) : '\0';
   };
-  const auto endsAt = [&](std::size_t i) {
-    return name + i >= tag.size() || !IsNameCharacter(tag[name + i]);
-  };
+  const auto endsAt = [&](std::size_t i) { return i >= name.size() || !IsNameCharacter(name[i]); };
   switch (letter(0)) {
     case 'a':
       return endsAt(1) ? TTag::Anchor : TTag::Other;
@@ -159,7 +158,7 @@ inline TPageOutline::TTag TPageOutline::KindOf(std::string_view tag, std::size_t
     case 'u':
       return letter(1) == 'l' && endsAt(2) ? TTag::List : TTag::Other;
     case 's':
-      return HoldsAtInAnyCase(tag, name, "section") && endsAt(7) ? TTag::Block : TTag::Other;
+      return HoldsAtInAnyCase(name, 0, "section") && endsAt(7) ? TTag::Block : TTag::Other;
     default:
       return TTag::Other;
   }
