@@ -5,14 +5,16 @@
 //
 // Generates N pages (default 4000) of about K KB (default 30) shaped like the output
 // of documentation generators, every M-th (default 8) on a single line, then in one
-// run times, each at its best of three: `wc -l` over all pages; the Save scanning
-// every link (setfind.ini alllinks=1) over all pages; and, over the pages that both
-// ways can read (no line longer than 2046 bytes), `wc -l`, the Save scanning every
-// link and the Save scanning one link a line. It prints the times, their ratios and
-// the Save's peak memory, once more over pages a tenth of the size: the memory must
-// not grow with the pages. Over all pages, the Save with index terms and headings
-// (indexterms=1, headings=1) against the Save without them (goal: 1.3 at most), `wc -l`
-// and the floor. Then the size of the index that scanning every link wrote, and what
+// run times, each at its best of three (its least wall time and, apart, its least CPU
+// time): `wc -l` over all pages; the Save scanning every link (setfind.ini alllinks=1)
+// over all pages; and, over the pages that both ways can read (no line longer than
+// 2046 bytes), `wc -l`, the Save scanning every link and the Save scanning one link a
+// line. It prints the times, their ratios and the Save's peak memory, once more over
+// pages a tenth of the size: the memory must not grow with the pages. Over all pages,
+// the Save with index terms and headings (indexterms=1, headings=1) against the Save
+// without them (goal: 1.3 at most), the two run in turn five times, each at its best,
+// with the lowest and highest CPU ratio of a round; that Save against `wc -l` and the
+// floor. Then the size of the index that scanning every link wrote, and what
 // writing that index alone costs: its bytes written anew, synced and renamed over an
 // old copy, the least any Save of it must do. Then hostile one-line pages (a million
 // "<a>", 60,000 named anchors in 4.6 MB of minified text) against a page of ordinary
@@ -78,27 +80,63 @@ TChildRun RunChild(const std::vector<std::string>& args) {
   return run;
 }
 
-// The fastest of three runs (the first also warms the page cache for the others).
+// Takes `run` into `best`, the best so far of the runs of one command: the least wall
+// time and, apart from it, the least CPU time (a busy machine slows a run in either),
+// the largest peak, and the exit status of a run that failed.
+void KeepBest(TChildRun& best, const TChildRun& run, bool first) {
+  if (first) {
+    best = run;
+    return;
+  }
+  best.seconds = std::min(best.seconds, run.seconds);
+  best.cpuSeconds = std::min(best.cpuSeconds, run.cpuSeconds);
+  best.peakKilobytes = std::max(best.peakKilobytes, run.peakKilobytes);
+  if (run.status != 0) best.status = run.status;
+}
+
+// The best of three runs (the first also warms the page cache for the others).
 TChildRun Best(const std::vector<std::string>& args) {
   TChildRun best;
-  for (int i = 0; i < 3; ++i) {
-    const auto run = RunChild(args);
-    if (i == 0 || run.seconds < best.seconds) best = run;
+  for (int i = 0; i < 3; ++i) KeepBest(best, RunChild(args), i == 0);
+  return best;
+}
+
+// Two commands run in turn, each at its best of `rounds`: a machine that grows busier
+// or quieter meanwhile weighs on both alike. With the ratio of their CPU times round
+// by round, the lowest and the highest, which tell how far the ratio can be trusted.
+struct TInTurn {
+  TChildRun a, b;
+  double lowestCpuRatio = 0, highestCpuRatio = 0;
+};
+
+TInTurn BestInTurn(const std::vector<std::string>& a, const std::vector<std::string>& b,
+                   int rounds) {
+  TInTurn best;
+  for (int i = 0; i < rounds; ++i) {
+    const auto runA = RunChild(a);
+    const auto runB = RunChild(b);
+    KeepBest(best.a, runA, i == 0);
+    KeepBest(best.b, runB, i == 0);
+    const double ratio = runA.cpuSeconds / runB.cpuSeconds;
+    best.lowestCpuRatio = i == 0 ? ratio : std::min(best.lowestCpuRatio, ratio);
+    best.highestCpuRatio = i == 0 ? ratio : std::max(best.highestCpuRatio, ratio);
   }
   return best;
 }
 
-std::vector<std::string> SaveCommand(const fs::path& folder, const std::string& settings,
+// The Save of `pages` with `settings` (written to FOLDER/NAME.ini) into FOLDER/NAME.html.
+std::vector<std::string> SaveCommand(const fs::path& folder, const std::string& name,
+                                     const std::string& settings,
                                      const std::vector<std::string>& pages) {
   const auto templatePath = folder / "template.html";
   std::ofstream(templatePath)
       << "<html><script>\n//...here update...//\n//...end here update...//\n"
          "</script></html>\n";
-  const auto settingsPath = folder / "setfind.ini";
+  const auto settingsPath = folder / (name + ".ini");
   std::ofstream(settingsPath) << settings;
   std::vector<std::string> args{VESTREL_EXE,
                                 "--new",
-                                (folder / "index.html").string(),
+                                (folder / (name + ".html")).string(),
                                 "--template",
                                 templatePath.string(),
                                 "--settings",
@@ -179,16 +217,21 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
   const std::string oneLink = "alllinks=0\n";
 
   const auto wcAll = Best(WcCommand(all));
-  const auto saveKeys = Best(SaveCommand(folder / "big", kWithKeys, all));
-  const auto keysIndexBytes = fs::file_size(folder / "big" / "index.html");
-  const auto saveAll = Best(SaveCommand(folder / "big", allLinks, all));
+  // With terms and headings and without them in turn, five times: the ratio the goal
+  // is set for.
+  const auto keysInTurn =
+      BestInTurn(SaveCommand(folder / "big", "terms-headings", kWithKeys, all),
+                 SaveCommand(folder / "big", "index", allLinks, all), 5);
+  const auto& saveKeys = keysInTurn.a;
+  const auto& saveAll = keysInTurn.b;
+  const auto keysIndexBytes = fs::file_size(folder / "big" / "terms-headings.html");
   // Kept aside: the Saves below write their own index in its place.
   const auto everyLinkIndex = folder / "big" / "every-link.html";
   fs::rename(folder / "big" / "index.html", everyLinkIndex);
   const auto wcReadable = Best(WcCommand(readable));
-  const auto saveReadable = Best(SaveCommand(folder / "big", allLinks, readable));
-  const auto oneLinkReadable = Best(SaveCommand(folder / "big", oneLink, readable));
-  const auto saveSmall = Best(SaveCommand(folder / "small", allLinks, smallAll));
+  const auto saveReadable = Best(SaveCommand(folder / "big", "index", allLinks, readable));
+  const auto oneLinkReadable = Best(SaveCommand(folder / "big", "index", oneLink, readable));
+  const auto saveSmall = Best(SaveCommand(folder / "small", "index", allLinks, smallAll));
 
   std::printf("All %zu pages, %.1f MB (%zu on one line):\n", all.size(), MegaBytes(all),
               all.size() - readable.size());
@@ -197,6 +240,8 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
   PrintRatio("ratio Save / wc -l (goal: 2 at most)", saveAll, wcAll);
   PrintRun("Save, terms and headings", saveKeys);
   PrintRatio("ratio with / without (goal: 1.3)", saveKeys, saveAll);
+  std::printf("  %-34s %8.2f to %.2f\n", "CPU ratio round by round", keysInTurn.lowestCpuRatio,
+              keysInTurn.highestCpuRatio);
   PrintRatio("ratio with them / wc -l", saveKeys, wcAll);
   std::printf("The %zu pages both ways can read, %.1f MB:\n", readable.size(), MegaBytes(readable));
   PrintRun("wc -l", wcReadable);
@@ -267,8 +312,8 @@ void CompareHostilePages() {
                  std::to_string(i) + "</a> and more.</p>";
         },
         p.bytes);
-    const auto hostileRun = Best(SaveCommand(folder, kWithKeys, {hostile}));
-    const auto plainRun = Best(SaveCommand(folder, kWithKeys, {plain}));
+    const auto hostileRun = Best(SaveCommand(folder, "index", kWithKeys, {hostile}));
+    const auto plainRun = Best(SaveCommand(folder, "index", kWithKeys, {plain}));
     std::printf("  %s, %.1f MB:\n", p.name, static_cast<double>(fs::file_size(hostile)) / 1e6);
     PrintRun("Save of the hostile page", hostileRun);
     PrintRun("Save of ordinary links", plainRun);

@@ -26,18 +26,17 @@ std::size_t FindTag(std::string_view line, std::string_view tag, std::size_t fro
 }
 
 // `text` as a display name writes text: "&", "<" and ">" as references, so that the
-// index page shows them as they are.
+// index page shows them as they are. Each run without them is appended whole: most
+// terms and headings hold none.
 void AppendEscaped(std::string& to, std::string_view text) {
-  for (const char c : text) {
-    if (c == '&')
-      to.append("&amp;");
-    else if (c == '<')
-      to.append("&lt;");
-    else if (c == '>')
-      to.append("&gt;");
-    else
-      to.push_back(c);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '&' && c != '<' && c != '>') continue;
+    to.append(text.substr(from, i - from)).append(c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;");
+    from = i + 1;
   }
+  to.append(text.substr(from));
 }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {
@@ -77,6 +76,15 @@ bool THashSet::Insert(std::uint64_t hash) {
   }
 }
 
+bool THashSet::Contains(std::uint64_t hash) const {
+  hash = std::max<std::uint64_t>(hash, 1);
+  if (slots_.empty()) return false;
+  const auto mask = slots_.size() - 1;
+  for (auto i = hash & mask; slots_[i] != 0; i = (i + 1) & mask)
+    if (slots_[i] == hash) return true;
+  return false;
+}
+
 // Doubles the slots (a power of two, half of them free at least) and puts every
 // hash in its new place.
 void THashSet::Grow() {
@@ -95,18 +103,22 @@ TAllLinksScanner::TAllLinksScanner(const TSearchSettings& settings, const TScann
       startEndsInLetter_(!settings.LinkStart.empty() && IsAsciiLetter(settings.LinkStart.back())) {
   if (settings.IndexTerms || settings.Headings)
     outline_.emplace(settings.IndexTerms, settings.Headings, static_cast<THeadingSink&>(*this));
+  walksToLinks_ = outline_ && settings.LinkStart.starts_with('<');
 }
 
 std::size_t TAllLinksScanner::FindLinkStart(std::string_view search, std::size_t from) const {
   const auto& start = settings_.LinkStart;
-  for (auto at = FindText(search, start, from); at != npos; at = FindText(search, start, at + 1)) {
-    if (!startEndsInLetter_) return at;
-    const auto after = at + start.size();
-    if (after < search.size() &&
-        (IsBlank(search[after]) || search[after] == '/' || search[after] == '>'))
-      return at;
-  }
+  for (auto at = FindText(search, start, from); at != npos; at = FindText(search, start, at + 1))
+    if (EndsLinkStart(search, at + start.size())) return at;
   return npos;
+}
+
+// True unless LinkStart ends in a letter that `after`, its end, leaves without a blank,
+// "/" or ">" after it.
+bool TAllLinksScanner::EndsLinkStart(std::string_view search, std::size_t after) const {
+  return !startEndsInLetter_ ||
+         (after < search.size() &&
+          (IsBlank(search[after]) || search[after] == '/' || search[after] == '>'));
 }
 
 bool TAllLinksScanner::Line(std::string_view line, long number) {
@@ -121,18 +133,26 @@ bool TAllLinksScanner::Line(std::string_view line, long number) {
   if (outline_) outline_->LineBreak();
   std::size_t pos = 0;
   if (open_ != TOpen::None) pos = GoOn(line, search, number);
+  const auto isLinkStart = [&](std::size_t at) { return IsLinkStart(search, at); };
+  const auto never = [](std::size_t) { return false; };
   while (pos < line.size() && !stopped_) {
-    const auto start = FindLinkStart(search, pos);
-    const auto before = start == npos ? line.size() : start;
-    if (!titleSettled_) {
-      const auto title = FindTag(line, "<title", pos, before);
-      if (title != npos) {
-        pos = TakeTitle(line, title);
-        continue;
+    std::size_t start;
+    if (walksToLinks_ && titleSettled_ && walked_ <= pos) {
+      // The walk finds the next link: each "<" of the line is looked at once.
+      start = outline_->Walk(line, pos, line.size(), isLinkStart);
+    } else {
+      start = FindLinkStart(search, pos);
+      const auto before = start == npos ? line.size() : start;
+      if (!titleSettled_) {
+        const auto title = FindTag(line, "<title", pos, before);
+        if (title != npos) {
+          pos = TakeTitle(line, title);
+          continue;
+        }
       }
+      if (outline_ && std::max(pos, walked_) < before)
+        outline_->Walk(line, std::max(pos, walked_), before, never);
     }
-    if (outline_ && std::max(pos, walked_) < before)
-      outline_->Walk(line, std::max(pos, walked_), before);
     if (start == npos || stopped_) break;
     pos = TakeLink(line, search, start, number);
   }
@@ -200,19 +220,30 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
   const auto tagEnd = FindText(search, settings_.LinkMiddle, tag);
   if (tagEnd == npos) return npos;
   const auto afterTag = tagEnd + settings_.LinkMiddle.size();
-  if (outline_ && MayHoldAnId(search.substr(start, afterTag - start)))
-    outline_->Anchor(line.substr(start, afterTag - start));
+  // The tag's id, if it has one, may name a heading. Given to the outline before the
+  // link's text, and only when that text does not end what the id would name: looking
+  // for an id in every link's tag cost a seventh of what the outline adds to a Save.
+  const auto giveId = [&](bool mayHoldOne = false) {
+    if (settings_.Headings && (mayHoldOne || MayHoldAnId(search.substr(start, afterTag - start))))
+      outline_->Anchor(line.substr(start, afterTag - start));
+  };
   const auto value = FindHrefValue(search, tag, tagEnd);
-  // "<a name=...>": no link. The search goes on after the tag: any LinkStart inside it
-  // has the same end and no HREF either.
-  if (value == npos || value == search.size()) return afterTag;
+  // "<a name=...>": no link, an anchor, which mostly has an id. The search goes on
+  // after the tag: any LinkStart inside it has the same end and no HREF either.
+  if (value == npos || value == search.size()) {
+    giveId(true);
+    return afterTag;
+  }
   std::size_t from = value;
   std::size_t to;
   std::size_t after;
   if (search[value] == '"' || search[value] == '\'') {
     from = value + 1;
     to = search.find(search[value], from);
-    if (to == npos) return npos;
+    if (to == npos) {
+      giveId();
+      return npos;
+    }
     after = to + 1;
   } else {
     to = value;
@@ -220,23 +251,30 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
     after = to;
   }
   if (settings_.AddressPrefixes.BeginsAny(search.substr(from))) {
+    giveId();
     walked_ = afterTag;  // the rest of the tag is not the page's text
     return after;
   }
   const auto middle = FindText(search, settings_.LinkMiddle, after);
-  if (middle == npos) return npos;
+  if (middle == npos) {
+    giveId();
+    return npos;
+  }
   const auto text = middle + settings_.LinkMiddle.size();
   address_.assign(line.substr(from, to - from));
   const bool excluded = settings_.NamePrefixes.BeginsAny(search.substr(text));
   const auto end = FindText(search, settings_.LinkEnd, text);
   if (end == npos) {
+    giveId();
     openText_.clear();
     open_ = TOpen::Link;
     openExcluded_ = excluded;
     AppendOpenText(line.substr(text));
     return npos;
   }
-  if (!excluded) FinishLink(line.substr(text, end - text), number);
+  const auto linkText = line.substr(text, end - text);
+  if (excluded || (outline_ && outline_->LinkIdMatters(linkText))) giveId();
+  if (!excluded) FinishLink(linkText, number);
   return std::max(end + settings_.LinkEnd.size(), start + 1);
 }
 
@@ -265,25 +303,35 @@ bool TAllLinksScanner::FinishLink(std::string_view text, long number) {
 // entry (an index's link text is mostly a section's title, found by its heading and by
 // other links), and no entry when its text is only a permalink sign.
 bool TAllLinksScanner::FinishOutlinedLink(std::string_view text, long number) {
-  shown_.assign(text);
-  FoldWhiteSpace(shown_);
-  link_.indexText.assign(shown_);
+  // The display name is made from the folded text before it is decoded in place, as
+  // the scan without the outline does.
+  link_.indexText.assign(text);
+  FoldWhiteSpace(link_.indexText);
+  const std::string* term = outline_->TermOfLink();
+  link_.displayName.clear();
+  if (term == nullptr) {
+    AppendDisplayName(link_.displayName, page_.fileName, link_.indexText);
+  } else {
+    termShown_.clear();  // "TERM — LINK TEXT"
+    AppendEscaped(termShown_, *term);
+    termShown_.append(" \u2014 ").append(link_.indexText);
+    AppendDisplayName(link_.displayName, page_.fileName, termShown_);
+  }
+  // A link given before gives nothing, a permalink or not. Outside a heading, where
+  // which it is does not matter, its text is then not decoded: an API reference links
+  // the same types over and over.
+  const bool inHeading = outline_->InHeading();
+  const auto hash = inHeading ? 0 : LinkHash();
+  if (!inHeading && seen_.Contains(hash)) {
+    outline_->LinkText(text, false);
+    return true;
+  }
   DecodeEveryReference(link_.indexText);
   const bool permalink = settings_.Headings && IsPermalinkSign(link_.indexText);
   outline_->LinkText(text, permalink);
-  const std::string* term = outline_->TermOfLink();
   if (permalink) return true;
-  link_.displayName.clear();
-  if (term == nullptr) {
-    AppendDisplayName(link_.displayName, page_.fileName, shown_);
-  } else {
-    std::string shown;  // "TERM — LINK TEXT"
-    AppendEscaped(shown, *term);
-    shown.append(" \u2014 ").append(shown_);
-    AppendDisplayName(link_.displayName, page_.fileName, shown);
-    link_.indexText.assign(*term);
-  }
-  return !IsNew() || Tell(number);
+  if (term != nullptr) link_.indexText.assign(*term);
+  return !seen_.Insert(inHeading ? LinkHash() : hash) || Tell(number);
 }
 
 void TAllLinksScanner::SetTarget() {
@@ -310,12 +358,14 @@ void TAllLinksScanner::Heading(std::string_view id, std::string_view text) {
   if (IsNew()) Tell(number_);
 }
 
-bool TAllLinksScanner::IsNew() {
+std::uint64_t TAllLinksScanner::LinkHash() const {
   const std::hash<std::string_view> hash;
   // Every display name of the page begins with its file name: the rest tells them apart.
   const auto named = std::string_view(link_.displayName).substr(page_.fileName.size());
-  return seen_.Insert(hash(link_.target) * 31 + hash(named));
+  return hash(link_.target) * 31 + hash(named);
 }
+
+bool TAllLinksScanner::IsNew() { return seen_.Insert(LinkHash()); }
 
 bool TAllLinksScanner::Tell(long number) {
   TellPageStart();

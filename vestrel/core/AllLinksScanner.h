@@ -32,6 +32,7 @@ class THashSet {
  public:
   // False when `hash` was in the set already.
   bool Insert(std::uint64_t hash);
+  bool Contains(std::uint64_t hash) const;
 
  private:
   void Grow();
@@ -71,6 +72,16 @@ class TAllLinksScanner : THeadingSink {
   enum class TOpen { None, Link, Title };
 
   std::size_t FindLinkStart(std::string_view search, std::size_t from) const;
+  // Asked of each "<" the outline's walk finds, which LinkStart begins with: compared
+  // after it byte by byte, without a call; most fail at the first.
+  bool IsLinkStart(std::string_view search, std::size_t at) const {
+    const std::string_view start = settings_.LinkStart;
+    if (search.size() - at < start.size()) return false;
+    for (std::size_t i = 1; i < start.size(); ++i)
+      if (search[at + i] != start[i]) return false;
+    return EndsLinkStart(search, at + start.size());
+  }
+  bool EndsLinkStart(std::string_view search, std::size_t after) const;
   std::size_t TakeLink(std::string_view line, std::string_view search, std::size_t start,
                        long number);
   std::size_t TakeTitle(std::string_view line, std::size_t at);
@@ -82,6 +93,7 @@ class TAllLinksScanner : THeadingSink {
   bool FinishOutlinedLink(std::string_view text, long number);
   bool MayHoldAnId(std::string_view tag) const;
   void SetTarget();
+  std::uint64_t LinkHash() const;
   bool IsNew();
   bool Tell(long number);
   void Heading(std::string_view id, std::string_view text) override;
@@ -102,9 +114,13 @@ class TAllLinksScanner : THeadingSink {
   TLinkTriple link_;
   bool stopped_ = false;
   std::optional<TPageOutline> outline_;  // with IndexTerms or Headings only
+  // The outline's walk finds the next link, as LinkStart begins with "<" (once the
+  // title has been looked for).
+  bool walksToLinks_ = false;
   std::size_t walked_ = 0;  // where the outline goes on after a link passed over
   long number_ = 0;         // of the line being scanned
   std::string shown_;       // the text a display name shows, storage kept
+  std::string termShown_;   // the same after the term of its item, storage kept
 };
 
 struct TPageScan {

@@ -409,4 +409,17 @@ TEST(HashSetTest, KeepsEachHashOnceThroughItsGrowth) {
   EXPECT_FALSE(set.Insert(1)) << "a hash of 0 is kept as 1";
 }
 
+TEST(HashSetTest, ContainsWhatWasInsertedAndInsertsNothing) {
+  THashSet set;
+  EXPECT_FALSE(set.Contains(5)) << "an empty set";
+  std::mt19937_64 random(4);
+  std::vector<std::uint64_t> in{0}, out;
+  for (int i = 0; i < 10000; ++i) (i % 2 ? in : out).push_back(random() | 2);
+  for (const auto hash : in) set.Insert(hash);
+  for (const auto hash : in) ASSERT_TRUE(set.Contains(hash)) << hash;
+  for (const auto hash : out) ASSERT_FALSE(set.Contains(hash)) << hash;
+  EXPECT_TRUE(set.Contains(1)) << "a hash of 0 is kept as 1";
+  for (const auto hash : out) ASSERT_TRUE(set.Insert(hash)) << hash << " was not inserted";
+}
+
 }  // namespace

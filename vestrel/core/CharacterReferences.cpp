@@ -78,10 +78,6 @@ std::size_t NumericReference(std::string_view text, std::size_t at, std::string&
   return i;
 }
 
-bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 // The named reference at `at` ("&name;"), appended to `out`; the position after it,
 // or `at` when there is none.
 std::size_t NamedReference(std::string_view text, std::size_t at, std::string& out) {

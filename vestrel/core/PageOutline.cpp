@@ -1,8 +1,5 @@
 #include "PageOutline.h"
 
-#include <cstring>
-#include <initializer_list>
-
 #include "AsciiCase.h"
 #include "PageScanner.h"
 #include "ScanText.h"
@@ -16,35 +13,14 @@ constexpr std::string_view kNoBreakSpace = "\u00a0";
 // "<ul>" must not hold a level for each.
 constexpr std::size_t kDeepestList = 64;
 
-bool IsNameCharacter(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
-
 bool HasNonBlank(std::string_view text) {
   for (const char c : text)
     if (!IsBlank(c)) return true;
   return false;
 }
 
-// The position of `c` in [from, to) of `text`, or npos.
-std::size_t Find(std::string_view text, char c, std::size_t from, std::size_t to) {
-  if (from >= to) return npos;
-  const void* at = std::memchr(text.data() + from, c, to - from);
-  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : npos;
-}
-
 bool NameIs(std::string_view name, std::string_view lower) {
   return name.size() == lower.size() && HoldsAtInAnyCase(name, 0, lower);
-}
-
-bool NameIsAnyOf(std::string_view name, std::initializer_list<std::string_view> lower) {
-  for (const auto l : lower)
-    if (NameIs(name, l)) return true;
-  return false;
-}
-
-// 1 to 6 for "h1" to "h6", else 0.
-int HeadingLevel(std::string_view name) {
-  if (name.size() != 2 || AsciiLower(name[0]) != 'h' || name[1] < '1' || name[1] > '6') return 0;
-  return name[1] - '0';
 }
 
 // False when a "(" or "[" of `text` is left open: the text stops inside a signature's
@@ -69,33 +45,32 @@ std::size_t SkipDigits(std::string_view text, std::size_t i) {
 
 std::string_view AttributeValue(std::string_view tag, std::string_view name,
                                 std::string_view otherwise) {
+  // Read between two pointers: every list item and every anchor is asked for its id.
+  if (tag.size() < 2) return {};
   std::string_view other;
-  std::size_t i = 1;
-  if (i < tag.size() && tag[i] == '/') ++i;
-  while (i < tag.size() && IsNameCharacter(tag[i])) ++i;  // the tag's name
-  while (i < tag.size()) {
-    while (i < tag.size() && (IsBlank(tag[i]) || tag[i] == '/')) ++i;
-    const auto nameStart = i;
-    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/')
-      ++i;
-    const auto attribute = tag.substr(nameStart, i - nameStart);
+  const char* at = tag.data() + 1;
+  const char* const end = tag.data() + tag.size();
+  if (*at == '/') ++at;
+  while (at < end && IsNameCharacter(*at)) ++at;  // the tag's name
+  while (at < end) {
+    while (at < end && (IsBlank(*at) || *at == '/')) ++at;
+    const char* const nameStart = at;
+    while (at < end && !IsBlank(*at) && *at != '=' && *at != '>' && *at != '/') ++at;
+    const auto attribute = Between(nameStart, at);
     if (attribute.empty()) break;  // at ">"
-    while (i < tag.size() && IsBlank(tag[i])) ++i;
+    while (at < end && IsBlank(*at)) ++at;
     std::string_view value;
-    if (i < tag.size() && tag[i] == '=') {
-      ++i;
-      while (i < tag.size() && IsBlank(tag[i])) ++i;
-      std::size_t end;
-      if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
-        end = tag.find(tag[i], i + 1);
-        if (end == npos) end = tag.size();
-        value = tag.substr(i + 1, end - i - 1);
-        i = end + 1;
+    if (at < end && *at == '=') {
+      ++at;
+      while (at < end && IsBlank(*at)) ++at;
+      if (at < end && (*at == '"' || *at == '\'')) {
+        const char* close = FindByte(at + 1, end, *at);
+        value = Between(at + 1, close ? close : end);
+        at = close ? close + 1 : end;
       } else {
-        end = i;
-        while (end < tag.size() && !IsBlank(tag[end]) && tag[end] != '>') ++end;
-        value = tag.substr(i, end - i);
-        i = end;
+        const char* const start = at;
+        while (at < end && !IsBlank(*at) && *at != '>') ++at;
+        value = Between(start, at);
       }
     }
     if (NameIs(attribute, name)) return value;
@@ -105,6 +80,9 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name,
 }
 
 bool IsPermalinkSign(std::string_view text) {
+  // Asked of every link's text: most are longer than any sign, and end in no no-break
+  // space.
+  if (text.size() > 4 && !text.ends_with(kNoBreakSpace)) return false;
   // Doxygen writes its sign with a no-break space after it.
   while (text.ends_with(kNoBreakSpace)) text.remove_suffix(kNoBreakSpace.size());
   return text.empty() || text == "\u00b6" || text == "#" || text == "\u00a7" ||
@@ -112,8 +90,12 @@ bool IsPermalinkSign(std::string_view text) {
 }
 
 void TidyHeadingText(std::string& text) {
-  // A permalink sign written as text, not as a link's ("#" ends "C#": not taken).
-  for (bool cut = true; cut;) {
+  // A permalink sign written as text, not as a link's ("#" ends "C#": not taken). Each
+  // ends in a byte of its own, which most headings do not end in.
+  const auto endsInSign = [&] {
+    return !text.empty() && std::string_view("\xb6\xa7\x97 ").find(text.back()) != npos;
+  };
+  for (bool cut = endsInSign(); cut;) {
     cut = false;
     for (const std::string_view sign : {"\u00b6", "\u00a7", "\U0001f517", " "}) {
       if (std::string_view(text).ends_with(sign)) {
@@ -142,63 +124,43 @@ void TidyHeadingText(std::string& text) {
 TPageOutline::TPageOutline(bool terms, bool headings, THeadingSink& sink)
     : terms_(terms), headings_(headings), sink_(sink) {}
 
-void TPageOutline::LineBreak() {
+void TPageOutline::RunOn() {
   if (inHeading_) Append(headingText_, " ", kHeadingLongest, headingDropped_);
   auto& top = levels_.back();
   if (top.collecting) Append(top.written, " ", kTermLongest, termDropped_);
 }
 
-void TPageOutline::Walk(std::string_view line, std::size_t from, std::size_t to) {
-  std::size_t at = from;
-  if (insideTag_) {
-    const auto end = Find(line, '>', at, to);
-    if (end == npos) return;
-    insideTag_ = false;
-    at = end + 1;
-  }
-  // Each "<" begins a tag that ends at the next ">": text inside a tag is not searched
-  // for tags, so the walk stays linear whatever the line holds.
-  for (;;) {
-    const auto lt = Find(line, '<', at, to);
-    Text(line.substr(at, (lt == npos ? to : lt) - at));
-    if (lt == npos) return;
-    const auto gt = Find(line, '>', lt, to);
-    if (gt == npos) {
-      insideTag_ = to == line.size();
-      Tag(line.substr(lt, to - lt));
+void TPageOutline::TakeTag(std::string_view tag, TTag kind, bool closing) {
+  switch (kind) {
+    case TTag::Other:
       return;
-    }
-    Tag(line.substr(lt, gt + 1 - lt));
-    at = gt + 1;
+    case TTag::List:
+    case TTag::ListItem:
+    case TTag::Term:
+    case TTag::Detail:
+      // An item with an id is mostly a declaration that links point into (a function's
+      // signature in an API reference, its types linked), not an index's entry.
+      if (terms_)
+        ItemTag(kind, closing,
+                kind != TTag::List && !closing && !AttributeValue(tag, "id").empty());
+      return;
+    case TTag::Heading:
+      if (headings_) HeadingTag(tag, closing);
+      return;
+    case TTag::Anchor:
+    case TTag::Block:
+      if (!headings_) return;
+      if (!closing)
+        Anchor(tag);
+      else if (kind == TTag::Block)
+        ForgetPendingId();  // the section or div ended before any heading
+      return;
   }
 }
 
-void TPageOutline::Tag(std::string_view tag) {
-  const bool closing = tag.size() > 1 && tag[1] == '/';
-  std::size_t end = closing ? 2 : 1;
-  while (end < tag.size() && IsNameCharacter(tag[end])) ++end;
-  const auto name = tag.substr(closing ? 2 : 1, end - (closing ? 2 : 1));
-  // Most tags are none of those below ("p", "code", "span", "b", ...): told by their
-  // first letter.
-  const char first = name.empty() ? '\0' : AsciiLower(name[0]);
-  if (std::string_view("adhlosu").find(first) == npos) return;
-  if (terms_ && NameIsAnyOf(name, {"li", "dt", "dd", "ul", "ol", "dl"})) {
-    // An item with an id is mostly a declaration that links point into (a function's
-    // signature in an API reference, its types linked), not an index's entry.
-    ItemTag(name, closing, !closing && !AttributeValue(tag, "id").empty());
-  } else if (headings_ && HeadingLevel(name) != 0) {
-    HeadingTag(tag, closing);
-  } else if (headings_ && NameIsAnyOf(name, {"a", "section", "div"})) {
-    if (!closing)
-      Anchor(tag);
-    else if (!NameIs(name, "a"))
-      pendingId_.clear();  // the section or div ended before any heading
-  }
-}
-
-void TPageOutline::ItemTag(std::string_view name, bool closing, bool declaration) {
+void TPageOutline::ItemTag(TTag kind, bool closing, bool declaration) {
   auto& top = levels_.back();
-  if (NameIsAnyOf(name, {"ul", "ol", "dl"})) {
+  if (kind == TTag::List) {
     if (!closing) {
       SettleTerm(top, true);  // an item's text ends where its nested list begins
       if (levels_.size() < kDeepestList)
@@ -213,19 +175,19 @@ void TPageOutline::ItemTag(std::string_view name, bool closing, bool declaration
     return;
   }
   if (levelsPastLimit_ > 0) return;
-  const bool term = NameIs(name, "dt");
+  const bool term = kind == TTag::Term;
   if (closing) {
     SettleTerm(top, false);
-    if (!term) top = TLevel{};  // a <dt>'s term stays for its <dd>
+    if (!term) top.Reset();  // a <dt>'s term stays for its <dd>
     return;
   }
-  if (NameIs(name, "dd")) {
+  if (kind == TTag::Detail) {
     SettleTerm(top, false);
     if (top.item != TItem::Term) top.term = {};
     top.item = TItem::Detail;
     return;
   }
-  top = TLevel{};
+  top.Reset();
   top.item = term ? TItem::Term : TItem::ListItem;
   top.collecting = !declaration || term;
   top.declaration = declaration;
@@ -261,8 +223,7 @@ void TPageOutline::SettleTerm(TLevel& level, bool listFollows) {
     term.clear();
 }
 
-const std::string* TPageOutline::TermOfLink() {
-  if (!terms_) return nullptr;
+const std::string* TPageOutline::ItemTermOfLink() {
   if (levelsPastLimit_ == 0) SettleTerm(levels_.back(), false);
   for (auto level = levels_.rbegin(); level != levels_.rend(); ++level)
     if (level->item != TItem::None && !level->term.empty()) return &level->term;
@@ -281,34 +242,52 @@ void TPageOutline::HeadingTag(std::string_view tag, bool closing) {
   headingDropped_ = false;
   headingText_.clear();
   headingId_.assign(AttributeValue(tag, "id"));
+  ReadPendingTag();
   headingBefore_.swap(pendingId_);
   pendingId_.clear();
 }
 
 void TPageOutline::Anchor(std::string_view tag) {
   if (!headings_) return;
-  const auto id = AttributeValue(tag, "id", "name");
-  if (id.empty()) return;
-  if (!inHeading_)
-    pendingId_.assign(id);
-  else if (headingId_.empty())
-    headingId_.assign(id);
+  if (inHeading_) {
+    if (headingId_.empty()) headingId_.assign(AttributeValue(tag, "id", "name"));
+    return;
+  }
+  // Kept as written, its id read only if a heading comes before any text: most anchors
+  // are followed by text, which ends what their id would name.
+  ReadPendingTag();
+  pendingTag_.assign(tag);
 }
 
-void TPageOutline::LinkText(std::string_view text, bool permalink) {
+void TPageOutline::ReadPendingTag() {
+  if (pendingTag_.empty()) return;
+  const auto id = AttributeValue(pendingTag_, "id", "name");
+  if (!id.empty()) pendingId_.assign(id);
+  pendingTag_.clear();
+}
+
+void TPageOutline::ForgetPendingId() {
+  pendingId_.clear();
+  pendingTag_.clear();
+}
+
+void TPageOutline::TakeLinkText(std::string_view text, bool permalink) {
   if (!inHeading_) {
-    if (HasNonBlank(text)) pendingId_.clear();
+    if (HasNonBlank(text)) ForgetPendingId();
   } else if (!permalink) {
     Append(headingText_, text, kHeadingLongest, headingDropped_);
   }
 }
 
-void TPageOutline::Text(std::string_view text) {
-  if (text.empty()) return;
+bool TPageOutline::LinkIdMatters(std::string_view text) const {
+  return inHeading_ || !HasNonBlank(text);
+}
+
+void TPageOutline::TakeText(std::string_view text) {
   if (inHeading_)
     Append(headingText_, text, kHeadingLongest, headingDropped_);
-  else if (!pendingId_.empty() && HasNonBlank(text))
-    pendingId_.clear();
+  else if ((!pendingId_.empty() || !pendingTag_.empty()) && HasNonBlank(text))
+    ForgetPendingId();
   auto& top = levels_.back();
   if (top.collecting && levelsPastLimit_ == 0) Append(top.written, text, kTermLongest, termDropped_);
 }

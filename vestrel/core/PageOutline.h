@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "AsciiCase.h"
+#include "ScanText.h"
+
 // Receives each heading with an id when its end tag is read.
 class THeadingSink {
  public:
@@ -27,14 +30,31 @@ class TPageOutline {
  public:
   TPageOutline(bool terms, bool headings, THeadingSink& sink);
 
-  // A new line begins: texts that run on get a blank.
-  void LineBreak();
-  // The part [from, to) of `line`, which holds no link.
-  void Walk(std::string_view line, std::size_t from, std::size_t to);
+  // A new line begins: texts that run on get a blank. Most lines begin in neither a
+  // heading nor an item's text: that is told here, without a call.
+  void LineBreak() {
+    if (inHeading_ || levels_.back().collecting) RunOn();
+  }
+  // The part [from, to) of `line` outside links, up to the first "<" for which
+  // `isLinkStart(position)` holds, in text or inside a tag: returns that position, or
+  // npos when the walk reached `to`. The scan for links asks so that it finds each "<"
+  // with the walk, not in a search of its own.
+  template <typename TIsLinkStart>
+  std::size_t Walk(std::string_view line, std::size_t from, std::size_t to,
+                   const TIsLinkStart& isLinkStart);
   // The opening tag of a link or anchor, from its "<": its id may name a heading.
   void Anchor(std::string_view tag);
   // A link's text as written: part of the heading it stands in, unless `permalink`.
-  void LinkText(std::string_view text, bool permalink);
+  // Most links stand neither in a heading nor after an anchor, and need no call.
+  void LinkText(std::string_view text, bool permalink) {
+    if (inHeading_ || !pendingId_.empty() || !pendingTag_.empty()) TakeLinkText(text, permalink);
+  }
+  // True between a heading's opening tag and its end.
+  bool InHeading() const { return inHeading_; }
+  // False when the id of a link's tag cannot matter, as the link's text (as written)
+  // is read next and ends what the id would name: outside a heading, text after an
+  // anchor keeps it from naming the heading that follows.
+  bool LinkIdMatters(std::string_view text) const;
   // The term (decoded) that a link found now is indexed under, or nullptr. The first
   // link of an item ends the text of its term. An item's text is a term only when it
   // is shaped as an index's: the text of a <dt>, a text that ends in "," or ":" (left
@@ -43,22 +63,54 @@ class TPageOutline {
   // paragraph that an index points into, whose text is no term; only a <dt> with an id
   // may be a book index's entry, which carry ids too: its text is a term when it ends
   // in "," with every bracket closed ("array_agg, " but not "f(TYPE, ").
-  const std::string* TermOfLink();
+  const std::string* TermOfLink() {
+    // Outside every list, most of a page: no call.
+    if (!terms_ || (levels_.size() == 1 && levels_.front().item == TItem::None)) return nullptr;
+    return ItemTermOfLink();
+  }
 
  private:
   enum class TItem { None, Term, Detail, ListItem };
+  enum class TTag { Other, List, ListItem, Term, Detail, Heading, Anchor, Block };
   struct TLevel {  // a list, or the page outside every list
     TItem item = TItem::None;
     bool collecting = false;  // the item's text before its first link is being read
     bool declaration = false;  // the item has an id
     std::string written;      // that text as written
     std::string term;         // decoded; empty when the item has none
+    void Reset() {  // a new item: the texts keep their storage
+      item = TItem::None;
+      collecting = declaration = false;
+      written.clear();
+      term.clear();
+    }
   };
 
-  void Tag(std::string_view tag);
-  void ItemTag(std::string_view name, bool closing, bool declaration);
+  void RunOn();  // the blank of LineBreak
+  void TakeLinkText(std::string_view text, bool permalink);
+  const std::string* ItemTermOfLink();
+  static TTag KindOf(std::string_view name);
+  // A tag outside links, from its "<". Most are none that the outline follows, or the
+  // end of an anchor: those are passed over here, without a call.
+  void Tag(std::string_view tag) {
+    const bool closing = tag.size() > 1 && tag[1] == '/';
+    const std::size_t name = closing ? 2 : 1;
+    const auto kind = KindOf(std::string_view(tag.data() + name, tag.size() - name));
+    if (kind != TTag::Other && !(closing && kind == TTag::Anchor)) TakeTag(tag, kind, closing);
+  }
+  void TakeTag(std::string_view tag, TTag kind, bool closing);
+  void ItemTag(TTag kind, bool closing, bool declaration);
   void HeadingTag(std::string_view tag, bool closing);
-  void Text(std::string_view text);
+  // Text outside tags: wanted only in a heading, after an anchor or as an item's text,
+  // which most of a page's is not; that is told here, without a call.
+  void Text(std::string_view text) {
+    if (!text.empty() &&
+        (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() || levels_.back().collecting))
+      TakeText(text);
+  }
+  void TakeText(std::string_view text);
+  void ReadPendingTag();
+  void ForgetPendingId();
   void SettleTerm(TLevel& level, bool listFollows);
   void Append(std::string& text, std::string_view more, std::size_t longest, bool& dropped);
 
@@ -69,6 +121,7 @@ class TPageOutline {
   std::size_t levelsPastLimit_ = 0;  // lists nested deeper than kept
   bool insideTag_ = false;           // a tag begun on an earlier line has not ended
   std::string pendingId_;            // of an anchor, section or div just before
+  std::string pendingTag_;           // the last of those, its id not read yet
   bool inHeading_ = false;
   bool headingDropped_ = false;
   std::string headingId_;      // on the heading or an anchor in it
@@ -76,6 +129,88 @@ class TPageOutline {
   std::string headingText_;
   bool termDropped_ = false;   // the item's text grew longer than a term
 };
+
+// What the outline makes of a tag whose name begins `name` (the rest of the tag after
+// it), in any case: told by the name's first letters, as a page has a tag every few
+// dozen bytes and most are none of these ("p", "code", "span", "b", ...).
+inline TPageOutline::TTag TPageOutline::KindOf(std::string_view name) {
+  const auto letter = [&](std::size_t i) {  // lower case; '\0' past the tag
+    return i < name.size() ? AsciiLower(name[i]) : '\0';
+  };
+  const auto endsAt = [&](std::size_t i) { return i >= name.size() || !IsNameCharacter(name[i]); };
+  switch (letter(0)) {
+    case 'a':
+      return endsAt(1) ? TTag::Anchor : TTag::Other;
+    case 'd': {
+      const char second = letter(1);
+      if (second == 'i') return letter(2) == 'v' && endsAt(3) ? TTag::Block : TTag::Other;
+      if (!endsAt(2)) return TTag::Other;
+      return second == 't'   ? TTag::Term
+             : second == 'd' ? TTag::Detail
+             : second == 'l' ? TTag::List
+                             : TTag::Other;
+    }
+    case 'h':
+      return letter(1) >= '1' && letter(1) <= '6' && endsAt(2) ? TTag::Heading : TTag::Other;
+    case 'l':
+      return letter(1) == 'i' && endsAt(2) ? TTag::ListItem : TTag::Other;
+    case 'o':
+    case 'u':
+      return letter(1) == 'l' && endsAt(2) ? TTag::List : TTag::Other;
+    case 's':
+      return HoldsAtInAnyCase(name, 0, "section") && endsAt(7) ? TTag::Block : TTag::Other;
+    default:
+      return TTag::Other;
+  }
+}
+
+template <typename TIsLinkStart>
+std::size_t TPageOutline::Walk(std::string_view line, std::size_t from, std::size_t to,
+                               const TIsLinkStart& isLinkStart) {
+  // Each "<" begins a tag that ends at the next ">": text inside a tag is not searched
+  // for tags, so the walk stays linear whatever the line holds. A link may begin inside
+  // a tag too: each "<" is asked.
+  const char* const begin = line.data();
+  const char* const end = begin + to;
+  const char* at = begin + from;  // where the text, or the search for a tag's end, goes on
+  const char* tag = nullptr;      // the tag being read, when it began on this part
+  bool inTag = insideTag_;
+  const auto position = [begin](const char* p) { return static_cast<std::size_t>(p - begin); };
+  const char* lt = FindByte(at, end, '<');  // the next "<"
+  for (;;) {
+    if (!inTag) {
+      Text(Between(at, lt ? lt : end));
+      if (lt == nullptr) return std::string_view::npos;
+      if (isLinkStart(position(lt))) return position(lt);
+      inTag = true;
+      tag = lt;
+      at = lt + 1;
+      lt = FindByte(at, end, '<');
+    }
+    if (const char* gt = FindByte(at, lt ? lt : end, '>')) {
+      if (tag)
+        Tag(Between(tag, gt + 1));
+      else
+        insideTag_ = false;  // the end of a tag begun on an earlier line
+      inTag = false;
+      at = gt + 1;
+      continue;
+    }
+    if (lt == nullptr) {  // the tag goes on past `to`
+      if (tag) {
+        insideTag_ = to == line.size();
+        Tag(Between(tag, end));
+      }
+      return std::string_view::npos;
+    }
+    if (isLinkStart(position(lt))) {  // a link cuts the tag short
+      if (tag) Tag(Between(tag, lt));
+      return position(lt);
+    }
+    at = lt + 1;
+    lt = FindByte(at, end, '<');
+  }
+}
 
 // The value of attribute `name` (lower case) in the tag `tag`, any case; when the tag
 // has none, that of `otherwise` (empty: none) or an empty view.

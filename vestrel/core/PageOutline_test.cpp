@@ -160,6 +160,12 @@ TEST(HeadingsTest, AHeadingWithAnIdIsAnEntryLeadingToItsPlace) {
            {R"(<a name="x"></a><p>Some text</p><h3>Later</h3>)",
             R"(<div id="y"><p>More</p></div><h3>Later still</h3>)"},
            {}},
+          {"anchors one after another: the last with an id names the heading",
+           {R"(<a name="first"></a><a class="plain"></a><h3>First</h3>)",
+            R"(<a name="one"></a><a name="two"></a><section id="three"><h3>Three</h3>)",
+            R"(<a name="four"></a><div id="five"></div><h3>None</h3>)"},
+           {Entry("sub/page.htm#first", "First", "First"),
+            Entry("sub/page.htm#three", "Three", "Three")}},
           {"a heading over lines",
            {R"(<h2 id="m">)", "  2.3.1.  Multi", "line </h2>"},
            {Entry("sub/page.htm#m", "Multi line", "Multi line")}},
@@ -190,6 +196,108 @@ TEST(HeadingsTest, AHeadingWithAnIdIsAnEntryLeadingToItsPlace) {
            {Entry("sub/u.htm", "#1", "#1")}},
       },
       kHeadings);
+}
+
+// A link's own id names the heading it stands in, or the heading just after it when
+// nothing is read between them: its text, when it has one, ends what the id names.
+TEST(HeadingsTest, ALinksIdNamesTheHeadingItStandsInOrOneItsTextDoesNotPrecede) {
+  TSearchSettings excluding;
+  excluding.AllLinks = true;
+  excluding.Headings = true;
+  excluding.AddressExclusions = {"mailto:"};
+  excluding.NameExclusions = {"skip"};
+  PrepareSearch(excluding);
+  const struct {
+    const char* name;
+    TLines lines;
+    TLinks links;
+    const TSearchSettings* settings = &kHeadings;
+  } cases[] = {
+      {"in the heading, with text",
+       {R"(<h2><a id="api" href="api.htm">API</a> reference</h2>)"},
+       {Entry("sub/api.htm", "API", "API"), Entry("sub/page.htm#api", "API reference",
+                                                  "API reference")}},
+      {"before the heading, without text",
+       {R"(<a id="x" href="#x"></a>)", "<h3>Named by a link</h3>"},
+       {Entry("sub/page.htm#x", "Named by a link", "Named by a link")}},
+      {"before the heading, with text", {R"(<a id="y" href="y.htm">Y</a><h3>After</h3>)"},
+       {Entry("sub/y.htm", "Y", "Y")}},
+      {"before the heading, with text over lines",
+       {R"(<a id="z" href="z.htm">Over)", "lines</a><h3>After</h3>"},
+       {Entry("sub/z.htm", "Over lines", "Over lines")}},
+      {"before the heading, a text left out of the index",
+       {R"(<a id="w" href="w.htm">skip this</a><h3>Named by a left-out link</h3>)"},
+       {Entry("sub/page.htm#w", "Named by a left-out link", "Named by a left-out link")},
+       &excluding},
+      {"before the heading, an address left out: its text is the page's",
+       {R"(<a id="m" href="mailto:x">Mail</a><h3>After</h3>)"}, {}, &excluding},
+      {"before the heading, a text too long for a link",
+       {R"(<a id="v" href="v.htm">)" + std::string(kLinkTextLongest, 'v'), "</a>",
+        "<h3>Named by a dropped link</h3>"},
+       {Entry("sub/page.htm#v", "Named by a dropped link", "Named by a dropped link")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Scan(c.lines, *c.settings), c.links);
+  }
+}
+
+// The walk over the text between links finds the links too: one inside a tag, or in a
+// tag begun on an earlier line, is found as the scan without the outline finds it.
+TEST(HeadingsTest, LinksInsideTagsAreFoundByTheWalk) {
+  ExpectCases(
+      {
+          {"a link in an attribute's value",
+           {R"(<span title='<a href="in.htm">In</a>'>Text</span>)"},
+           {Entry("sub/in.htm", "In", "In")}},
+          {"a link in a tag begun on an earlier line, a heading after the tag",
+           {R"(<img alt="see)", R"(<a href="two.htm">Two</a> here"><h2 id="t">T</h2>)"},
+           {Entry("sub/two.htm", "Two", "Two"), Entry("sub/page.htm#t", "T", "T")}},
+          {"a tag cut short by a link: its id is read, the link's text ends it",
+           {R"(<div id="d" <a href="c.htm">C</a>><h2>No id</h2><div id="e"<h2>E</h2>)"},
+           {Entry("sub/c.htm", "C", "C")}},
+      },
+      kBoth);
+}
+
+// The outline follows tags by their names, in any case: names that begin like theirs
+// are other tags.
+TEST(HeadingsTest, OnlyTheTagsOfItemsListsHeadingsAndSectionsAreFollowed) {
+  ExpectCases(
+      {
+          {"sections and divisions",
+           {R"(<DIV ID="d"><H2>Div</H2><Section id="s"><h3>Section</h3>)",
+            R"(<dfn id="f"><h2>Dfn</h2><divx id="g"><h2>Divx</h2><sections id="i"><h2>S</h2>)"},
+           {Entry("sub/page.htm#d", "Div", "Div"), Entry("sub/page.htm#s", "Section", "Section")}},
+          {"headings and anchors",
+           {R"(<h7 id="j">Seven</h7><h10 id="k">Ten</h10><H6 id="six">Six</H6>)",
+            R"(<a1 id="l"></a1><h2>A1</h2><A id="m"></A><h2>A</h2>)"},
+           {Entry("sub/page.htm#six", "Six", "Six"), Entry("sub/page.htm#m", "A", "A")}},
+          {"items and lists",
+           {R"(<lix>x: <a href="a.htm">A</a></lix><UL><LI>y: <a href="b.htm">B</a></LI></UL>)",
+            R"(<dl><dtx>z, <a href="c.htm">C</a></dtx><DT>t, <a href="d.htm">D</a></DT></dl>)"},
+           {Entry("sub/a.htm", "A", "A"), Entry("sub/b.htm", "y \u2014 B", "y"),
+            Entry("sub/c.htm", "C", "C"), Entry("sub/d.htm", "t \u2014 D", "t")}},
+      },
+      kBoth);
+}
+
+// A link given before gives nothing, whatever its text decodes to; in a heading its
+// text is the heading's all the same.
+TEST(HeadingsTest, ALinkGivenBeforeGivesNothingAgain) {
+  ExpectCases(
+      {
+          {"outside headings",
+           {R"(<a href="z.htm">Z &amp; more</a> <a href="z.htm">Z &amp; more</a>)",
+            R"(<a href="#p">&para;</a><a href="#p">&para;</a><a href="z.htm">Z &amp; more</a>)"},
+           {Entry("sub/z.htm", "Z &amp; more", "Z & more")}},
+          {"in headings",
+           {R"(<h2 id="h"><a href="y.htm">Y</a></h2><h2 id="i"><a href="y.htm">Y</a> &amp; I</h2>)",
+            R"(<h2 id="j">J<a href="#j">&para;</a></h2><p><a href="#j">&para;</a></p>)"},
+           {Entry("sub/y.htm", "Y", "Y"), Entry("sub/page.htm#h", "Y", "Y"),
+            Entry("sub/page.htm#i", "Y &amp; I", "Y & I"), Entry("sub/page.htm#j", "J", "J")}},
+      },
+      kBoth);
 }
 
 TEST(HeadingsTest, TermsAndHeadingsTogether) {

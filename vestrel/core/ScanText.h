@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers that both ways of scanning pages share.
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,21 @@
 // HTML's white space: space, tab, LF, CR and FF.
 inline bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// A letter or a digit of ASCII: what the names of tags and of character references
+// are made of.
+inline bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The first `c` in [from, to), or nullptr; and the text in [from, to): the walks over a
+// page's text go between pointers, without the bound checks of each substring.
+inline const char* FindByte(const char* from, const char* to, char c) {
+  return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(to - from)));
+}
+inline std::string_view Between(const char* from, const char* to) {
+  return {from, static_cast<std::size_t>(to - from)};
 }
 
 // text.find(what, from), without a call to compare the rest at every place where the
