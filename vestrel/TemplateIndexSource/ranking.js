@@ -79,8 +79,7 @@ function placeScopes() {
     if (!name.scopes) continue;
     nameScopes(row, name.scopes);
     var group = row.info.groups.get(name.last);
-    var anchor = row.target.slice(row.info.key.length);
-    var plain = group ? (anchor ? anchorRow(group, anchor) : group.whole) : null;
+    var plain = group ? placeRow(group, anchorOf(row)) : null;
     if (plain) nameScopes(plain, name.scopes);
     deepest = Math.max(deepest, name.scopes);
   }

@@ -135,7 +135,7 @@ function addEntry(data, n) {
   var groups = info.groups || (info.groups = new Map());
   var group = groups.get(text);
   if (!group) groups.set(text, group = { first: rows.length, pages: 0, whole: null, anchor: "", anchorRow: null, anchors: null });
-  var row = anchor ? anchorRow(group, anchor) : group.whole;
+  var row = placeRow(group, anchor);
   if (!row) {
     row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : source,
       sources: 0, lastSource: null, group: group, scopes: 0, place: null };
@@ -147,6 +147,16 @@ function addEntry(data, n) {
     row.sources++;
     row.lastSource = source;
   }
+}
+
+// A group's row of a place: of the whole page, or of an anchor ("#x").
+function placeRow(group, anchor) {
+  return anchor ? anchorRow(group, anchor) : group.whole;
+}
+
+// The anchor of a row's place ("#x"), or "" for the whole page.
+function anchorOf(row) {
+  return row.target.slice(row.info.key.length);
 }
 
 // A group's row of an anchor. Most groups have one anchor at most: a map is made for
@@ -250,7 +260,7 @@ function placeName(row) {
 }
 
 function otherName(row) {
-  var anchor = row.target.slice(row.info.key.length);
+  var anchor = anchorOf(row);
   if (!anchor || !row.info.groups) return "";
   var text = fold(row.text);
   var own = "";
@@ -267,7 +277,8 @@ function otherName(row) {
   return (own || holding).trim();
 }
 
-// Whether a page links to its own place with the text of `row`.
+// Whether the place's own page is among those found to link to it with the text of
+// `row` (the first and the last of them are kept).
 function ownPage(row, info) {
   return (row.source !== null && row.source.info === info) || (row.lastSource !== null && row.lastSource.info === info);
 }
