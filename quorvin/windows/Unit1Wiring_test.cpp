@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "MacroPopup.h"
+#include "Mnemonics.h"
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "SettingsFolder.h"
@@ -132,8 +133,9 @@ class TForm1WiringTest : public QObject {
     w.form.Document().Properties.AddItem("Radius");
     w.Show();
     auto* kindButton = Child<QAbstractButton>(w.form, button.toLatin1().constData());
-    kindButton->setText(QStringLiteral("Same"));
-    Child<QAbstractButton>(w.form, "Button4")->setText(QStringLiteral("Same"));
+    w.form.Document().KindName(TItemKind(kind)) = "Same";
+    w.form.Document().PropertiesName = "Same";
+    w.form.WriteControls();
     QTest::keyClicks(Child<QLineEdit>(w.form, "Edit4"), QStringLiteral("TCircle"));
 
     QString titles;
@@ -142,7 +144,8 @@ class TForm1WiringTest : public QObject {
       auto* editor = Child<TForm2>(w.form, "TForm2");
       modal = editor->isVisible() && editor->isModal();
       titles =
-          Child<QLabel>(*editor, "NameClass")->text() + "/" + Child<QLabel>(*editor, "Fun")->text();
+          Child<QLabel>(*editor, "NameClass")->text() + "/" +
+               WithoutMnemonic(Child<QLabel>(*editor, "Fun")->text());
       auto* edit = Child<QLineEdit>(*editor, "Edit1");
       edit->setText(QStringLiteral("New"));
       QTest::mouseClick(Child<QAbstractButton>(*editor, "Button1"), Qt::LeftButton);

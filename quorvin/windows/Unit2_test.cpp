@@ -11,6 +11,7 @@
 
 #include "ClassDocumentFile.h"
 #include "Memo.h"
+#include "Mnemonics.h"
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
@@ -81,7 +82,7 @@ class TItemsEditorTest : public QObject {
     QCOMPARE(f.form.windowTitle(), QStringLiteral("Functions, properties, events"));
     QCOMPARE(f.Child<QLabel>("Label1")->text(), QStringLiteral("Class"));
     QCOMPARE(f.Child<QLabel>("NameClass")->text(), QStringLiteral("TCircle"));
-    QCOMPARE(f.Child<QLabel>("Fun")->text(), QStringLiteral("Function"));
+    QCOMPARE(WithoutMnemonic(f.Child<QLabel>("Fun")->text()), QStringLiteral("Function"));
     QCOMPARE(f.ListNames(), (QStringList{"Area", "Move", "Draw"}));
     QCOMPARE(f.SelectedRow(), 0);
     QCOMPARE(f.Memo()->toPlainText(), QStringLiteral("a1"));
@@ -93,7 +94,7 @@ class TItemsEditorTest : public QObject {
     f.form.Open(f.document, TItemKind::ikEvents, f.codec, nullptr);
     QCOMPARE(f.Child<QLabel>("Label1")->text(), QStringLiteral("Struct"));
     QCOMPARE(f.Child<QLabel>("NameClass")->text(), QStringLiteral("TPoint"));
-    QCOMPARE(f.Child<QLabel>("Fun")->text(), QStringLiteral("Signals"));
+    QCOMPARE(WithoutMnemonic(f.Child<QLabel>("Fun")->text()), QStringLiteral("Signals"));
     QCOMPARE(f.List()->count(), 0);
     QCOMPARE(f.SelectedRow(), -1);
     QCOMPARE(f.Memo()->toPlainText(), QString());
