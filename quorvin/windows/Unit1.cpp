@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "CommandKeys.h"
 #include "DocumentCaption.h"
 #include "DocumentFiles.h"
 #include "FolderListing.h"
@@ -148,6 +149,7 @@ TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent, TUrlOpen
   DescribeControls();
   ShowCaptions();
   WatchChanges();
+  new TCommandKeys(*this);
   PlaceWindow();
 }
 
