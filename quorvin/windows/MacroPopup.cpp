@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "MacroMenu.h"
@@ -38,7 +39,8 @@ void TMacroPopup::AddEntry(QMenu& menu, int index) {
   QAction* action = menu.addAction(MenuLabel(shown), this, [this, index] {
     if (target_) InsertEntry(*target_, index);
   });
-  if (shown != line) action->setToolTip(line);
+  // A tip that looks like markup would be shown as markup: the line goes as text.
+  if (shown != line) action->setToolTip(Qt::convertFromPlainText(line, Qt::WhiteSpaceNormal));
 }
 
 void TMacroPopup::SetEntries(const TMacroMenu& menu) {

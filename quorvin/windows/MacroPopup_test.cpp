@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTextDocument>
 
 #include "MacroMenu.h"
 #include "NamedChild.h"
@@ -128,7 +129,7 @@ class TMacroPopupTest : public QObject {
   // A line wider than the screen is shortened in its middle, its whole line the
   // entry's tip; a line that fits has no tip.
   void aLabelWiderThanTheScreenIsShortenedInTheMiddle() {
-    const std::string longLine = "start=" + std::string(1000, 'x') + "end";
+    const std::string longLine = "start=<HTML><B>" + std::string(1000, 'x') + "end";
     TMacroPopup popup;
     popup.SetEntries(ReadMenu("short=<P>\n" + longLine + "\n"));
     QCOMPARE(popup.actions().size(), 2);
@@ -143,10 +144,12 @@ class TMacroPopupTest : public QObject {
     QVERIFY(label.contains(QChar(0x2026)));
     const int screen = popup.screen()->availableGeometry().width();
     QVERIFY(QFontMetrics(popup.font()).horizontalAdvance(label) < screen);
-    QCOMPARE(longEntry->toolTip(), QString::fromStdString(longLine));
+    QTextDocument tip;  // shown as it is, not as markup
+    tip.setHtml(longEntry->toolTip());
+    QCOMPARE(tip.toPlainText(), QString::fromStdString(longLine));
     QPlainTextEdit memo;
     popup.InsertEntry(memo, 1);  // the whole text all the same
-    QCOMPARE(memo.toPlainText(), QString::fromStdString(std::string(1000, 'x') + "end"));
+    QCOMPARE(memo.toPlainText(), QString::fromStdString("<HTML><B>" + std::string(1000, 'x') + "end"));
   }
 
   void choosingAnEntryInsertsWithoutTheClipboard() {
