@@ -38,8 +38,10 @@ TEST(StatusLineTest, AnExportSaysWhatItsSaveDidAndWhatItWrote) {
     std::string text;
   } cases[] = {
       {"all kinds", true, Stopwatch(3), kWrote, "Saved TStopwatch.ini; wrote 4 pages to ~/doc"},
-      {"class page only", true, Stopwatch(0), kWrote, "Saved TStopwatch.ini; wrote 1 page to ~/doc"},
-      {"save failed", false, Stopwatch(1), kWrote, "TStopwatch.ini not saved; wrote 2 pages to ~/doc"},
+      {"class page only", true, Stopwatch(0), kWrote,
+       "Saved TStopwatch.ini; wrote 1 page to ~/doc"},
+      {"save failed", false, Stopwatch(1), kWrote,
+       "TStopwatch.ini not saved; wrote 2 pages to ~/doc"},
       {"dialog cancelled", false, unsaved, kFailed, "Not saved; no pages written"},
       {"export failed", true, Stopwatch(2), kFailed, "Saved TStopwatch.ini; no pages written"},
       {"refused before the save", std::nullopt, Stopwatch(2), kFailed,

@@ -15,8 +15,7 @@ class Prompter;
 // Save: asks for a file when FileName is empty (cancelled: false, nothing written),
 // writes the document there and shows a message on failure. FileName keeps the
 // chosen path also when writing failed. True when the file was written.
-bool SaveDocument(TClassDocument& document, Prompter& prompter,
-                  const std::string& lastFolder = {});
+bool SaveDocument(TClassDocument& document, Prompter& prompter, const std::string& lastFolder = {});
 
 // Save As: asks for a new file (cancelled: false, nothing written) and writes the
 // document there. The chosen file becomes FileName only when it was written.
@@ -30,5 +29,4 @@ bool OpenDocumentShown(TClassDocument& document, const std::string& path, Prompt
 
 // Open: clears the document, asks for a file (cancelled: false, the document stays
 // cleared), then OpenDocumentShown.
-bool OpenDocument(TClassDocument& document, Prompter& prompter,
-                  const std::string& lastFolder = {});
+bool OpenDocument(TClassDocument& document, Prompter& prompter, const std::string& lastFolder = {});

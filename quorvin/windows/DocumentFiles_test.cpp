@@ -77,7 +77,8 @@ TEST(DocumentFilesTest, DialogsStartAtTheDocumentAndProposeTheClassName) {
   };
   const TCase cases[] = {
       {"firstSaveInTheLastFolder", Op::Save, "", "TStopwatch", "/last", "/last", "TStopwatch.ini"},
-      {"saveAsBesideTheDocument", Op::SaveAs, "/docs/a.ini", "TStop", "/last", "/docs", "TStop.ini"},
+      {"saveAsBesideTheDocument", Op::SaveAs, "/docs/a.ini", "TStop", "/last", "/docs",
+       "TStop.ini"},
       {"openBesideTheDocument", Op::Open, "/docs/a.ini", "TStop", "/last", "/docs", ""},
       {"openWithNothingKnown", Op::Open, "", "", "", "", ""},
       {"noClassNoName", Op::Save, "", "", "/last", "/last", ""},

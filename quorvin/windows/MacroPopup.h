@@ -4,10 +4,10 @@
 // whole line as its tip). Choosing an entry inserts its MacroText into the memo the
 // menu was opened over, at the caret, replacing any selection, and leaves the caret
 // where the text's caret marker stood (else after the text); the first entry first
-// adds an empty line at the end of the memo. A read-only memo takes nothing. The clipboard is not used: it keeps what the
-// user put there. Past kMenuEntries entries the menu holds submenus of ranges of
-// them, each filled when it opens: a template.ini of any length builds at once and
-// every entry is a few keys away.
+// adds an empty line at the end of the memo. A read-only memo takes nothing. The clipboard is not
+// used: it keeps what the user put there. Past kMenuEntries entries the menu holds submenus of
+// ranges of them, each filled when it opens: a template.ini of any length builds at once and every
+// entry is a few keys away.
 
 #include <QMenu>
 #include <QPointer>

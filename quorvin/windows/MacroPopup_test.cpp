@@ -4,8 +4,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -93,12 +93,12 @@ class TMacroPopupTest : public QObject {
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("caret");
-    QTest::newRow("inTheMiddle") << QByteArray("x=\nb=<B>{{..CARET..}}</B>\n") << 1
-                                 << "ab<B></B>c" << 5;
-    QTest::newRow("firstEntryOnItsNewLine") << QByteArray("h=<HTML>{{..CARET..}}!\n") << 0
-                                            << "abc\n<HTML>!" << 10;
-    QTest::newRow("withoutMarkerAfterTheText") << QByteArray("x=\nb=<B></B>\n") << 1
-                                               << "ab<B></B>c" << 9;
+    QTest::newRow("inTheMiddle") << QByteArray("x=\nb=<B>{{..CARET..}}</B>\n") << 1 << "ab<B></B>c"
+                                 << 5;
+    QTest::newRow("firstEntryOnItsNewLine")
+        << QByteArray("h=<HTML>{{..CARET..}}!\n") << 0 << "abc\n<HTML>!" << 10;
+    QTest::newRow("withoutMarkerAfterTheText")
+        << QByteArray("x=\nb=<B></B>\n") << 1 << "ab<B></B>c" << 9;
     QTest::newRow("secondMarkerLeftOut")
         << QByteArray("x=\nb={{..CARET..}}1{{..CARET..}}2\n") << 1 << "ab12c" << 2;
     QTest::newRow("lettersBeforeTheMarkerCountOnce")
@@ -149,7 +149,8 @@ class TMacroPopupTest : public QObject {
     QCOMPARE(tip.toPlainText(), QString::fromStdString(longLine));
     QPlainTextEdit memo;
     popup.InsertEntry(memo, 1);  // the whole text all the same
-    QCOMPARE(memo.toPlainText(), QString::fromStdString("<HTML><B>" + std::string(1000, 'x') + "end"));
+    QCOMPARE(memo.toPlainText(),
+             QString::fromStdString("<HTML><B>" + std::string(1000, 'x') + "end"));
   }
 
   void choosingAnEntryInsertsWithoutTheClipboard() {

@@ -104,8 +104,9 @@ class TForm1FilesTest : public QObject {
     emit recent->aboutToShow();
     QStringList labels;
     for (const QAction* action : recent->actions()) labels << action->text();
-    QCOMPARE(labels, (QStringList{"&1 TOther.ini", "&2 TCircle.ini — " + ForPeople(w.folder.Path() / "b"),
-                                  "&3 TCircle.ini — " + ForPeople(w.folder.Path() / "a")}));
+    QCOMPARE(labels,
+             (QStringList{"&1 TOther.ini", "&2 TCircle.ini — " + ForPeople(w.folder.Path() / "b"),
+                          "&3 TCircle.ini — " + ForPeople(w.folder.Path() / "a")}));
   }
 
   // The status line says what a Save and an export did, by menu and by the button.

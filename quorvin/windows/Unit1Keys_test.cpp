@@ -111,9 +111,7 @@ class TForm1KeysTest : public QObject {
   // Every entry of the menus has an access key, none of them twice in one menu.
   void everyMenuEntryHasItsOwnAccessKey() {
     TWindow w;
-    const auto keyOf = [](const QString& text) {
-      return QKeySequence::mnemonic(text);
-    };
+    const auto keyOf = [](const QString& text) { return QKeySequence::mnemonic(text); };
     QList<QKeySequence> bar;
     for (QAction* top : w.form.menuBar()->actions()) {
       QVERIFY2(!keyOf(top->text()).isEmpty(), qPrintable(top->text()));

@@ -143,8 +143,7 @@ class TForm1WiringTest : public QObject {
     QTimer::singleShot(0, &w.form, [&] {
       auto* editor = Child<TForm2>(w.form, "TForm2");
       modal = editor->isVisible() && editor->isModal();
-      titles =
-          Child<QLabel>(*editor, "NameClass")->text() + "/" +
+      titles = Child<QLabel>(*editor, "NameClass")->text() + "/" +
                WithoutMnemonic(Child<QLabel>(*editor, "Fun")->text());
       auto* edit = Child<QLineEdit>(*editor, "Edit1");
       edit->setText(QStringLiteral("New"));

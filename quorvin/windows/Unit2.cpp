@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QTextDocument>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "KeyboardMenus.h"
@@ -337,7 +337,8 @@ void TForm2::CheckBox1Click() {
 }
 
 void TForm2::RichEdit1KeyDown() {
-  if (macros_) macros_->PopupOver(*RichEdit1, TMacroPopup::PositionOver(*this, *client_, *RichEdit1));
+  if (macros_)
+    macros_->PopupOver(*RichEdit1, TMacroPopup::PositionOver(*this, *client_, *RichEdit1));
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {

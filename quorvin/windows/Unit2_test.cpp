@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -489,9 +489,11 @@ class TItemsEditorTest : public QObject {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("Alt+I introduce") << int(TItemKind::ikFunctions) << int(Qt::Key_I) << "RichEdit1";
+    QTest::newRow("Alt+I introduce")
+        << int(TItemKind::ikFunctions) << int(Qt::Key_I) << "RichEdit1";
     QTest::newRow("Alt+F function") << int(TItemKind::ikFunctions) << int(Qt::Key_F) << "ListBox1";
-    QTest::newRow("Alt+P properties") << int(TItemKind::ikProperties) << int(Qt::Key_P) << "ListBox1";
+    QTest::newRow("Alt+P properties")
+        << int(TItemKind::ikProperties) << int(Qt::Key_P) << "ListBox1";
     QTest::newRow("Alt+V events") << int(TItemKind::ikEvents) << int(Qt::Key_V) << "ListBox1";
   }
   void accessKeys() {

@@ -36,10 +36,11 @@ inline QStringList TextsCutOff(const QWidget& window) {
   for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
     if (!button->isVisible() || button->text().isEmpty()) continue;
     const QStyle* style = button->style();
-    const int beside = qobject_cast<const QCheckBox*>(button)
-                           ? style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
-                                 style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button)
-                           : 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int beside =
+        qobject_cast<const QCheckBox*>(button)
+            ? style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+                  style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button)
+            : 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
     check(*button, button->text(), button->width() - beside);
   }
   return cut;

@@ -22,8 +22,9 @@ class TCtrlTabMovesFocus : public QObject {
                       (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
     if (key->key() != Qt::Key_Tab && !back) return false;
     QWidget* next = back ? text_.previousInFocusChain() : text_.nextInFocusChain();
-    while (next != &text_ && !(next->isVisible() && next->isEnabled() &&
-                                (next->focusPolicy() & Qt::TabFocus) && next->window() == text_.window()))
+    while (next != &text_ &&
+           !(next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus) &&
+             next->window() == text_.window()))
       next = back ? next->previousInFocusChain() : next->nextInFocusChain();
     next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     return true;
