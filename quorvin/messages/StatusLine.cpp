@@ -2,13 +2,12 @@
 
 #include <filesystem>
 
+#include "FolderForPeople.h"
+
 namespace {
 
-std::string FolderForPeople(const std::filesystem::path& file, const std::string& home) {
-  const std::string folder = file.parent_path().string();
-  if (!home.empty() && folder == home) return "~";
-  if (!home.empty() && folder.starts_with(home + "/")) return "~" + folder.substr(home.size());
-  return folder;
+std::string FolderOf(const std::filesystem::path& file, const std::string& home) {
+  return FolderForPeople(file.parent_path().string(), home);
 }
 
 std::string SavePart(bool saved, const std::string& path) {
@@ -30,13 +29,13 @@ std::string PagesPart(const TClassDocument& document, const TExportResult& resul
   if (!result.Ok()) return "no pages written";
   const int pages = PagesOf(document);
   return "wrote " + std::to_string(pages) + (pages == 1 ? " page" : " pages") + " to " +
-         FolderForPeople(result.detail, home);
+         FolderOf(result.detail, home);
 }
 
 }  // namespace
 
 std::string SavedStatus(const std::string& path, const std::string& home) {
-  return SavePart(true, path) + " in " + FolderForPeople(path, home);
+  return SavePart(true, path) + " in " + FolderOf(path, home);
 }
 
 std::string ExportStatus(std::optional<bool> saved, const TClassDocument& document,

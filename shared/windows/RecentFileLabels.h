@@ -3,18 +3,18 @@
 // where another entry has the same name ("TCircle.ini — ~/geometry").
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
-// The folder of `path` as a reader knows it: the home folder as "~".
-inline QString FolderForPeople(const QString& path) {
-  const QString folder = QFileInfo(path).path();
-  const QString home = QDir::homePath();
-  if (folder == home) return QStringLiteral("~");
-  if (folder.startsWith(home + QLatin1Char('/')))
-    return QStringLiteral("~") + folder.mid(home.size());
-  return folder;
+#include "FolderForPeople.h"
+
+// The folder of `path`, the home folder shown as "~".
+inline QString FolderOfForPeople(const QString& path) {
+  const auto bytes = [](const QString& text) { return QFile::encodeName(text).toStdString(); };
+  return QFile::decodeName(
+      FolderForPeople(bytes(QFileInfo(path).path()), bytes(QDir::homePath())).c_str());
 }
 
 // One label for each of `paths`, in order, not yet marked for access keys.
@@ -24,7 +24,7 @@ inline QStringList RecentFileLabels(const QStringList& paths) {
   QStringList labels;
   for (int i = 0; i < paths.size(); ++i)
     labels << (names.count(names.at(i)) > 1
-                   ? names.at(i) + QStringLiteral(" — ") + FolderForPeople(paths.at(i))
+                   ? names.at(i) + QStringLiteral(" — ") + FolderOfForPeople(paths.at(i))
                    : names.at(i));
   return labels;
 }
