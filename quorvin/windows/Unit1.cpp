@@ -267,7 +267,7 @@ QPushButton* TForm1::CreateKindButton(QWidget* panel, const char* name, QMenu*& 
                                       const char* popupName, const char* itemName) {
   auto* button = MakeButton(panel, name, "", {});
   popup = Named(new QMenu(this), popupName);
-  popup->addAction(MakeAction(popup, itemName, "SetText"));
+  popup->addAction(MakeAction(popup, itemName, "Set&Text"));
   button->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(button, &QWidget::customContextMenuRequested, this,
           [button, popup](const QPoint& at) { popup->popup(button->mapToGlobal(at)); });

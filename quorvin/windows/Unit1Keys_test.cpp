@@ -108,10 +108,14 @@ class TForm1KeysTest : public QObject {
     QVERIFY(!w.form.IsModified());
   }
 
-  // Every entry of the menus has an access key, none of them twice in one menu.
+  // Every entry of the menus and pop-up menus has an access key, none of them twice
+  // in one menu.
   void everyMenuEntryHasItsOwnAccessKey() {
     TWindow w;
     const auto keyOf = [](const QString& text) { return QKeySequence::mnemonic(text); };
+    for (const char* popup : {"PopupMenu1", "PopupMenu2", "PopupMenu3"})
+      for (QAction* entry : Child<QMenu>(w.form, popup)->actions())
+        QVERIFY2(!keyOf(entry->text()).isEmpty(), popup);
     QList<QKeySequence> bar;
     for (QAction* top : w.form.menuBar()->actions()) {
       QVERIFY2(!keyOf(top->text()).isEmpty(), qPrintable(top->text()));

@@ -147,9 +147,9 @@ class TForm1Test : public QObject {
         {"Openmacromenu1", "Open &macro menu", QKeySequence(Qt::CTRL | Qt::Key_J)},
         {"Exit1", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"About1", "&About", {}},
-        {"Sd1", "SetText", {}},
-        {"MenuItem1", "SetText", {}},
-        {"MenuItem2", "SetText", {}},
+        {"Sd1", "Set&Text", {}},
+        {"MenuItem1", "Set&Text", {}},
+        {"MenuItem2", "Set&Text", {}},
     };
     for (const auto& [name, text, shortcut] : actions) {
       auto* action = Child<QAction>(w.form, name);

@@ -133,7 +133,7 @@ void TForm2::BuildTopPanel(QWidget* panel) {
   ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TForm2::ListBox1Click);
   PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-  Named(PopupMenu1->addAction(QStringLiteral("To edit line"), this, &TForm2::Toeditline1Click),
+  Named(PopupMenu1->addAction(QStringLiteral("To &edit line"), this, &TForm2::Toeditline1Click),
         "Toeditline1");
   connect(ListBox1, &QListWidget::customContextMenuRequested, this,
           [this](QPoint at) { PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(at)); });

@@ -508,6 +508,14 @@ class TItemsEditorTest : public QObject {
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
   }
 
+  void menuEntriesHaveAccessKeys() {
+    TEditorFixture f;
+    for (const char* menu : {"Edit1Menu", "PopupMenu1"})
+      for (const QAction* entry : f.Child<QMenu>(menu)->actions())
+        QVERIFY2(!QKeySequence::mnemonic(entry->text()).isEmpty(), qPrintable(entry->text()));
+    QVERIFY(!QKeySequence::mnemonic(f.Child<QMenu>("Edit1Menu")->title()).isEmpty());
+  }
+
   void buttonsArePressedByTheirAccessKeys() {
     TEditorFixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.form));
