@@ -413,13 +413,13 @@ void TForm1::New1Click() {
 void TForm1::Open1Click() {
   if (!MayDropDocument()) return;
   // Whatever the outcome, the document changed: cleared, read, or read in part.
-  if (OpenDocument(document_, prompter_, LastFolder())) Opened();
+  if (OpenDocument(document_, prompter_, LastFolder())) RememberFile();
   ShowReadDocument();
   Form2->ForgetRemoved();
   SetModified(false);
 }
 
-void TForm1::Opened() {
+void TForm1::RememberFile() {
   recentFiles_->Add(document_.FileName);
   RememberFolder();
 }
@@ -441,7 +441,7 @@ bool TForm1::OpenFile(const std::string& path) {
   const bool opened = OpenDocumentShown(document_, path, prompter_);
   // What a failed Open read in part is not shown: the document stays empty.
   if (opened)
-    Opened();
+    RememberFile();
   else
     document_.Clear();
   ShowReadDocument();
@@ -458,7 +458,7 @@ bool TForm1::Save() {
 bool TForm1::AfterSave(bool saved) {
   if (saved) {
     SetModified(false);
-    Opened();
+    RememberFile();
     Form2->ForgetRemoved();
     ShowStatus(SavedStatus(document_.FileName, Home()));
   }

@@ -123,7 +123,7 @@ class TForm1 : public QMainWindow {
   void ShowStatus(const std::string& text);
   // The document's file was opened or saved: Recent files, and the folder for the
   // next dialog.
-  void Opened();
+  void RememberFile();
   void RememberFolder();
   std::string LastFolder() const;
   // After Open: the codec learns the document's texts, then the controls show them.
