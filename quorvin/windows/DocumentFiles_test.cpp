@@ -91,9 +91,10 @@ TEST(DocumentFilesTest, DialogsStartAtTheDocumentAndProposeTheClassName) {
     doc.Class = c.className;
     TScriptedPrompter prompter;
     prompter.files = {std::nullopt};
-    if (c.op == Op::Save) EXPECT_FALSE(SaveDocument(doc, prompter, c.lastFolder));
-    if (c.op == Op::SaveAs) EXPECT_FALSE(SaveDocumentAs(doc, prompter, c.lastFolder));
-    if (c.op == Op::Open) EXPECT_FALSE(OpenDocument(doc, prompter, c.lastFolder));
+    const bool done = c.op == Op::Save     ? SaveDocument(doc, prompter, c.lastFolder)
+                      : c.op == Op::SaveAs ? SaveDocumentAs(doc, prompter, c.lastFolder)
+                                           : OpenDocument(doc, prompter, c.lastFolder);
+    EXPECT_FALSE(done);  // the dialog was cancelled
     ASSERT_TRUE(prompter.lastRequest);
     EXPECT_EQ(prompter.lastRequest->folder, c.folder);
     EXPECT_EQ(prompter.lastRequest->name, c.proposed);
