@@ -8,9 +8,10 @@
 // item is selected (the list is empty) the memo takes no typing: its text would
 // belong to no item.
 //
-// Deleted items can be brought back (Edit > Undo delete, Ctrl+Z), the last deleted
-// first, each at its place with its text, until another kind of change is made to
-// the list, the editor is opened on another kind, or the document is saved.
+// Deleted items can be brought back (Edit > Undo delete, or Ctrl+Z where the focus is
+// not in a text, which undoes its own typing), the last deleted first, each at its
+// place with its text, until another kind of change is made to the list, the editor
+// is opened on another kind, or the document is saved.
 
 #include <QDialog>
 #include <string>
