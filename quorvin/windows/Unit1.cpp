@@ -216,7 +216,10 @@ void TForm1::WatchChanges() {
           [this](const QPoint& at) { ShowEditMenu(*RichEdit1, at, PopupT); });
 }
 
+// The status line tells of the last Save or export: the first change after it makes
+// that old news.
 void TForm1::SetModified(bool modified) {
+  if (modified && !modified_) statusBar()->clearMessage();
   modified_ = modified;
   ShowCaption();
 }

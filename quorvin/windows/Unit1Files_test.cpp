@@ -120,6 +120,8 @@ class TForm1FilesTest : public QObject {
     w.prompter.files = {path};
     QTest::keyClick(Child<QWidget>(w.form, "Edit4"), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(w.Status(), "Saved TStopwatch.ini in " + folder);
+    w.Type("Edit1", QStringLiteral("stopwatch.h"));  // old news once the document changes
+    QCOMPARE(w.Status(), QString());
 
     w.form.Document().Functions.AddItem("Start");
     w.form.Document().Events.AddItem("OnTick");
