@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
 
 #include "Mnemonics.h"
 #include "NamedChild.h"
@@ -18,6 +17,7 @@
 #include "TempFolder.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "WhenModalShows.h"
 
 using quorvin::TForm1;
 
@@ -156,8 +156,8 @@ class TForm1KeysTest : public QObject {
 
   void aRenamedCaptionKeepsAnAccessKeyToItsField() {
     TWindow w;
-    QTimer::singleShot(0, &w.form, [&w] {
-      auto* edit = Child<QLineEdit>(*Child<TForm3>(w.form, "TForm3"), "Edit1");
+    WhenModalShows<TForm3>([](TForm3& dialog) {
+      auto* edit = Child<QLineEdit>(dialog, "Edit1");
       edit->selectAll();
       QTest::keyClicks(edit, QStringLiteral("Include & path"));  // I and N are taken
       QTest::keyClick(edit, Qt::Key_Return);

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
 
 #include "MacroPopup.h"
 #include "Mnemonics.h"
@@ -19,6 +18,7 @@
 #include "TempFolder.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "WhenModalShows.h"
 
 using quorvin::TForm1;
 
@@ -140,9 +140,9 @@ class TForm1WiringTest : public QObject {
 
     QString titles;
     bool modal = false;
-    QTimer::singleShot(0, &w.form, [&] {
-      auto* editor = Child<TForm2>(w.form, "TForm2");
-      modal = editor->isVisible() && editor->isModal();
+    WhenModalShows<TForm2>([&](TForm2& shown) {
+      auto* editor = &shown;
+      modal = editor == Child<TForm2>(w.form, "TForm2");
       titles = Child<QLabel>(*editor, "NameClass")->text() + "/" +
                WithoutMnemonic(Child<QLabel>(*editor, "Fun")->text());
       auto* edit = Child<QLineEdit>(*editor, "Edit1");
@@ -182,14 +182,13 @@ class TForm1WiringTest : public QObject {
     w.Show();
     QVERIFY(!w.form.IsModified());
     bool markedWhileOpen = false;
-    QTimer::singleShot(0, &w.form, [&] {
-      auto* editor = Child<TForm2>(w.form, "TForm2");
-      auto* memo = Child<QPlainTextEdit>(*editor, "RichEdit1");
+    WhenModalShows<TForm2>([&](TForm2& editor) {
+      auto* memo = Child<QPlainTextEdit>(editor, "RichEdit1");
       QTest::mouseClick(memo->viewport(), Qt::LeftButton);
       QTest::keyClick(memo, Qt::Key_X);
       markedWhileOpen = w.form.IsModified() && w.form.windowTitle().contains(QLatin1Char('*'));
-      QTest::mouseClick(Child<QAbstractButton>(*editor, "Button2"), Qt::LeftButton);
-      QTest::keyClick(editor, Qt::Key_Escape);
+      QTest::mouseClick(Child<QAbstractButton>(editor, "Button2"), Qt::LeftButton);
+      QTest::keyClick(&editor, Qt::Key_Escape);
     });
     QTest::mouseClick(Child<QWidget>(w.form, "Button3"), Qt::LeftButton);
     QTRY_VERIFY(!Child<TForm2>(w.form, "TForm2")->isVisible());
@@ -201,11 +200,10 @@ class TForm1WiringTest : public QObject {
     Child<QAction>(w.form, "Save")->trigger();
     QVERIFY(!w.form.IsModified());
     bool undoOffered = true;
-    QTimer::singleShot(0, &w.form, [&] {
-      auto* editor = Child<TForm2>(w.form, "TForm2");
-      undoOffered = Child<QAction>(*editor, "UndoDelete1")->isEnabled();
-      QTest::keyClick(Child<QWidget>(*editor, "ListBox1"), Qt::Key_Z, Qt::ControlModifier);
-      QTest::keyClick(editor, Qt::Key_Escape);
+    WhenModalShows<TForm2>([&](TForm2& editor) {
+      undoOffered = Child<QAction>(editor, "UndoDelete1")->isEnabled();
+      QTest::keyClick(Child<QWidget>(editor, "ListBox1"), Qt::Key_Z, Qt::ControlModifier);
+      QTest::keyClick(&editor, Qt::Key_Escape);
     });
     QTest::mouseClick(Child<QWidget>(w.form, "Button3"), Qt::LeftButton);
     QTRY_VERIFY(!Child<TForm2>(w.form, "TForm2")->isVisible());

@@ -13,8 +13,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
-#include <QTimer>
 
 #include "Mnemonics.h"
 #include "NamedChild.h"
@@ -24,6 +26,7 @@
 #include "TempFolder.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "WhenModalShows.h"
 
 using quorvin::TForm1;
 
@@ -72,15 +75,13 @@ struct TWindow {
 
 // Answers the rename dialog when it shows: `typed` replaces the caption, then "Ok"
 // (or Escape). `answered` tells that the dialog really was shown.
-void AnswerRename(TForm1& form, const QString& typed, bool ok, bool& answered) {
-  QTimer::singleShot(0, &form, [&form, typed, ok, &answered] {
-    auto* dialog = Child<TForm3>(form, "TForm3");
-    if (!dialog->isVisible()) return;
-    auto* edit = Child<QLineEdit>(*dialog, "Edit1");
+void AnswerRename(const QString& typed, bool ok, bool& answered) {
+  WhenModalShows<TForm3>([typed, ok, &answered](TForm3& dialog) {
+    auto* edit = Child<QLineEdit>(dialog, "Edit1");
     QTest::keyClick(edit, Qt::Key_Delete);  // the caption is selected
     QTest::keyClicks(edit, typed);
     if (ok)
-      QTest::mouseClick(Child<QPushButton>(*dialog, "Button1"), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
     else
       QTest::keyClick(edit, Qt::Key_Escape);
     answered = true;
@@ -124,10 +125,7 @@ class TForm1Test : public QObject {
     for (const auto& [name, caption] : captions)
       QCOMPARE(w.Text(name), QString::fromLatin1(caption));
     QCOMPARE(Child<QLabel>(w.form, "Label6")->textFormat(), Qt::PlainText);
-    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
-      QCOMPARE(Child<QLineEdit>(w.form, name)->maxLength(), 512);
-      QCOMPARE(w.Text(name), QString());
-    }
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) QCOMPARE(w.Text(name), QString());
     auto* pomEdit = Child<QLineEdit>(w.form, "PomEdit");
     QCOMPARE(pomEdit->text(), QStringLiteral("PomEdit"));
     QVERIFY(pomEdit->isHidden());
@@ -135,30 +133,53 @@ class TForm1Test : public QObject {
     QCOMPARE(WithoutMnemonic(checkBox->text()), QStringLiteral("NO proporcional font"));
     QVERIFY(checkBox->isChecked());
     QCOMPARE(w.form.Memo()->objectName(), QStringLiteral("RichEdit1"));
-    QCOMPARE(w.form.Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(Child<QListWidget>(w.form, "FileListBox1")->count(), 0);
 
-    const std::tuple<const char*, const char*, QKeySequence> actions[] = {
-        {"New1", "&New", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {"Open1", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"Save", "&Save", QKeySequence(Qt::Key_F2)},
-        {"SaveAs1", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {"ExportHTML1", "Export &HTML", QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {"Openmacromenu1", "Open &macro menu", QKeySequence(Qt::CTRL | Qt::Key_J)},
-        {"Exit1", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {"About1", "&About", {}},
-        {"Sd1", "Set&Text", {}},
-        {"MenuItem1", "Set&Text", {}},
-        {"MenuItem2", "Set&Text", {}},
+    // The short cuts are pressed in the keys' tests.
+    const std::pair<const char*, const char*> actions[] = {
+        {"New1", "&New"},
+        {"Open1", "&Open"},
+        {"Save", "&Save"},
+        {"SaveAs1", "Save &As..."},
+        {"ExportHTML1", "Export &HTML"},
+        {"Openmacromenu1", "Open &macro menu"},
+        {"Exit1", "E&xit"},
+        {"About1", "&About"},
+        {"Sd1", "Set&Text"},
+        {"MenuItem1", "Set&Text"},
+        {"MenuItem2", "Set&Text"},
     };
-    for (const auto& [name, text, shortcut] : actions) {
-      auto* action = Child<QAction>(w.form, name);
-      QCOMPARE(action->text(), QString::fromLatin1(text));
-      QCOMPARE(action->shortcut(), shortcut);
-    }
+    for (const auto& [name, text] : actions)
+      QCOMPARE(Child<QAction>(w.form, name)->text(), QString::fromLatin1(text));
     QCOMPARE(Child<QMenu>(w.form, "File1")->title(), QStringLiteral("&File"));
     QCOMPARE(Child<QMenu>(w.form, "PopupMenu1")->actions(),
              QList<QAction*>{Child<QAction>(w.form, "Sd1")});
+  }
+
+  // Each edit line takes 512 characters; what is typed past them is not taken.
+  void editLinesTakeAtMost512Characters_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"})
+      QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void editLinesTakeAtMost512Characters() {
+    QFETCH(QString, control);
+    TWindow w;
+    TypeInto(w.form, control.toLatin1().constData(), QString(511, QLatin1Char('a')) + "bcd");
+    QCOMPARE(w.Text(control.toLatin1().constData()), QString(511, QLatin1Char('a')) + "b");
+  }
+
+  // A long line of the introduction stays one line on the screen, scrolled sideways.
+  void theIntroductionDoesNotWrapLongLines() {
+    TWindow w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    auto* memo = w.form.Memo();
+    const QString line(4 * memo->width() / memo->fontMetrics().horizontalAdvance('m') + 1,
+                       QLatin1Char('m'));
+    memo->insertPlainText(line);
+    QTRY_VERIFY(memo->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(memo->document()->firstBlock().layout()->lineCount(), 1);
   }
 
   // A class document typed into the window, saved, and opened again in another window.
@@ -366,7 +387,7 @@ class TForm1Test : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     QTest::mouseClick(Child<QCheckBox>(w.form, "CheckBox1"), Qt::LeftButton);
     bool answered = false;
-    AnswerRename(w.form, QStringLiteral("Header file"), true, answered);
+    AnswerRename(QStringLiteral("Header file"), true, answered);
     QTest::mouseDClick(Child<QLabel>(w.form, "Label1"), Qt::LeftButton);
     QVERIFY(answered);
     QVERIFY(!w.form.IsModified());
@@ -401,7 +422,7 @@ class TForm1Test : public QObject {
     if (change == "memo") TypeInto(w.form, "RichEdit1", QStringLiteral("x"));
     if (change == "rename") {
       bool answered = false;
-      AnswerRename(w.form, QStringLiteral("Include"), true, answered);
+      AnswerRename(QStringLiteral("Include"), true, answered);
       QTest::mouseDClick(Child<QLabel>(w.form, "Label1"), Qt::LeftButton);
     }
     QVERIFY(w.form.IsModified());
@@ -517,7 +538,7 @@ class TForm1Test : public QObject {
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     bool answered = false;
-    AnswerRename(w.form, typed, ok, answered);
+    AnswerRename(typed, ok, answered);
     QTest::mouseDClick(Child<QLabel>(w.form, label.toLatin1().constData()), Qt::LeftButton);
     QVERIFY(answered);
     w.SaveAs(w.folder.File("doc.ini"));
@@ -558,7 +579,7 @@ class TForm1Test : public QObject {
     auto* menu = Child<QMenu>(w.form, popup.toLatin1().constData());
     QTRY_VERIFY(menu->isVisible());
     bool answered = false;
-    AnswerRename(w.form, QStringLiteral("Renamed"), true, answered);
+    AnswerRename(QStringLiteral("Renamed"), true, answered);
     auto* action = Child<QAction>(w.form, item.toLatin1().constData());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     QTRY_VERIFY(answered);
@@ -655,10 +676,9 @@ class TForm1Test : public QObject {
   void aboutShowsTheAboutBox() {
     TWindow w;
     bool shown = false;
-    QTimer::singleShot(0, &w.form, [&] {
-      auto* box = Child<TAboutBox>(w.form, "TAboutBox");
-      shown = box->isVisible() && box->isModal();
-      QTest::mouseClick(Child<QPushButton>(*box, "OKButton"), Qt::LeftButton);
+    WhenModalShows<TAboutBox>([&](TAboutBox& box) {
+      shown = true;
+      QTest::mouseClick(Child<QPushButton>(box, "OKButton"), Qt::LeftButton);
     });
     w.Trigger("About1");
     QVERIFY(shown);

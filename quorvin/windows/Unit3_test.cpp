@@ -3,10 +3,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "ControlsCutOff.h"
+#include "NamedChild.h"
 #include "TextsCutOff.h"
+#include "WhenModalShows.h"
 
 // Drives the rename dialog while Execute waits in its modal loop.
 class TForm3Test : public QObject {
@@ -49,8 +50,8 @@ class TForm3Test : public QObject {
     QFETCH(QString, result);
     TForm3 dialog;
     QString seen;
-    QTimer::singleShot(0, &dialog, [&] {
-      auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    WhenModalShows<TForm3>([&](TForm3& shown) {
+      auto* edit = Child<QLineEdit>(shown, "Edit1");
       seen = edit->text();
       // The current caption is selected: typing replaces it.
       QTest::keyClick(edit, Qt::Key_Delete);
@@ -58,8 +59,7 @@ class TForm3Test : public QObject {
       if (closeBy != 0)
         QTest::keyClick(edit, Qt::Key(closeBy));
       else
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Button2")),
-                          Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(shown, "Button2"), Qt::LeftButton);
     });
     QString caption = QStringLiteral("Function");
     QCOMPARE(dialog.Execute(caption), accepted);

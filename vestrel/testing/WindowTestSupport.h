@@ -7,9 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,19 +17,12 @@
 #include "SettingsFolder.h"
 #include "TempFolder.h"
 #include "Unit11.h"
+#include "WhenModalShows.h"
 
 inline void ClickRow(QAbstractItemView* view, int row) {
   const auto index = view->model()->index(row, 0);
   view->scrollTo(index);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-}
-
-// Runs `act` on the modal window once it shows (from inside its event loop).
-inline void WhenModalShows(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act] {
-    QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-    act(QApplication::activeModalWidget());
-  });
 }
 
 // Counts how often a widget is shown.
