@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "BatchPrompter.h"
+#include "ClassChoice.h"
 #include "ClassDocumentFile.h"
 #include "FolderListing.h"
 #include "HeaderImport.h"

@@ -39,10 +39,6 @@ std::string GoneMessage(const std::vector<std::string>& gone) {
   return "no longer in the header: " + names;
 }
 
-std::string ItemLimitMessage() {
-  return "Maximum items(functions, properties, events): " + std::to_string(TItemList::kMaxItems);
-}
-
 std::string ImportFailedMessage(const std::string& header, const std::string& why) {
   return "Cannot import " + header + ": " + why;
 }
@@ -55,15 +51,4 @@ std::vector<std::string> ClassNames(const std::vector<TImportedClass>& classes) 
   std::vector<std::string> names;
   for (const auto& c : classes) names.push_back(c.QualifiedName());
   return names;
-}
-
-std::size_t PreselectedClass(const std::vector<TImportedClass>& classes,
-                             const TClassDocument& document) {
-  std::size_t named = classes.size();
-  for (std::size_t i = 0; i < classes.size(); ++i) {
-    if (classes[i].name != document.Class) continue;
-    if (classes[i].place == document.PlaceInLibrary) return i;
-    if (named == classes.size()) named = i;
-  }
-  return named == classes.size() ? 0 : named;
 }

@@ -13,9 +13,6 @@ std::string ImportSummary(const TMergeOutcome& outcome);
 // "no longer in the header: Area, Move".
 std::string GoneMessage(const std::vector<std::string>& gone);
 
-// The items editor's message for a full list.
-std::string ItemLimitMessage();
-
 // "Cannot import HEADER: WHY".
 std::string ImportFailedMessage(const std::string& header, const std::string& why);
 
@@ -24,8 +21,3 @@ std::string NoClassMessage(const std::string& header);
 
 // The classes to choose from: "QTimer", "geo::TCircle".
 std::vector<std::string> ClassNames(const std::vector<TImportedClass>& classes);
-
-// The class the document names: its Class field, in its place when that is filled;
-// the first class otherwise.
-std::size_t PreselectedClass(const std::vector<TImportedClass>& classes,
-                             const TClassDocument& document);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "Prompter.h"
+#include "SharedWords.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TMessage ExportMessage(const TExportResult& result) {
     case efTemplateRead:
       return {"Error read template!!!", detail};
     case efWrite:
-      return {"Error write !!!", detail};
+      return {kErrorWriteWords, detail};
     case efUnexpected:
       return {"Error read template.html!!!", detail};
     case efUnfinished:
@@ -53,6 +54,13 @@ TMessage ExportMessage(const TExportResult& result) {
 
 const char* const kCutShortExportMessage =
     "An earlier export into this folder was cut short and cannot be undone";
+
+const char* const kPreviewFolderMessage = "Cannot make the preview folder";
+const char* const kTemplateListMessage = "Cannot list the templates";
+
+std::string ItemLimitMessage() {
+  return "Maximum items(functions, properties, events): " + std::to_string(TItemList::kMaxItems);
+}
 
 std::vector<TMessage> SaveMessages(const TSaveResult& result) {
   const std::string& detail = result.detail;
@@ -68,7 +76,7 @@ std::vector<TMessage> SaveMessages(const TSaveResult& result) {
     case TSaveStatus::CannotCreate:
       return {{"Canot write !!!", detail}};
     case TSaveStatus::WriteFailed:
-      return {{"Error write !!!", detail}};
+      return {{kErrorWriteWords, detail}};
   }
   return {};
 }
@@ -79,9 +87,9 @@ std::vector<TMessage> OpenMessages(const TOpenResult& result) {
     case TLoadStatus::Loaded:
       break;
     case TLoadStatus::CannotOpen:
-      return {{"Canot open !!!", detail}};
+      return {{kCannotOpenWords, detail}};
     case TLoadStatus::ReadFailed:
-      return {{"Error read !!!", detail}};
+      return {{kErrorReadWords, detail}};
     case TLoadStatus::NotDocument:
       return {{result.path + " is not a class document", detail}};
   }

@@ -23,6 +23,13 @@ struct TMessage {
 // Open and by the export.
 extern const char* const kCutShortExportMessage;
 
+// The preview's folder could not be made; the list of templates could not be read.
+extern const char* const kPreviewFolderMessage;
+extern const char* const kTemplateListMessage;
+
+// A list of items is full: said by the items editor and by an import.
+std::string ItemLimitMessage();
+
 // The messages of each outcome, in the order they are shown; none for a success.
 std::vector<TMessage> SaveMessages(const TSaveResult& result);
 std::vector<TMessage> OpenMessages(const TOpenResult& result);

@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "ImportMerge.h"
+#include "ClassChoice.h"
 #include "ImportWording.h"
+#include "Messages.h"
 #include "NamedWidget.h"
 
 namespace fs = std::filesystem;

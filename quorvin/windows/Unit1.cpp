@@ -515,7 +515,7 @@ void TForm1::Preview1Click() {
   if (!previewFolder_) {
     previewFolder_ = std::make_unique<TWorkFolder>("quorvin-preview-");
     if (previewFolder_->Path().empty()) {
-      prompter_.Error("Cannot make the preview folder", previewFolder_->Error());
+      prompter_.Error(kPreviewFolderMessage, previewFolder_->Error());
       previewFolder_.reset();
       return;
     }
@@ -548,7 +548,7 @@ bool TForm1::ListTemplates() {
   const auto templates = ExportTemplates(places_);
   FileListBox1->clear();
   if (!templates) {
-    prompter_.Error("Cannot list the templates", JoinPath(places_.beside, "template"));
+    prompter_.Error(kTemplateListMessage, JoinPath(places_.beside, "template"));
     return false;
   }
   // A user's template and a shipped one may share a name: the item keeps its path.

@@ -19,6 +19,7 @@
 #include "KeyboardMenus.h"
 #include "MacroPopup.h"
 #include "Memo.h"
+#include "Messages.h"
 #include "Mnemonics.h"
 #include "NamedWidget.h"
 #include "Prompter.h"
@@ -259,8 +260,7 @@ void TForm2::Button1Click() {
   if (!document_ || name.isEmpty()) return;
   const int row = Items().AddItem(codec_->Encode(name));
   if (row < 0) {
-    prompter_.Error("Maximum items(functions, properties, events): " +
-                    std::to_string(TItemList::kMaxItems));
+    prompter_.Error(ItemLimitMessage());
     return;
   }
   {

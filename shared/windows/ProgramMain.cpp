@@ -9,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "QtPrompter.h"
 #include "RememberedSettings.h"
+#include "SharedWords.h"
 
 int ProgramMain(int argc, char* argv[], const TProgram& program) {
   // The words as bytes, before Qt sees them: paths reach the core unconverted.
@@ -29,8 +30,7 @@ int ProgramMain(int argc, char* argv[], const TProgram& program) {
   app.SetPrompter(&prompter);
   // Said once, at start; the file is left as it is.
   if (const QString refused = SettingsFileRefusal(); !refused.isEmpty())
-    prompter.Error("The remembered settings cannot be read: the program starts with its defaults",
-                   QFile::encodeName(refused).toStdString());
+    prompter.Error(kSettingsRefusedWords, QFile::encodeName(refused).toStdString());
   // `PROGRAM FILE` opens the file as Open does.
   std::optional<std::string> file;
   if (commandLine.windowArgument) file = AbsolutePath(*commandLine.windowArgument);

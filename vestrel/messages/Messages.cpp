@@ -1,17 +1,18 @@
 #include "Messages.h"
 
 #include "Prompter.h"
+#include "SharedWords.h"
 
 std::string SaveMessageText(const TSaveMessage& message) {
   switch (message.kind) {
     case TSaveMessageKind::CannotOpen:
-      return "Canot open !!!";
+      return kCannotOpenWords;
     case TSaveMessageKind::CannotCreate:
       return "Canot open tmp!!!";
     case TSaveMessageKind::ReadError:
-      return "Error read !!!";
+      return kErrorReadWords;
     case TSaveMessageKind::WriteError:
-      return "Error write !!!";
+      return kErrorWriteWords;
     case TSaveMessageKind::PageCannotOpen:
       return "Canot open " + message.page;
     case TSaveMessageKind::PageLineTooLong:
@@ -21,7 +22,7 @@ std::string SaveMessageText(const TSaveMessage& message) {
     case TSaveMessageKind::NotAnIndex:
       return message.page + " holds no index";
   }
-  return "Error write !!!";
+  return kErrorWriteWords;
 }
 
 std::string SaveMessageLine(const TSaveMessage& message) {

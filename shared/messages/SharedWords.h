@@ -1,0 +1,14 @@
+#pragma once
+// The words that both programs say alike, letter for letter. Each program's messages
+// library takes them from here, and so does the start that both programs share
+// (ProgramMain), which cannot use either program's library.
+
+// A file could not be opened, read or written whole.
+inline constexpr const char* kCannotOpenWords = "Canot open !!!";
+inline constexpr const char* kErrorReadWords = "Error read !!!";
+inline constexpr const char* kErrorWriteWords = "Error write !!!";
+
+// Said once at start when the remembered settings are not a regular file of at most
+// 1 MiB; the file is left as it is.
+inline constexpr const char* kSettingsRefusedWords =
+    "The remembered settings cannot be read: the program starts with its defaults";
