@@ -10,6 +10,7 @@ void TBlockLineReader::Start(int fd) {
   pos_ = end_ = 0;
   spanning_.clear();
   metEnd_ = failed_ = false;
+  error_ = 0;
 }
 
 bool TBlockLineReader::Refill() {
@@ -22,6 +23,7 @@ bool TBlockLineReader::Refill() {
   if (got <= 0) {
     metEnd_ = true;
     failed_ = got < 0;
+    if (failed_) error_ = errno != 0 ? errno : EIO;
     return false;
   }
   end_ = static_cast<std::size_t>(got);

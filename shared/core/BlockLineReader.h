@@ -17,7 +17,7 @@ class TBlockLineReader {
     Line,     // the next line, without its line end
     End,      // the file has no more lines
     TooLong,  // the line is longer than the caller's limit; stop reading the file
-    Error,    // the file could not be read (errno says why); stop reading the file
+    Error,    // the file could not be read (Error() says why); stop reading the file
   };
 
   // The bytes read at once; a line within one block is handed out without a copy.
@@ -35,6 +35,8 @@ class TBlockLineReader {
   bool MetEnd() const { return metEnd_; }
   // True once a read has failed.
   bool Failed() const { return failed_; }
+  // Why the read failed, as an error number (EIO, ...); 0 while none has.
+  int Error() const { return error_; }
 
  private:
   // False at the end of the file or on an error.
@@ -50,4 +52,5 @@ class TBlockLineReader {
   std::string spanning_;  // a line that crosses blocks, gathered here
   bool metEnd_ = false;
   bool failed_ = false;
+  int error_ = 0;
 };

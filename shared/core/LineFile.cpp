@@ -31,16 +31,23 @@ int OpenRegularFile(const std::string& name) {
 
 namespace {
 
+// The outcome of a system call that just failed, in the record.
+bool SystemFailure(TLineFile& file) {
+  file.error = errno != 0 ? errno : EIO;
+  return false;
+}
+
 // Gives `fd` to the record as a stream; closes it when that fails.
 bool Attach(TLineFile& file, int fd, const char* mode) {
-  if (fd < 0) return false;
+  if (fd < 0) return SystemFailure(file);
   file.stream = ::fdopen(fd, mode);
   if (file.stream == nullptr) {
-    const int error = errno;
+    SystemFailure(file);
     ::close(fd);
-    errno = error;
+    return false;
   }
-  return file.stream != nullptr;
+  file.error = 0;
+  return true;
 }
 
 // The block as the stream's buffer: a Save writes tens of megabytes, and the stream's
@@ -70,7 +77,8 @@ bool CreateNew(TLineFile& file) {
 
 bool OpenWrite(TLineFile& file) {
   file.stream = std::fopen(file.name.c_str(), "wb");
-  if (file.stream == nullptr) return false;
+  if (file.stream == nullptr) return SystemFailure(file);
+  file.error = 0;
   UseBlockForWriting(file);
   return true;
 }
@@ -79,7 +87,7 @@ bool Close(TLineFile& file) {
   if (file.stream == nullptr) return true;
   const bool ok = std::fclose(file.stream) == 0;
   file.stream = nullptr;
-  return ok;
+  return ok || SystemFailure(file);
 }
 
 bool AtEnd(const TLineFile& file) { return file.stream == nullptr || file.lines.MetEnd(); }
@@ -88,9 +96,16 @@ bool ReadFailed(const TLineFile& file) { return file.lines.Failed(); }
 
 namespace {
 
-bool Fail(TLineFile& file, bool closeOnFailure) {
+// `error` is the failure's reason, kept whatever the Close says.
+bool Fail(TLineFile& file, int error, bool closeOnFailure) {
   if (closeOnFailure) Close(file);
+  file.error = error;
   return false;
+}
+
+// A write of the stream just failed.
+bool WriteFailure(TLineFile& file, bool closeOnFailure) {
+  return Fail(file, errno != 0 ? errno : EIO, closeOnFailure);
 }
 
 }  // namespace
@@ -104,7 +119,8 @@ bool ReadLine(TLineFile& file, bool closeOnFailure) {
   if (!line.empty()) std::memcpy(file.buffer, line.data(), line.size());
   file.buffer[line.size()] = '\0';
   using TRead = TBlockLineReader::TRead;
-  if (read == TRead::TooLong || read == TRead::Error) return Fail(file, closeOnFailure);
+  if (read == TRead::TooLong) return Fail(file, 0, closeOnFailure);
+  if (read == TRead::Error) return Fail(file, file.lines.Error(), closeOnFailure);
   file.length = file.commentRule && line.starts_with(';') ? 0 : static_cast<int>(line.size());
   file.buffer[file.length] = '\0';
   return true;
@@ -119,18 +135,18 @@ bool WriteLine(TLineFile& file, std::string_view text, bool closeOnFailure) {
   if (file.stream == nullptr) return false;
   const bool ok = std::fwrite(text.data(), 1, text.size(), file.stream) == text.size() &&
                   std::fputc('\n', file.stream) != EOF;
-  return ok ? true : Fail(file, closeOnFailure);
+  return ok ? true : WriteFailure(file, closeOnFailure);
 }
 
 bool WriteText(TLineFile& file, std::string_view text, bool closeOnFailure) {
   if (file.stream == nullptr) return false;
   const bool ok = std::fwrite(text.data(), 1, text.size(), file.stream) == text.size();
-  return ok ? true : Fail(file, closeOnFailure);
+  return ok ? true : WriteFailure(file, closeOnFailure);
 }
 
 bool StartWriteback(TLineFile& file, bool closeOnFailure) {
   if (file.stream == nullptr) return false;
-  if (std::fflush(file.stream) != 0) return Fail(file, closeOnFailure);
+  if (std::fflush(file.stream) != 0) return WriteFailure(file, closeOnFailure);
   // A hint: where the system has no such call or refuses it, the final sync does it all.
   ::sync_file_range(fileno(file.stream), 0, 0, SYNC_FILE_RANGE_WRITE);
   return true;

@@ -3,7 +3,8 @@
 //
 // A TLineFile is a caller-owned record of one open file and of the caller's line
 // buffer. Every operation reports success as a boolean and never shows a message:
-// the caller picks the message and its words.
+// the caller picks the message and its words. A failed operation leaves the system's
+// reason in the record's `error`, for the message's detail.
 //
 // Reading accepts LF and CR LF line ends (a CR directly before the LF is dropped);
 // writing ends every line with LF. Bytes are kept as they are: no character set
@@ -30,6 +31,10 @@ struct TLineFile {
   char* buffer = nullptr;       // caller's storage for the current line
   int maximum = 0;              // positions ReadLine may fill: buffer size less one at most
   int length = 0;               // bytes of the line last read, NUL bytes included
+  // Why the operation that last returned false failed, as an error number (ENOENT,
+  // EIO, ...); 0 when that failure was not the system's (a line too long). An open
+  // that succeeds sets it to 0.
+  int error = 0;
   // While on, a line whose first character is ';' reads as an empty line. A
   // per-record choice, so one reader never changes what another sees.
   bool commentRule = true;
@@ -47,11 +52,11 @@ struct TLineFile {
 int OpenRegularFile(const std::string& name);
 
 // Opens `name` for reading. Only a regular file opens: a folder, FIFO or device fails
-// (errno EISDIR for a folder, EINVAL for the others) without blocking on it.
+// (`error` EISDIR for a folder, EINVAL for the others) without blocking on it.
 bool OpenRead(TLineFile& file);
 // Creates or truncates `name`.
 bool OpenWrite(TLineFile& file);
-// Creates `name`, which must not exist yet (errno EEXIST when it does); never follows
+// Creates `name`, which must not exist yet (`error` EEXIST when it does); never follows
 // a link that stands there.
 bool CreateNew(TLineFile& file);
 // Closes the stream once; a second Close does nothing. False when the stream

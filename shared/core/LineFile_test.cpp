@@ -195,9 +195,8 @@ TEST(LineFileTest, OpenReadRefusesWhatIsNotARegularFile) {
     SCOPED_TRACE(c.path);
     TLineFile file;
     file.name = c.path;
-    errno = 0;
     EXPECT_FALSE(OpenRead(file));
-    EXPECT_EQ(errno, c.error);
+    EXPECT_EQ(file.error, c.error);
     EXPECT_EQ(file.stream, nullptr);
   }
 }
@@ -211,9 +210,8 @@ TEST(LineFileTest, CreateNewNeverReplacesWhatIsThere) {
     SCOPED_TRACE(path);
     TLineFile file;
     file.name = path;
-    errno = 0;
     EXPECT_FALSE(CreateNew(file));
-    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(file.error, EEXIST);
   }
   EXPECT_EQ(TTempFolder::Read(existing), "old\n");
   EXPECT_FALSE(std::filesystem::exists(folder.File("elsewhere.txt")));

@@ -1,9 +1,7 @@
 #include "IndexReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -53,11 +51,9 @@ class TIndexRead {
       : document_(document), file_(path), folder_(FolderOf(path)), failure_(failure) {}
 
   bool Run() {
-    errno = 0;
     if (!OpenRead(file_)) {
-      const int error = errno;
       failure_ = TSaveMessage{TSaveMessageKind::CannotOpen,
-                              PathWithReason(file_.name, error),
+                              PathWithReason(file_.name, file_.error),
                               {}};
       return false;
     }

@@ -1,12 +1,10 @@
 #include "SearchSettings.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string_view>
 
 #include "LineFile.h"
+#include "SystemReason.h"
 
 namespace {
 
@@ -47,7 +45,7 @@ TBlock ReadBlockLine(TSearchSettings& settings, TBlock block, std::string_view l
 
 // Why the line that ReadLine refused could not be read (the record still open).
 std::string ReadFailure(const TLineFile& file) {
-  if (std::ferror(file.stream)) return std::strerror(errno != 0 ? errno : EIO);
+  if (file.error != 0) return SystemReason(file.error);
   return "the line is longer than " + std::to_string(kLongestSettingsLine) + " bytes";
 }
 
@@ -57,7 +55,6 @@ bool ReadLines(TSearchSettings& settings, TLineFile& file, int& lineNumber, std:
   TBlock block = TBlock::None;
   while (!AtEnd(file)) {
     ++lineNumber;
-    errno = 0;
     if (!ReadLine(file, false)) {
       reason = ReadFailure(file);
       return false;

@@ -247,6 +247,16 @@ TEST(SearchSettingsTest, MissingFileKeepsTheDefaultsAndSaysSo) {
   ExpectSettings(settings, {false, "<a", ">", "</a>", {}, {}});
 }
 
+// A regular file whose every read fails: the system's reason is the message's detail.
+TEST(SearchSettingsTest, AReadErrorStopsTheReadingWithTheSystemsReason) {
+  const std::string unreadable = "/proc/self/mem";  // reading its first page gives EIO
+  TSearchSettings settings;
+  const auto outcome = ReadSearchSettings(settings, unreadable);
+  EXPECT_FALSE(SettingsWhole(outcome));
+  EXPECT_EQ(Messages(outcome), TList{"Error read setfind.ini !!!"});
+  EXPECT_EQ(outcome.detail, unreadable + ", line 1: Input/output error");
+}
+
 TEST(SearchSettingsTest, TheShippedFileHoldsTheDefaultsAndScansAllLinks) {
   TSearchSettings settings;
   EXPECT_TRUE(Messages(ReadSearchSettings(settings, SHIPPED_SETFIND)).empty());
