@@ -3,6 +3,7 @@
 // main window mirrors it in its controls.
 
 #include <array>
+#include <cassert>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,11 @@ class TItemList {
   explicit TItemList(TItemKind kind) : kind_(kind) {}
 
   TItemKind Kind() const { return kind_; }
-  int Count() const { return static_cast<int>(Names.size()); }
-  bool Empty() const { return Names.empty(); }
+  int Count() const {
+    assert(Names.size() == Texts.size());
+    return static_cast<int>(Names.size());
+  }
+  bool Empty() const { return Count() == 0; }
 
   // Appends (name, empty text); the new index, or -1 when the list holds kMaxItems.
   int AddItem(const std::string& name);
@@ -36,7 +40,7 @@ class TItemList {
   void SetItemText(int index, TLines lines);
   void Clear();
 
-  // Always of equal length; item i is (Names[i], Texts[i]).
+  // Always of equal length (Count asserts it); item i is (Names[i], Texts[i]).
   std::vector<std::string> Names;
   std::vector<TLines> Texts;
 

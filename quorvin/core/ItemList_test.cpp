@@ -111,4 +111,13 @@ TEST(ItemListTest, The513thAddIsRefusedAndChangesNothing) {
   EXPECT_EQ(list.AddItem("again"), 511);
 }
 
+// A name without its text (a list changed past its operations) stops the program at
+// the next use of the list, in the builds the tests run in.
+TEST(ItemListDeathTest, NamesAndTextsOfUnequalLengthAreCaught) {
+  TItemList list(TItemKind::ikFunctions);
+  list.AddItem("Area");
+  list.Names.push_back("Move");
+  EXPECT_DEATH(list.Count(), "Names.size\\(\\) == Texts.size\\(\\)");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // its list, "Index" box and comment field to it.
 
 #include <array>
+#include <cassert>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@ class TPageList {
 
   TPageList() { ClearPages(); }
 
-  int Count() const { return static_cast<int>(Paths.size()); }
+  // Paths and Comments are always of one length, asserted here.
+  int Count() const {
+    assert(Paths.size() == Comments.size());
+    return static_cast<int>(Paths.size());
+  }
 
   // No entries, no selection, every flag clear.
   void ClearPages();

@@ -152,4 +152,13 @@ TEST(PageListTest, FlagsAndCommentsOutsideTheListAreNotStored) {
   EXPECT_FALSE(list.IndexFlag(1));
 }
 
+// A path without its comment stops the program at the next use of the list, in the
+// builds the tests run in.
+TEST(PageListDeathTest, PathsAndCommentsOfUnequalLengthAreCaught) {
+  TPageList list;
+  list.AppendPage("/h/a.htm");
+  list.Paths.push_back("/h/b.htm");
+  EXPECT_DEATH(list.Count(), "Paths.size\\(\\) == Comments.size\\(\\)");
+}
+
 }  // namespace
