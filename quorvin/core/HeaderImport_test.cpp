@@ -131,7 +131,9 @@ TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments
             (TLines{"explicit TCircle(double r);", "constexpr TCircle() noexcept = default;"}));
   EXPECT_EQ(Find(circle.functions, "Move")->text,
             (TLines{"void Move(int dx, int dy) const;", "<HTML>Moves it.",
-                    "<HTML>Parameter dx: how far", "void Move(Unknown where);"}));
+                    "<HTML><TABLE class=\"grid\"><TR><TH>Parameter</TH><TH>Description</TH></TR>",
+                    "<HTML><TR><TD><CODE>dx</CODE></TD><TD>how far</TD></TR>", "<HTML></TABLE>",
+                    "void Move(Unknown where);"}));
   EXPECT_EQ(Find(circle.functions, "Radius")->text,
             (TLines{"int Radius() const;", "<HTML>In metres."}));
   EXPECT_EQ(Find(circle.properties, "x")->text, (TLines{"double x = 0;", "<HTML>Left edge."}));
