@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -59,13 +60,38 @@ TCommand CommandOf(std::string_view line) {
   return {line.substr(1, end - 1), Trimmed(line.substr(end))};
 }
 
-// A word that ends before the punctuation that follows it in a sentence.
+// A word that ends before the punctuation that follows it in a sentence: a ")" is
+// the word's while it closes a "(" of the word ("size()").
 std::size_t WordEnd(std::string_view text, std::size_t from) {
   std::size_t end = from;
   while (end < text.size() && !IsBlank(text[end])) ++end;
-  while (end > from && std::string_view(".,;:!?)").find(text[end - 1]) != std::string_view::npos)
+  const auto open = [&] { return std::count(text.begin() + from, text.begin() + end, '('); };
+  const auto closed = [&] { return std::count(text.begin() + from, text.begin() + end, ')'); };
+  while (end > from) {
+    const char last = text[end - 1];
+    if (last == ')' ? closed() <= open() : std::string_view(".,;:!?").find(last) == std::string_view::npos)
+      break;
     --end;
+  }
   return end;
+}
+
+// The HTML tags of a comment whose text a page shows without them: links into
+// another documentation and the marks of words.
+constexpr std::array<std::string_view, 9> kDroppedTags = {"a", "em", "i", "b", "strong", "code", "tt", "p", "br"};
+
+// The length of the tag at the start of `text` when it is one of kDroppedTags.
+std::size_t DroppedTagAt(std::string_view text) {
+  if (!text.starts_with('<')) return 0;
+  std::size_t at = text.starts_with("</") ? 2 : 1;
+  std::size_t end = at;
+  while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
+  std::string name(text.substr(at, end - at));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (std::ranges::find(kDroppedTags, name) == kDroppedTags.end()) return 0;
+  if (end < text.size() && text[end] != '>' && text[end] != ' ' && text[end] != '/') return 0;
+  const auto close = text.find('>', end);
+  return close == std::string_view::npos ? 0 : close + 1;
 }
 
 std::string Escaped(std::string_view text) {
@@ -92,6 +118,12 @@ std::string Inline(std::string_view text) {
   const auto flush = [&](std::size_t to) { html += Escaped(text.substr(plain, to - plain)); };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (const auto tag = DroppedTagAt(text.substr(i)); tag > 0) {
+      flush(i);
+      plain = i + tag;
+      i += tag - 1;
+      continue;
+    }
     const bool starts = i == 0 || IsBlank(text[i - 1]) || text[i - 1] == '(';
     if (c == '%' && starts && i + 1 < text.size() && IsWordCharacter(text[i + 1])) {
       flush(i);
@@ -163,7 +195,37 @@ constexpr std::array<TLabelCommand, 14> kLabelCommands = {{{"return", "Returns",
 // or a labelled paragraph) gathers the lines that continue it.
 class TCommentWriter {
  public:
+  // A command that begins a paragraph of its own, met inside a line ("Starts it.
+  // @see stop"), begins a line of its own.
   void Line(std::string_view line) {
+    if (!inCode_)
+      if (const auto at = ParagraphCommandAt(line); at != std::string_view::npos) {
+        OneLine(line.substr(0, at));
+        return Line(line.substr(at));
+      }
+    OneLine(line);
+  }
+
+  std::vector<std::string> Finish() {
+    Close();
+    while (!lines_.empty() && lines_.back() == std::string(kHtmlPrefix)) lines_.pop_back();
+    return std::move(lines_);
+  }
+
+ private:
+  // Where, after the line's first character, a blank is followed by a command that
+  // begins a paragraph.
+  static std::size_t ParagraphCommandAt(std::string_view line) {
+    for (std::size_t at = 1; at + 1 < line.size(); ++at) {
+      if ((line[at] != '@' && line[at] != '\\') || !IsBlank(line[at - 1])) continue;
+      const auto name = CommandOf(line.substr(at)).name;
+      if (Find(kTableCommands, name) || Find(kLabelCommands, name) || name == "code" || name == "li")
+        return at;
+    }
+    return std::string_view::npos;
+  }
+
+  void OneLine(std::string_view line) {
     if (inCode_) return CodeLine(line);
     const auto text = Trimmed(line);
     const auto command = CommandOf(text);
@@ -191,13 +253,6 @@ class TCommentWriter {
     }
   }
 
-  std::vector<std::string> Finish() {
-    Close();
-    while (!lines_.empty() && lines_.back() == std::string(kHtmlPrefix)) lines_.pop_back();
-    return std::move(lines_);
-  }
-
- private:
   enum class Open { None, Label, Table, List };
   struct TOpen {
     Open what = Open::None;

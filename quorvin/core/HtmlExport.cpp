@@ -408,7 +408,6 @@ class TExportRun {
     if (!d.PlaceInLibrary.empty())
       Write(ClassPage, d.PlaceInLibraryName, ": ", Prepared(d.PlaceInLibrary), "<P>");
     Write(ClassPage, "<H2>", d.ClassName, ": ", Prepared(d.Class), "</H2><HR>");
-    if (rules_.Summary) WriteClassPlace();
   }
 
   // The classes it derives from and those of the folder that derive from it.
@@ -439,6 +438,7 @@ class TExportRun {
       Line += "<HR>";
       WriteText(ClassPage, Line.Text());
     }
+    if (rules_.Summary) WriteClassPlace();
     Write(ClassPage, "<P>");
     WriteText(ClassPage, document_.Introduce, std::nullopt);
     if (rules_.Summary)

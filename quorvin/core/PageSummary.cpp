@@ -54,7 +54,9 @@ std::vector<TItemGroup> ItemGroups(const TItemList& items, bool byName) {
 TItemSummary SummaryOf(const TItemList& items, int index) {
   TItemSummary summary;
   const auto& name = items.Names[static_cast<std::size_t>(index)];
-  const auto shortName = ShortName(name);
+  auto shortName = ShortName(name);
+  // A template's constructor is declared by its bare name: "map", not "map<K, T>".
+  if (!shortName.starts_with("operator")) shortName = shortName.substr(0, shortName.find('<'));
   for (const auto& line : items.ItemText(index)) {
     if (!IsCodeLine(line) || !IsDeclarationLine(line, shortName)) continue;
     if (summary.declarations++ == 0) summary.declaration = line;
@@ -83,10 +85,13 @@ std::vector<std::string> EnumLines(const std::vector<TClassEnum>& enums) {
     if (!e.brief.empty()) head += " \xE2\x80\x94 " + e.brief;  // an em dash
     lines.push_back(head + "</P>");
     if (e.values.empty()) continue;
-    lines.emplace_back("<TABLE class=\"grid enum\"><TR><TH>Constant</TH><TH>Value</TH><TH>Description</TH></TR>");
+    // A column of descriptions only when a value has one.
+    const bool described = std::ranges::any_of(e.values, [](const TEnumValue& v) { return !v.brief.empty(); });
+    lines.push_back(std::string("<TABLE class=\"grid enum\"><TR><TH>Constant</TH><TH>Value</TH>") +
+                    (described ? "<TH>Description</TH>" : "") + "</TR>");
     for (const auto& value : e.values)
       lines.push_back("<TR><TD><CODE>" + HtmlEscaped(value.name, TApostrophe::Kept) + "</CODE></TD><TD><CODE>" +
-                      value.value + "</CODE></TD><TD>" + value.brief + "</TD></TR>");
+                      value.value + "</CODE></TD>" + (described ? "<TD>" + value.brief + "</TD>" : "") + "</TR>");
     lines.emplace_back("</TABLE>");
   }
   return lines;
