@@ -55,14 +55,36 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 std::string ShortName(const std::string& name) {
-  const auto open = name.find('(');
-  if (open == std::string::npos) return name;
-  std::string before(Trimmed(std::string_view(name).substr(0, open)));
-  // "bool operator==": the operator and its sign.
-  if (const auto op = before.rfind("operator"); op != std::string::npos) return before.substr(op);
+  // "bool operator==(const T&) const": the operator and its sign; "operator()" too.
+  if (const auto op = name.find("operator"); op != std::string::npos) {
+    const auto sign = name.compare(op + 8, 2, "()") == 0 ? op + 10 : name.find('(', op);
+    return std::string(Trimmed(std::string_view(name).substr(op, sign == std::string::npos ? sign : sign - op)));
+  }
+  // The part before the parameters, found outside any template's arguments.
+  std::size_t end = name.size();
+  for (std::size_t i = 0, depth = 0; i < name.size(); ++i) {
+    if (name[i] == '<') ++depth;
+    if (name[i] == '>' && depth > 0) --depth;
+    if (name[i] == '(' && depth == 0) {
+      end = i;
+      break;
+    }
+  }
+  std::string_view before = Trimmed(std::string_view(name).substr(0, end));
+  // A template's own arguments after its name: "map<K, T>".
+  if (before.ends_with('>')) {
+    int depth = 0;
+    for (std::size_t i = before.size(); i-- > 0;) {
+      depth += before[i] == '>' ? 1 : before[i] == '<' ? -1 : 0;
+      if (depth == 0) {
+        before = Trimmed(before.substr(0, i));
+        break;
+      }
+    }
+  }
   auto begin = before.size();
   while (begin > 0 && (IsNameCharacter(before[begin - 1]) || before[begin - 1] == '~')) --begin;
-  return begin == before.size() ? name : before.substr(begin);
+  return begin == before.size() ? name : std::string(before.substr(begin));
 }
 
 std::vector<std::string> NameAnchors(const TItemList& items) {

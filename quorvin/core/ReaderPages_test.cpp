@@ -5,6 +5,7 @@
 #include "ClassDocumentFile.h"
 #include "HtmlExport.h"
 #include "MessageTexts.h"
+#include "NameLinks.h"
 #include "Messages.h"
 #include "TempFolder.h"
 
@@ -230,6 +231,26 @@ TEST_F(ReaderPagesTest, TheClassPageShowsItsPlaceAndItsEnums) {
                     "<TABLE class=\"grid enum\"><TR><TH>Constant</TH><TH>Value</TH></TR>\n"
                     "<TR><TD><CODE>One</CODE></TD><TD><CODE>0</CODE></TD></TR>\n</TABLE>\n<P><BR>"))
       << page;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShortNameTest, TheNameALinkGivesForAnItem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Start", "Start"},
+      {"explicit TRingBuffer(size_t capacity)", "TRingBuffer"},
+      {"size_t Capacity", "Capacity"},
+      {"std::function<void(const T& rejected)> OnFull", "OnFull"},
+      {"~map<_Key, _Tp>", "~map"},
+      {"bool operator==(const T& other) const", "operator=="},
+      {"int operator()(int x)", "operator()"},
+      {"operator bool() const", "operator bool"},
+      {"a b (", "b"},
+      {"<weird>", "<weird>"},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(ShortName(name), expected) << name;
 }
 
 }  // namespace
