@@ -1,6 +1,7 @@
 // Where the import puts each function, and what it reads of a class besides its
 // members: bases and enums; on a small header and on Qt's and libstdc++'s own.
 
+#include "DocComment.h"
 #include "HeaderImport.h"
 
 #include <gtest/gtest.h>
@@ -100,8 +101,7 @@ TEST(ClassOutlineTest, TheCommentsOfASystemHeaderAreImportedInWords) {
   const auto map = Only(ImportHeader("/usr/include/c++/12/map", {}), "map");
   const auto* begin = Find(map.functions, "begin");
   ASSERT_NE(begin, nullptr);
-  EXPECT_NE(std::ranges::find(begin->text, "<HTML>Returns a read/write iterator that points to the first pair in the"),
-            begin->text.end());
+  EXPECT_EQ(FirstSentence(begin->text), "Returns a read/write iterator that points to the first pair in the map.");
   for (const auto& item : map.functions)
     for (const auto& line : item.text) {
       if (!line.starts_with("<HTML>")) continue;

@@ -208,7 +208,6 @@ class TCommentWriter {
 
   std::vector<std::string> Finish() {
     Close();
-    while (!lines_.empty() && lines_.back() == std::string(kHtmlPrefix)) lines_.pop_back();
     return std::move(lines_);
   }
 
@@ -230,9 +229,14 @@ class TCommentWriter {
     const auto text = Trimmed(line);
     const auto command = CommandOf(text);
     if (text.empty()) {
-      Close();
-      Add("");
-    } else if (std::ranges::find(kDroppedLines, command.name) != kDroppedLines.end()) {
+      // Ends what is open, but a table goes on past a blank line to its next row.
+      if (open_.what != Open::Table) Close();
+      tableInterrupted_ = open_.what == Open::Table;
+      return;
+    }
+    if (tableInterrupted_ && Find(kTableCommands, command.name) == nullptr) Close();
+    tableInterrupted_ = false;
+    if (std::ranges::find(kDroppedLines, command.name) != kDroppedLines.end()) {
       // a group's name or mark: nothing of it reaches the page
     } else if (command.name == "code" || command.name == "verbatim") {
       Close();
@@ -268,11 +272,7 @@ class TCommentWriter {
     return name.empty() || at == commands.end() ? nullptr : &*at;
   }
 
-  void Add(std::string html) {
-    // No empty lines at the start, nor two in a row.
-    if (html.empty() && (lines_.empty() || lines_.back() == std::string(kHtmlPrefix))) return;
-    lines_.push_back(std::string(kHtmlPrefix) + html);
-  }
+  void Add(const std::string& html) { lines_.push_back(std::string(kHtmlPrefix) + html); }
 
   void CodeLine(std::string_view line) {
     const auto command = CommandOf(Trimmed(line));
@@ -285,9 +285,10 @@ class TCommentWriter {
     lines_.emplace_back(line);
   }
 
+  // Lines of text make a paragraph, or go on with what is open.
   void Text(std::string_view text) {
-    if (open_.what != Open::None) return Continue(text);
-    if (!text.empty()) Add(Inline(text));
+    if (open_.what == Open::None) open_ = {Open::Label, nullptr, nullptr, {}, {}};
+    Continue(text);
   }
 
   void Continue(std::string_view text) {
@@ -342,6 +343,11 @@ class TCommentWriter {
   }
 
   void CloseLabel() {
+    if (!open_.label) {
+      if (const auto text = Trimmed(open_.text); !text.empty())
+        Add("<P class=\"prose\">" + std::string(text) + "</P>");
+      return;
+    }
     const TLabelCommand& label = *open_.label;
     std::string text = open_.text;
     if (label.label == std::string_view("See also")) text = SeeAlsoTargets(text);
@@ -369,6 +375,7 @@ class TCommentWriter {
   std::vector<std::string> lines_;
   TOpen open_;
   bool inCode_ = false;
+  bool tableInterrupted_ = false;  // a blank line stands after the table's last row
 };
 
 // Prose without its tags, links by name as their text, blanks as one space.

@@ -9,13 +9,14 @@
 
 // The lines of `comment` (/** */, /*! */, ///, //!, ///< and //!< comments, as written in
 // the header) without their comment marks: "<HTML>" lines of HTML-escaped text, with
-// the commands a reader meets as HTML. @param, @tparam, @retval and @throw become a
+// the commands a reader meets as HTML. The lines of a paragraph (up to a blank line
+// or a command) make one paragraph of prose. @param, @tparam, @retval and @throw become a
 // table; @return, @pre, @post, @since and @see a labelled paragraph; @note, @warning,
 // @attention and @deprecated a note; @li and "- " a list; @a, @p, @c, @b and %word mark
 // or unmark one word; @code ... @endcode stays code, as code lines. @brief, @{, @},
 // and @name, @ingroup, @headerfile lines are dropped. A command not known here stays
 // as it was written, as text. A @see target is "[[?name]]" until SeeAlsoLinked.
-// Empty lines at either end are left out; none for an empty comment.
+// None for an empty comment.
 std::vector<std::string> DocCommentLines(std::string_view comment);
 
 // Each "[[?name]]" of `lines` as a link by name, "[[name]]", when `names` holds the

@@ -6,6 +6,9 @@ namespace {
 
 using TLinesOut = std::vector<std::string>;
 
+// A paragraph of prose.
+std::string P(const std::string& text) { return "<HTML><P class=\"prose\">" + text + "</P>"; }
+
 const char* const kParamTable = "<HTML><TABLE class=\"grid\"><TR><TH>Parameter</TH><TH>Description</TH></TR>";
 
 TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
@@ -15,22 +18,26 @@ TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
     TLinesOut lines;
   };
   const TCase cases[] = {
-      {"javadoc block", "/** Starts it. */", {"<HTML>Starts it."}},
-      {"qt block", "/*! Starts it. */", {"<HTML>Starts it."}},
-      {"triple slash", "/// Starts it.\n/// Twice.", {"<HTML>Starts it.", "<HTML>Twice."}},
-      {"slash bang", "//! Starts it.", {"<HTML>Starts it."}},
-      {"after the member", "///< Starts it.", {"<HTML>Starts it."}},
-      {"after, qt style", "//!< Starts it.", {"<HTML>Starts it."}},
+      {"javadoc block", "/** Starts it. */", {P("Starts it.")}},
+      {"qt block", "/*! Starts it. */", {P("Starts it.")}},
+      {"triple slash", "/// Starts it.\n/// Twice.", {P("Starts it. Twice.")}},
+      {"slash bang", "//! Starts it.", {P("Starts it.")}},
+      {"after the member", "///< Starts it.", {P("Starts it.")}},
+      {"after, qt style", "//!< Starts it.", {P("Starts it.")}},
       {"star column and blank ends",
        "/**\n * Starts it.\n *\n * Then stops.\n */",
-       {"<HTML>Starts it.", "<HTML>", "<HTML>Then stops."}},
+       {P("Starts it."), P("Then stops.")}},
       {"brief and short dropped", "/// @brief Starts it.\n/// \\short Stops.",
-       {"<HTML>Starts it.", "<HTML>Stops."}},
+       {P("Starts it."), P("Stops.")}},
       {"params as one table, a direction left out, a line that goes on",
        "/// @param msec how long\n/// \\param[in] repeat how often,\n///   at most ten",
        {kParamTable, "<HTML><TR><TD><CODE>msec</CODE></TD><TD>how long</TD></TR>",
         "<HTML><TR><TD><CODE>repeat</CODE></TD><TD>how often, at most ten</TD></TR>",
         "<HTML></TABLE>"}},
+      {"a blank line between two rows keeps one table",
+       "/// @param a one\n///\n/// @param b two\n///\n/// After.",
+       {kParamTable, "<HTML><TR><TD><CODE>a</CODE></TD><TD>one</TD></TR>",
+        "<HTML><TR><TD><CODE>b</CODE></TD><TD>two</TD></TR>", "<HTML></TABLE>", P("After.")}},
       {"tparam, retval, throw: a table each",
        "/// @tparam T the element\n/// @retval 0 none\n/// @throws std::bad_alloc out of memory\n"
        "/// @exception E other",
@@ -61,30 +68,30 @@ TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
         "<HTML><P class=\"prose\"><B>See also:</B> [[?QTimer]]</P>"}},
       {"a paragraph's command inside a line begins its own",
        "/** Starts it. @see stop @param x how */",
-       {"<HTML>Starts it.", "<HTML><P class=\"prose\"><B>See also:</B> [[?stop]]</P>", kParamTable,
+       {P("Starts it."), "<HTML><P class=\"prose\"><B>See also:</B> [[?stop]]</P>", kParamTable,
         "<HTML><TR><TD><CODE>x</CODE></TD><TD>how</TD></TR>", "<HTML></TABLE>"}},
       {"words marked and unmarked",
        "/// Give @a x, @p y and @c z. @b Never %map or @e this.",
-       {"<HTML>Give <I>x</I>, <CODE>y</CODE> and <CODE>z</CODE>. <B>Never</B> map or <I>this</I>."}},
+       {P("Give <I>x</I>, <CODE>y</CODE> and <CODE>z</CODE>. <B>Never</B> map or <I>this</I>.")}},
       {"code block kept as code lines with their indentation",
        "/**\n * Use:\n * @code\n * if (a < b)\n *     go();\n * @endcode\n * Done.\n */",
-       {"<HTML>Use:", "if (a < b)", "    go();", "<HTML>Done."}},
+       {P("Use:"), "if (a < b)", "    go();", P("Done.")}},
       {"lists by @li and by dashes",
        "/// Either:\n/// @li one\n/// @li two\n///\n/// - three\n///   and more",
-       {"<HTML>Either:", "<HTML><UL>", "<HTML><LI>one</LI>", "<HTML><LI>two</LI>", "<HTML></UL>",
-        "<HTML>", "<HTML><UL>", "<HTML><LI>three and more</LI>", "<HTML></UL>"}},
+       {P("Either:"), "<HTML><UL>", "<HTML><LI>one</LI>", "<HTML><LI>two</LI>", "<HTML></UL>",
+        "<HTML><UL>", "<HTML><LI>three and more</LI>", "<HTML></UL>"}},
       {"groups and their names dropped",
        "/**\n *  @{\n *  @name Lookup\n *  @ingroup maps\n *  @headerfile map\n *  Finds it. @{\n *  @}\n */",
-       {"<HTML>Finds it. "}},
-      {"a word's closing parenthesis stays with it", "/// Is @a l.size().", {"<HTML>Is <I>l.size()</I>."}},
+       {P("Finds it.")}},
+      {"a word's closing parenthesis stays with it", "/// Is @a l.size().", {P("Is <I>l.size()</I>.")}},
       {"links and marks of HTML dropped, their text kept, other tags escaped",
        "/// A <a href=\"t.html#65\">container</a>, <em>fast</em> <table>",
-       {"<HTML>A container, fast &lt;table&gt;"}},
-      {"unknown command kept as text", "/// @todo later", {"<HTML>@todo later"}},
+       {P("A container, fast &lt;table&gt;")}},
+      {"unknown command kept as text", "/// @todo later", {P("@todo later")}},
       {"html escaped, a double bracket not a link",
        "/// a < b && c > \"d\" [[nodiscard]] <bx>",
-       {"<HTML>a &lt; b &amp;&amp; c &gt; &quot;d&quot; &#91;[nodiscard]] &lt;bx&gt;"}},
-      {"a mail address is no command", "/// Ask me@example.org.", {"<HTML>Ask me@example.org."}},
+       {P("a &lt; b &amp;&amp; c &gt; &quot;d&quot; &#91;[nodiscard]] &lt;bx&gt;")}},
+      {"a mail address is no command", "/// Ask me@example.org.", {P("Ask me@example.org.")}},
       {"empty comment", "", {}},
       {"only marks", "/** */", {}},
   };

@@ -76,6 +76,12 @@ std::string ClassLinks(const std::vector<std::string>& names, const std::vector<
   return links;
 }
 
+// "Name = value" as code; the name alone when it has no value.
+std::string ValueCode(const TEnumValue& value) {
+  const auto name = HtmlEscaped(value.name, TApostrophe::Kept);
+  return "<CODE>" + (value.value.empty() ? name : name + " = " + value.value) + "</CODE>";
+}
+
 std::vector<std::string> EnumLines(const std::vector<TClassEnum>& enums) {
   std::vector<std::string> lines;
   if (enums.empty()) return lines;
@@ -85,13 +91,18 @@ std::vector<std::string> EnumLines(const std::vector<TClassEnum>& enums) {
     if (!e.brief.empty()) head += " \xE2\x80\x94 " + e.brief;  // an em dash
     lines.push_back(head + "</P>");
     if (e.values.empty()) continue;
-    // A column of descriptions only when a value has one.
     const bool described = std::ranges::any_of(e.values, [](const TEnumValue& v) { return !v.brief.empty(); });
-    lines.push_back(std::string("<TABLE class=\"grid enum\"><TR><TH>Constant</TH><TH>Value</TH>") +
-                    (described ? "<TH>Description</TH>" : "") + "</TR>");
+    if (!described) {
+      // Values without descriptions take a line of the page, not a table.
+      std::string values = "<P class=\"values\">";
+      for (std::size_t i = 0; i < e.values.size(); ++i)
+        values += (i > 0 ? ", " : "") + ValueCode(e.values[i]);
+      lines.push_back(values + "</P>");
+      continue;
+    }
+    lines.emplace_back("<TABLE class=\"grid enum\"><TR><TH>Constant</TH><TH>Description</TH></TR>");
     for (const auto& value : e.values)
-      lines.push_back("<TR><TD><CODE>" + HtmlEscaped(value.name, TApostrophe::Kept) + "</CODE></TD><TD><CODE>" +
-                      value.value + "</CODE></TD>" + (described ? "<TD>" + value.brief + "</TD>" : "") + "</TR>");
+      lines.push_back("<TR><TD>" + ValueCode(value) + "</TD><TD>" + value.brief + "</TD></TR>");
     lines.emplace_back("</TABLE>");
   }
   return lines;

@@ -205,7 +205,7 @@ TEST_F(ReaderPagesTest, TheContentsSummarizeEachItemInItsSection) {
 TEST_F(ReaderPagesTest, TheClassPageShowsItsPlaceAndItsEnums) {
   document.Bases = {"TClock", "TMissing"};
   document.Enums = {{"TMode", "How it counts.", {{"Fast", "1", "Quickly."}, {"Slow", "Fast &lt;&lt; 1", ""}}},
-                    {"TBare", "", {{"One", "0", ""}}}};
+                    {"TBare", "", {{"One", "0", ""}, {"Two", "", ""}}}};
   TClassDocument lap;
   lap.Class = "TLapwatch";
   lap.Bases = {"TStopwatch"};
@@ -224,12 +224,11 @@ TEST_F(ReaderPagesTest, TheClassPageShowsItsPlaceAndItsEnums) {
   EXPECT_TRUE(Holds(page,
                     "<H3 class=\"enums\">Enums</H3>\n"
                     "<P class=\"enum\"><CODE>enum TMode</CODE> \xE2\x80\x94 How it counts.</P>\n"
-                    "<TABLE class=\"grid enum\"><TR><TH>Constant</TH><TH>Value</TH><TH>Description</TH></TR>\n"
-                    "<TR><TD><CODE>Fast</CODE></TD><TD><CODE>1</CODE></TD><TD>Quickly.</TD></TR>\n"
-                    "<TR><TD><CODE>Slow</CODE></TD><TD><CODE>Fast &lt;&lt; 1</CODE></TD><TD></TD></TR>\n"
+                    "<TABLE class=\"grid enum\"><TR><TH>Constant</TH><TH>Description</TH></TR>\n"
+                    "<TR><TD><CODE>Fast = 1</CODE></TD><TD>Quickly.</TD></TR>\n"
+                    "<TR><TD><CODE>Slow = Fast &lt;&lt; 1</CODE></TD><TD></TD></TR>\n"
                     "</TABLE>\n<P class=\"enum\"><CODE>enum TBare</CODE></P>\n"
-                    "<TABLE class=\"grid enum\"><TR><TH>Constant</TH><TH>Value</TH></TR>\n"
-                    "<TR><TD><CODE>One</CODE></TD><TD><CODE>0</CODE></TD></TR>\n</TABLE>\n<P><BR>"))
+                    "<P class=\"values\"><CODE>One = 0</CODE>, <CODE>Two</CODE></P>\n<P><BR>"))
       << page;
 }
 
