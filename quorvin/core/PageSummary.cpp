@@ -51,17 +51,27 @@ std::vector<TItemGroup> ItemGroups(const TItemList& items, bool byName) {
   return groups;
 }
 
+// A declaration of `name` as the import writes it: a code line ending in ";" where
+// the name is not called on an object ("t.start(5);" is an example).
+bool DeclaresName(const std::string& line, const std::string& name) {
+  if (!IsCodeLine(line) || !line.ends_with(';') || !IsDeclarationLine(line, name)) return false;
+  const auto at = line.find(name);
+  return at == 0 || (line[at - 1] != '.' && !(line[at - 1] == '>' && at > 1 && line[at - 2] == '-'));
+}
+
 TItemSummary SummaryOf(const TItemList& items, int index) {
   TItemSummary summary;
   const auto& name = items.Names[static_cast<std::size_t>(index)];
   auto shortName = ShortName(name);
+  summary.brief = FirstSentence(items.ItemText(index));
+  // A name written as a declaration ("bool Push(const T& value)") is the declaration.
+  if (shortName != name && name.find('<') == std::string::npos) return summary;
   // A template's constructor is declared by its bare name: "map", not "map<K, T>".
   if (!shortName.starts_with("operator")) shortName = shortName.substr(0, shortName.find('<'));
   for (const auto& line : items.ItemText(index)) {
-    if (!IsCodeLine(line) || !IsDeclarationLine(line, shortName)) continue;
+    if (!DeclaresName(line, shortName)) continue;
     if (summary.declarations++ == 0) summary.declaration = line;
   }
-  summary.brief = FirstSentence(items.ItemText(index));
   return summary;
 }
 

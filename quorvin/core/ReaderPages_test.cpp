@@ -157,8 +157,9 @@ TEST_F(ReaderPagesTest, TheContentsSummarizeEachItemInItsSection) {
     const char* section;
     std::vector<std::string> text;
   } items[] = {
-      {"start", "Slots", {"void start();", "<HTML>Starts it. Then more.", "void start(int msec);"}},
-      {"Other", "", {"<HTML>Written by hand."}},
+      {"start", "Slots",
+       {"void start();", "<HTML>Starts it. Then more.", "void start(int msec);", "t.start(5);", "p->start();"}},
+      {"bool Other(int x)", "", {"<HTML>Written by hand.", "if (t.Other(1))", "x = Other(2);"}},
       {"create", "Static functions", {"static T* create();"}},
       {"alpha", "Public functions", {"int alpha() const;", "<HTML>The <B>alpha</B> value."}},
       {"Zeta", "Public functions", {"int Zeta();"}},
@@ -172,7 +173,7 @@ TEST_F(ReaderPagesTest, TheContentsSummarizeEachItemInItsSection) {
   ASSERT_TRUE(Export("contents=summary\n").Ok());
   const auto page = Functions();
   const char* const inOrder[] = {
-      "<TABLE class=\"summary\">\n<TR><TD><A href=\"#1\">Other</A></TD><TD><DIV class=\"brief\">Written by hand.</DIV></TD></TR>",
+      "<TABLE class=\"summary\">\n<TR><TD><A href=\"#1\">bool Other(<B>int</B> x)</A></TD><TD><DIV class=\"brief\">Written by hand.</DIV></TD></TR>",
       "<H4 class=\"group\">Public functions</H4>",
       "<TR><TD><A href=\"#3\">alpha</A></TD><TD><CODE><B>int</B> alpha() const;</CODE><DIV class=\"brief\">The alpha value.</DIV></TD></TR>",
       "<A href=\"#4\">Zeta</A>",
