@@ -294,7 +294,7 @@ class TCommentWriter {
   void Continue(std::string_view text) {
     std::string& into = open_.what == Open::Label ? open_.text : open_.rows.back().second;
     if (!into.empty() && !text.empty()) into += ' ';
-    into += Inline(text);
+    into += text;
   }
 
   void Row(const TTableCommand& table, std::string_view rest) {
@@ -308,7 +308,7 @@ class TCommentWriter {
     }
     std::size_t end = 0;
     while (end < rest.size() && !IsBlank(rest[end])) ++end;
-    open_.rows.push_back({Escaped(rest.substr(0, end)), Inline(Trimmed(rest.substr(end)))});
+    open_.rows.push_back({Escaped(rest.substr(0, end)), std::string(Trimmed(rest.substr(end)))});
   }
 
   void ListItem(std::string_view text) {
@@ -316,7 +316,7 @@ class TCommentWriter {
       Close();
       open_ = {Open::List, nullptr, nullptr, {}, {}};
     }
-    open_.rows.push_back({{}, Inline(text)});
+    open_.rows.push_back({{}, std::string(text)});
   }
 
   void Close() {
@@ -330,12 +330,12 @@ class TCommentWriter {
         Add(std::string("<TABLE class=\"grid\"><TR><TH>") + open_.table->header +
             "</TH><TH>Description</TH></TR>");
         for (const auto& [name, text] : open_.rows)
-          Add("<TR><TD><CODE>" + name + "</CODE></TD><TD>" + text + "</TD></TR>");
+          Add("<TR><TD><CODE>" + name + "</CODE></TD><TD>" + Inline(text) + "</TD></TR>");
         Add("</TABLE>");
         break;
       case Open::List:
         Add("<UL>");
-        for (const auto& row : open_.rows) Add("<LI>" + row.second + "</LI>");
+        for (const auto& row : open_.rows) Add("<LI>" + Inline(row.second) + "</LI>");
         Add("</UL>");
         break;
     }
@@ -344,13 +344,14 @@ class TCommentWriter {
 
   void CloseLabel() {
     if (!open_.label) {
-      if (const auto text = Trimmed(open_.text); !text.empty())
-        Add("<P class=\"prose\">" + std::string(text) + "</P>");
+      // A dropped "@}" leaves no blank behind.
+      if (const auto html = Inline(Trimmed(open_.text)); !Trimmed(html).empty())
+        Add("<P class=\"prose\">" + std::string(Trimmed(html)) + "</P>");
       return;
     }
     const TLabelCommand& label = *open_.label;
-    std::string text = open_.text;
-    if (label.label == std::string_view("See also")) text = SeeAlsoTargets(text);
+    const std::string text =
+        label.label == std::string_view("See also") ? SeeAlsoTargets(open_.text) : Inline(open_.text);
     const std::string head = std::string("<B>") + label.label + ":</B> " + text;
     Add(label.note ? "<DIV class=\"note\">" + head + "</DIV>" : "<P class=\"prose\">" + head + "</P>");
   }
@@ -365,7 +366,7 @@ class TCommentWriter {
       if (end == std::string::npos) end = text.size();
       if (end > from) {
         if (!targets.empty()) targets += ", ";
-        targets += "[[?" + text.substr(from, end - from) + "]]";
+        targets += "[[?" + Escaped(text.substr(from, end - from)) + "]]";
       }
       from = end + 1;
     }

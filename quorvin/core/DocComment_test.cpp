@@ -70,6 +70,8 @@ TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
        "/** Starts it. @see stop @param x how */",
        {P("Starts it."), "<HTML><P class=\"prose\"><B>See also:</B> [[?stop]]</P>", kParamTable,
         "<HTML><TR><TD><CODE>x</CODE></TD><TD>how</TD></TR>", "<HTML></TABLE>"}},
+      {"a word's command at the end of a line marks the next line's first word",
+       "/// If \\c\n/// false is returned.", {P("If <CODE>false</CODE> is returned.")}},
       {"words marked and unmarked",
        "/// Give @a x, @p y and @c z. @b Never %map or @e this.",
        {P("Give <I>x</I>, <CODE>y</CODE> and <CODE>z</CODE>. <B>Never</B> map or <I>this</I>.")}},
