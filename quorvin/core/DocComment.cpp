@@ -153,9 +153,12 @@ std::string Inline(std::string_view text) {
   return html;
 }
 
-// Commands whose lines say nothing a reader of the page needs.
-constexpr std::array<std::string_view, 10> kDroppedLines = {
-    "name", "ingroup", "headerfile", "file", "defgroup", "addtogroup", "weakgroup", "{", "}", "internal"};
+// Commands whose lines say nothing a reader of the page needs: groups, what the
+// comment is about (the page says it), and Qt's snippets of files the page lacks.
+constexpr std::array<std::string_view, 21> kDroppedLines = {
+    "name",   "ingroup", "headerfile", "file",      "defgroup", "addtogroup", "weakgroup",
+    "{",      "}",       "internal",   "class",     "struct",   "union",      "fn",
+    "var",    "typedef", "namespace",  "inmodule",  "snippet",  "relates",    "module"};
 
 // Commands that give a row of a table: the command, its header, and whether a
 // direction ("[in]") may follow it.
