@@ -211,9 +211,9 @@ class TExportRun {
   }
 
  private:
+  // Where the documents of the other classes lie; none for a document never saved.
   static std::string DocumentFolder(const TClassDocument& document) {
-    const auto folder = FolderOf(document.FileName);
-    return folder.empty() ? std::string(".") : std::string(folder);
+    return std::string(FolderOf(document.FileName));
   }
   TPage& ItemPage(TItemKind kind) { return itemPages_[static_cast<int>(kind)]; }
 

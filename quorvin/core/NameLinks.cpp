@@ -114,6 +114,7 @@ TClassSketch SketchOf(const TClassDocument& document) {
 const std::vector<TClassSketch>& TFolderClasses::All() {
   if (classes_) return *classes_;
   classes_.emplace();
+  if (folder_.empty()) return *classes_;
   const auto files = ListFiles(folder_, {"*.ini"});
   if (!files) return *classes_;
   std::error_code ignored;

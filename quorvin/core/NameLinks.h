@@ -37,7 +37,8 @@ struct TClassSketch {
 
 TClassSketch SketchOf(const TClassDocument& document);
 
-// The class documents in a folder, read once, when first asked for.
+// The class documents in a folder, read once, when first asked for; none for an
+// empty folder name.
 class TFolderClasses {
  public:
   TFolderClasses(std::string folder, std::string ownFile)
