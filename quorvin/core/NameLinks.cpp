@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <set>
+#include <map>
 
 #include "ClassDocumentFile.h"
 #include "FolderListing.h"

@@ -6,8 +6,6 @@
 // link to the item's name anchor, which stays right when items are reordered.
 
 #include <array>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +19,10 @@
 // name gets "-2", the third "-3".
 std::vector<std::string> NameAnchors(const TItemList& items);
 
-// The name a link may give for an item: the whole name, or of a declaration the
-// function's name before its "(".
+// The name a link may give for an item besides its whole name: of a declaration
+// ("explicit TRingBuffer(size_t capacity)", "size_t Capacity") the member's own name,
+// of an operator the operator and its sign, of a template the name without its
+// arguments ("~map<K, T>" is "~map").
 std::string ShortName(const std::string& name);
 
 // What the export needs of a class document of the folder: its pages, its items'
