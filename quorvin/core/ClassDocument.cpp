@@ -18,7 +18,7 @@ int TItemList::AddItem(const std::string& name) {
   if (Count() >= kMaxItems) return -1;
   Names.push_back(name);
   Texts.emplace_back();
-  Sections.emplace_back();
+  Sections.resize(Names.size());
   return Count() - 1;
 }
 
@@ -29,6 +29,7 @@ void TItemList::RenameItem(int index, const std::string& name) {
 void TItemList::DeleteItem(int index) {
   const auto at = static_cast<std::size_t>(index);
   if (at >= Names.size()) return;
+  Sections.resize(Names.size());
   Names.erase(Names.begin() + index);
   Texts.erase(Texts.begin() + index);
   Sections.erase(Sections.begin() + index);
@@ -38,6 +39,7 @@ bool TItemList::ExchangeItems(int i, int j) {
   if (i < 0 || j < 0 || i >= Count() || j >= Count()) return false;
   std::swap(Names[static_cast<std::size_t>(i)], Names[static_cast<std::size_t>(j)]);
   std::swap(Texts[static_cast<std::size_t>(i)], Texts[static_cast<std::size_t>(j)]);
+  Sections.resize(Names.size());
   std::swap(Sections[static_cast<std::size_t>(i)], Sections[static_cast<std::size_t>(j)]);
   return true;
 }
@@ -46,8 +48,17 @@ void TItemList::SetItemText(int index, TLines lines) {
   Texts.at(static_cast<std::size_t>(index)) = std::move(lines);
 }
 
+const std::string& TItemList::Section(int index) const {
+  static const std::string kNone;
+  const auto at = static_cast<std::size_t>(index);
+  return at < Sections.size() ? Sections[at] : kNone;
+}
+
 void TItemList::SetSection(int index, std::string section) {
-  Sections.at(static_cast<std::size_t>(index)) = std::move(section);
+  const auto at = static_cast<std::size_t>(index);
+  if (at >= Names.size()) return;
+  Sections.resize(Names.size());
+  Sections[at] = std::move(section);
 }
 
 void TItemList::Clear() {

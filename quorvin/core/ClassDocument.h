@@ -35,8 +35,9 @@ class TItemList {
   bool ExchangeItems(int i, int j);
   const TLines& ItemText(int index) const { return Texts.at(static_cast<std::size_t>(index)); }
   void SetItemText(int index, TLines lines);
-  // The part of the class the import found the item in ("Slots"); empty when none.
-  const std::string& Section(int index) const { return Sections.at(static_cast<std::size_t>(index)); }
+  // The part of the class the import found the item in ("Slots"); empty when none,
+  // also for an item that code filling Names and Texts by hand gave no section.
+  const std::string& Section(int index) const;
   void SetSection(int index, std::string section);
   void Clear();
 
