@@ -98,6 +98,15 @@ std::vector<std::string> NameAnchors(const TItemList& items) {
   return anchors;
 }
 
+std::vector<std::string> LinkNames(const TClassDocument& document) {
+  std::vector<std::string> names;
+  for (const auto kind : AllItemKinds)
+    for (const auto& name : document.Items(kind).Names)
+      if (auto link = ShortName(name); std::ranges::find(names, link) == names.end())
+        names.push_back(std::move(link));
+  return names;
+}
+
 TClassSketch SketchOf(const TClassDocument& document) {
   TClassSketch sketch;
   sketch.className = document.Class;

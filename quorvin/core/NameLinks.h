@@ -25,6 +25,9 @@ std::vector<std::string> NameAnchors(const TItemList& items);
 // arguments ("~map<K, T>" is "~map").
 std::string ShortName(const std::string& name);
 
+// The names the document's items are linked by, in the order of the lists, each once.
+std::vector<std::string> LinkNames(const TClassDocument& document);
+
 // What the export needs of a class document of the folder: its pages, its items'
 // names and anchors, its bases.
 struct TClassSketch {

@@ -36,11 +36,7 @@ void TMacroPopup::SetEntries(const TMacroMenu& menu) {
 void TMacroPopup::Fill(QMenu& menu, int first, int last) {
   const int count = last - first;
   if (count <= kMenuEntries) {
-    for (int index = first; index < last; ++index)
-      menu.addAction(MenuLabel(codec_.Decode(entries_[static_cast<std::size_t>(index)])), this,
-                     [this, index] {
-                       if (target_) InsertEntry(*target_, index);
-                     });
+    for (int index = first; index < last; ++index) AddEntry(menu, index);
     return;
   }
   int span = kMenuEntries;
@@ -52,6 +48,30 @@ void TMacroPopup::Fill(QMenu& menu, int first, int last) {
       if (range->isEmpty()) Fill(*range, from, to);
     });
   }
+}
+
+// The entry's action; for an entry that takes an item's name, a submenu of the
+// entry as it is and of the document's items, filled as it opens.
+void TMacroPopup::AddEntry(QMenu& menu, int index) {
+  const auto& entry = entries_[static_cast<std::size_t>(index)];
+  const QString label = MenuLabel(codec_.Decode(entry));
+  const auto insert = [this, index](const std::string& text) {
+    if (target_) InsertText(*target_, index, text);
+  };
+  const std::string text(MacroText(entry));
+  if (!itemNames_ || text.find(kItemNameMark) == std::string::npos) {
+    menu.addAction(label, this, [insert, text] { insert(text); });
+    return;
+  }
+  QMenu* items = menu.addMenu(label);
+  connect(items, &QMenu::aboutToShow, this, [this, items, insert, text, label] {
+    items->clear();
+    items->addAction(label, this, [insert, text] { insert(text); });
+    items->addSeparator();
+    for (const auto& name : itemNames_())
+      items->addAction(MenuLabel(codec_.Decode(name)), this,
+                       [insert, named = WithItemName(text, name)] { insert(named); });
+  });
 }
 
 void TMacroPopup::PopupOver(QPlainTextEdit& memo, const QPoint& at) {
@@ -68,13 +88,17 @@ void TMacroPopup::OfferIn(QMenu& menu, QPlainTextEdit& memo) {
 }
 
 void TMacroPopup::InsertEntry(QPlainTextEdit& memo, int index) const {
+  InsertText(memo, index, std::string(MacroText(entries_.at(static_cast<std::size_t>(index)))));
+}
+
+void TMacroPopup::InsertText(QPlainTextEdit& memo, int index, const std::string& text) const {
   QTextCursor caret = memo.textCursor();
   caret.beginEditBlock();  // one step to undo
   if (index == 0) {
     caret.movePosition(QTextCursor::End);
     caret.insertText(QStringLiteral("\n"));
   }
-  caret.insertText(codec_.Decode(MacroText(entries_.at(static_cast<std::size_t>(index)))));
+  caret.insertText(codec_.Decode(text));
   caret.endEditBlock();
   memo.setTextCursor(caret);
 }

@@ -26,6 +26,7 @@
 #include "Messages.h"
 #include "MacroPopup.h"
 #include "Memo.h"
+#include "NameLinks.h"
 #include "NamedWidget.h"
 #include "RememberedSettings.h"
 #include "Unit2.h"
@@ -124,6 +125,7 @@ TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent, TUrlOpen
 
   CreateMenus();
   PopupT = new TMacroPopup(this);
+  PopupT->SetItemNames([this] { return LinkNames(document_); });
   Form2 = new TForm2(prompter_, this);
   Form3 = new TForm3(this);
   AboutBox = new TAboutBox(this, opener_);
