@@ -33,3 +33,15 @@ inline constexpr std::string_view kItemNameMark = "[[Name]]";
 
 // `text` with its first kItemNameMark linking to `name`.
 std::string WithItemName(std::string_view text, const std::string& name);
+
+// A macro text may hold this marker where the caret goes after inserting.
+inline constexpr std::string_view kCaretMarker = "{{..CARET..}}";
+
+// The MacroText of an entry as it goes into a memo: the part before the caret and
+// the part after it. Every marker is left out; the caret goes where the first one
+// stood, or after the whole text when there is none.
+struct TMacroInsertion {
+  std::string beforeCaret;
+  std::string afterCaret;
+};
+TMacroInsertion MacroInsertion(std::string_view entry);
