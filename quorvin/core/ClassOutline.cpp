@@ -129,12 +129,17 @@ std::string BaseName(CXCursor base) {
   return name;
 }
 
+// An initializer longer than this is cut: the document keeps it on one of its lines.
+constexpr std::size_t kMaxValue = 200;
+
 // The value of a constant: its initializer as written, or the number it stands for.
 std::string ValueOf(CXTranslationUnit unit, CXCursor constant) {
   const auto written = SourceOf(unit, clang_getCursorExtent(constant));
   const auto equals = written.find('=');
-  if (equals != std::string_view::npos) return OneLine(written.substr(equals + 1));
-  return std::to_string(clang_getEnumConstantDeclValue(constant));
+  if (equals == std::string_view::npos) return std::to_string(clang_getEnumConstantDeclValue(constant));
+  auto value = OneLine(written.substr(equals + 1));
+  if (value.size() > kMaxValue) value = value.substr(0, kMaxValue) + " \xE2\x80\xA6";  // an ellipsis
+  return value;
 }
 
 TClassEnum EnumOf(CXTranslationUnit unit, CXCursor cursor) {
