@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListView>
+#include <QTreeView>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -41,7 +41,7 @@ class TDocumentCommandsTest : public QObject {
     Child<QAction>(form, "Addall1")->trigger();
     auto* index = Child<QCheckBox>(form, "CheckBox1");
     auto* field = Child<QLineEdit>(form, "Edit2");
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     QTest::mouseClick(index, Qt::LeftButton);
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClicks(field, comment);
@@ -272,7 +272,7 @@ class TDocumentCommandsTest : public QObject {
   void savedIndexOpensAndSavesAgainTheSame() {
     TVestrelFixture fixture({"a.htm", "c.htm", "sub/b.htm"});
     auto& form = fixture.Start();
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     auto* index = Child<QCheckBox>(form, "CheckBox1");
     auto* field = Child<QLineEdit>(form, "Edit2");
     Child<QAction>(form, "Addall1")->trigger();  // a.htm, c.htm
@@ -337,7 +337,7 @@ class TDocumentCommandsTest : public QObject {
 
     fixture.prompter.files = {output};
     Click(form, "Button6");
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     ClickRow(list, 0);
     QCOMPARE(Child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("caf\u00e9"));
     Click(form, "Button5");  // takes the focus from the list: the comment is stored again
@@ -355,7 +355,7 @@ class TDocumentCommandsTest : public QObject {
     QCOMPARE(form.Document().Pages.Paths, before.Paths);
     QCOMPARE(form.Document().Pages.Comments, before.Comments);
     QCOMPARE(form.Document().Pages.Selected, 1);
-    QCOMPARE(Child<QListView>(form, "ListBox1")->currentIndex().row(), 1);
+    QCOMPARE(Child<QTreeView>(form, "ListBox1")->currentIndex().row(), 1);
     QVERIFY(Child<QCheckBox>(form, "CheckBox1")->isChecked());
     QVERIFY(Child<QLineEdit>(form, "Edit2")->isVisible());
   }
@@ -368,7 +368,7 @@ class TDocumentCommandsTest : public QObject {
     fixture.prompter.files = {fixture.pages.File("missing.html")};
     Click(form, "Button6");
     QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Canot open !!!"});
-    QCOMPARE(Child<QListView>(form, "ListBox1")->model()->rowCount(), 0);
+    QCOMPARE(Child<QTreeView>(form, "ListBox1")->model()->rowCount(), 0);
     QVERIFY(!Child<QCheckBox>(form, "CheckBox1")->isChecked());
     QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
   }
@@ -455,7 +455,7 @@ class TDocumentCommandsTest : public QObject {
     QFETCH(QString, change);
     TVestrelFixture fixture({"a.htm", "b.htm"});
     auto& form = fixture.Start();
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     Child<QAction>(form, "Addall1")->trigger();
     fixture.prompter.files = {fixture.pages.File("index.html")};
     Click(form, "Button5");
@@ -512,7 +512,7 @@ class TDocumentCommandsTest : public QObject {
              exists ? std::vector<std::string>{} : std::vector<std::string>{"Canot open !!!"});
     QCOMPARE(second.Document().Pages.Count(), exists ? 2 : 0);
     QCOMPARE(second.Document().IndexFileName, exists ? output : std::string());
-    QCOMPARE(Child<QListView>(second, "ListBox1")->model()->rowCount(), exists ? 2 : 0);
+    QCOMPARE(Child<QTreeView>(second, "ListBox1")->model()->rowCount(), exists ? 2 : 0);
     QVERIFY(!second.IsModified());
   }
 

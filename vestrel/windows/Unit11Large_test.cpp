@@ -2,7 +2,7 @@
 // change in one signal, and none refills the whole list or signals per entry.
 
 #include <QAction>
-#include <QListView>
+#include <QTreeView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -60,7 +60,7 @@ class TLargePageListTest : public QObject {
   void tenThousandPagesChangeInOneSignalEach() {
     TVestrelFixture fixture(ManyPages(TPageList::kMaxFiles));
     auto& form = fixture.Start();
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     TModelSignals spy(list->model());
 
     // "inserted removed changed reset layout": one insertion, not one per file.
@@ -113,7 +113,7 @@ class TLargePageListTest : public QObject {
     QCOMPARE(files->currentRow(), 2);
 
     ClickRow(files, 0);
-    ClickRow(Child<QListView>(form, "ListBox1"), 3);
+    ClickRow(Child<QTreeView>(form, "ListBox1"), 3);
     QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
     QCOMPARE(fixture.prompter.Messages(),
              (std::vector<std::string>{"Maximum files", "Maximum files"}));

@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListView>
+#include <QTreeView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -114,7 +114,7 @@ class TMainWindowSafetyTest : public QObject {
     Click(form, "Button5");
     QVERIFY(!form.IsModified());
     // Showing another entry's comment is no change.
-    ClickRow(Child<QListView>(form, "ListBox1"), 0);
+    ClickRow(Child<QTreeView>(form, "ListBox1"), 0);
     QVERIFY(!form.IsModified());
 
     ChangeText(Child<QLineEdit>(form, "Edit2"), way);
@@ -196,7 +196,7 @@ class TMainWindowSafetyTest : public QObject {
         "//...end name files in index...//\n//...end here update...//\n</script>\n");
     auto& form = fixture.Start();
     QVERIFY(form.OpenFile(index));
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     QCOMPARE(list->model()->index(0, 0).data().toString(),
              QString::fromStdString(fixture.pages.File("help/intro.htm")));
     Child<QAction>(form, "Save1")->trigger();

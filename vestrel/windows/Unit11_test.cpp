@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QTreeView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,12 +43,12 @@ class TMainWindowTest : public QObject {
   // The window's controls, found by their names.
   struct TControls {
     explicit TControls(const TForm1& form)
-        : list(Child<QListView>(form, "ListBox1")),
+        : list(Child<QTreeView>(form, "ListBox1")),
           files(Child<QListWidget>(form, "FileListBox1")),
           folders(Child<QListWidget>(form, "DirectoryListBox1")),
           index(Child<QCheckBox>(form, "CheckBox1")),
           comment(Child<QLineEdit>(form, "Edit2")) {}
-    QListView* list;
+    QTreeView* list;
     QListWidget* files;
     QListWidget* folders;
     QCheckBox* index;
@@ -79,30 +79,56 @@ class TMainWindowTest : public QObject {
     TVestrelFixture fixture;
     auto& form = fixture.Start();
     QCOMPARE(form.windowTitle(), QStringLiteral("Vestrel"));
+    // Each caption with its mnemonic, none taken twice in the window.
     const std::pair<const char*, const char*> buttons[] = {
-        {"Button1", "Add"},    {"Button2", "Remove"}, {"Button9", "Reset to template"},
-        {"Button7", "New"},    {"Button6", "Open"},   {"Button5", "Save"},
-        {"Button12", "About"}, {"Button4", "Up"},     {"Button8", "Sort"},
-        {"Button3", "Down"}};
-    for (const auto& [name, caption] : buttons)
+        {"Button1", "&Add"},          {"Button2", "&Remove"},
+        {"Button9", "Reset to te&mplate"}, {"Button7", "&New"},
+        {"Button6", "&Open"},         {"Button5", "&Save"},
+        {"Button12", "About"},        {"Button4", "&Up"},
+        {"Button8", "Sor&t"},         {"Button3", "&Down"},
+        {"MoveToTop", "Move to to&p"}, {"MoveToBottom", "Mo&ve to bottom"}};
+    QStringList mnemonics{"F", "E", "B"};  // the menu bar's
+    for (const auto& [name, caption] : buttons) {
       QCOMPARE(Child<QPushButton>(form, name)->text(), QString::fromLatin1(caption));
-    QCOMPARE(Child<QCheckBox>(form, "CheckBox1")->text(), QStringLiteral("Index"));
-    QCOMPARE(Child<QLabel>(form, "Comment")->text(), QStringLiteral("Comment"));
+      mnemonics << QKeySequence::mnemonic(QString::fromLatin1(caption)).toString();
+    }
+    QCOMPARE(Child<QCheckBox>(form, "CheckBox1")->text(), QStringLiteral("&Index"));
+    QCOMPARE(Child<QLabel>(form, "Comment")->text(), QStringLiteral("&Comment"));
+    QCOMPARE(Child<QLabel>(form, "FilterLabel")->text(), QStringLiteral("Fi&lter"));
+    mnemonics << "Alt+I" << "Alt+C" << "Alt+L";
+    mnemonics.removeAll(QString());  // About: the menu bar's About has the key
+    QCOMPARE(mnemonics.removeDuplicates(), 0);
     QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
     Child<QComboBox>(form, "DriveComboBox1");
 
-    const std::pair<const char*, const char*> actions[] = {
-        {"New1", "&New"},       {"Open1", "&Open"},
-        {"Save1", "&Save"},     {"Resettotemplate1", "Reset to template"},
-        {"EXIT1", "EXIT"},      {"Add1", "&Add"},
-        {"Remove1", "&Remove"}, {"Up1", "&Up"},
-        {"Down1", "&Down"},     {"Sort1", "&Sort"},
-        {"About1", "About"},    {"Addall1", "Add all"}};
-    for (const auto& [name, caption] : actions)
-      QCOMPARE(Child<QAction>(form, name)->text(), QString::fromLatin1(caption));
+    const struct {
+      const char* name;
+      const char* caption;
+      QKeySequence keys;
+    } actions[] = {{"New1", "&New", QKeySequence::New},
+                   {"Open1", "&Open", QKeySequence::Open},
+                   {"Save1", "&Save", QKeySequence::Save},
+                   {"SaveAs1", "Save &As...", Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+                   {"Resettotemplate1", "Reset to &template", {}},
+                   {"EXIT1", "E&XIT", Qt::CTRL | Qt::Key_Q},
+                   {"Undo1", "U&ndo", QKeySequence::Undo},
+                   {"Add1", "&Add", {}},
+                   {"Addall1", "Add a&ll", Qt::CTRL | Qt::SHIFT | Qt::Key_A},
+                   {"Remove1", "&Remove", {}},
+                   {"Up1", "&Up", Qt::ALT | Qt::Key_Up},
+                   {"Down1", "&Down", Qt::ALT | Qt::Key_Down},
+                   {"MoveToTop1", "Move to &top", Qt::ALT | Qt::Key_Home},
+                   {"MoveToBottom1", "Move to &bottom", Qt::ALT | Qt::Key_End},
+                   {"Sort1", "&Sort", {}},
+                   {"SortKeepingMarks1", "Sort &keeping marks", {}},
+                   {"About1", "A&bout", {}}};
+    for (const auto& a : actions) {
+      QCOMPARE(Child<QAction>(form, a.name)->text(), QString::fromLatin1(a.caption));
+      QCOMPARE(Child<QAction>(form, a.name)->shortcut(), a.keys);
+    }
     QStringList topLevel;
     for (const auto* action : form.menuBar()->actions()) topLevel << action->text();
-    QCOMPARE(topLevel, (QStringList{"&File", "&Edit", "About"}));
+    QCOMPARE(topLevel, (QStringList{"&File", "&Edit", "A&bout"}));
   }
 
   void areasFollowTheWindowSize_data() {
@@ -123,14 +149,19 @@ class TMainWindowTest : public QObject {
     const QWidget* central = form.centralWidget();
     const auto* files = Child<QListWidget>(form, "FileListBox1");
     const auto* up = Child<QPushButton>(form, "Button4");
-    const auto* list = Child<QListView>(form, "ListBox1");
+    const auto* list = Child<QTreeView>(form, "ListBox1");
     QTRY_COMPARE(files->parentWidget()->geometry(),
                  QRect(0, central->height() - 193, central->width(), 193));
     QCOMPARE(files->width(), 193);
     QCOMPARE(Child<QListWidget>(form, "DirectoryListBox1")->width(), 201);
+    // The column at the right is as wide as its widest caption, and 54 at least.
+    const int column = up->parentWidget()->width();
+    QVERIFY(column >= 54);
+    for (const char* name : {"MoveToTop", "Button4", "Button8", "Button3", "MoveToBottom"})
+      QVERIFY2(Child<QPushButton>(form, name)->sizeHint().width() <= column, name);
     QCOMPARE(up->parentWidget()->geometry(),
-             QRect(central->width() - 54, 0, 54, std::max(0, central->height() - 193)));
-    QCOMPARE(list->parentWidget()->width(), std::max(0, central->width() - 54));
+             QRect(central->width() - column, 0, column, std::max(0, central->height() - 193)));
+    QCOMPARE(list->parentWidget()->width(), std::max(0, central->width() - column));
   }
 
   void fileListShowsTheHtmlPagesOfTheChosenFolder() {
@@ -258,24 +289,25 @@ class TMainWindowTest : public QObject {
     QCOMPARE(c.comment->text(), QStringLiteral("second page"));
   }
 
-  void menuCommandLosesTheTypedComment() {
+  // The comment is in the document as it is typed: a menu command, which leaves the
+  // focus in the field, carries it along.
+  void menuCommandKeepsTheTypedComment() {
     TVestrelFixture fixture({"a.htm", "b.htm"});
     auto& form = fixture.Start();
     const TControls c(form);
     AddAll(form);
     ClickRow(c.list, 0);
-    TypeComment(c, "stored");
-    ClickRow(c.list, 0);  // leaving the field stores it
     TypeComment(c, "typed");
     QVERIFY(c.comment->hasFocus());
+    QCOMPARE(form.Document().Pages.Comments.front(), std::string("typed"));
+    QVERIFY(form.IsModified());
     Trigger(form, "Down1");
     QCOMPARE(form.Document().Pages.Paths.back(), fixture.Page("a.htm"));
-    QCOMPARE(c.comment->text(), QStringLiteral("stored"));
-    ClickRow(c.list, 0);
-    QCOMPARE(form.Document().Pages.Comments.back(), std::string("stored"));
+    QCOMPARE(form.Document().Pages.Comments.back(), std::string("typed"));
+    QCOMPARE(c.comment->text(), QStringLiteral("typed"));
   }
 
-  void openingAMenuDoesNotStoreTheTypedComment() {
+  void openingAMenuLeavesTheFocusInTheField() {
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
     const TControls c(form);
@@ -290,7 +322,7 @@ class TMainWindowTest : public QObject {
     auto* up = Child<QAction>(form, "Up1");
     QTest::mouseClick(editMenu, Qt::LeftButton, {}, editMenu->actionGeometry(up).center());
     QTRY_VERIFY(!editMenu->isVisible());
-    QCOMPARE(form.Document().Pages.Comments[0], std::string());
+    QCOMPARE(form.Document().Pages.Comments[0], std::string("typed"));
     QVERIFY(c.comment->hasFocus());
   }
 
@@ -435,7 +467,7 @@ class TMainWindowTest : public QObject {
     QCOMPARE(templates->SelectedTemplatePath(), fixture.program.File("TemplateIndex/second.html"));
     const auto& document = form.Document();
     QCOMPARE(document.Pages.Count(), 0);
-    QCOMPARE(Rows(Child<QListView>(form, "ListBox1")), QStringList());
+    QCOMPARE(Rows(Child<QTreeView>(form, "ListBox1")), QStringList());
     QVERIFY(!document.Pages.IndexFlag(0));
     QVERIFY(!Child<QCheckBox>(form, "CheckBox1")->isChecked());
     QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
@@ -534,25 +566,41 @@ class TMainWindowTest : public QObject {
     QCOMPARE(offered, QList<QAction*>{addAll});
   }
 
-  // Tab goes through the areas as they are laid out: the page list and its comment,
-  // the column at the right, then the bottom strip left to right, top to bottom.
+  // Tab goes through the areas as they are laid out: the filter and the page list,
+  // the column at the right with the comment right after the "Index" box (and only
+  // while it shows), then the bottom strip left to right, top to bottom; Shift+Tab
+  // goes back the same way, and Tab leaves the comment field.
+  void tabOrderFollowsTheLayout_data() {
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("comment shown") << true;
+    QTest::newRow("comment hidden") << false;
+  }
   void tabOrderFollowsTheLayout() {
+    QFETCH(bool, marked);
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
     AddAll(form);
-    QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);  // the field shows
-    QStringList order;
-    QWidget* first = Child<QWidget>(form, "ListBox1");
-    QWidget* widget = first;
-    do {
-      if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
-        order << widget->objectName();
-      widget = widget->nextInFocusChain();
-    } while (widget != first);
-    QCOMPARE(order,
-             (QStringList{"ListBox1", "Edit2", "Button4", "Button8", "Button3", "CheckBox1",
-                          "DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Button1",
-                          "Button2", "Button9", "Button7", "Button6", "Button5", "Button12"}));
+    if (marked) QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);
+    QStringList expected{"Filter1",      "ListBox1",       "MoveToTop",         "Button4",
+                         "Button8",      "Button3",        "MoveToBottom",      "CheckBox1",
+                         "Edit2",        "DriveComboBox1", "DirectoryListBox1", "FileListBox1",
+                         "Button1",      "Button2",        "Button9",           "Button7",
+                         "Button6",      "Button5",        "Button12"};
+    if (!marked) expected.removeAll("Edit2");
+    auto* first = Child<QWidget>(form, "Filter1");
+    first->setFocus();
+    QStringList forward, back;
+    for (int i = 0; i < expected.size(); ++i) {
+      forward << QApplication::focusWidget()->objectName();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(forward, expected);
+    QCOMPARE(QApplication::focusWidget(), first);  // round again, no trap
+    for (int i = 0; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      back.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(back, expected);
   }
 };
 
