@@ -513,11 +513,12 @@ void TForm1::AddFiles(const std::vector<std::string>& paths, int before) {
   if (refused < static_cast<int>(paths.size())) {
     std::vector<int> added(static_cast<std::size_t>(document_.Pages.Count() - first));
     std::iota(added.begin(), added.end(), first);
-    if (before >= 0) added = pageModel_->MovePages(added, before);
-    if (added.empty()) added = {document_.Pages.Selected};
-    document_.Pages.Selected = added.back();
+    if (before >= 0) {
+      const auto moved = pageModel_->MovePages(added, before);
+      if (!moved.empty()) document_.Pages.Selected = moved.back();
+    }
     Changed();
-    SelectRows(added);
+    SelectRow(document_.Pages.Selected);  // the last one added, as one Add after another
     const QScopedValueRollback showing(showingEntry_, true);
     CheckBox1->setChecked(false);
     Edit2->clear();

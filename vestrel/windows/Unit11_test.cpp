@@ -9,8 +9,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include "Unit22.h"
 #include "Unit4.h"
@@ -27,6 +29,42 @@ QStringList Rows(const QAbstractItemView* view) {
   for (int i = 0; i < view->model()->rowCount(); ++i)
     rows << view->model()->index(i, 0).data().toString();
   return rows;
+}
+
+// The rows shown, by their file names.
+QStringList Names(const QAbstractItemView* view) {
+  QStringList names;
+  for (const auto& row : Rows(view)) names << row.section('/', -1);
+  return names;
+}
+
+QStringList Column(const QAbstractItemView* view, int column) {
+  QStringList texts;
+  for (int i = 0; i < view->model()->rowCount(); ++i)
+    texts << view->model()->index(i, column).data().toString();
+  return texts;
+}
+
+// Selects `rows` of the view with Ctrl+click, the first with a plain click.
+void ClickRows(QAbstractItemView* view, const std::vector<int>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto index = view->model()->index(rows[i], 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton,
+                      i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                      view->visualRect(index).center());
+  }
+}
+
+// Drops `data` on the view's row `row` (its upper half: before it), as a drag does.
+void DropOnRow(QAbstractItemView* view, int row, QMimeData* data, Qt::DropAction action) {
+  const auto rect = view->visualRect(view->model()->index(row, 0));
+  const QPoint at(rect.center().x(), rect.top() + 2);
+  QDragEnterEvent enter(at, action, data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &enter);
+  QDragMoveEvent move(at, action, data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &move);
+  QDropEvent drop(at, action, data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &drop);
 }
 
 QStringList Texts(const QListWidget* list) {
@@ -447,6 +485,184 @@ class TMainWindowTest : public QObject {
     QCOMPARE(c.comment->text(), QStringLiteral("typed"));  // Sort leaves the text
     QCOMPARE(Rows(c.list), (QStringList{QString::fromStdString(pages.Paths[0]),
                                         QString::fromStdString(pages.Paths[1])}));
+  }
+
+  // Each page shows its title, read from the page, and its mark; the filter narrows
+  // the list by path or title, and typing in the list goes to a page shown by its
+  // file name or title.
+  void listShowsTitlesAndMarksAndFiltersByPathOrTitle() {
+    TVestrelFixture fixture;
+    fixture.pages.Write("intro.htm", "<html><title>Getting started</title>\n<a href=\"x\">x</a>\n");
+    fixture.pages.Write("lists.htm", "<title>Lists &amp; sets</title>\n");
+    fixture.pages.Write("zeta.htm", "<p>no title</p>\n");
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    QCOMPARE(Column(c.list, 1), (QStringList{"Getting started", "Lists & sets", ""}));
+    ClickRow(c.list, 1);
+    TypeComment(c, "see also");
+    QCOMPARE(Column(c.list, 2), (QStringList{"", "Index: see also", ""}));
+
+    auto* filter = Child<QLineEdit>(form, "Filter1");
+    QTest::keyClicks(filter, "SET");  // the title of lists.htm
+    QCOMPARE(Names(c.list), QStringList{"lists.htm"});
+    filter->clear();
+    QTest::keyClicks(filter, "zeta");  // a path
+    QCOMPARE(Names(c.list), QStringList{"zeta.htm"});
+    filter->clear();
+    QCOMPARE(Names(c.list), (QStringList{"intro.htm", "lists.htm", "zeta.htm"}));
+    QCOMPARE(c.list->currentIndex().row(), 1);  // the selection came back
+
+    c.list->setFocus();
+    QTest::keyClicks(c.list, "get");  // a title
+    QCOMPARE(form.Document().Pages.Selected, 0);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(c.list, "z");  // a file name
+    QCOMPARE(form.Document().Pages.Selected, 2);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(filter, "t");  // type-ahead looks at the rows shown only
+    c.list->setFocus();
+    QTest::keyClicks(c.list, "l");
+    QCOMPARE(form.Document().Pages.Selected, 1);
+  }
+
+  // Enter and a double-click in the file list add every selected file; Remove takes
+  // every selected entry; Ctrl+Z and Edit > Undo bring them back with their marks,
+  // until another kind of change.
+  void severalPagesAreAddedRemovedAndBroughtBack() {
+    TVestrelFixture fixture({"a.htm", "b.htm", "c.htm", "d.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    ClickRow(c.files, 0);
+    QTest::mouseClick(c.files->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      c.files->visualItemRect(c.files->item(1)).center());
+    QTest::keyClick(c.files, Qt::Key_Return);
+    QCOMPARE(Names(c.list), (QStringList{"a.htm", "b.htm"}));
+    const auto d = c.files->visualItemRect(c.files->item(3)).center();
+    QTest::mouseClick(c.files->viewport(), Qt::LeftButton, {}, d);
+    QTest::mouseDClick(c.files->viewport(), Qt::LeftButton, {}, d);
+    QCOMPARE(Names(c.list), (QStringList{"a.htm", "b.htm", "d.htm"}));
+    QCOMPARE(form.Document().Pages.Selected, 2);
+
+    ClickRow(c.list, 0);
+    TypeComment(c, "first");
+    ClickRows(c.list, {2, 0});
+    QVERIFY(!Child<QAction>(form, "Undo1")->isEnabled());
+    Click(form, "Button2");
+    QCOMPARE(Names(c.list), QStringList{"b.htm"});
+    ClickRow(c.list, 0);
+    Click(form, "Button2");
+    QCOMPARE(Names(c.list), QStringList{});
+
+    c.list->setFocus();
+    QTest::keyClick(c.list, Qt::Key_Z, Qt::ControlModifier);  // the last Remove
+    QCOMPARE(Names(c.list), QStringList{"b.htm"});
+    Trigger(form, "Undo1");  // the one before
+    QCOMPARE(Names(c.list), (QStringList{"a.htm", "b.htm", "d.htm"}));
+    QVERIFY(form.Document().Pages.IndexFlag(0));
+    QCOMPARE(form.Document().Pages.Comments[0], std::string("first"));
+    QVERIFY(!Child<QAction>(form, "Undo1")->isEnabled());
+    QVERIFY(form.IsModified());
+
+    ClickRow(c.list, 1);
+    Click(form, "Button2");
+    Click(form, "Button4");  // another kind of change: the Remove stays done
+    QVERIFY(!Child<QAction>(form, "Undo1")->isEnabled());
+    QTest::keyClick(c.list, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Names(c.list), (QStringList{"d.htm", "a.htm"}));
+  }
+
+  // Move to top and bottom take the selected entries in one step, by button or by
+  // Alt+Home and Alt+End; Alt+Up and Alt+Down are Up and Down.
+  void moveToTopAndBottomTakeTheSelectionInOneStep() {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) names.push_back(QStringLiteral("p%1.htm").arg(i, 3, 10, QChar('0')).toStdString());
+    TVestrelFixture fixture(names);
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    ClickRow(c.list, 299);
+    TypeComment(c, "last one");
+    Click(form, "MoveToTop");
+    QCOMPARE(Names(c.list).first(), QStringLiteral("p299.htm"));
+    QCOMPARE(form.Document().Pages.Comments[0], std::string("last one"));
+    QCOMPARE(form.Document().Pages.Selected, 0);
+    QVERIFY(c.index->isChecked());
+
+    ClickRows(c.list, {1, 3});
+    QTest::keyClick(c.list, Qt::Key_End, Qt::AltModifier);
+    QCOMPARE(Names(c.list).mid(298), (QStringList{"p000.htm", "p002.htm"}));
+    QTest::keyClick(c.list, Qt::Key_Home, Qt::AltModifier);
+    QCOMPARE(Names(c.list).mid(0, 3), (QStringList{"p000.htm", "p002.htm", "p299.htm"}));
+    ClickRow(c.list, 2);
+    QTest::keyClick(c.list, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(Names(c.list).mid(0, 3), (QStringList{"p000.htm", "p299.htm", "p002.htm"}));
+    QTest::keyClick(c.list, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(Names(c.list).mid(0, 3), (QStringList{"p000.htm", "p002.htm", "p299.htm"}));
+  }
+
+  // Entries dragged within the list go where they are dropped, with their marks;
+  // files dropped from a file manager are added there.
+  void entriesAreDraggedWithinTheListAndFilesDroppedOnIt() {
+    TVestrelFixture fixture({"a.htm", "b.htm", "c.htm"});
+    fixture.pages.Write("other/x.htm", "");
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    ClickRow(c.list, 2);
+    TypeComment(c, "see c");
+    ClickRows(c.list, {2});
+    auto* dragged = c.list->model()->mimeData({c.list->model()->index(2, 0)});
+    DropOnRow(c.list, 0, dragged, Qt::MoveAction);
+    delete dragged;
+    QCOMPARE(Names(c.list), (QStringList{"c.htm", "a.htm", "b.htm"}));
+    QCOMPARE(form.Document().Pages.Comments[0], std::string("see c"));
+    QVERIFY(form.Document().Pages.IndexFlag(0));
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(fixture.Page("other/x.htm"))),
+                   QUrl::fromLocalFile(QString::fromStdString(fixture.Page("other")))});
+    DropOnRow(c.list, 1, &files, Qt::CopyAction);
+    QCOMPARE(Names(c.list), (QStringList{"c.htm", "x.htm", "a.htm", "b.htm"}));
+    QCOMPARE(form.Document().Pages.Selected, 1);
+    QVERIFY(!c.index->isChecked());
+  }
+
+  // "Sort keeping marks" asks nothing and carries each mark and comment along.
+  void sortKeepingMarksCarriesTheMarks() {
+    TVestrelFixture fixture({"b.htm", "a.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);  // a.htm, b.htm
+    ClickRow(c.list, 0);
+    Click(form, "Button3");  // b.htm, a.htm
+    TypeComment(c, "about a");
+    Trigger(form, "SortKeepingMarks1");
+    QVERIFY(fixture.prompter.shown.empty());
+    const auto& pages = form.Document().Pages;
+    QCOMPARE(pages.Paths, (std::vector<std::string>{fixture.Page("a.htm"), fixture.Page("b.htm")}));
+    QCOMPARE(pages.Comments, (std::vector<std::string>{"about a", ""}));
+    QVERIFY(pages.IndexFlag(0) && !pages.IndexFlag(1));
+    QCOMPARE(pages.Selected, 0);
+    QVERIFY(c.index->isChecked());
+    QCOMPARE(c.comment->text(), QStringLiteral("about a"));
+  }
+
+  // A label's or a button's mnemonic moves the focus to its field or runs it.
+  void mnemonicsReachTheirControls() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    QTest::keyClick(&form, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Child<QWidget>(form, "Filter1"));
+    QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(c.index->isChecked());  // a button's mnemonic clicks it after a moment
+    QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), c.comment);
+    QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier);  // Move to top
+    QTRY_COMPARE(Names(c.list), (QStringList{"b.htm", "a.htm"}));
+    QVERIFY(form.Document().Pages.IndexFlag(0));
   }
 
   void newAsksForTheTemplateEveryTimeStartUpNever() {
