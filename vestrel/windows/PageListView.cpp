@@ -1,15 +1,44 @@
 #include "PageListView.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QStyledItemDelegate>
 
 #include "PageListModel.h"
 
+namespace {
+
+// Cuts a text at its end, whatever the view's own way of cutting.
+class TCutAtTheEnd : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = Qt::ElideRight;
+  }
+};
+
+}  // namespace
+
 TPageListView::TPageListView(QWidget* parent) : QTreeView(parent) {
+  setTextElideMode(Qt::ElideLeft);
+  auto* cutAtTheEnd = new TCutAtTheEnd(this);
+  setItemDelegateForColumn(TPageListModel::TitleColumn, cutAtTheEnd);
+  setItemDelegateForColumn(TPageListModel::MarkColumn, cutAtTheEnd);
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setAllColumnsShowFocus(true);
   // Rows of one height: placing 10000 rows needs no measuring of each path.
   setUniformRowHeights(true);
+}
+
+void TPageListView::focusInEvent(QFocusEvent* event) {
+  QTreeView::focusInEvent(event);
+  if (event->reason() == Qt::MouseFocusReason || selectionModel()->hasSelection()) return;
+  if (const auto current = currentIndex(); current.isValid())
+    selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 bool TPageListView::Matches(int row) const {

@@ -1,6 +1,8 @@
 #pragma once
-// The view of the page list: rows of a page's path, title and mark. Typing in it
-// goes to the next row shown whose file name or title begins with what was typed.
+// The view of the page list: rows of a page's path, title and mark. A path too long
+// for its column is cut at its front (the file name stays), a title or mark at its
+// end. Typing in it goes to the next row shown whose file name or title begins with
+// what was typed.
 
 #include <QElapsedTimer>
 #include <QTreeView>
@@ -12,6 +14,11 @@ class TPageListView : public QTreeView {
   explicit TPageListView(QWidget* parent = nullptr);
 
   void keyboardSearch(const QString& search) override;
+
+ protected:
+  // Coming to the list by the keyboard selects the row it comes to, when none is
+  // selected: the keys that follow act on a page that shows as chosen.
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   bool Matches(int row) const;

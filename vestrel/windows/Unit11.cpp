@@ -156,16 +156,16 @@ void TForm1::CreatePageListArea(QWidget* parent) {
   ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListBox1->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListBox1->setTextElideMode(Qt::ElideLeft);
   // Entries are dragged within the list, and files dropped from a file manager.
   ListBox1->setDragDropMode(QAbstractItemView::DragDrop);
   ListBox1->setDefaultDropAction(Qt::MoveAction);
   ListBox1->setDragDropOverwriteMode(false);
   ListBox1->setDropIndicatorShown(true);
   auto* header = ListBox1->header();
+  // The path shows its file name at least; the title takes the room that is left.
   header->setStretchLastSection(false);
-  header->setSectionResizeMode(TPageListModel::PathColumn, QHeaderView::Stretch);
-  header->resizeSection(TPageListModel::TitleColumn, 140);
+  header->resizeSection(TPageListModel::PathColumn, 200);
+  header->setSectionResizeMode(TPageListModel::TitleColumn, QHeaderView::Stretch);
   header->resizeSection(TPageListModel::MarkColumn, 90);
   connect(pageModel_, &TPageListModel::RowsDropped, this, &TForm1::MovePages);
   connect(pageModel_, &TPageListModel::FilesDropped, this,

@@ -504,14 +504,20 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Column(c.list, 2), (QStringList{"", "Index: see also", ""}));
 
     auto* filter = Child<QLineEdit>(form, "Filter1");
+    ClickRow(c.list, 0);
+    filter->setFocus();
     QTest::keyClicks(filter, "SET");  // the title of lists.htm
     QCOMPARE(Names(c.list), QStringList{"lists.htm"});
+    QTest::keyClick(filter, Qt::Key_Tab);  // into the list: the row shown is chosen
+    QCOMPARE(QApplication::focusWidget(), c.list);
+    QCOMPARE(form.Document().Pages.Selected, 1);
+    QVERIFY(c.index->isChecked());
     filter->clear();
     QTest::keyClicks(filter, "zeta");  // a path
     QCOMPARE(Names(c.list), QStringList{"zeta.htm"});
     filter->clear();
     QCOMPARE(Names(c.list), (QStringList{"intro.htm", "lists.htm", "zeta.htm"}));
-    QCOMPARE(c.list->currentIndex().row(), 1);  // the selection came back
+    QCOMPARE(c.list->currentIndex().row(), 1);  // the selection stays with its page
 
     c.list->setFocus();
     QTest::keyClicks(c.list, "get");  // a title
