@@ -124,6 +124,32 @@ void TPageList::SortPagesKeepingMarks() {
   if (selected >= 0) Selected = selected;
 }
 
+std::vector<int> TPageList::ShiftPages(std::vector<int> rows, bool up) {
+  rows = ValidRows(std::move(rows));
+  std::vector<bool> chosen(Paths.size(), false);
+  for (const int row : rows) chosen[static_cast<std::size_t>(row)] = true;
+  bool moved = false;
+  const auto shift = [&](int row) {
+    const int to = up ? row - 1 : row + 1;
+    if (to < 0 || to >= Count() || chosen[static_cast<std::size_t>(to)]) return;
+    Exchange(row, to);
+    chosen[static_cast<std::size_t>(to)] = true;
+    chosen[static_cast<std::size_t>(row)] = false;
+    if (Selected == row) Selected = to;
+    else if (Selected == to) Selected = row;
+    moved = true;
+  };
+  if (up)
+    std::for_each(rows.begin(), rows.end(), shift);
+  else
+    std::for_each(rows.rbegin(), rows.rend(), shift);
+  if (!moved) return {};
+  std::vector<int> now;
+  for (int i = 0; i < Count(); ++i)
+    if (chosen[static_cast<std::size_t>(i)]) now.push_back(i);
+  return now;
+}
+
 TPageEntry TPageList::Entry(int i) const {
   const auto at = static_cast<std::size_t>(i);
   return {Paths[at], Comments[at], IndexFlags[at] != 0};

@@ -64,6 +64,11 @@ class TPageList {
   // stays where the group lands. The selection follows its entry. Returns the new
   // positions of the moved entries; nothing when nothing moved.
   std::vector<int> MovePages(std::vector<int> rows, int before);
+  // Moves each entry at `rows` one place up (or down), past a neighbour that is not
+  // one of them: entries of `rows` already at the end stay, and so do those behind
+  // them. The selection follows its entry. Returns the new positions of `rows`;
+  // nothing when none moved.
+  std::vector<int> ShiftPages(std::vector<int> rows, bool up);
   TPageEntry Entry(int i) const;
   void SetIndexFlag(int i, bool on);
   void SetComment(int i, const std::string& text);

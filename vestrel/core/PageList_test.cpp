@@ -94,6 +94,9 @@ TEST(PageListTest, SeveralEntriesMoveAndGoTogetherWithTheirMarks) {
   const auto remove = [](std::vector<int> rows) {
     return [=](TPageList& l) { l.RemovePages(rows); };
   };
+  const auto shift = [](std::vector<int> rows, bool up) {
+    return [=](TPageList& l) { l.ShiftPages(rows, up); };
+  };
   const TOperationCase cases[] = {
       {"the last to the top", {A, B, C, D}, 3, move({3}, 0), {D, A, B, C}, 0},
       {"the first to the bottom", {A, B, C, D}, 0, move({0}, 4), {B, C, D, A}, 3},
@@ -103,6 +106,13 @@ TEST(PageListTest, SeveralEntriesMoveAndGoTogetherWithTheirMarks) {
        {D, A, B, C}, 3},
       {"onto itself: nothing moves", {A, B, C}, 1, move({1}, 1), {A, B, C}, 1},
       {"rows out of the list are passed over", {A, B}, 0, move({5, -1}, 0), {A, B}, 0},
+      {"shift up: each past its neighbour", {A, B, C, D}, 3, shift({1, 3}, true), {B, A, D, C},
+       2},
+      {"shift up: a group at the top stays, the one behind it too", {A, B, C, D}, 0,
+       shift({0, 1, 3}, true), {A, B, D, C}, 0},
+      {"shift down: the neighbour goes round the group", {A, B, C, D}, 0, shift({0, 1}, false),
+       {C, A, B, D}, 1},
+      {"shift down at the bottom: nothing", {A, B, C}, 2, shift({2}, false), {A, B, C}, 2},
       {"remove two apart selects the last", {A, B, C, D}, 0, remove({2, 0, 2}), {B, D}, 1},
       {"remove all leaves no selection", {A, B}, 0, remove({0, 1}), {}, -1},
       {"remove nothing valid", {A, B}, 1, remove({7}), {A, B}, 1},

@@ -202,6 +202,17 @@ bool TPageListModel::MovePageDown() {
   return Exchanged(before);
 }
 
+std::vector<int> TPageListModel::ShiftPages(const std::vector<int>& rows, bool up) {
+  const auto moved = pages_.ShiftPages(rows, up);
+  if (moved.empty()) return moved;
+  // Only the rows from one before the first to one after the last can change.
+  const int first = std::max(0, std::min(moved.front(), *std::min_element(rows.begin(), rows.end())) - 1);
+  const int last = std::min(pages_.Count() - 1,
+                            std::max(moved.back(), *std::max_element(rows.begin(), rows.end())) + 1);
+  emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+  return moved;
+}
+
 std::vector<int> TPageListModel::MovePages(const std::vector<int>& rows, int before) {
   const auto moved = pages_.MovePages(rows, before);
   if (moved.empty()) return moved;

@@ -49,7 +49,9 @@ class TPageListModel : public QAbstractTableModel {
   // These return whether the list changed.
   bool MovePageUp();
   bool MovePageDown();
-  // TPageList::MovePages; the moved entries' new rows, nothing when none moved.
+  // TPageList::ShiftPages and MovePages; the entries' new rows, nothing when none
+  // moved.
+  std::vector<int> ShiftPages(const std::vector<int>& rows, bool up);
   std::vector<int> MovePages(const std::vector<int>& rows, int before);
   void SortPages();
   void SortPagesKeepingMarks();

@@ -545,13 +545,21 @@ void TForm1::ChangeSelectedPage(bool (TPageListModel::*change)()) {
   Changed();
 }
 
-void TForm1::MovePages(const std::vector<int>& rows, int before) {
-  const QScopedValueRollback changing(changingList_, true);
-  const auto moved = pageModel_->MovePages(rows, before);
-  if (moved.empty()) return;
-  SelectRows(moved);
+void TForm1::Moved(const std::vector<int>& rows) {
+  if (rows.empty()) return;
+  SelectRows(rows);
   ShowSelectedEntry();
   Changed();
+}
+
+void TForm1::MovePages(const std::vector<int>& rows, int before) {
+  const QScopedValueRollback changing(changingList_, true);
+  Moved(pageModel_->MovePages(rows, before));
+}
+
+void TForm1::ShiftSelectedPages(bool up) {
+  const QScopedValueRollback changing(changingList_, true);
+  Moved(pageModel_->ShiftPages(SelectedRows(), up));
 }
 
 void TForm1::MoveToTop1Click() { MovePages(SelectedRows(), 0); }
@@ -587,9 +595,19 @@ void TForm1::Undo1Click() {
   SetModified(true);
 }
 
-void TForm1::Button4Click() { ChangeSelectedPage(&TPageListModel::MovePageUp); }
+void TForm1::Button4Click() {
+  if (SelectedRows().size() > 1)
+    ShiftSelectedPages(true);
+  else
+    ChangeSelectedPage(&TPageListModel::MovePageUp);
+}
 
-void TForm1::Button3Click() { ChangeSelectedPage(&TPageListModel::MovePageDown); }
+void TForm1::Button3Click() {
+  if (SelectedRows().size() > 1)
+    ShiftSelectedPages(false);
+  else
+    ChangeSelectedPage(&TPageListModel::MovePageDown);
+}
 
 void TForm1::Button8Click() {
   if (!prompter_.Question("Will be delete all coments and checked \"index\"\n Sort ?")) return;

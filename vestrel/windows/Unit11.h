@@ -103,6 +103,9 @@ class TForm1 : public QMainWindow {
   // selected entry when the list shows no selection.
   std::vector<int> SelectedRows() const;
   void MovePages(const std::vector<int>& rows, int before);
+  // Up and Down of several selected entries: each one place.
+  void ShiftSelectedPages(bool up);
+  void Moved(const std::vector<int>& rows);
   void SelectRows(const std::vector<int>& rows);
   // A change other than a removal: the removals can no longer be undone.
   void Changed();

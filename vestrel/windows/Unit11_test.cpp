@@ -605,6 +605,14 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Names(c.list).mid(0, 3), (QStringList{"p000.htm", "p299.htm", "p002.htm"}));
     QTest::keyClick(c.list, Qt::Key_Down, Qt::AltModifier);
     QCOMPARE(Names(c.list).mid(0, 3), (QStringList{"p000.htm", "p002.htm", "p299.htm"}));
+
+    ClickRows(c.list, {1, 2});  // several: Down moves them together, the next one round them
+    Click(form, "Button3");
+    QCOMPARE(Names(c.list).mid(0, 4),
+             (QStringList{"p000.htm", "p001.htm", "p002.htm", "p299.htm"}));
+    QVERIFY(c.list->selectionModel()->isRowSelected(2, {}));
+    QVERIFY(c.list->selectionModel()->isRowSelected(3, {}));
+    QCOMPARE(form.Document().Pages.Comments[3], std::string("last one"));
   }
 
   // Entries dragged within the list go where they are dropped, with their marks;
