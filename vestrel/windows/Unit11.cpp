@@ -295,7 +295,11 @@ void TForm1::CreateMenus() {
   edit->addSeparator();
   AddAction(edit, "Add1", QStringLiteral("&Add"), &TForm1::Button1Click);
   edit->addAction(addAll_);
-  AddAction(edit, "Remove1", QStringLiteral("&Remove"), &TForm1::Button2Click);
+  // Delete removes in the page list only: the fields keep it for their text.
+  auto* remove = AddAction(edit, "Remove1", QStringLiteral("&Remove"), &TForm1::Button2Click,
+                           QKeySequence::Delete);
+  remove->setShortcutContext(Qt::WidgetShortcut);
+  ListBox1->addAction(remove);
   // Moving keys act where the pages are: in the list, its comment and filter, and
   // the column of buttons beside it (Alt+Up in the places selector opens it).
   const std::pair<QAction*, QKeySequence> moves[] = {

@@ -152,7 +152,7 @@ class TMainWindowTest : public QObject {
                    {"Undo1", "U&ndo", QKeySequence::Undo},
                    {"Add1", "&Add", {}},
                    {"Addall1", "Add a&ll", Qt::CTRL | Qt::SHIFT | Qt::Key_A},
-                   {"Remove1", "&Remove", {}},
+                   {"Remove1", "&Remove", QKeySequence::Delete},
                    {"Up1", "&Up", Qt::ALT | Qt::Key_Up},
                    {"Down1", "&Down", Qt::ALT | Qt::Key_Down},
                    {"MoveToTop1", "Move to &top", Qt::ALT | Qt::Key_Home},
@@ -557,7 +557,7 @@ class TMainWindowTest : public QObject {
     Click(form, "Button2");
     QCOMPARE(Names(c.list), QStringList{"b.htm"});
     ClickRow(c.list, 0);
-    Click(form, "Button2");
+    QTest::keyClick(c.list, Qt::Key_Delete);
     QCOMPARE(Names(c.list), QStringList{});
 
     c.list->setFocus();
