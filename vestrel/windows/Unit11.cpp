@@ -300,8 +300,9 @@ void TForm1::CreateMenus() {
                            QKeySequence::Delete);
   remove->setShortcutContext(Qt::WidgetShortcut);
   ListBox1->addAction(remove);
-  // Moving keys act where the pages are: in the list, its comment and filter, and
-  // the column of buttons beside it (Alt+Up in the places selector opens it).
+  // The moving keys act where the pages are: in the list, its filter and comment,
+  // and the column of buttons beside it. Elsewhere Alt+Up and Alt+Down keep their
+  // own meaning (they open the places selector).
   const std::pair<QAction*, QKeySequence> moves[] = {
       {AddAction(edit, "Up1", QStringLiteral("&Up"), &TForm1::Button4Click), Qt::ALT | Qt::Key_Up},
       {AddAction(edit, "Down1", QStringLiteral("&Down"), &TForm1::Button3Click),
@@ -365,17 +366,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::Changed() {
+void TForm1::ForgetRemovals() {
   removals_.clear();
   undo_->setEnabled(false);
+}
+
+void TForm1::Changed() {
+  ForgetRemovals();
   SetModified(true);
 }
 
 void TForm1::SetModified(bool modified) {
-  if (!modified) {
-    removals_.clear();
-    undo_->setEnabled(false);
-  }
+  if (!modified) ForgetRemovals();  // saved, opened or new: nothing to bring back
   modified_ = modified;
   ShowCaption();
 }

@@ -109,6 +109,7 @@ class TForm1 : public QMainWindow {
   void SelectRows(const std::vector<int>& rows);
   // A change other than a removal: the removals can no longer be undone.
   void Changed();
+  void ForgetRemovals();
   void StoreComment();
   QAction* AddAction(QWidget* menu, const char* name, const QString& caption,
                      void (TForm1::*handler)(), const QKeySequence& shortcut = {});

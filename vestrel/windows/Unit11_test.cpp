@@ -576,6 +576,12 @@ class TMainWindowTest : public QObject {
     QVERIFY(!Child<QAction>(form, "Undo1")->isEnabled());
     QTest::keyClick(c.list, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Names(c.list), (QStringList{"d.htm", "a.htm"}));
+
+    Click(form, "Button2");
+    fixture.prompter.files = {fixture.Page("index.html")};
+    QTest::keyClick(c.list, Qt::Key_S, Qt::ControlModifier);  // saved: the Remove stays done
+    QVERIFY(!form.IsModified());
+    QVERIFY(!Child<QAction>(form, "Undo1")->isEnabled());
   }
 
   // Move to top and bottom take the selected entries in one step, by button or by
