@@ -443,7 +443,10 @@ std::vector<int> TForm1::SelectedRows() const {
   std::vector<int> rows;
   for (const auto& index : ListBox1->selectionModel()->selectedRows())
     rows.push_back(filter_->SourceRow(index.row()));
-  if (rows.empty() && document_.Pages.Selected >= 0) rows.push_back(document_.Pages.Selected);
+  // The entry the "Index" box shows, unless the filter hides it: a command acts only
+  // on pages in view.
+  const int shown = document_.Pages.Selected;
+  if (rows.empty() && shown >= 0 && filter_->ShownRow(shown) >= 0) rows.push_back(shown);
   std::sort(rows.begin(), rows.end());
   return rows;
 }
@@ -602,16 +605,18 @@ void TForm1::Undo1Click() {
 }
 
 void TForm1::Button4Click() {
-  if (SelectedRows().size() > 1)
+  const auto count = SelectedRows().size();
+  if (count > 1)
     ShiftSelectedPages(true);
-  else
+  else if (count == 1)
     ChangeSelectedPage(&TPageListModel::MovePageUp);
 }
 
 void TForm1::Button3Click() {
-  if (SelectedRows().size() > 1)
+  const auto count = SelectedRows().size();
+  if (count > 1)
     ShiftSelectedPages(false);
-  else
+  else if (count == 1)
     ChangeSelectedPage(&TPageListModel::MovePageDown);
 }
 

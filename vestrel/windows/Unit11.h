@@ -100,7 +100,7 @@ class TForm1 : public QMainWindow {
   // the selection followed and the document marked modified.
   void ChangeSelectedPage(bool (TPageListModel::*change)());
   // The entries selected in the list (the page list's rows), ascending; the
-  // selected entry when the list shows no selection.
+  // selected entry when the list shows no selection and the filter shows it.
   std::vector<int> SelectedRows() const;
   void MovePages(const std::vector<int>& rows, int before);
   // Up and Down of several selected entries: each one place.

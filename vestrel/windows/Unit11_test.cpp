@@ -519,6 +519,12 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Names(c.list), (QStringList{"intro.htm", "lists.htm", "zeta.htm"}));
     QCOMPARE(c.list->currentIndex().row(), 1);  // the selection stays with its page
 
+    filter->setText(QStringLiteral("intro"));  // lists.htm, selected, goes out of view
+    Click(form, "Button2");  // nothing in view is selected: nothing goes
+    Click(form, "Button3");
+    filter->clear();
+    QCOMPARE(Names(c.list), (QStringList{"intro.htm", "lists.htm", "zeta.htm"}));
+
     c.list->setFocus();
     QTest::keyClicks(c.list, "get");  // a title
     QCOMPARE(form.Document().Pages.Selected, 0);
