@@ -1,5 +1,6 @@
 #include "PageListModel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
@@ -12,7 +13,9 @@
 
 namespace {
 
-// The rows of a drag within the list, as text: "3 17 42".
+// The rows of a drag within the list, as text after the list's own mark: "MARK 3 17
+// 42". A drag from another list (another window, another run) carries another mark
+// and moves nothing here.
 const QString kRowsType = QStringLiteral("application/x-vestrel-page-rows");
 
 QString Show(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
@@ -98,12 +101,17 @@ Qt::ItemFlags TPageListModel::flags(const QModelIndex& index) const {
 QStringList TPageListModel::mimeTypes() const { return {kRowsType, QStringLiteral("text/uri-list")}; }
 
 QMimeData* TPageListModel::mimeData(const QModelIndexList& indexes) const {
-  QStringList rows;
+  QStringList rows{Mark()};
   for (const auto& index : indexes)
     if (index.column() == PathColumn) rows << QString::number(index.row());
   auto* data = new QMimeData;
   data->setData(kRowsType, rows.join(' ').toLatin1());
   return data;
+}
+
+QString TPageListModel::Mark() const {
+  return QStringLiteral("%1/%2").arg(QCoreApplication::applicationPid()).arg(
+      reinterpret_cast<quintptr>(this));
 }
 
 Qt::DropActions TPageListModel::supportedDropActions() const {
@@ -116,9 +124,10 @@ bool TPageListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, 
   // Dropped on an entry: before it. Between entries or below the last: at that row.
   const int before = row >= 0 ? row : parent.isValid() ? parent.row() : pages_.Count();
   if (data->hasFormat(kRowsType)) {
+    auto texts = QString::fromLatin1(data->data(kRowsType)).split(' ', Qt::SkipEmptyParts);
+    if (texts.isEmpty() || texts.takeFirst() != Mark()) return false;
     std::vector<int> rows;
-    for (const auto& text : QString::fromLatin1(data->data(kRowsType)).split(' ', Qt::SkipEmptyParts))
-      rows.push_back(text.toInt());
+    for (const auto& text : texts) rows.push_back(text.toInt());
     emit RowsDropped(rows, before);
     return false;  // the view removes nothing: the window has moved the rows
   }

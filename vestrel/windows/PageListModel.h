@@ -70,6 +70,8 @@ class TPageListModel : public QAbstractTableModel {
   bool Exchanged(int before);
   void AllRowsChanged();
   QString Title(int row) const;
+  // What marks a drag as one from this list.
+  QString Mark() const;
 
   TPageList& pages_;
   const TTextCodec& codec_;

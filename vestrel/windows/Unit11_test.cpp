@@ -645,6 +645,11 @@ class TMainWindowTest : public QObject {
     QCOMPARE(form.Document().Pages.Comments[0], std::string("see c"));
     QVERIFY(form.Document().Pages.IndexFlag(0));
 
+    QMimeData foreign;  // rows of another list, say in another window: nothing moves
+    foreign.setData("application/x-vestrel-page-rows", "1234/5678 2");
+    DropOnRow(c.list, 0, &foreign, Qt::MoveAction);
+    QCOMPARE(Names(c.list), (QStringList{"c.htm", "a.htm", "b.htm"}));
+
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QString::fromStdString(fixture.Page("other/x.htm"))),
                    QUrl::fromLocalFile(QString::fromStdString(fixture.Page("other")))});
