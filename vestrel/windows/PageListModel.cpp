@@ -183,12 +183,18 @@ std::vector<TRemovedPage> TPageListModel::RemovePages(const std::vector<int>& ro
 }
 
 void TPageListModel::RestorePages(const std::vector<TRemovedPage>& removed) {
-  for (const auto& page : removed) {
-    if (pages_.Count() >= TPageList::kMaxFiles) break;
-    const int at = std::min(page.row, pages_.Count());
-    beginInsertRows({}, at, at);
-    pages_.RestorePages({page});
+  // Entries that stood side by side come back as one insertion the view hears of.
+  for (auto run = removed.begin(); run != removed.end();) {
+    auto end = run + 1;
+    while (end != removed.end() && end->row == (end - 1)->row + 1) ++end;
+    const int room = TPageList::kMaxFiles - pages_.Count();
+    if (room <= 0) break;
+    const std::vector<TRemovedPage> back(run, run + std::min<std::ptrdiff_t>(end - run, room));
+    const int at = std::min(back.front().row, pages_.Count());
+    beginInsertRows({}, at, at + static_cast<int>(back.size()) - 1);
+    pages_.RestorePages(back);
     endInsertRows();
+    run = end;
   }
 }
 

@@ -425,10 +425,17 @@ void TForm1::SelectRow(int row) {
 void TForm1::SelectRows(const std::vector<int>& rows) {
   const QScopedValueRollback changing(changingList_, true);
   auto* selection = ListBox1->selectionModel();
+  std::vector<int> at;
+  for (const int row : rows)
+    if (const int shownAt = filter_->ShownRow(row); shownAt >= 0) at.push_back(shownAt);
+  std::sort(at.begin(), at.end());
+  // Rows side by side as one range: selecting ten thousand rows one by one is slow.
   QItemSelection shown;
-  for (const int row : rows) {
-    const int at = filter_->ShownRow(row);
-    if (at >= 0) shown.select(filter_->index(at, 0), filter_->index(at, 0));
+  for (std::size_t i = 0; i < at.size();) {
+    std::size_t end = i + 1;
+    while (end < at.size() && at[end] == at[end - 1] + 1) ++end;
+    shown.select(filter_->index(at[i], 0), filter_->index(at[end - 1], 0));
+    i = end;
   }
   const int current = filter_->ShownRow(document_.Pages.Selected);
   if (current >= 0) {
