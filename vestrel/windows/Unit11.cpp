@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenuBar>
