@@ -316,7 +316,9 @@ void TForm1::CreateMenus() {
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     listArea_->addAction(action);
     rightColumn_->addAction(action);
+    ListBox1->addAction(action);  // the list's pop-up menu: Remove and the moves
   }
+  ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
   edit->addSeparator();
   AddAction(edit, "Sort1", QStringLiteral("&Sort"), &TForm1::Button8Click);
   AddAction(edit, "SortKeepingMarks1", QStringLiteral("Sort &keeping marks"),

@@ -813,6 +813,23 @@ class TMainWindowTest : public QObject {
     QCOMPARE(offered, QList<QAction*>{addAll});
   }
 
+  // The page list's pop-up menu offers Remove and the moves, also by Shift+F10.
+  void pageListPopUpOffersRemoveAndTheMoves() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+      QMenu* popup = nullptr;
+      QTRY_VERIFY((popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+      for (const auto* action : popup->actions()) offered << action->objectName();
+      popup->close();
+    });
+    auto* list = Child<QWidget>(form, "ListBox1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(offered, (QStringList{"Remove1", "Up1", "Down1", "MoveToTop1", "MoveToBottom1"}));
+  }
+
   // Tab goes through the areas as they are laid out: the filter and the page list,
   // the column at the right with the comment right after the "Index" box (and only
   // while it shows), then the bottom strip left to right, top to bottom; Shift+Tab
