@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "FolderForPeople.h"
 #include "Prompter.h"
 
 namespace {
@@ -60,10 +61,13 @@ void ShowSaveOutcome(const TSaveOutcome& outcome, TSaveReport report, Prompter& 
                  list);
 }
 
-std::string SaveStatusText(const TSaveOutcome& outcome, const std::string& output, int pages) {
-  const auto name = std::filesystem::path(output).filename().string();
+std::string SaveStatusText(const TSaveOutcome& outcome, const std::string& output, int pages,
+                           const std::string& home) {
+  const std::filesystem::path path(output);
+  const auto name = path.filename().string();
   if (!outcome.saved) return "Not saved: " + name + " is as it was";
-  auto text = "Saved " + name + ": " + Counted(static_cast<std::size_t>(pages), "page");
+  auto text = "Saved " + name + " in " + FolderForPeople(path.parent_path().string(), home) +
+              ": " + Counted(static_cast<std::size_t>(pages), "page");
   if (!outcome.notes.empty()) text += ", " + Counted(outcome.notes.size(), "message");
   return text;
 }

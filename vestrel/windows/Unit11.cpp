@@ -723,7 +723,7 @@ bool TForm1::ReadIndex(const std::string& path, bool keepWhatWasRead) {
   }
   recentFiles_->Add(path);
   // Said once, without a box: the page is what the user meant to make an index of.
-  if (withoutBlock) statusBar()->showMessage(QString::fromStdString(PageWithoutIndexText(path)));
+  if (withoutBlock) statusBar()->showMessage(QFile::decodeName(PageWithoutIndexText(path).c_str()));
   else statusBar()->clearMessage();
   return true;
 }
@@ -757,8 +757,9 @@ bool TForm1::SaveTo(const std::string& output) {
   ShowSaveOutcome(outcome, settings_.AllLinks ? TSaveReport::AllInOneBox : TSaveReport::EachInABox,
                   prompter_);
   ShowCaption();
-  statusBar()->showMessage(
-      QString::fromStdString(SaveStatusText(outcome, output, document_.Pages.Count())));
+  const auto home = QFile::encodeName(QDir::homePath()).toStdString();
+  statusBar()->showMessage(QFile::decodeName(
+      SaveStatusText(outcome, output, document_.Pages.Count(), home).c_str()));
   if (!outcome.saved) return false;
   pageModel_->ForgetTitles();  // the pages were read again
   SetModified(false);

@@ -118,8 +118,10 @@ class TDocumentCommandsTest : public QObject {
     QVERIFY(!Holds(text, "stored one"));
     QVERIFY(!form.IsModified());
     QCOMPARE(form.windowTitle(), QStringLiteral("index.html - Vestrel"));
-    QCOMPARE(Child<QStatusBar>(form, "StatusBar")->currentMessage(),
-             QStringLiteral("Saved index.html: 2 pages"));
+    const auto status = Child<QStatusBar>(form, "StatusBar")->currentMessage();
+    const auto folder = QString::fromStdString(fixture.pages.Path().filename().string());
+    QVERIFY2(status.startsWith("Saved index.html in ") && status.endsWith(folder + ": 2 pages"),
+             qPrintable(status));
     QTest::keyClick(Child<QLineEdit>(form, "Edit2"), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!form.isVisible());
     QVERIFY(fixture.prompter.unexpected.empty());

@@ -92,8 +92,9 @@ class TMainWindowSafetyTest : public QObject {
                          "my_filenames[0] = \"a.htm\";\nmy_link[0] = \"a.htm\";\n"
                          "my_linkname[0] = \"File - a.htm\";\nmy_indexs[0] = \"a.htm\";\n"
                          "var my_linkfiles = \"\";\n//...end here update...//\n"));
-    QCOMPARE(Child<QStatusBar>(form, "StatusBar")->currentMessage(),
-             QStringLiteral("Saved plain.html: 1 page"));
+    const auto status = Child<QStatusBar>(form, "StatusBar")->currentMessage();
+    QVERIFY2(status.startsWith("Saved plain.html in ") && status.endsWith(": 1 page"),
+             qPrintable(status));
   }
 
   // A file with NUL bytes is no page of text: the window says so and keeps an
