@@ -14,6 +14,7 @@
 
 #include "ControlsCutOff.h"
 #include "TextChanges.h"
+#include "TextsCutOff.h"
 #include "WindowTestSupport.h"
 
 using vestrel::TForm1;
@@ -215,9 +216,7 @@ class TMainWindowSafetyTest : public QObject {
       QTRY_COMPARE(form.size(), size.expandedTo(minimum));
       QCoreApplication::processEvents();
       QCOMPARE(ControlsCutOff(form), QStringList());
-      for (const auto* button : form.findChildren<QPushButton*>())
-        if (button->isVisible())
-          QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+      QCOMPARE(TextsCutOff(form), QStringList());
     }
   }
 
