@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
-#include <QFileInfo>
 #include <algorithm>
 #include <numeric>
 
@@ -53,7 +53,10 @@ QString TPageListModel::Title(int row) const {
   auto known = titles_.find(path);
   if (known == titles_.end()) {
     const auto title = ReadPageTitle(titleSettings_, path);
-    known = titles_.emplace(path, title ? QString::fromUtf8(*title) : QString()).first;
+    // A page in a Windows code page shows its title byte for byte, as its path.
+    TTextCodec codec;
+    if (title) codec.Notice(*title);
+    known = titles_.emplace(path, title ? codec.Decode(*title) : QString()).first;
   }
   return known->second;
 }

@@ -495,10 +495,14 @@ class TMainWindowTest : public QObject {
     fixture.pages.Write("intro.htm", "<html><title>Getting started</title>\n<a href=\"x\">x</a>\n");
     fixture.pages.Write("lists.htm", "<title>Lists &amp; sets</title>\n");
     fixture.pages.Write("zeta.htm", "<p>no title</p>\n");
+    fixture.pages.Write("\xe9t\xe9.htm", "<title>\xc9t\xe9</title>\n");  // Windows-1252
     auto& form = fixture.Start();
     const TControls c(form);
     AddAll(form);
-    QCOMPARE(Column(c.list, 1), (QStringList{"Getting started", "Lists & sets", ""}));
+    QCOMPARE(Column(c.list, 1),
+             (QStringList{"Getting started", "Lists & sets", "", QString::fromUtf8("\u00c9t\u00e9")}));
+    ClickRow(c.list, 3);
+    Click(form, "Button2");  // out of the way of what follows
     ClickRow(c.list, 1);
     TypeComment(c, "see also");
     QCOMPARE(Column(c.list, 2), (QStringList{"", "Index: see also", ""}));
