@@ -135,8 +135,10 @@ std::vector<int> TPageList::ShiftPages(std::vector<int> rows, bool up) {
     Exchange(row, to);
     chosen[static_cast<std::size_t>(to)] = true;
     chosen[static_cast<std::size_t>(row)] = false;
-    if (Selected == row) Selected = to;
-    else if (Selected == to) Selected = row;
+    if (Selected == row)
+      Selected = to;
+    else if (Selected == to)
+      Selected = row;
     moved = true;
   };
   if (up)

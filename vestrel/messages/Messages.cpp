@@ -66,8 +66,8 @@ std::string SaveStatusText(const TSaveOutcome& outcome, const std::string& outpu
   const std::filesystem::path path(output);
   const auto name = path.filename().string();
   if (!outcome.saved) return "Not saved: " + name + " is as it was";
-  auto text = "Saved " + name + " in " + FolderForPeople(path.parent_path().string(), home) +
-              ": " + Counted(static_cast<std::size_t>(pages), "page");
+  auto text = "Saved " + name + " in " + FolderForPeople(path.parent_path().string(), home) + ": " +
+              Counted(static_cast<std::size_t>(pages), "page");
   if (!outcome.notes.empty()) text += ", " + Counted(outcome.notes.size(), "message");
   return text;
 }

@@ -44,7 +44,8 @@ TEST(MessagesTest, EachOutcomeHasItsText) {
       {{true, {}, {}}, 1, "Saved index.html in ~/doc: 1 page"},
       {{true, {}, {note, note}}, 300, "Saved index.html in ~/doc: 300 pages, 2 messages"},
       {{true, {}, {note}}, 0, "Saved index.html in ~/doc: 0 pages, 1 message"},
-      {{false, TSaveMessage{TSaveMessageKind::WriteError, "d", {}}, {}}, 3,
+      {{false, TSaveMessage{TSaveMessageKind::WriteError, "d", {}}, {}},
+       3,
        "Not saved: index.html is as it was"},
   };
   for (const auto& c : statuses) {

@@ -18,7 +18,9 @@ namespace {
 // and moves nothing here.
 const QString kRowsType = QStringLiteral("application/x-vestrel-page-rows");
 
-QString Show(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+QString Show(const std::string& bytes) {
+  return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
 
 // Runs of adjacent rows in `rows` (ascending), as (first, last), the last run first.
 std::vector<std::pair<int, int>> RunsFromTheEnd(const std::vector<int>& rows) {
@@ -98,10 +100,13 @@ QVariant TPageListModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags TPageListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::ItemIsDropEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+         Qt::ItemNeverHasChildren;
 }
 
-QStringList TPageListModel::mimeTypes() const { return {kRowsType, QStringLiteral("text/uri-list")}; }
+QStringList TPageListModel::mimeTypes() const {
+  return {kRowsType, QStringLiteral("text/uri-list")};
+}
 
 QMimeData* TPageListModel::mimeData(const QModelIndexList& indexes) const {
   QStringList rows{Mark()};
@@ -113,8 +118,9 @@ QMimeData* TPageListModel::mimeData(const QModelIndexList& indexes) const {
 }
 
 QString TPageListModel::Mark() const {
-  return QStringLiteral("%1/%2").arg(QCoreApplication::applicationPid()).arg(
-      reinterpret_cast<quintptr>(this));
+  return QStringLiteral("%1/%2")
+      .arg(QCoreApplication::applicationPid())
+      .arg(reinterpret_cast<quintptr>(this));
 }
 
 Qt::DropActions TPageListModel::supportedDropActions() const {
@@ -151,7 +157,8 @@ void TPageListModel::SetTitleSettings(TSearchSettings settings) {
 
 void TPageListModel::ForgetTitles() {
   titles_.clear();
-  if (pages_.Count() > 0) emit dataChanged(index(0, TitleColumn), index(pages_.Count() - 1, TitleColumn));
+  if (pages_.Count() > 0)
+    emit dataChanged(index(0, TitleColumn), index(pages_.Count() - 1, TitleColumn));
 }
 
 int TPageListModel::AddPages(const std::vector<std::string>& paths) {
@@ -224,9 +231,10 @@ std::vector<int> TPageListModel::ShiftPages(const std::vector<int>& rows, bool u
   const auto moved = pages_.ShiftPages(rows, up);
   if (moved.empty()) return moved;
   // Only the rows from one before the first to one after the last can change.
-  const int first = std::max(0, std::min(moved.front(), *std::min_element(rows.begin(), rows.end())) - 1);
-  const int last = std::min(pages_.Count() - 1,
-                            std::max(moved.back(), *std::max_element(rows.begin(), rows.end())) + 1);
+  const int first =
+      std::max(0, std::min(moved.front(), *std::min_element(rows.begin(), rows.end())) - 1);
+  const int last = std::min(
+      pages_.Count() - 1, std::max(moved.back(), *std::max_element(rows.begin(), rows.end())) + 1);
   emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
   return moved;
 }
@@ -259,7 +267,8 @@ void TPageListModel::SortPagesKeepingMarks() {
 }
 
 void TPageListModel::MarkChanged(int row) {
-  if (row >= 0 && row < pages_.Count()) emit dataChanged(index(row, MarkColumn), index(row, MarkColumn));
+  if (row >= 0 && row < pages_.Count())
+    emit dataChanged(index(row, MarkColumn), index(row, MarkColumn));
 }
 
 void TPageListModel::Replace(const std::function<void()>& change) {

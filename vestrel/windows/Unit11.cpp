@@ -9,10 +9,10 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHeaderView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -27,11 +27,11 @@
 #include "IndexReader.h"
 #include "IndexWriter.h"
 #include "KeyboardMenus.h"
+#include "Messages.h"
 #include "NamedWidget.h"
 #include "PageFilter.h"
 #include "PageListModel.h"
 #include "PageListView.h"
-#include "Messages.h"
 #include "Prompter.h"
 #include "RememberedSettings.h"
 #include "SaveProgressDialog.h"
@@ -59,7 +59,6 @@ QWidget* Column(QWidget* parent, int width) {
   layout->setSpacing(0);
   return column;
 }
-
 
 }  // namespace
 
@@ -266,7 +265,7 @@ void TForm1::CreateBottomStrip(QWidget* parent) {
 }
 
 QAction* TForm1::AddAction(QWidget* menu, const char* name, const QString& caption,
-                          void (TForm1::*handler)(), const QKeySequence& shortcut) {
+                           void (TForm1::*handler)(), const QKeySequence& shortcut) {
   auto* action = Named(new QAction(caption, menu), name);
   action->setShortcut(shortcut);
   connect(action, &QAction::triggered, this, handler);
@@ -288,8 +287,8 @@ void TForm1::CreateMenus() {
   AddAction(file, "EXIT1", QStringLiteral("E&XIT"), &TForm1::EXIT1Click,
             QKeySequence(Qt::CTRL | Qt::Key_Q));
   auto* edit = Named(menuBar()->addMenu(QStringLiteral("&Edit")), "Edit1");
-  undo_ = AddAction(edit, "Undo1", QStringLiteral("U&ndo"), &TForm1::Undo1Click,
-                    QKeySequence::Undo);
+  undo_ =
+      AddAction(edit, "Undo1", QStringLiteral("U&ndo"), &TForm1::Undo1Click, QKeySequence::Undo);
   undo_->setEnabled(false);
   edit->addSeparator();
   AddAction(edit, "Add1", QStringLiteral("&Add"), &TForm1::Button1Click);
@@ -330,11 +329,11 @@ void TForm1::CreateMenus() {
 // comment, shown under the list, comes right after the "Index" box that shows it),
 // then the bottom strip from left to right.
 void TForm1::SetTabOrder() {
-  const QStringList order = {"Filter1",      "ListBox1",  "MoveToTop",      "Button4",
-                             "Button8",      "Button3",   "MoveToBottom",   "CheckBox1",
-                             "Edit2",        "DriveComboBox1", "DirectoryListBox1",
-                             "FileListBox1", "Button1",   "Button2",        "Button9",
-                             "Button7",      "Button6",   "Button5",        "Button12"};
+  const QStringList order = {"Filter1", "ListBox1",       "MoveToTop",         "Button4",
+                             "Button8", "Button3",        "MoveToBottom",      "CheckBox1",
+                             "Edit2",   "DriveComboBox1", "DirectoryListBox1", "FileListBox1",
+                             "Button1", "Button2",        "Button9",           "Button7",
+                             "Button6", "Button5",        "Button12"};
   for (int i = 0; i + 1 < order.size(); ++i)
     setTabOrder(findChild<QWidget*>(order[i]), findChild<QWidget*>(order[i + 1]));
 }
@@ -723,8 +722,10 @@ bool TForm1::ReadIndex(const std::string& path, bool keepWhatWasRead) {
   }
   recentFiles_->Add(path);
   // Said once, without a box: the page is what the user meant to make an index of.
-  if (withoutBlock) statusBar()->showMessage(QFile::decodeName(PageWithoutIndexText(path).c_str()));
-  else statusBar()->clearMessage();
+  if (withoutBlock)
+    statusBar()->showMessage(QFile::decodeName(PageWithoutIndexText(path).c_str()));
+  else
+    statusBar()->clearMessage();
   return true;
 }
 
@@ -758,8 +759,8 @@ bool TForm1::SaveTo(const std::string& output) {
                   prompter_);
   ShowCaption();
   const auto home = QFile::encodeName(QDir::homePath()).toStdString();
-  statusBar()->showMessage(QFile::decodeName(
-      SaveStatusText(outcome, output, document_.Pages.Count(), home).c_str()));
+  statusBar()->showMessage(
+      QFile::decodeName(SaveStatusText(outcome, output, document_.Pages.Count(), home).c_str()));
   if (!outcome.saved) return false;
   pageModel_->ForgetTitles();  // the pages were read again
   SetModified(false);

@@ -63,7 +63,7 @@ class TForm1 : public QMainWindow {
   void MoveToBottom1Click();
   void Button8Click();  // Sort
   void SortKeepingMarks1Click();
-  void Undo1Click();  // brings back the pages removed last
+  void Undo1Click();    // brings back the pages removed last
   void Button7Click();  // New
   void Button6Click();  // Open
   void Button5Click();  // Save

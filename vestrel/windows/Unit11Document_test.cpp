@@ -4,12 +4,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QTreeView>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeView>
 
 #include "SaveProgressDialog.h"
 #include "SaveQuestionRows.h"

@@ -2,11 +2,11 @@
 // change in one signal, and none refills the whole list or signals per entry.
 
 #include <QAction>
-#include <QTreeView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 #include <cstdio>
 
 #include "WindowTestSupport.h"

@@ -6,11 +6,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QTreeView>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeView>
 
 #include "ControlsCutOff.h"
 #include "TextChanges.h"

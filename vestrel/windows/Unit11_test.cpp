@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
 #include "Unit22.h"
@@ -118,13 +118,18 @@ class TMainWindowTest : public QObject {
     auto& form = fixture.Start();
     QCOMPARE(form.windowTitle(), QStringLiteral("Vestrel"));
     // Each caption with its mnemonic, none taken twice in the window.
-    const std::pair<const char*, const char*> buttons[] = {
-        {"Button1", "&Add"},          {"Button2", "&Remove"},
-        {"Button9", "Reset to te&mplate"}, {"Button7", "&New"},
-        {"Button6", "&Open"},         {"Button5", "&Save"},
-        {"Button12", "About"},        {"Button4", "&Up"},
-        {"Button8", "Sor&t"},         {"Button3", "&Down"},
-        {"MoveToTop", "Move to to&p"}, {"MoveToBottom", "Mo&ve to bottom"}};
+    const std::pair<const char*, const char*> buttons[] = {{"Button1", "&Add"},
+                                                           {"Button2", "&Remove"},
+                                                           {"Button9", "Reset to te&mplate"},
+                                                           {"Button7", "&New"},
+                                                           {"Button6", "&Open"},
+                                                           {"Button5", "&Save"},
+                                                           {"Button12", "About"},
+                                                           {"Button4", "&Up"},
+                                                           {"Button8", "Sor&t"},
+                                                           {"Button3", "&Down"},
+                                                           {"MoveToTop", "Move to to&p"},
+                                                           {"MoveToBottom", "Mo&ve to bottom"}};
     QStringList mnemonics{"F", "E", "B"};  // the menu bar's
     for (const auto& [name, caption] : buttons) {
       QCOMPARE(Child<QPushButton>(form, name)->text(), QString::fromLatin1(caption));
@@ -133,7 +138,9 @@ class TMainWindowTest : public QObject {
     QCOMPARE(Child<QCheckBox>(form, "CheckBox1")->text(), QStringLiteral("&Index"));
     QCOMPARE(Child<QLabel>(form, "Comment")->text(), QStringLiteral("&Comment"));
     QCOMPARE(Child<QLabel>(form, "FilterLabel")->text(), QStringLiteral("Fi&lter"));
-    mnemonics << "Alt+I" << "Alt+C" << "Alt+L";
+    mnemonics << "Alt+I"
+              << "Alt+C"
+              << "Alt+L";
     mnemonics.removeAll(QString());  // About: the menu bar's About has the key
     QCOMPARE(mnemonics.removeDuplicates(), 0);
     QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
@@ -499,8 +506,8 @@ class TMainWindowTest : public QObject {
     auto& form = fixture.Start();
     const TControls c(form);
     AddAll(form);
-    QCOMPARE(Column(c.list, 1),
-             (QStringList{"Getting started", "Lists & sets", "", QString::fromUtf8("\u00c9t\u00e9")}));
+    QCOMPARE(Column(c.list, 1), (QStringList{"Getting started", "Lists & sets", "",
+                                             QString::fromUtf8("\u00c9t\u00e9")}));
     ClickRow(c.list, 3);
     Click(form, "Button2");  // out of the way of what follows
     ClickRow(c.list, 1);
@@ -524,7 +531,7 @@ class TMainWindowTest : public QObject {
     QCOMPARE(c.list->currentIndex().row(), 1);  // the selection stays with its page
 
     filter->setText(QStringLiteral("intro"));  // lists.htm, selected, goes out of view
-    Click(form, "Button2");  // nothing in view is selected: nothing goes
+    Click(form, "Button2");                    // nothing in view is selected: nothing goes
     Click(form, "Button3");
     filter->clear();
     QCOMPARE(Names(c.list), (QStringList{"intro.htm", "lists.htm", "zeta.htm"}));
@@ -598,7 +605,8 @@ class TMainWindowTest : public QObject {
   // Alt+Home and Alt+End; Alt+Up and Alt+Down are Up and Down.
   void moveToTopAndBottomTakeTheSelectionInOneStep() {
     std::vector<std::string> names;
-    for (int i = 0; i < 300; ++i) names.push_back(QStringLiteral("p%1.htm").arg(i, 3, 10, QChar('0')).toStdString());
+    for (int i = 0; i < 300; ++i)
+      names.push_back(QStringLiteral("p%1.htm").arg(i, 3, 10, QChar('0')).toStdString());
     TVestrelFixture fixture(names);
     auto& form = fixture.Start();
     const TControls c(form);
@@ -849,11 +857,11 @@ class TMainWindowTest : public QObject {
     auto& form = fixture.Start();
     AddAll(form);
     if (marked) QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);
-    QStringList expected{"Filter1",      "ListBox1",       "MoveToTop",         "Button4",
-                         "Button8",      "Button3",        "MoveToBottom",      "CheckBox1",
-                         "Edit2",        "DriveComboBox1", "DirectoryListBox1", "FileListBox1",
-                         "Button1",      "Button2",        "Button9",           "Button7",
-                         "Button6",      "Button5",        "Button12"};
+    QStringList expected{"Filter1", "ListBox1",       "MoveToTop",         "Button4",
+                         "Button8", "Button3",        "MoveToBottom",      "CheckBox1",
+                         "Edit2",   "DriveComboBox1", "DirectoryListBox1", "FileListBox1",
+                         "Button1", "Button2",        "Button9",           "Button7",
+                         "Button6", "Button5",        "Button12"};
     if (!marked) expected.removeAll("Edit2");
     auto* first = Child<QWidget>(form, "Filter1");
     first->setFocus();
