@@ -42,7 +42,7 @@ TEST(BatchImportTest, ANewDocumentTakesTheNamedClassAndAGainImportKeepsEditedTex
   EXPECT_EQ(circle.Class, "TCircle");
   EXPECT_EQ(circle.PlaceInLibrary, "geo");
   EXPECT_EQ(circle.HeaderFile, "shapes.h");
-  EXPECT_EQ(circle.Introduce, TLines{"<HTML>A circle."});
+  EXPECT_EQ(circle.Introduce, TLines{"<HTML><P class=\"prose\">A circle.</P>"});
   EXPECT_EQ(circle.Functions.Names, (std::vector<std::string>{"Area", "Move"}));
 
   // The writer adds words; the header changes Move and drops Area.

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "ClassDocumentFile.h"
+#include "ClassOutline.h"
 #include "DocComment.h"
 #include "LineFormat.h"
 
@@ -198,7 +199,7 @@ class TItemCollector {
  public:
   void Add(const TMember& member) {
     auto [at, added] = index_.try_emplace(member.name, items_.size());
-    if (added) items_.push_back({member.offset, {member.name, {}}});
+    if (added) items_.push_back({member.offset, {member.name, {}, {}}});
     auto& text = items_[at->second].second.text;
     AppendFitted(text, member.declaration);
     for (const auto& line : member.comment) AppendFitted(text, line);
@@ -242,6 +243,7 @@ class TClassReader {
     imported.functions = functions_.InHeaderOrder();
     imported.properties = properties_.InHeaderOrder();
     imported.events = events_.InHeaderOrder();
+    ReadClassOutline(unit_, class_, imported);
   }
 
  private:
@@ -476,6 +478,9 @@ THeaderImport ImportHeader(const std::string& header, const TImportOptions& opti
   const TCompileFlags flags = CompileFlagsFor(header, options);
   std::vector<const char*> arguments;
   for (const auto& argument : flags.arguments) arguments.push_back(argument.c_str());
+  // Without it, clang keeps no comment of a header found through a system folder
+  // (libstdc++'s, and every header of a library installed in /usr/include).
+  arguments.push_back("-fretain-comments-from-system-headers");
 
   TIndex index(clang_createIndex(0, 0), clang_disposeIndex);
   CXTranslationUnit raw = nullptr;

@@ -12,6 +12,7 @@
 struct TImportedItem {
   std::string name;
   TLines text;
+  std::string section = {};  // "Public functions", "Slots"...; empty when the item has none
 };
 
 struct TImportedClass {
@@ -22,6 +23,8 @@ struct TImportedClass {
   std::vector<TImportedItem> functions;
   std::vector<TImportedItem> properties;
   std::vector<TImportedItem> events;
+  std::vector<std::string> bases;  // public base classes, by name
+  std::vector<TClassEnum> enums;   // public, named enums
 
   // "a::b::Name", or the name alone outside any namespace.
   std::string QualifiedName() const { return place.empty() ? name : place + "::" + name; }

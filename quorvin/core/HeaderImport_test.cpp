@@ -126,15 +126,17 @@ TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments
   const auto& circle = read.classes.front();
   EXPECT_EQ(circle.place, "geo");
   EXPECT_EQ(circle.includeName, "header.h");
-  EXPECT_EQ(circle.introduction, (TLines{"<HTML>A circle.", "<HTML>In the plane."}));
+  EXPECT_EQ(circle.introduction, (TLines{"<HTML><P class=\"prose\">A circle. In the plane.</P>"}));
   EXPECT_EQ(Find(circle.functions, "TCircle")->text,
             (TLines{"explicit TCircle(double r);", "constexpr TCircle() noexcept = default;"}));
   EXPECT_EQ(Find(circle.functions, "Move")->text,
-            (TLines{"void Move(int dx, int dy) const;", "<HTML>Moves it.",
-                    "<HTML>Parameter dx: how far", "void Move(Unknown where);"}));
+            (TLines{"void Move(int dx, int dy) const;", "<HTML><P class=\"prose\">Moves it.</P>",
+                    "<HTML><TABLE class=\"grid\"><TR><TH>Parameter</TH><TH>Description</TH></TR>",
+                    "<HTML><TR><TD><CODE>dx</CODE></TD><TD>how far</TD></TR>", "<HTML></TABLE>",
+                    "void Move(Unknown where);"}));
   EXPECT_EQ(Find(circle.functions, "Radius")->text,
-            (TLines{"int Radius() const;", "<HTML>In metres."}));
-  EXPECT_EQ(Find(circle.properties, "x")->text, (TLines{"double x = 0;", "<HTML>Left edge."}));
+            (TLines{"int Radius() const;", "<HTML><P class=\"prose\">In metres.</P>"}));
+  EXPECT_EQ(Find(circle.properties, "x")->text, (TLines{"double x = 0;", "<HTML><P class=\"prose\">Left edge.</P>"}));
   EXPECT_EQ(read.notes.size(), 1u);  // the unknown type
 }
 

@@ -60,8 +60,13 @@ int MergeItems(TItemList& list, const std::vector<TImportedItem>& items, TMergeO
   for (const auto& item : items) {
     const auto at = std::ranges::find(list.Names, item.name);
     if (at != list.Names.end()) {
-      auto& text = list.Texts[static_cast<std::size_t>(at - list.Names.begin())];
+      const auto index = static_cast<int>(at - list.Names.begin());
+      auto& text = list.Texts[static_cast<std::size_t>(index)];
       outcome.updatedDeclarations += UpdateDeclarations(text, item.name, item.text);
+      if (list.Section(index) != item.section) {
+        list.SetSection(index, item.section);
+        outcome.outlineChanged = true;
+      }
       continue;
     }
     const int index = list.AddItem(item.name);
@@ -70,6 +75,7 @@ int MergeItems(TItemList& list, const std::vector<TImportedItem>& items, TMergeO
       continue;
     }
     list.SetItemText(index, item.text);
+    list.SetSection(index, item.section);
     ++added;
   }
   for (const auto& name : list.Names)
@@ -88,10 +94,31 @@ void Fill(std::string& field, const std::string& value, int& filled) {
   ++filled;
 }
 
+bool SameEnums(const std::vector<TClassEnum>& a, const std::vector<TClassEnum>& b) {
+  const auto sameValue = [](const TEnumValue& x, const TEnumValue& y) {
+    return x.name == y.name && x.value == y.value && x.brief == y.brief;
+  };
+  return std::ranges::equal(a, b, [&](const TClassEnum& x, const TClassEnum& y) {
+    return x.name == y.name && x.brief == y.brief && std::ranges::equal(x.values, y.values, sameValue);
+  });
+}
+
+// The bases and the enums are the header's: the writer does not edit them.
+void MergeOutline(TClassDocument& document, const TImportedClass& imported, TMergeOutcome& outcome) {
+  if (document.Bases != imported.bases) {
+    document.Bases = imported.bases;
+    outcome.outlineChanged = true;
+  }
+  if (!SameEnums(document.Enums, imported.enums)) {
+    document.Enums = imported.enums;
+    outcome.outlineChanged = true;
+  }
+}
+
 }  // namespace
 
 bool TMergeOutcome::Changed() const {
-  return updatedDeclarations > 0 || filledFields > 0 ||
+  return updatedDeclarations > 0 || filledFields > 0 || outlineChanged ||
          std::ranges::any_of(added, [](int count) { return count > 0; });
 }
 
@@ -113,5 +140,6 @@ TMergeOutcome MergeImport(TClassDocument& document, const TImportedClass& import
   for (const auto kind : AllItemKinds)
     outcome.added[static_cast<std::size_t>(kind)] =
         MergeItems(document.Items(kind), imported.Items(kind), outcome);
+  MergeOutline(document, imported, outcome);
   return outcome;
 }

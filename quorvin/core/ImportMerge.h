@@ -16,6 +16,7 @@ struct TMergeOutcome {
   int filledFields = 0;          // header file, place, class or introduction, filled when empty
   std::vector<std::string> gone; // items whose member the header no longer has, in list order
   bool limitReached = false;     // members left out: their list holds kMaxItems items
+  bool outlineChanged = false;   // the items' sections, the bases or the enums follow the header
 
   int Added(TItemKind kind) const { return added[static_cast<std::size_t>(kind)]; }
   // Whether the document changed.

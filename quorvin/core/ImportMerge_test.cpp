@@ -95,6 +95,25 @@ TEST(ImportMergeTest, ImportingTheSameClassAgainChangesNothing) {
   }
 }
 
+TEST(ImportMergeTest, SectionsBasesAndEnumsFollowTheHeaderOnceAndThenChangeNothing) {
+  TClassDocument document;
+  AddItem(document.Functions, "Move", {"void Move(int dx);", "<HTML>Mine."});
+  TImportedClass imported = Imported({{"Move", {"void Move(int dx);"}, "Slots"},
+                                      {"Area", {"double Area() const;"}, "Public functions"}});
+  imported.bases = {"TShape"};
+  imported.enums = {{"TFill", "How.", {{"Solid", "1", ""}}}};
+  EXPECT_TRUE(MergeImport(document, imported).Changed());
+  EXPECT_EQ(document.Functions.Sections, (std::vector<std::string>{"Slots", "Public functions"}));
+  EXPECT_EQ(document.Functions.ItemText(0), (TLines{"void Move(int dx);", "<HTML>Mine."}));
+  EXPECT_EQ(document.Bases, std::vector<std::string>{"TShape"});
+  ASSERT_EQ(document.Enums.size(), 1u);
+  EXPECT_EQ(document.Enums.front().values.front().name, "Solid");
+  EXPECT_FALSE(MergeImport(document, imported).Changed());
+  imported.enums.front().values.front().value = "2";
+  EXPECT_TRUE(MergeImport(document, imported).Changed());
+  EXPECT_EQ(document.Enums.front().values.front().value, "2");
+}
+
 TEST(ImportMergeTest, AFullListTakesNoMoreItems) {
   TClassDocument document;
   for (int i = 0; i < TItemList::kMaxItems - 1; ++i)

@@ -30,7 +30,8 @@ extern const char* const kTemplateListMessage;
 // A list of items is full: said by the items editor and by an import.
 std::string ItemLimitMessage();
 
-// The messages of each outcome, in the order they are shown; none for a success.
+// The messages of each outcome, in the order they are shown; none for a success, but
+// for an export one for each link by name that leads to no item.
 std::vector<TMessage> SaveMessages(const TSaveResult& result);
 std::vector<TMessage> OpenMessages(const TOpenResult& result);
 std::vector<TMessage> ExportMessages(const TExportResult& result);
