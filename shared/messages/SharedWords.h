@@ -8,6 +8,9 @@ inline constexpr const char* kCannotOpenWords = "Canot open !!!";
 inline constexpr const char* kErrorReadWords = "Error read !!!";
 inline constexpr const char* kErrorWriteWords = "Error write !!!";
 
+// Asked before a document with changes is dropped (New, Open, closing).
+inline constexpr const char* kSaveQuestionWords = "Save ?";
+
 // Said once at start when the remembered settings are not a regular file of at most
 // 1 MiB; the file is left as it is.
 inline constexpr const char* kSettingsRefusedWords =

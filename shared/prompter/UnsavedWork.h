@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Prompter.h"
+#include "SharedWords.h"
 
 // When `modified`, asks "Save ?" with Yes, No and Cancel; Yes runs `save`. True when
 // the caller may go on and drop the document: nothing was modified, the answer was
@@ -12,7 +13,7 @@
 // cancelled, leave everything as it was.
 inline bool MayDropWork(bool modified, Prompter& prompter, const std::function<bool()>& save) {
   if (!modified) return true;
-  switch (prompter.QuestionWithCancel("Save ?")) {
+  switch (prompter.QuestionWithCancel(kSaveQuestionWords)) {
     case TAnswer::Yes:
       return save();
     case TAnswer::No:

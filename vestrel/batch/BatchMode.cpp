@@ -55,7 +55,7 @@ void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPromp
   const auto templatePath =
       templateGiven ? AbsolutePath(*templateGiven) : FirstTemplate(IndexTemplates(places));
   if (!templatePath) {
-    prompter.Error("No template found !!!", JoinPath(places.beside, "TemplateIndex"));
+    prompter.Error(kNoTemplateMessage, JoinPath(places.beside, "TemplateIndex"));
     return;
   }
   FillDocument(document, commandLine.arguments, prompter);

@@ -6,6 +6,12 @@
 #include "Prompter.h"
 #include "SharedWords.h"
 
+const char* const kNoTemplateMessage = "No template found !!!";
+const char* const kFolderCannotOpenMessage = kCannotOpenWords;
+const char* const kMaximumFilesMessage = "Maximum files";
+const char* const kSortQuestion = "Will be delete all coments and checked \"index\"\n Sort ?";
+const char* const kResetQuestion = "Reset to template ?";
+
 namespace {
 
 std::string Counted(std::size_t count, const std::string& one) {

@@ -10,6 +10,16 @@
 
 class Prompter;
 
+// No index template is found beside the program: said at start and by --new.
+extern const char* const kNoTemplateMessage;
+// A folder of the page chooser cannot be listed.
+extern const char* const kFolderCannotOpenMessage;
+// An Add would take the list past its longest; said once for each page left out.
+extern const char* const kMaximumFilesMessage;
+// Asked before Sort and before going back to the template.
+extern const char* const kSortQuestion;
+extern const char* const kResetQuestion;
+
 // The text of the message box or the batch line for `message`.
 std::string SaveMessageText(const TSaveMessage& message);
 // The text and, after ": ", the detail, when there is one: one line of a list.

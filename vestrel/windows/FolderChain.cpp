@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "FolderListing.h"
+#include "Messages.h"
 #include "Prompter.h"
 
 namespace {
@@ -65,7 +66,7 @@ bool TFolderChain::Enter(const std::string& folder) {
   const auto subfolders = ListFolders(folder);
   auto names = ListFiles(folder, {"*.htm", "*.html"});
   if (!subfolders || !names) {
-    prompter_.Error("Canot open !!!", folder);
+    prompter_.Error(kFolderCannotOpenMessage, folder);
     return false;
   }
   folder_ = folder;

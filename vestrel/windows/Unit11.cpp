@@ -540,7 +540,7 @@ void TForm1::AddFiles(const std::vector<std::string>& paths, int before) {
     Edit2->clear();
     ListBox1->setFocus();
   }
-  for (int i = 0; i < refused; ++i) prompter_.ErrorOk("Maximum files");
+  for (int i = 0; i < refused; ++i) prompter_.ErrorOk(kMaximumFilesMessage);
 }
 
 void TForm1::Button1Click() {
@@ -628,7 +628,7 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button8Click() {
-  if (!prompter_.Question("Will be delete all coments and checked \"index\"\n Sort ?")) return;
+  if (!prompter_.Question(kSortQuestion)) return;
   const QScopedValueRollback changing(changingList_, true);
   pageModel_->SortPages();
   SelectRow(document_.Pages.Selected);
@@ -782,7 +782,7 @@ void TForm1::ShowOpenedDocument() {
 }
 
 void TForm1::Button9Click() {
-  if (!prompter_.Question("Reset to template ?")) return;
+  if (!prompter_.Question(kResetQuestion)) return;
   document_.IndexFileName.clear();
   ShowCaption();
   ShowTemplateWindow();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "Messages.h"
 #include "Prompter.h"
 #include "Unit11.h"
 
@@ -11,7 +12,7 @@ int StartWindow(const TFilePlaces& places, Prompter& prompter,
                 const std::optional<std::string>& file) {
   TForm1 form(places, prompter);
   if (!form.HasTemplates()) {
-    prompter.Error("No template found !!!");
+    prompter.Error(kNoTemplateMessage);
     return 3;
   }
   form.show();  // the first show runs New: the file is opened after it
