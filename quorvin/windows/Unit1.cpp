@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include "CommandKeys.h"
-#include "DocumentCaption.h"
 #include "DocumentFiles.h"
 #include "FolderListing.h"
 #include "HeaderImportWindow.h"
@@ -39,7 +38,6 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
-#include "UnsavedWork.h"
 #include "WorkFolder.h"
 
 namespace {
@@ -115,12 +113,11 @@ void NoticeTexts(TTextCodec& codec, const TClassDocument& document) {
 namespace quorvin {
 
 TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent, TUrlOpener opener)
-    : QMainWindow(parent),
+    : TDocumentWindow(QStringLiteral("Quorvin"), prompter, parent),
       prompter_(prompter),
       places_(std::move(places)),
       opener_(std::move(opener)) {
   Named(this, "TForm1");
-  setWindowTitle(QStringLiteral("Quorvin"));
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -218,16 +215,8 @@ void TForm1::WatchChanges() {
           [this](const QPoint& at) { ShowEditMenu(*RichEdit1, at, PopupT); });
 }
 
-// The status line tells of the last Save or export: the first change after it makes
-// that old news.
-void TForm1::SetModified(bool modified) {
-  if (modified && !modified_) statusBar()->clearMessage();
-  modified_ = modified;
-  ShowCaption();
-}
-
-void TForm1::ShowCaption() {
-  setWindowTitle(DocumentCaption(QStringLiteral("Quorvin"), document_.FileName, modified_));
+void TForm1::ModifiedChanging(bool modified) {
+  if (modified && !IsModified()) statusBar()->clearMessage();
 }
 
 TForm1::~TForm1() = default;
@@ -375,23 +364,6 @@ void TForm1::ShowReadDocument() {
   WriteControls();
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
-  KeepOnScreen(*this);  // again: only now is the frame around the window known
-  FormShow();
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-  if (!FormCloseQuery()) {
-    event->ignore();
-    return;
-  }
-  StoreGeometry(*this);
-  event->accept();
-}
-
 void TForm1::keyPressEvent(QKeyEvent* event) {
   if (!OpenPopupByKey(*this, *event)) QMainWindow::keyPressEvent(event);
 }
@@ -482,9 +454,6 @@ void TForm1::ShowStatus(const std::string& text) {
   statusBar()->showMessage(QFile::decodeName(text.c_str()));
 }
 
-bool TForm1::MayDropDocument() {
-  return MayDropWork(modified_, prompter_, [this] { return Save(); });
-}
 
 // Says in the status line what its Save did and where the pages went.
 void TForm1::ExportHTML1Click() {
@@ -578,7 +547,6 @@ void TForm1::EditItems(TItemKind kind) {
 
 // A Save that failed or whose file dialog was cancelled keeps the window open:
 // closing would lose what could not be written.
-bool TForm1::FormCloseQuery() { return MayDropDocument(); }
 
 void TForm1::RenameCaption(std::string& caption) {
   const QString before = codec_.Decode(caption);

@@ -5,11 +5,11 @@
 // that changed it. The captions live in the document, renamed there and shown on
 // their labels and buttons; the items editor changes the document as it goes.
 
-#include <QMainWindow>
 #include <memory>
 #include <string>
 
 #include "ClassDocument.h"
+#include "DocumentWindow.h"
 #include "Prompter.h"
 #include "ShippedFiles.h"
 #include "TextCodec.h"
@@ -34,7 +34,7 @@ class TRecentFiles;
 // In a namespace of its own: the other program's main window has the same name.
 namespace quorvin {
 
-class TForm1 : public QMainWindow {
+class TForm1 : public TDocumentWindow {
   Q_OBJECT
 
  public:
@@ -53,8 +53,6 @@ class TForm1 : public QMainWindow {
   // Open of a named file, as from the command line: the same messages as Open; a
   // failed Open leaves an empty document. False when it failed.
   bool OpenFile(const std::string& path);
-  // Set by every change to the document, cleared by Save, Open and New.
-  bool IsModified() const { return modified_; }
 
   // The template picked in "Template for export"; empty when none is picked.
   std::string SelectedTemplatePath() const;
@@ -65,8 +63,11 @@ class TForm1 : public QMainWindow {
   void WriteControls();
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  const std::string& DocumentFile() const override { return document_.FileName; }
+  bool Save() override;
+  void FormShow() override;
+  // A first change after a Save or an export makes the status line's word of it old news.
+  void ModifiedChanging(bool modified) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -81,7 +82,6 @@ class TForm1 : public QMainWindow {
   void Openmacromenu1Click();
   void Exit1Click();
   void About1Click();
-  void FormShow();
   void Button3Click();
   void Button4Click();
   void Button6Click();
@@ -101,19 +101,11 @@ class TForm1 : public QMainWindow {
   void CreateMenus();
   QPushButton* CreateKindButton(QWidget* panel, const char* name, QMenu*& popup,
                                 const char* popupName, const char* itemName);
-  // Asks "Save ?" when the document is modified; false keeps the window open.
-  bool FormCloseQuery();
-  // Before the document is dropped: "Save ?" when modified; false when the user
-  // cancelled or the Save did not succeed.
-  bool MayDropDocument();
-  bool Save();
   // After every Save (Save, Save As, Export's, "Save ?"'s): a saved document loses
   // its mark and enters Recent files. Returns `saved`.
   bool AfterSave(bool saved);
   // A file of "Recent files": "Save ?" first, then OpenFile.
   void OpenRecent(const std::string& path);
-  void SetModified(bool modified);
-  void ShowCaption();
   void WatchChanges();
   void PlaceWindow();
   void DescribeControls();
@@ -142,8 +134,6 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TWorkFolder> previewFolder_;
   TClassDocument document_;
   TTextCodec codec_;
-  bool shown_ = false;
-  bool modified_ = false;
   // Set while the program fills the controls: what it writes there is no change.
   bool showingDocument_ = false;
 

@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <numeric>
 
-#include "DocumentCaption.h"
 #include "FolderChain.h"
 #include "IndexReader.h"
 #include "IndexWriter.h"
@@ -37,7 +36,6 @@
 #include "SaveProgressDialog.h"
 #include "Unit22.h"
 #include "Unit4.h"
-#include "UnsavedWork.h"
 
 namespace {
 
@@ -65,9 +63,10 @@ QWidget* Column(QWidget* parent, int width) {
 namespace vestrel {
 
 TForm1::TForm1(const TFilePlaces& places, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), places_(places), prompter_(prompter) {
+    : TDocumentWindow(QStringLiteral("Vestrel"), prompter, parent),
+      places_(places),
+      prompter_(prompter) {
   Named(this, "TForm1");
-  setWindowTitle(QStringLiteral("Vestrel"));
   QFont small = QApplication::font();
   small.setPixelSize(11);
   setFont(small);
@@ -376,37 +375,11 @@ void TForm1::Changed() {
   SetModified(true);
 }
 
-void TForm1::SetModified(bool modified) {
-  if (!modified) ForgetRemovals();  // saved, opened or new: nothing to bring back
-  modified_ = modified;
-  ShowCaption();
+void TForm1::ModifiedChanging(bool modified) {
+  if (!modified) ForgetRemovals();
 }
 
-void TForm1::ShowCaption() {
-  setWindowTitle(DocumentCaption(QStringLiteral("Vestrel"), document_.IndexFileName, modified_));
-}
-
-bool TForm1::MayDropDocument() {
-  return MayDropWork(modified_, prompter_, [this] { return Save(); });
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-  if (!MayDropDocument()) {
-    event->ignore();
-    return;
-  }
-  StoreGeometry(*this);
-  Remember(kLastFolderKey, QFile::decodeName(chain_->Folder().c_str()));
-  event->accept();
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
-  KeepOnScreen(*this);  // again: only now is the frame around the window known
-  FormShow();
-}
+void TForm1::Closing() { Remember(kLastFolderKey, QFile::decodeName(chain_->Folder().c_str())); }
 
 void TForm1::FormShow() {
   Button7Click();

@@ -1,12 +1,14 @@
 #pragma once
 // Vestrel's main window: picks pages from folders into the page list, orders them,
 // marks index entries with a comment, and runs New, Open, Save and Reset to template.
+// Every change to the page list, its Index flags and comments (a comment as it is
+// typed) marks the document modified.
 
 #include <QKeySequence>
-#include <QMainWindow>
 #include <optional>
 #include <string>
 
+#include "DocumentWindow.h"
 #include "IndexDocument.h"
 #include "IndexWriter.h"
 #include "Prompter.h"
@@ -32,7 +34,7 @@ class TRecentFiles;
 // In a namespace of its own: the other program's main window has the same name.
 namespace vestrel {
 
-class TForm1 : public QMainWindow {
+class TForm1 : public TDocumentWindow {
   Q_OBJECT
 
  public:
@@ -45,9 +47,6 @@ class TForm1 : public QMainWindow {
   // Open of a named file, as from the command line: the same messages as Open; a
   // failed Open leaves an empty document. False when it failed.
   bool OpenFile(const std::string& path);
-  // Set by every change to the page list, its Index flags and comments (a comment as
-  // it is typed); cleared by Save, Open and New.
-  bool IsModified() const { return modified_; }
   const TIndexDocument& Document() const { return document_; }
   const TSearchSettings& Settings() const { return settings_; }
   // How long a Save runs before its progress dialog shows.
@@ -79,8 +78,13 @@ class TForm1 : public QMainWindow {
   void Filter1Change();
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  const std::string& DocumentFile() const override { return document_.IndexFileName; }
+  bool Save() override;
+  void FormShow() override;
+  // Saved, opened or new: no Remove to bring back.
+  void ModifiedChanging(bool modified) override;
+  // The folder of the page chooser, for the next run.
+  void Closing() override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -92,7 +96,6 @@ class TForm1 : public QMainWindow {
                          void (TForm1::*handler)(), int height = 25);
   void CreateMenus();
   void ArrangeAreas();
-  void FormShow();
 
   // Adds `paths`; with `before`, they go before that entry (a drop).
   void AddFiles(const std::vector<std::string>& paths, int before = -1);
@@ -128,14 +131,9 @@ class TForm1 : public QMainWindow {
   bool ReadIndex(const std::string& path, bool keepWhatWasRead);
   // After Open or OpenFile read a file (or failed to).
   void ShowOpenedDocument();
-  bool Save();
   std::optional<std::string> AskOutput();
   // A file of "Recent files": "Save ?" first, then OpenFile.
   void OpenRecent(const std::string& path);
-  // "Save ?" when modified; false when the user cancelled or the Save failed.
-  bool MayDropDocument();
-  void SetModified(bool modified);
-  void ShowCaption();
   bool SaveTo(const std::string& output);
 
   TFilePlaces places_;
@@ -145,8 +143,6 @@ class TForm1 : public QMainWindow {
   TTextCodec codec_;  // how the document's comments turn into text
   // True until the first New: that New and the one inside Open ask for no template.
   bool SilentNew = true;
-  bool shown_ = false;
-  bool modified_ = false;
   int saveProgressDelayMs_ = 500;
   int rightColumnWidth_ = 0;
   // The entries of each Remove since the last other change, the last one last.
