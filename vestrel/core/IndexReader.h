@@ -1,10 +1,11 @@
 #pragma once
 // Open: rebuilds the document from the comment lines of an index page's update block.
 
+#include <optional>
 #include <string>
 
 #include "IndexDocument.h"
-#include "IndexWriter.h"
+#include "SaveMessage.h"
 
 // New, then reads the index page at `path`; what made the Open fail, if it failed
 // (CannotOpen, ReadError, or NotAnIndex for a file with NUL bytes, no page of text,
