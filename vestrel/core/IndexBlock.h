@@ -49,9 +49,7 @@ inline constexpr TScriptMarkup kScriptMarkups[] = {
 // "<script" (in any case) and "<!--" written "<\/script", "<\script" and "<\!--", so
 // that the literal can neither end the page's script nor keep the HTML parser in it.
 std::string JsEscaped(std::string_view text, char quote);
-// The same, appended to `out`, one byte at a time: the form AppendJsEscaped, which
-// the Save uses, must agree with.
-void AppendJsEscapedPlain(std::string& out, std::string_view text, char quote);
+// The same, appended to `out` (PlainForms.h has its plain twin).
 void AppendJsEscaped(std::string& out, std::string_view text, char quote);
 
 // NAME[N] = "VALUE";  with VALUE escaped.

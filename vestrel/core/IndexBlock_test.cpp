@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "PlainForms.h"
+
 namespace {
 
 TEST(IndexBlockTest, JsEscapedEscapesOnceForEachQuote) {

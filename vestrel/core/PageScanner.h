@@ -61,8 +61,6 @@ TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
 // then tags removed. Tag removal stops when the first "<" has no ">" after it; the
 // rest of the text is kept as it is then.
 std::string DecodeLinkText(std::string text);
-// The same, each entity searched for in turn: the form DecodeLinkText must agree with.
-std::string DecodeLinkTextPlain(std::string text);
 
 // The index text of a link text or a page title when every link is scanned:
 // DecodeLinkText, with every character reference of HTML decoded as well (after the

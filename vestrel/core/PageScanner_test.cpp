@@ -8,6 +8,7 @@
 
 #include "AllLinksScanner.h"
 #include "CollectedLinks.h"
+#include "PlainForms.h"
 #include "TempFolder.h"
 
 // How a failed expectation shows a link (found by the argument's namespace).
