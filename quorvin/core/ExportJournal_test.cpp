@@ -100,6 +100,12 @@ class ExportJournalTest : public ::testing::Test {
     return status;
   }
 
+  TDocumentPages Pages() const { return PagesOf(document, folder.Path().string()); }
+  // A name the program gives its journals in the folder.
+  std::string JournalName() const {
+    return MarkedName(folder.Path().string(), "quorvin-export-journal-", 1, 2);
+  }
+
   TTempFolder folder;
   TTempFolder templates;
   std::string templatePath;
@@ -169,7 +175,7 @@ TEST_F(ExportJournalTest, AJournalOfALiveRunIsLeftToItsRun) {
   TExportJournal journal{folder.Path().string()};
   ASSERT_TRUE(journal.Begin({folder.File("T.html")}));
   fs::rename(folder.Write("new.tmp", "replaced by the live run"), folder.File("T.html"));
-  EXPECT_TRUE(FinishCutShortExports(folder.Path().string()).empty());
+  EXPECT_TRUE(FinishCutShortExports(Pages()).Clean());
   EXPECT_EQ(TTempFolder::Read(folder.File("T.html")), "replaced by the live run");
   ASSERT_TRUE(journal.RollBack());
   EXPECT_EQ(PagesIn(folder), earlier);
@@ -177,8 +183,8 @@ TEST_F(ExportJournalTest, AJournalOfALiveRunIsLeftToItsRun) {
 
 // A journal that cannot be read is kept, and said so, rather than guessed at.
 TEST_F(ExportJournalTest, AJournalThatCannotBeReadStaysAndIsReported) {
-  const auto journal = folder.Write("quorvin-export-journal-1-2", "not a journal\n");
-  const auto unfinished = FinishCutShortExports(folder.Path().string());
+  const auto journal = folder.Write(JournalName(), "not a journal\n");
+  const auto unfinished = FinishCutShortExports(Pages()).unfinished;
   ASSERT_EQ(unfinished.size(), 1u);
   EXPECT_EQ(unfinished[0], journal + ": the journal cannot be read");
   EXPECT_TRUE(fs::exists(journal));

@@ -63,6 +63,8 @@ void AddRuleLine(TExportRules& rules, TSection section, std::string_view line) {
       FindKey("after=", line, rules.After);
       FindKey("betweenstart=", line, rules.BetweenStart);
       FindKey("betweenend=", line, rules.BetweenEnd);
+      if (std::string value; FindKey("earlierpages=", line, value))
+        rules.RemoveEarlierPages = value == "remove";
       break;
     case sOperators:
       rules.Operators.emplace_back(line);
@@ -150,10 +152,11 @@ void RemoveMadeFolders(const std::vector<std::string>& made) {
 }
 
 // An earlier run into `folder` that a crash cut short is undone before this one.
-TExportResult FinishEarlierRuns(const std::string& folder) {
-  const auto unfinished = FinishCutShortExports(folder);
-  if (unfinished.empty()) return {};
-  return Failed(TExportFailure::efUnfinished, unfinished.front());
+TExportResult FinishEarlierRuns(const TDocumentPages& pages) {
+  const auto outcome = FinishCutShortExports(pages);
+  if (!outcome.refused.empty()) return Failed(TExportFailure::efJournalRefused, outcome.refused.front());
+  if (!outcome.unfinished.empty()) return Failed(TExportFailure::efUnfinished, outcome.unfinished.front());
+  return {};
 }
 
 // One page of the run: written under a temporary name beside its place, which it
@@ -257,7 +260,9 @@ class TExportRun {
       }
     }
     journal.End();
-    return {efNone, ClassPage.path};
+    if (!removeEarlierPages_) return {efNone, ClassPage.path};
+    const auto pages = PagesOf(document_, std::string(FolderOf(paths_.classPage)));
+    return {efNone, ClassPage.path, ReplaceEarlierPages(pages, targets)};
   }
 
   // The next template line into the shared buffer; LineOf(TemplateFile) holds it.
@@ -290,6 +295,7 @@ class TExportRun {
         if (!HasKey(kCommentEnd, line) && !SkipComment()) return TemplateReadFailed();
       } else if (HasKey(kRuleBlockStart, line)) {
         if (!ReadRuleBlock()) return TemplateReadFailed();
+        removeEarlierPages_ = removeEarlierPages_ || rules_.RemoveEarlierPages;
         WriteGeneratedBlock();
         Line = "";
         WriteToEveryPage(Line.Text());
@@ -444,6 +450,7 @@ class TExportRun {
   std::vector<TPage*> pages_;       // every page of the run: the class page, then the item pages
   TExportRules rules_;
   bool InItalicBlock = false;
+  bool removeEarlierPages_ = false;  // a rule block of the template asks for it
 };
 
 }  // namespace
@@ -461,7 +468,7 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
     return refused;
   }
   if (options.runStarts) options.runStarts();
-  TExportResult result = FinishEarlierRuns(std::string(FolderOf(paths.classPage)));
+  TExportResult result = FinishEarlierRuns(PagesOf(document, std::string(FolderOf(paths.classPage))));
   try {
     if (result.Ok()) result = TExportRun(document, paths, templatePath, options).Run();
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ClassDocument.h"
 #include "FileReplacement.h"
@@ -31,6 +32,7 @@ enum class TExportFailure {
   efWrite,           // a page cannot be written whole, or put in place
   efUnexpected,      // anything else while the run opens or closes its files
   efUnfinished,      // an earlier run into the folder, cut short, cannot be undone
+  efJournalRefused,  // a journal in the folder names what is not this document's pages
 };
 
 struct TExportResult {
@@ -38,6 +40,9 @@ struct TExportResult {
   // Which page, template line or name; a reason from the system follows ": ".
   // After a run that succeeded: the path of the class page.
   std::string detail;
+  // After a run that succeeded: the pages of the earlier export that this one no
+  // longer writes, removed (ExportJournal.h).
+  std::vector<std::string> removedPages = {};
 
   bool Ok() const { return failure == TExportFailure::efNone; }
 };
