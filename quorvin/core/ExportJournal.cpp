@@ -199,26 +199,36 @@ std::string RefusedName(const TDocumentPages& pages, const std::string& page,
   return {};
 }
 
-// The lines of the journal at `path` after its first, or nothing when it cannot be
-// read whole or is not a journal.
-TReadJournal ReadJournal(const std::string& path, const TDocumentPages& pages) {
-  using enum TReadJournal::Status;
+// A journal of ours holds two lines a page, for the few pages of one run.
+constexpr std::size_t kMostJournalLines = 64;
+
+// The lines of the journal at `path`; nothing when it cannot be read whole.
+std::optional<std::vector<std::string>> JournalLines(const std::string& path) {
   TJournalFile file(path);
   file.commentRule = false;
-  if (!OpenRead(file)) return Status(Unreadable);
-  std::vector<std::pair<std::string, std::string>> named;  // page, kept
-  bool first = true, last = false;
+  if (!OpenRead(file)) return {};
+  std::vector<std::string> lines;
   while (!AtEnd(file)) {
-    if (!ReadLine(file, true)) return Status(Unreadable);
-    const std::string_view line = LineOf(file);
-    if (first) {
-      if (line != kFirstLine) return Status(Unreadable);
-      first = false;
-    } else if (last && !line.empty()) {
-      return Status(Unreadable);
-    } else if (line == kLastLine) {
-      last = true;
-    } else if (line.starts_with(kPageKey)) {
+    if (!ReadLine(file, true) || lines.size() == kMostJournalLines) return {};
+    lines.emplace_back(LineOf(file));
+  }
+  Close(file);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// The journal at `path`, checked against the document's pages. One without its last
+// line was cut short while it was written: the run replaced nothing.
+TReadJournal ReadJournal(const std::string& path, const TDocumentPages& pages) {
+  using enum TReadJournal::Status;
+  const auto lines = JournalLines(path);
+  if (!lines) return Status(Unreadable);
+  if (lines->empty() || lines->back() != kLastLine) return Status(Incomplete);
+  if (lines->front() != kFirstLine) return Status(Unreadable);
+  std::vector<std::pair<std::string, std::string>> named;  // page, kept
+  for (std::size_t i = 1; i + 1 < lines->size(); ++i) {
+    const std::string_view line = (*lines)[i];
+    if (line.starts_with(kPageKey)) {
       const auto page = Decoded(line.substr(kPageKey.size()));
       if (!page) return Status(Unreadable);
       named.push_back({*page, {}});
@@ -230,9 +240,6 @@ TReadJournal ReadJournal(const std::string& path, const TDocumentPages& pages) {
       return Status(Unreadable);
     }
   }
-  Close(file);
-  if (first) return Status(Unreadable);
-  if (!last) return Status(Incomplete);
   TReadJournal read;
   for (const auto& [page, kept] : named) {
     if (auto refused = RefusedName(pages, page, kept); !refused.empty()) return Status(Refused, refused);
