@@ -256,14 +256,27 @@ std::string KeptPrefixOf(const TDocumentPages& pages, std::string_view name) {
   return std::string(name.substr(0, at + kKeptInfix.size()));
 }
 
-// The journals in the folder that the program did not make there, which no run
-// acts on: a name alike is not enough.
+// Whether `name` has the form of a journal's name, "quorvin-export-journal-" and two
+// numbers, check or none.
+bool JournalLike(std::string_view name) {
+  if (!name.starts_with(kJournalPrefix)) return false;
+  const std::string_view numbers = name.substr(kJournalPrefix.size());
+  const auto dash = numbers.find('-');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && digits(numbers.substr(0, dash)) &&
+         digits(numbers.substr(dash + 1));
+}
+
+// The journals in the folder that the program did not make there (an older version's,
+// or one from elsewhere), which no run acts on: a name alike is not enough.
 void ReportForeignJournals(const TDocumentPages& pages, TCutShortOutcome& outcome) {
   std::error_code ec;
   for (fs::directory_iterator it(pages.folder.empty() ? "." : pages.folder, ec), end;
        !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.starts_with(kJournalPrefix) && !IsMarkedName(pages.folder, kJournalPrefix, name))
+    if (JournalLike(name) && !IsMarkedName(pages.folder, kJournalPrefix, name))
       outcome.refused.push_back(it->path().string() + ": " + name);
   }
 }
