@@ -1,11 +1,11 @@
 #pragma once
-// A private folder for the work files of one run, in the user's runtime folder
-// ($XDG_RUNTIME_DIR, when it is the user's own and private) or else the system's
-// temporary folder, made private (0700) as it is made and
-// removed with them when the object ends or a signal ends the program. The object
-// holds the lock of the folder's lock file for as long as it lives, so that the next
-// run with the same prefix removes the folder a killed process left, and only that
-// (RemoveLeftovers). Its name carries the process id (TemporaryName).
+// A private folder for the work files of one run: in the user's runtime folder
+// ($XDG_RUNTIME_DIR, when it is the user's own and nobody else may enter it), else in
+// the system's temporary folder. It is private (0700) from the moment it exists, and
+// removed with its files when the object ends or a signal ends the program. The
+// object holds the lock of the folder's lock file for as long as it lives, so that the
+// next run with the same prefix removes the folder a killed process left, and only
+// that (RemoveLeftovers). Its name carries the process id (TemporaryName).
 
 #include <deque>
 #include <optional>
