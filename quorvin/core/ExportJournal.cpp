@@ -249,11 +249,13 @@ TReadJournal ReadJournal(const std::string& path, const TDocumentPages& pages) {
   return read;
 }
 
-// The prefix of the name of something a run keeps aside of a page of the class.
-std::string KeptPrefixOf(const TDocumentPages& pages, std::string_view name) {
-  const auto at = name.rfind(kKeptInfix);
+// The prefix of the name of a temporary beside a page of the class: what a run keeps
+// aside of it (`infix` ".old-"), or the new page it writes (".new-").
+std::string PagePrefixOf(const TDocumentPages& pages, std::string_view name,
+                         std::string_view infix) {
+  const auto at = name.rfind(infix);
   if (at == std::string_view::npos || !pages.OfClass(name.substr(0, at))) return {};
-  return std::string(name.substr(0, at + kKeptInfix.size()));
+  return std::string(name.substr(0, at + infix.size()));
 }
 
 // Whether `name` has the form of a journal's name, "quorvin-export-journal-" and two
@@ -484,11 +486,16 @@ TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages) {
     return true;
   });
   SyncFolder(pages.folder);
-  // What a run kept aside and left when it was cut short after its journal went, or
-  // while it wrote it: needed by no journal once every journal is finished.
+  // The new pages of runs cut short, also of pages this run may not write (a kind
+  // renamed since); and what runs kept aside and left when they were cut short after
+  // their journal went, or while they wrote it, needed by no journal once every
+  // journal is finished.
+  RemoveLeftovers(
+      pages.folder, [&](std::string_view name) { return PagePrefixOf(pages, name, ".new-"); },
+      TLeftoverKind::File);
   if (outcome.Clean())
     RemoveLeftovers(
-        pages.folder, [&](std::string_view name) { return KeptPrefixOf(pages, name); },
+        pages.folder, [&](std::string_view name) { return PagePrefixOf(pages, name, kKeptInfix); },
         TLeftoverKind::File);
   return outcome;
 }

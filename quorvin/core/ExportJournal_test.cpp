@@ -4,6 +4,7 @@
 
 #include "ExportJournal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 
+#include "ChildProcess.h"
 #include "ClassDocumentFile.h"
 #include "HtmlExport.h"
 #include "MessageTexts.h"
@@ -361,6 +363,41 @@ TEST_F(ExportJournalTest, ThePagesOfTheEarlierRunThatThisOneNoLongerWritesGo) {
       EXPECT_TRUE(fs::exists(folder.File("T_Properties.html")));
     }
   }
+}
+
+// What runs cut short left beside the pages of the class goes with the next export,
+// also beside pages it does not write; files of live runs, of other documents, and
+// files that only look like leftovers stay.
+TEST_F(ExportJournalTest, LeftoversBesideTheClassPagesGoAndLookAlikesStay) {
+  const std::string here = folder.Path().string();
+  const long dead = DeadProcess();
+  struct Row {
+    std::string name;
+    bool locked;
+    bool removed;
+  };
+  const Row rows[] = {
+      {MarkedName(here, "T_Function.html.old-", dead, 1), false, true},
+      {MarkedName(here, "T_Gone.html.old-", dead, 2), false, true},  // a kind renamed since
+      {MarkedName(here, "T_Gone.html.new-", dead, 3), false, true},
+      {MarkedName(here, "T.html.new-", 1, 4), false, true},
+      {MarkedName(here, "T_Gone.html.old-", dead, 5), true, false},  // its run lives
+      {MarkedName(here, "U.html.old-", dead, 6), false, false},      // another document's
+      {MarkedName(templates.Path().string(), "T.html.old-", dead, 7), false, false},
+      {"T.html.old-2023-12", false, false},
+      {"T_Gone.html.new-" + std::to_string(dead) + "-8", false, false},
+  };
+  std::vector<TOwnerLock> locks(std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const auto path = folder.Write(rows[i].name, "left");
+    if (!rows[i].locked) continue;
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_TRUE(locks[i].Take(fd, path));
+    close(fd);
+  }
+  ASSERT_TRUE(Export().Ok());
+  for (const auto& row : rows)
+    EXPECT_EQ(fs::exists(folder.File(row.name)), !row.removed) << row.name;
 }
 
 }  // namespace

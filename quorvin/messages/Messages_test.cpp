@@ -47,7 +47,16 @@ TEST(MessagesTest, EachOutcomeHasItsText) {
       {"opened, two earlier exports not undone",
        OpenMessages({"/f/doc.ini", {TLoadStatus::Loaded, {}}, {"j1: why", "j2: why"}}),
        {{kCutShortExportMessage, "j1: why"}, {kCutShortExportMessage, "j2: why"}}},
+      {"opened, a journal left as it is",
+       OpenMessages({"/f/doc.ini", {TLoadStatus::Loaded, {}}, {"j1: why"}, {"j2: T.ini"}}),
+       {{kCutShortExportMessage, "j1: why"}, {kRefusedJournalMessage, "j2: T.ini"}}},
       {"exported", ExportMessages({efNone, "/f/T.html"}), {}},
+      {"exported, pages of the earlier export removed",
+       ExportMessages({efNone, "/f/T.html", {"T_A.html", "T_B.html"}}),
+       {{"Removed a page of the earlier export that this one no longer writes", "T_A.html"},
+        {"Removed a page of the earlier export that this one no longer writes", "T_B.html"}}},
+      {"export: a journal left as it is", ExportMessages({efJournalRefused, "d"}),
+       {{kRefusedJournalMessage, "d"}}},
       {"export: empty class",
        ExportMessages({efClassEmpty, "d"}),
        {{"Sorry the class have to be filled", ""}}},
@@ -105,6 +114,9 @@ TEST(MessagesTest, EachOutcomeHasItsText) {
   }
   EXPECT_STREQ(kCutShortExportMessage,
                "An earlier export into this folder was cut short and cannot be undone");
+  EXPECT_STREQ(kRefusedJournalMessage,
+               "An export journal in this folder names a file that is not a page of this "
+               "document: it was left as it is");
 }
 
 TEST(MessagesTest, ShowingAnOutcomeGivesEachMessageABoxAndTellsSuccess) {

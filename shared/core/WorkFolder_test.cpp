@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +126,13 @@ TEST(WorkFolderTest, RemovesTheWorkFoldersWhoseLockNobodyHolds) {
   // Made by a run killed before it locked it: nothing in it yet, and it goes.
   const auto unlocked = temporary.File(marked(dead, 47));
   fs::create_directory(unlocked);
+  // Another user's, which a run of root (the only one that could) leaves.
+  const auto others = temporary.Write(marked(dead, 48) + "/1.tmp", "x");
+  temporary.Write(marked(dead, 48) + "/" + std::string(kFolderLockName), "");
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(temporary.File(marked(dead, 48)).c_str(), 4242, 4242), 0);
+  }
   {
     TWorkFolder work("vestrel-save-");
     ASSERT_FALSE(work.Path().empty()) << work.Error();
@@ -134,6 +143,7 @@ TEST(WorkFolderTest, RemovesTheWorkFoldersWhoseLockNobodyHolds) {
   for (const auto& row : rows)
     EXPECT_EQ(fs::exists(temporary.Path() / row.name / "1.tmp"), !row.removed) << row.name;
   EXPECT_FALSE(fs::exists(unlocked));
+  EXPECT_EQ(fs::exists(others), root);
 }
 
 // The work folder goes into the user's runtime folder when it is the user's own and
