@@ -174,7 +174,7 @@ struct TReadJournal {
   std::string name;  // for Refused: the name that is not the document's
 };
 
-TReadJournal Status(TReadJournal::Status status, std::string name = {}) {
+TReadJournal JournalRead(TReadJournal::Status status, std::string name = {}) {
   TReadJournal read;
   read.status = status;
   read.name = std::move(name);
@@ -222,27 +222,28 @@ std::optional<std::vector<std::string>> JournalLines(const std::string& path) {
 TReadJournal ReadJournal(const std::string& path, const TDocumentPages& pages) {
   using enum TReadJournal::Status;
   const auto lines = JournalLines(path);
-  if (!lines) return Status(Unreadable);
-  if (lines->empty() || lines->back() != kLastLine) return Status(Incomplete);
-  if (lines->front() != kFirstLine) return Status(Unreadable);
+  if (!lines) return JournalRead(Unreadable);
+  if (lines->empty() || lines->back() != kLastLine) return JournalRead(Incomplete);
+  if (lines->front() != kFirstLine) return JournalRead(Unreadable);
   std::vector<std::pair<std::string, std::string>> named;  // page, kept
   for (std::size_t i = 1; i + 1 < lines->size(); ++i) {
     const std::string_view line = (*lines)[i];
     if (line.starts_with(kPageKey)) {
       const auto page = Decoded(line.substr(kPageKey.size()));
-      if (!page) return Status(Unreadable);
+      if (!page) return JournalRead(Unreadable);
       named.push_back({*page, {}});
     } else if (line.starts_with(kKeptKey) && !named.empty()) {
       const auto kept = Decoded(line.substr(kKeptKey.size()));
-      if (!kept) return Status(Unreadable);
+      if (!kept) return JournalRead(Unreadable);
       named.back().second = *kept;
     } else if (!line.empty()) {
-      return Status(Unreadable);
+      return JournalRead(Unreadable);
     }
   }
   TReadJournal read;
   for (const auto& [page, kept] : named) {
-    if (auto refused = RefusedName(pages, page, kept); !refused.empty()) return Status(Refused, refused);
+    if (auto refused = RefusedName(pages, page, kept); !refused.empty())
+      return JournalRead(Refused, refused);
     read.entries.push_back(
         {JoinPath(pages.folder, page), kept.empty() ? kept : JoinPath(pages.folder, kept)});
   }
@@ -512,7 +513,8 @@ std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
   for (const auto& page : written) {
     if (FolderOf(page) != here) continue;
     names.emplace(FileNameOf(page));
-    if (const auto mark = RegularFileMark(page)) record.push_back({*mark, std::string(FileNameOf(page))});
+    if (const auto mark = RegularFileMark(page))
+      record.push_back({*mark, std::string(FileNameOf(page))});
   }
   std::vector<std::string> removed;
   for (const auto& [mark, name] : earlier.value_or(TRecord{})) {

@@ -239,8 +239,8 @@ TEST_F(ExportJournalTest, ACraftedJournalIsLeftAsItIsAndNamed) {
        [&] { folder.Write("payload", "payload"); }},
       {"a kept name of another page", JournalName(), "T.html", kept("T_Function.html", 6),
        kept("T_Function.html", 6), [&] { folder.Write(kept("T_Function.html", 6), "x"); }},
-      {"a kept name without its check", JournalName(), "T.html", "T.html.old-1-2",
-       "T.html.old-1-2", [&] { folder.Write("T.html.old-1-2", "x"); }},
+      {"a kept name without its check", JournalName(), "T.html", "T.html.old-1-2", "T.html.old-1-2",
+       [&] { folder.Write("T.html.old-1-2", "x"); }},
       {"a journal the program did not make here", "quorvin-export-journal-1-1", "T.html",
        kept("T.html", 7), "quorvin-export-journal-1-1",
        [&] { folder.Write(kept("T.html", 7), "x"); }},
@@ -249,13 +249,17 @@ TEST_F(ExportJournalTest, ACraftedJournalIsLeftAsItIsAndNamed) {
   };
   for (const int way : {0, 1, 2}) {
     for (const auto& row : rows) {
-      SCOPED_TRACE(std::string(row.what) + (way == 0 ? ", opened" : way == 1 ? ", exported" : ", exported from elsewhere"));
+      SCOPED_TRACE(std::string(row.what) + (way == 0   ? ", opened"
+                                            : way == 1 ? ", exported"
+                                                       : ", exported from elsewhere"));
       row.arrange();
       const auto journal = folder.Write(row.journal, "quorvin export journal\npage=" + row.page +
                                                          "\nkept=" + row.keptName + "\nend\n");
       std::map<std::string, std::string> before;
       for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
-        if (!entry.is_directory()) before[entry.path().string()] = fs::is_symlink(entry) ? "link" : TTempFolder::Read(entry.path().string());
+        if (!entry.is_directory())
+          before[entry.path().string()] =
+              fs::is_symlink(entry) ? "link" : TTempFolder::Read(entry.path().string());
       if (way == 0) {
         TClassDocument opened;
         const auto result = OpenDocumentFile(opened, document.FileName);
@@ -276,7 +280,9 @@ TEST_F(ExportJournalTest, ACraftedJournalIsLeftAsItIsAndNamed) {
       EXPECT_EQ(shown[0].detail, journal + ": " + row.named);
       std::map<std::string, std::string> after;
       for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
-        if (!entry.is_directory()) after[entry.path().string()] = fs::is_symlink(entry) ? "link" : TTempFolder::Read(entry.path().string());
+        if (!entry.is_directory())
+          after[entry.path().string()] =
+              fs::is_symlink(entry) ? "link" : TTempFolder::Read(entry.path().string());
       EXPECT_EQ(after, before);
       EXPECT_EQ(TTempFolder::Read(precious), "precious");
       // The folder as it was, for the next row.
@@ -324,9 +330,10 @@ TEST_F(ExportJournalTest, ThePagesOfTheEarlierRunThatThisOneNoLongerWritesGo) {
       {"no record: an older export", [&] { fs::remove(record); }, false},
       {"a record made elsewhere",
        [&] {
-         folder.Write("T.quorvin-pages", "quorvin export pages\npage=1 2 3 4 5 T_Function.html\n"
-                                         "page=1 2 3 4 5 ../" +
-                                             templates.Path().filename().string() + "/precious\n");
+         folder.Write("T.quorvin-pages",
+                      "quorvin export pages\npage=1 2 3 4 5 T_Function.html\n"
+                      "page=1 2 3 4 5 ../" +
+                          templates.Path().filename().string() + "/precious\n");
        },
        false},
   };
@@ -348,8 +355,9 @@ TEST_F(ExportJournalTest, ThePagesOfTheEarlierRunThatThisOneNoLongerWritesGo) {
       ASSERT_TRUE(result.Ok());
       EXPECT_EQ(fs::exists(fs::symlink_status(functions)), !row.removed);
       if (row.removed) {
-        ASSERT_EQ(MessageTexts(shown), std::vector<std::string>{
-                                           "Removed a page of the earlier export that this one no longer writes"});
+        ASSERT_EQ(MessageTexts(shown),
+                  std::vector<std::string>{
+                      "Removed a page of the earlier export that this one no longer writes"});
         EXPECT_EQ(shown[0].detail, "T_Function.html");
       } else {
         EXPECT_EQ(shown, std::vector<TMessage>{});

@@ -154,8 +154,10 @@ void RemoveMadeFolders(const std::vector<std::string>& made) {
 // An earlier run into `folder` that a crash cut short is undone before this one.
 TExportResult FinishEarlierRuns(const TDocumentPages& pages) {
   const auto outcome = FinishCutShortExports(pages);
-  if (!outcome.refused.empty()) return Failed(TExportFailure::efJournalRefused, outcome.refused.front());
-  if (!outcome.unfinished.empty()) return Failed(TExportFailure::efUnfinished, outcome.unfinished.front());
+  if (!outcome.refused.empty())
+    return Failed(TExportFailure::efJournalRefused, outcome.refused.front());
+  if (!outcome.unfinished.empty())
+    return Failed(TExportFailure::efUnfinished, outcome.unfinished.front());
   return {};
 }
 
@@ -468,7 +470,8 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
     return refused;
   }
   if (options.runStarts) options.runStarts();
-  TExportResult result = FinishEarlierRuns(PagesOf(document, std::string(FolderOf(paths.classPage))));
+  TExportResult result =
+      FinishEarlierRuns(PagesOf(document, std::string(FolderOf(paths.classPage))));
   try {
     if (result.Ok()) result = TExportRun(document, paths, templatePath, options).Run();
   } catch (const std::exception& e) {

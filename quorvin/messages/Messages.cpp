@@ -103,7 +103,8 @@ std::vector<TMessage> ExportMessages(const TExportResult& result) {
   if (!result.Ok()) return {ExportMessage(result)};
   std::vector<TMessage> messages;
   for (const auto& page : result.removedPages)
-    messages.push_back({"Removed a page of the earlier export that this one no longer writes", page});
+    messages.push_back(
+        {"Removed a page of the earlier export that this one no longer writes", page});
   return messages;
 }
 

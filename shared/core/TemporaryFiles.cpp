@@ -7,11 +7,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <random>
 #include <vector>
-#include <cstdint>
 
 #include "FolderListing.h"
 
@@ -59,7 +59,6 @@ bool LockWhole(int fd, short type) {
   return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-
 // Whether `path` still names the file `fd` has open (not a link to it).
 bool NamesOpenFile(int fd, const std::string& path) {
   struct stat opened {
@@ -95,8 +94,7 @@ int ClaimFolder(const std::string& path) {
   const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder < 0) return -1;
   const std::string lockName(kFolderLockName);
-  const int fd =
-      ::openat(folder, lockName.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::openat(folder, lockName.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   const int error = errno;
   ::close(folder);
   errno = error;

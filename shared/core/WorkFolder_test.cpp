@@ -1,7 +1,6 @@
 #include "WorkFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <csignal>
@@ -106,7 +105,7 @@ TEST(WorkFolderTest, RemovesTheWorkFoldersWhoseLockNobodyHolds) {
       {marked(dead, 43), true, false, false, true},
       {marked(1, 42), true, false, false, true},
       {marked(getpid(), 42), true, false, false, true},
-      {marked(dead, 44), true, true, false, false},   // its owner lives
+      {marked(dead, 44), true, true, false, false},    // its owner lives
       {marked(dead, 45), false, false, false, false},  // nobody's lock file: not a work folder
       {marked(dead, 46), true, false, true, false},
       {"vestrel-save-" + std::to_string(dead) + "-42", true, false, false, false},  // alike

@@ -93,8 +93,10 @@ TEST(DownloadedFolderTest, FilesThatOnlyLookLikeLeftoversStay) {
   const auto mine = [&] {
     auto tree = Tree(site);
     std::erase_if(tree, [](const auto& file) {
-      return file.first.find("-20") == std::string::npos && file.first.find("-1-2") == std::string::npos &&
-             file.first.find("-7-7") == std::string::npos && file.first.find("-3-4") == std::string::npos;
+      return file.first.find("-20") == std::string::npos &&
+             file.first.find("-1-2") == std::string::npos &&
+             file.first.find("-7-7") == std::string::npos &&
+             file.first.find("-3-4") == std::string::npos;
     });
     return tree;
   };

@@ -60,11 +60,12 @@ class KilledExportTest : public ::testing::Test {
   // The export under strace, killed at the `n`th call of `call` (from 1); false when
   // the run ended before it. strace ends as its program did: the shell gives 128 + 9.
   bool ExportKilledAt(const std::string& call, int n) {
-    const auto run = RunProgram(
-        "strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",
-                   "inject=" + call + ":signal=KILL:when=" + std::to_string(n), QUORVIN_EXE,
-                   "--export", "TKill.ini", "--template", QUORVIN_TEMPLATE},
-        folder.Path().string());
+    const auto run =
+        RunProgram("strace",
+                   {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",
+                    "inject=" + call + ":signal=KILL:when=" + std::to_string(n), QUORVIN_EXE,
+                    "--export", "TKill.ini", "--template", QUORVIN_TEMPLATE},
+                   folder.Path().string());
     return run.status == 128 + SIGKILL;
   }
 
