@@ -57,8 +57,8 @@ const char* const kCutShortExportMessage =
     "An earlier export into this folder was cut short and cannot be undone";
 
 const char* const kRefusedJournalMessage =
-    "An export journal in this folder names a file that is not a page of this document: "
-    "it was left as it is";
+    "An export journal in this folder was left as it is: it names other files than this "
+    "document's pages, or it was not made here";
 
 std::vector<TMessage> SaveMessages(const TSaveResult& result) {
   const std::string& detail = result.detail;

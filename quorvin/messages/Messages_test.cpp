@@ -116,8 +116,8 @@ TEST(MessagesTest, EachOutcomeHasItsText) {
   EXPECT_STREQ(kCutShortExportMessage,
                "An earlier export into this folder was cut short and cannot be undone");
   EXPECT_STREQ(kRefusedJournalMessage,
-               "An export journal in this folder names a file that is not a page of this "
-               "document: it was left as it is");
+               "An export journal in this folder was left as it is: it names other files than "
+               "this document's pages, or it was not made here");
 }
 
 TEST(MessagesTest, ShowingAnOutcomeGivesEachMessageABoxAndTellsSuccess) {

@@ -26,8 +26,8 @@ std::map<std::string, std::string> Tree(const fs::path& folder) {
 }
 
 const char* const kRefused =
-    "quorvin: An export journal in this folder names a file that is not a page of this "
-    "document: it was left as it is: ";
+    "quorvin: An export journal in this folder was left as it is: it names other files "
+    "than this document's pages, or it was not made here: ";
 
 struct TCommand {
   const char* what;
