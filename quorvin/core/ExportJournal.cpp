@@ -123,7 +123,9 @@ TReplaceResult KeepAside(TEntry& entry) {
     entry.kept = kept;
     return {};
   }
-  if (errno == ENOENT) return {};
+  // Some file systems refuse a link before they look for the page.
+  struct stat page {};
+  if (errno == ENOENT || (::lstat(entry.page.c_str(), &page) != 0 && errno == ENOENT)) return {};
   auto copied = CopyAside(entry.page, kept);
   if (copied) entry.kept = kept;
   return copied;

@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using TFiles = std::map<std::string, std::string>;  // name -> bytes
+using TArgs = std::vector<std::string>;
 
 TFiles FilesIn(const fs::path& folder) {
   TFiles files;
@@ -57,16 +58,23 @@ class KilledExportTest : public ::testing::Test {
                       folder.Path().string());
   }
 
-  // The export under strace, killed at the `n`th call of `call` (from 1); false when
-  // the run ended before it. strace ends as its program did: the shell gives 128 + 9.
-  bool ExportKilledAt(const std::string& call, int n) {
-    const auto run =
-        RunProgram("strace",
-                   {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",
-                    "inject=" + call + ":signal=KILL:when=" + std::to_string(n), QUORVIN_EXE,
-                    "--export", "TKill.ini", "--template", QUORVIN_TEMPLATE},
-                   folder.Path().string());
-    return run.status == 128 + SIGKILL;
+  // The export under strace, with `injected` (strace's inject= values) made to happen:
+  // the run, whose status is 128 + 9 when it was killed. Without links (`linkless`) every
+  // hard link fails as on a file system without them, and pages are copied aside.
+  TProgramRun ExportWith(const std::string& calls, const std::string& injected, bool linkless) {
+    TArgs args = {
+        "-f", "-qq", "-o", "/dev/null", "-e", "trace=link," + calls, "-e", "inject=" + injected};
+    if (linkless) args.insert(args.end(), {"-e", "inject=link:error=EPERM"});
+    args.insert(args.end(), {QUORVIN_EXE, "--export", "TKill.ini", "--template", QUORVIN_TEMPLATE});
+    return RunProgram("strace", args, folder.Path().string());
+  }
+
+  // The earlier run's pages and record, and the document that renames a kind.
+  void Arrange() {
+    for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove(entry.path());
+    SaveDocument("Function", "old");
+    ASSERT_EQ(Export().status, 0);
+    SaveDocument("Functions", "new");
   }
 
   TTempFolder folder;
@@ -82,39 +90,57 @@ TEST_F(KilledExportTest, AKillAtAnyCallLosesNothingAndLeavesNothing) {
   ASSERT_EQ(Export().status, 1);  // says it removed TKill_Function.html
   const TFiles after = PagesIn(folder.Path());
   ASSERT_NE(before, after);
-  const auto original = FilesIn(folder.Path());
   int cases = 0;
-  for (const std::string call : {"write", "fsync", "link", "rename", "unlink"}) {
-    for (int n = 1; n < 400; ++n) {
-      SCOPED_TRACE(call + " " + std::to_string(n));
-      // The earlier run's pages and record, the document that renames a kind.
-      for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove(entry.path());
-      SaveDocument("Function", "old");
-      ASSERT_EQ(Export().status, 0);
-      SaveDocument("Functions", "new");
-      if (!ExportKilledAt(call, n)) break;
-      ++cases;
-      // A run that only finishes what the killed one left: its template cannot be read.
-      const auto finished = Export(folder.File("missing.html"));
-      EXPECT_EQ(finished.err, "quorvin: Canot open template.html!!!: " +
-                                  folder.File("missing.html") + ": No such file or directory\n");
-      TFiles pages = PagesIn(folder.Path());
-      if (pages.contains("TKill_Functions.html")) {
-        // The new pages, and the page of the renamed kind while no run removed it.
-        pages.erase("TKill_Function.html");
-        EXPECT_EQ(pages, after);
-      } else {
-        EXPECT_EQ(pages, before);
+  for (const bool linkless : {false, true}) {
+    for (const std::string call : {"write", "fsync", "link", "sendfile", "rename", "unlink"}) {
+      for (int n = 1; n < 400; ++n) {
+        SCOPED_TRACE(call + " " + std::to_string(n) + (linkless ? ", without links" : ""));
+        Arrange();
+        const std::string kill = call + ":signal=KILL:when=" + std::to_string(n);
+        if (ExportWith(call, kill, linkless).status != 128 + SIGKILL) break;
+        ++cases;
+        // A run that only finishes what the killed one left: its template cannot be read.
+        const auto finished = Export(folder.File("missing.html"));
+        EXPECT_EQ(finished.err, "quorvin: Canot open template.html!!!: " +
+                                    folder.File("missing.html") + ": No such file or directory\n");
+        TFiles pages = PagesIn(folder.Path());
+        if (pages.contains("TKill_Functions.html")) {
+          // The new pages, and the page of the renamed kind while no run removed it.
+          pages.erase("TKill_Function.html");
+          EXPECT_EQ(pages, after);
+        } else {
+          EXPECT_EQ(pages, before);
+        }
+        const auto again = Export();
+        EXPECT_TRUE(again.status == 0 || again.status == 1) << again.err;
+        EXPECT_EQ(PagesIn(folder.Path()), after);
+        for (const auto& [name, bytes] : FilesIn(folder.Path()))
+          EXPECT_FALSE(IsLeftover(name)) << name;
       }
-      const auto again = Export();
-      EXPECT_TRUE(again.status == 0 || again.status == 1) << again.err;
-      EXPECT_EQ(PagesIn(folder.Path()), after);
-      for (const auto& [name, bytes] : FilesIn(folder.Path()))
-        EXPECT_FALSE(IsLeftover(name)) << name;
     }
   }
-  EXPECT_GT(cases, 20);
+  EXPECT_GT(cases, 40);
   std::cout << "export killed at " << cases << " calls\n";
+}
+
+// A page copied aside where the file system has no hard links, when the copy fails
+// (a full disk): the export fails with the pages as they were and nothing of its own
+// left, at once.
+TEST_F(KilledExportTest, AFailedCopyAsideLeavesNothing) {
+  int cases = 0;
+  for (int n = 1; n < 10; ++n) {
+    SCOPED_TRACE(n);
+    Arrange();
+    const auto arranged = FilesIn(folder.Path());
+    const std::string full = "sendfile:error=ENOSPC:when=" + std::to_string(n);
+    const auto run = ExportWith("sendfile", full, true);
+    if (run.err.find("Error write !!!") == std::string::npos) break;
+    ++cases;
+    EXPECT_EQ(run.err.rfind("quorvin: Error write !!!: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    EXPECT_EQ(FilesIn(folder.Path()), arranged);
+  }
+  EXPECT_EQ(cases, 3);  // one copy a page
 }
 
 }  // namespace
