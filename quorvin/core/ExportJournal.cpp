@@ -32,7 +32,8 @@ constexpr std::string_view kKeptInfix = ".old-";
 constexpr std::string_view kRecordFirstLine = "quorvin export pages";
 constexpr std::string_view kRecordSuffix = ".quorvin-pages";
 constexpr std::string_view kPageSuffix = ".html";
-// A name of 255 bytes, each written as "%XX" at worst, its key and what identifies it.
+// A line of a journal or a record: a path of 4096 bytes (as an older journal has it),
+// each byte written as "%XX" at worst, its key, and what identifies the file.
 using TJournalFile = TSizedLineFile<3 * 4096 + 128>;
 
 using TEntry = TExportJournal::TEntry;
