@@ -256,7 +256,8 @@ TEST(HeaderImportQtTest, QTimerAndQSaveFileImportWithoutTheMetaObjectMembers) {
   // <QtCore/...>.
   const auto alone = ImportHeader(std::string(QT_INCLUDE_DIR) + "/QtCore/qsavefile.h", {});
   EXPECT_TRUE(alone.notes.empty()) << alone.notes.front();
-  ASSERT_EQ(alone.classes.size(), 1u);
+  ASSERT_FALSE(alone.classes.empty());
+  EXPECT_EQ(alone.classes.front().name, "QSaveFile");  // its own class before those it includes
   EXPECT_NE(Find(alone.classes.front().functions, "commit"), nullptr);
 
   const auto timer = QtClass("QTimer", "QTimer");
