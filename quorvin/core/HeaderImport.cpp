@@ -426,13 +426,32 @@ bool IsSpecialization(CXCursor cursor) {
          !clang_Cursor_isNull(clang_getSpecializedCursorTemplate(cursor));
 }
 
+// Paths as the file system knows them: libclang names some files by a path through
+// its resource folder ("/../lib/gcc/x86_64-linux-gnu/12/../../../../include/c++/12/map").
+class TCanonicalPaths {
+ public:
+  const std::string& Of(const std::string& path) {
+    auto [at, added] = paths_.try_emplace(path);
+    if (added) {
+      std::error_code ec;
+      const auto canonical = std::filesystem::weakly_canonical(path, ec);
+      at->second = ec ? path : canonical.string();
+    }
+    return at->second;
+  }
+
+ private:
+  std::map<std::string, std::string> paths_;
+};
+
 // Walks namespaces for the class definitions of the wanted files: the header's own
 // (rank 0) before those of the headers it includes (rank 1), each in the order of the
-// translation unit. Notes every macro definition on the way.
+// translation unit.
 struct TClassFinder {
   CXTranslationUnit unit;
-  const std::map<std::string, int>& ranks;  // file -> rank
+  const std::map<std::string, int>& ranks;  // canonical path -> rank
   TMacroReader& macros;
+  TCanonicalPaths& paths;
   std::vector<std::string> places;  // the namespaces around the cursor now
   std::vector<std::pair<int, TImportedClass>> found;
   std::vector<std::string> specializations;
@@ -449,17 +468,13 @@ struct TClassFinder {
 
   void Child(CXCursor cursor) {
     const auto kind = clang_getCursorKind(cursor);
-    if (kind == CXCursor_MacroDefinition) {
-      macros.Define(cursor);
-      return;
-    }
     if (kind == CXCursor_Namespace || kind == CXCursor_LinkageSpec) {
       Namespace(cursor);
       return;
     }
     if (!IsClassDefinition(cursor)) return;
     const auto name = Text(clang_getCursorSpelling(cursor));
-    const auto rank = ranks.find(FileOf(cursor));
+    const auto rank = ranks.find(paths.Of(FileOf(cursor)));
     if (name.starts_with("_") || rank == ranks.end()) return;
     if (IsSpecialization(cursor)) {
       specializations.push_back(Text(clang_getCursorDisplayName(cursor)));
@@ -498,16 +513,30 @@ bool IsWithin(const std::string& file, const std::string& folder) {
   return file.size() > folder.size() && file.starts_with(folder) && file[folder.size()] == '/';
 }
 
-// The files the header includes itself (not those they include in turn).
-std::vector<std::string> DirectlyIncluded(CXTranslationUnit unit) {
-  std::vector<std::string> files;
-  clang_getInclusions(
-      unit,
-      [](CXFile file, CXSourceLocation*, unsigned depth, CXClientData data) {
-        if (depth == 1) static_cast<std::vector<std::string>*>(data)->push_back(Text(clang_getFileName(file)));
+// Notes every macro definition, and gives the files that the #include lines of
+// `own` name (also those included before through another header), in their order.
+std::vector<std::string> ReadPreprocessing(CXTranslationUnit unit, const std::string& own,
+                                           TMacroReader& macros, TCanonicalPaths& paths) {
+  struct TReading {
+    const std::string& own;
+    TMacroReader& macros;
+    TCanonicalPaths& paths;
+    std::vector<std::string> includes;
+  } reading{own, macros, paths, {}};
+  clang_visitChildren(
+      clang_getTranslationUnitCursor(unit),
+      [](CXCursor cursor, CXCursor, CXClientData data) {
+        auto& r = *static_cast<TReading*>(data);
+        const auto kind = clang_getCursorKind(cursor);
+        if (kind == CXCursor_MacroDefinition) r.macros.Define(cursor);
+        if (kind != CXCursor_InclusionDirective || r.paths.Of(FileOf(cursor)) != r.own)
+          return CXChildVisit_Continue;
+        if (CXFile file = clang_getIncludedFile(cursor))
+          r.includes.push_back(r.paths.Of(Text(clang_getFileName(file))));
+        return CXChildVisit_Continue;
       },
-      &files);
-  return files;
+      &reading);
+  return reading.includes;
 }
 
 std::vector<std::string> ParseErrors(CXTranslationUnit unit) {
@@ -606,31 +635,30 @@ THeaderImport ImportHeader(const std::string& header, const TImportOptions& opti
   result.notes = ParseErrors(unit.get());
   result.missingInclude = FirstMissingInclude(unit.get());
 
-  const auto own = Text(clang_getFileName(clang_getFile(unit.get(), header.c_str())));
+  TCanonicalPaths paths;
+  const auto own = paths.Of(Text(clang_getFileName(clang_getFile(unit.get(), header.c_str()))));
   const auto folder = std::filesystem::path(own).parent_path().string();
-  const auto included = DirectlyIncluded(unit.get());
+  TMacroReader macros(unit.get());
+  const auto included = ReadPreprocessing(unit.get(), own, macros, paths);
   std::map<std::string, int> ranks = {{own, 0}};
   for (const auto& file : included)
     if (IsWithin(file, folder)) ranks.try_emplace(file, 1);
-  TMacroReader macros(unit.get());
-  TClassFinder finder{unit.get(), ranks, macros, {}, {}, {}};
+  TClassFinder finder{unit.get(), ranks, macros, paths, {}, {}, {}};
   finder.Visit(clang_getTranslationUnitCursor(unit.get()));
   auto classes = finder.InRankOrder();
-  result.specializations = std::move(finder.specializations);
   if (classes.empty()) {
-    std::map<std::string, int> all;
-    for (const auto& file : included) all.try_emplace(file, 1);
-    TMacroReader again(unit.get());
-    TClassFinder further{unit.get(), all, again, {}, {}, {}};
+    for (const auto& file : included) ranks.try_emplace(file, 1);
+    TClassFinder further{unit.get(), ranks, macros, paths, {}, {}, {}};
     further.Visit(clang_getTranslationUnitCursor(unit.get()));
     classes = further.InRankOrder();
-    result.specializations = std::move(further.specializations);
+    finder.specializations = std::move(further.specializations);
   }
+  result.specializations = std::move(finder.specializations);
   const auto includeName = IncludeName(header, flags.includeFolders);
   for (auto& imported : classes) {
     imported.includeName = includeName;
-    imported.definedIn =
-        imported.definedIn == own ? includeName : IncludeName(imported.definedIn, flags.includeFolders);
+    const auto& file = paths.Of(imported.definedIn);
+    imported.definedIn = file == own ? includeName : IncludeName(file, flags.includeFolders);
   }
   result.classes = std::move(classes);
   return result;
