@@ -1,8 +1,8 @@
 #include "ImportMerge.h"
 
 #include <algorithm>
-#include <set>
 
+#include "HtmlEscape.h"
 #include "LineFormat.h"
 
 namespace {
@@ -11,57 +11,163 @@ bool IsNameCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool HoldsWord(const std::string& line, const std::string& word) {
-  if (word.empty()) return false;
-  for (auto at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
-    const auto end = at + word.size();
-    const bool startsWord = at == 0 || !IsNameCharacter(line[at - 1]) || !IsNameCharacter(word.front());
-    const bool endsWord =
-        end == line.size() || !IsNameCharacter(line[end]) || !IsNameCharacter(word.back());
-    if (startsWord && endsWord) return true;
+bool IsCodeLine(const std::string& line) { return !line.starts_with(kHtmlPrefix); }
+
+// The tokens of a code line: names and numbers, string and character literals, and
+// each other character alone.
+std::vector<std::string> LineTokens(std::string_view line) {
+  std::vector<std::string> tokens;
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t end = i + 1;
+    if (IsNameCharacter(line[i])) {
+      while (end < line.size() && IsNameCharacter(line[end])) ++end;
+    } else if (line[i] == '"' || line[i] == '\'') {
+      while (end < line.size() && line[end] != line[i]) end += line[end] == '\\' ? 2 : 1;
+      end = std::min(end + 1, line.size());
+    } else if (line[i] == ' ') {
+      ++i;
+      continue;
+    }
+    tokens.emplace_back(line.substr(i, end - i));
+    i = end;
+  }
+  return tokens;
+}
+
+// Where the name of the member stands among `tokens`: "operator" for an operator, the
+// name after "~" for a destructor.
+std::size_t NameAt(const std::vector<std::string>& tokens, std::string_view name) {
+  if (name.starts_with("operator")) name = "operator";
+  if (name.starts_with('~')) name.remove_prefix(1);
+  return static_cast<std::size_t>(std::ranges::find(tokens, name) - tokens.begin());
+}
+
+// Whether what stands before the name is a declaration's: types, keywords, attributes,
+// not an object it is called on, an assignment or a statement before it.
+bool DeclaresBefore(const std::vector<std::string>& tokens, std::size_t nameAt) {
+  int depth = 0;
+  for (std::size_t i = 0; i < nameAt; ++i) {
+    const auto& t = tokens[i];
+    if (t == "(" || t == "[" || t == "<") ++depth;
+    if (t == ")" || t == "]" || t == ">") --depth;
+    const bool statement = t == "=" || t == "." || t == ";" || t == "{" || t == "}" ||
+                           t == "return" || t == "new" || t == "(" || t == ",";
+    if (depth == 0 && statement && t != "(") return false;
+    if (depth < 0 || (t == "-" && i + 1 < nameAt && tokens[i + 1] == ">")) return false;
+  }
+  return depth == 0;
+}
+
+bool IsMacroName(std::string_view word) {
+  return word.size() > 1 && std::ranges::all_of(word, [](char c) {
+           return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+         });
+}
+
+// "Q_PROPERTY(double radius READ radius)", "WX_DEFINE_VARARG_FUNC(int, Printf, ...)": the
+// name among the macro's own arguments, not called there ("Q_ASSERT(pump.start())").
+bool IsMacroDeclaration(const std::vector<std::string>& tokens, std::string_view name) {
+  if (tokens.size() < 4 || !IsMacroName(tokens[0]) || tokens[1] != "(" || tokens.back() != ")")
+    return false;
+  int depth = 0;
+  for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+    if (tokens[i] == "(") ++depth;
+    if (tokens[i] == ")" && --depth == 0) return false;  // more after the macro's use
+    if (tokens[i] != name || depth != 1) continue;
+    const bool called = tokens[i + 1] == "(" || tokens[i - 1] == "." || tokens[i - 1] == ">";
+    if (!called) return true;
   }
   return false;
 }
 
-bool IsCodeLine(const std::string& line) { return !line.starts_with(kHtmlPrefix); }
+// A declaration of `name` as the import writes it: "... NAME(...)...;" or "... NAME;".
+bool IsDeclarationShape(const std::vector<std::string>& tokens, std::string_view name,
+                        std::string_view className) {
+  if (tokens.empty() || tokens.back() != ";") return false;
+  if (std::ranges::count(tokens, ";") != 1) return false;
+  const std::size_t nameAt = NameAt(tokens, name);
+  if (nameAt + 1 >= tokens.size()) return false;
+  const auto& after = tokens[nameAt + 1];
+  const bool function = after == "(" || name.starts_with("operator");
+  if (!function && after != ";" && after != "=" && after != "[" && after != ":") return false;
+  const bool typeless = name == className || name.starts_with('~') || name.starts_with("operator");
+  if (nameAt == 0) return typeless;
+  if (tokens[nameAt - 1] == "~" && !name.starts_with('~')) return false;
+  int braces = 0;
+  for (const auto& t : tokens) {
+    if (t == "(") ++braces;
+    if (t == ")") --braces;
+    if ((t == "{" || t == "}") && braces == 0) return false;  // a body: the writer's
+  }
+  return DeclaresBefore(tokens, nameAt);
+}
 
-// The imported declarations of an item: its code lines.
-std::vector<std::string> Declarations(const TLines& text) {
+// The declarations of an imported item, whole; its code lines for an item made
+// without them.
+std::vector<std::string> Declarations(const TImportedItem& item) {
+  if (!item.declarations.empty()) return item.declarations;
   std::vector<std::string> declarations;
-  for (const auto& line : text)
+  for (const auto& line : item.text)
     if (IsCodeLine(line)) declarations.push_back(line);
   return declarations;
 }
 
-// The item's text with the header's declarations: a declaration already there stays;
-// each other one replaces, in order, a declaration line the header no longer has, or
-// else is appended. Returns the number of lines replaced or added.
-int UpdateDeclarations(TLines& text, const std::string& name, const TLines& importedText) {
-  const auto wanted = Declarations(importedText);
-  const std::set<std::string> current(wanted.begin(), wanted.end());
-  std::vector<std::string> missing;
-  for (const auto& declaration : wanted)
-    if (std::ranges::find(text, declaration) == text.end()) missing.push_back(declaration);
-  int changed = 0;
-  auto next = missing.begin();
-  for (auto& line : text) {
-    if (next == missing.end()) break;
-    if (IsDeclarationLine(line, name) && !current.contains(line)) {
-      line = *next++;
-      ++changed;
-    }
-  }
-  for (; next != missing.end(); ++next, ++changed) text.push_back(*next);
-  return changed;
+// Where `lines` stand together in `text`, or text.size(). A one-line declaration also
+// stands where a line of the writer's begins with it and goes on after a blank
+// ("void start(); // at once").
+std::size_t Where(const TLines& text, const TLines& lines) {
+  for (std::size_t i = 0; i + lines.size() <= text.size(); ++i)
+    if (std::equal(lines.begin(), lines.end(), text.begin() + static_cast<std::ptrdiff_t>(i)))
+      return i;
+  if (lines.size() == 1)
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (IsCodeLine(text[i]) && text[i].starts_with(lines.front() + " ")) return i;
+  return text.size();
 }
 
-int MergeItems(TItemList& list, const std::vector<TImportedItem>& items, TMergeOutcome& outcome) {
+// The item's text with the header's declarations: each one the text lacks goes in
+// after the last declaration line (at the top when there is none), and each
+// declaration line the header no longer gives is removed and named in `outcome`.
+void UpdateDeclarations(TLines& text, const std::string& name, const std::string& className,
+                        const TImportedItem& imported, TMergeOutcome& outcome) {
+  std::vector<bool> current(text.size(), false);
+  std::vector<TLines> missing;
+  for (const auto& declaration : Declarations(imported)) {
+    auto lines = DocumentLines(declaration);
+    const auto at = Where(text, lines);
+    if (at == text.size()) {
+      missing.push_back(std::move(lines));
+      continue;
+    }
+    for (std::size_t i = at; i < at + lines.size() && i < text.size(); ++i) current[i] = true;
+  }
+  std::vector<std::size_t> gone;
+  std::size_t anchor = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool former = !current[i] && IsDeclarationLine(text[i], name, className);
+    if (former) gone.push_back(i);
+    if (former || current[i]) anchor = i + 1;
+  }
+  for (auto lines = missing.rbegin(); lines != missing.rend(); ++lines)
+    text.insert(text.begin() + static_cast<std::ptrdiff_t>(anchor), lines->begin(), lines->end());
+  outcome.updatedDeclarations += static_cast<int>(missing.size());
+  for (auto at = gone.rbegin(); at != gone.rend(); ++at) {
+    auto& line = text[*at];
+    outcome.goneDeclarations.push_back(line.ends_with(";") ? line.substr(0, line.size() - 1) : line);
+    text.erase(text.begin() + static_cast<std::ptrdiff_t>(*at));
+  }
+  std::reverse(outcome.goneDeclarations.end() - static_cast<std::ptrdiff_t>(gone.size()),
+               outcome.goneDeclarations.end());
+}
+
+int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,
+               const std::string& className, TMergeOutcome& outcome) {
   int added = 0;
   for (const auto& item : items) {
     const auto at = std::ranges::find(list.Names, item.name);
     if (at != list.Names.end()) {
       auto& text = list.Texts[static_cast<std::size_t>(at - list.Names.begin())];
-      outcome.updatedDeclarations += UpdateDeclarations(text, item.name, item.text);
+      UpdateDeclarations(text, item.name, className, item, outcome);
       continue;
     }
     const int index = list.AddItem(item.name);
@@ -82,23 +188,34 @@ bool Blank(const TLines& lines) {
   return std::ranges::all_of(lines, [](const std::string& line) { return line.empty(); });
 }
 
+// A header field that reads back as the text it holds: one that begins with "<HTML>"
+// would be taken as HTML by the export, so it goes in as escaped HTML.
+std::string AsText(const std::string& value) {
+  if (!value.starts_with(kHtmlPrefix)) return value;
+  return std::string(kHtmlPrefix) + HtmlEscaped(value, TApostrophe::Escaped);
+}
+
 void Fill(std::string& field, const std::string& value, int& filled) {
   if (!field.empty() || value.empty()) return;
-  field = value;
+  field = AsText(value);
   ++filled;
 }
 
 }  // namespace
 
 bool TMergeOutcome::Changed() const {
-  return updatedDeclarations > 0 || filledFields > 0 ||
+  return updatedDeclarations > 0 || filledFields > 0 || !goneDeclarations.empty() ||
          std::ranges::any_of(added, [](int count) { return count > 0; });
 }
 
-bool IsDeclarationLine(const std::string& line, const std::string& name) {
-  if (!IsCodeLine(line) || line.starts_with("//") || line.starts_with("/*")) return false;
-  if (!line.ends_with(";") && !line.ends_with(")")) return false;
-  return HoldsWord(line, name);
+bool IsDeclarationLine(const std::string& line, const std::string& name,
+                       const std::string& className) {
+  if (!IsCodeLine(line) || line.empty() || line.front() == ' ' || line.back() == ' ') return false;
+  if (line.find_first_of("\t\r\n") != std::string::npos || line.find("  ") != std::string::npos ||
+      line.find("//") != std::string::npos || line.find("/*") != std::string::npos)
+    return false;
+  const auto tokens = LineTokens(line);
+  return IsMacroDeclaration(tokens, name) || IsDeclarationShape(tokens, name, className);
 }
 
 TMergeOutcome MergeImport(TClassDocument& document, const TImportedClass& imported) {
@@ -112,6 +229,6 @@ TMergeOutcome MergeImport(TClassDocument& document, const TImportedClass& import
   }
   for (const auto kind : AllItemKinds)
     outcome.added[static_cast<std::size_t>(kind)] =
-        MergeItems(document.Items(kind), imported.Items(kind), outcome);
+        MergeItems(document.Items(kind), imported.Items(kind), imported.name, outcome);
   return outcome;
 }

@@ -26,6 +26,8 @@ std::string ImportSummary(const TMergeOutcome& outcome) {
   if (!added.empty()) summary = "Add " + added;
   if (outcome.updatedDeclarations > 0)
     Join(summary, "; ", "update " + Count(outcome.updatedDeclarations, "declaration", "declarations"));
+  for (const auto& declaration : outcome.goneDeclarations)
+    Join(summary, "; ", "overload gone: " + declaration);
   if (!outcome.gone.empty())
     Join(summary, "; ",
          Count(static_cast<int>(outcome.gone.size()), "item", "items") + " no longer in the header");
@@ -49,6 +51,21 @@ std::string ImportFailedMessage(const std::string& header, const std::string& wh
 
 std::string NoClassMessage(const std::string& header) {
   return "No class is defined in " + header;
+}
+
+std::string MissingIncludeMessage(const std::string& include) {
+  return "'" + include + "' not found: give the library's include folders with --include, or a "
+         "compile_commands.json";
+}
+
+std::string NoClassMessage(const std::string& header, const THeaderImport& read) {
+  return read.missingInclude.empty() ? NoClassMessage(header) : MissingIncludeMessage(read.missingInclude);
+}
+
+std::string SpecializationsMessage(const std::vector<std::string>& specializations) {
+  return Count(static_cast<int>(specializations.size()), "class template specialization",
+               "class template specializations") +
+         " passed over: only the primary template of a class is imported";
 }
 
 std::vector<std::string> ClassNames(const std::vector<TImportedClass>& classes) {
