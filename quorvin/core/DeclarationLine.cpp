@@ -14,8 +14,6 @@ std::string Text(CXString text) {
   return result;
 }
 
-using TWords = std::vector<std::string>;
-
 bool IsWordCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
          c == '"' || c == '\'';
@@ -26,19 +24,13 @@ bool IsIdentifier(std::string_view token) {
          std::ranges::all_of(token, [](char c) { return IsWordCharacter(c) && c != '"' && c != '\''; });
 }
 
-// Tokens written together as a reader writes them: a blank between two words and
-// around the logical operators only.
+// The words on one line, with a blank where one stood in the header (none before the
+// first).
 std::string JoinedWords(const TWords& words) {
-  static const std::set<std::string_view> spaced = {"&&", "||", "==", "!="};
   std::string line;
   for (const auto& word : words) {
-    const bool blank = !line.empty() && ((IsWordCharacter(line.back()) && IsWordCharacter(word.front())) ||
-                                         spaced.contains(word) || line.ends_with("&& ") ||
-                                         line.ends_with("|| ") || line.ends_with("== ") ||
-                                         line.ends_with("!= "));
-    if (blank && !line.ends_with(' ')) line += ' ';
-    line += word;
-    if (spaced.contains(word)) line += ' ';
+    if (word.blank && !line.empty()) line += ' ';
+    line += word.text;
   }
   return line;
 }
@@ -47,8 +39,8 @@ std::string JoinedWords(const TWords& words) {
 std::size_t AfterGroup(const TWords& words, std::size_t open) {
   int depth = 0;
   for (std::size_t i = open; i < words.size(); ++i) {
-    if (words[i] == "(" || words[i] == "[") ++depth;
-    if ((words[i] == ")" || words[i] == "]") && --depth == 0) return i + 1;
+    if (words[i].text == "(" || words[i].text == "[") ++depth;
+    if ((words[i].text == ")" || words[i].text == "]") && --depth == 0) return i + 1;
   }
   return words.size();
 }
@@ -58,13 +50,13 @@ std::vector<TWords> Arguments(const TWords& words, std::size_t open, std::size_t
   std::vector<TWords> arguments(1);
   int depth = 0;
   for (std::size_t i = open + 1; i + 1 < close; ++i) {
-    const auto& w = words[i];
+    const auto& w = words[i].text;
     if (w == "(" || w == "[" || w == "{") ++depth;
     if (w == ")" || w == "]" || w == "}") --depth;
     if (depth == 0 && w == ",")
       arguments.emplace_back();
     else
-      arguments.back().push_back(w);
+      arguments.back().push_back(words[i]);
   }
   if (arguments.size() == 1 && arguments.front().empty()) arguments.clear();
   return arguments;
@@ -95,10 +87,11 @@ bool IsOneOf(std::string_view word, auto const& words) {
 }
 
 // "[[__nodiscard__]]" as a reader writes it: "[[nodiscard]]".
-std::string StandardAttributeName(const std::string& word) {
-  if (word.size() > 4 && word.starts_with("__") && word.ends_with("__")) {
-    const auto bare = word.substr(2, word.size() - 4);
-    if (IsOneOf(bare, kStandardAttributes)) return bare;
+TWord StandardAttributeName(const TWord& word) {
+  const auto& text = word.text;
+  if (text.size() > 4 && text.starts_with("__") && text.ends_with("__")) {
+    const auto bare = text.substr(2, text.size() - 4);
+    if (IsOneOf(bare, kStandardAttributes)) return {bare, word.blank};
   }
   return word;
 }
@@ -106,14 +99,16 @@ std::string StandardAttributeName(const std::string& word) {
 // The "[[ ... ]]" group at words[at]: appended to `shown` unless a compiler's own.
 std::size_t ShowAttributeGroup(const TWords& words, std::size_t at, TWords& shown) {
   const std::size_t after = AfterGroup(words, at);
-  const bool compilers = at + 3 < after && IsOneOf(words[at + 2], kCompilerAttributeScopes) &&
-                         words[at + 3] == "::";
+  const bool compilers = at + 3 < after && IsOneOf(words[at + 2].text, kCompilerAttributeScopes) &&
+                         words[at + 3].text == "::";
   if (!compilers)
     for (std::size_t i = at; i < after; ++i) shown.push_back(StandardAttributeName(words[i]));
   return after;
 }
 
-std::string Stringized(const TWords& argument) { return "\"" + JoinedWords(argument) + "\""; }
+TWord Stringized(const TWords& argument, bool blank) {
+  return {"\"" + JoinedWords(argument) + "\"", blank};
+}
 
 constexpr std::size_t kMaxExpansion = 4096;
 constexpr int kMaxDepth = 32;
@@ -161,13 +156,21 @@ CXSourceRange WrittenRange(CXTranslationUnit unit, CXSourceRange extent) {
                         clang_getLocationForOffset(unit, startFile, end));
 }
 
-bool NamedInsideMacro(CXCursor cursor) {
+bool NamedInsideMacro(CXTranslationUnit unit, CXCursor cursor, std::string_view name) {
   const CXSourceLocation location = clang_getCursorLocation(cursor);
   CXFile expansionFile = nullptr, file = nullptr;
   unsigned expansion = 0, written = 0;
   clang_getExpansionLocation(location, &expansionFile, nullptr, nullptr, &expansion);
   clang_getFileLocation(location, &file, nullptr, nullptr, &written);
-  return expansion != written || !clang_File_isEqual(expansionFile, file);
+  if (expansion != written || !clang_File_isEqual(expansionFile, file)) return true;
+  // A name in a macro's body is placed where the macro is used: another token stands there.
+  CXToken* token = clang_getToken(unit, clang_getLocationForOffset(unit, file, written));
+  if (!token) return true;
+  const auto spelling = Text(clang_getTokenSpelling(unit, *token));
+  clang_disposeTokens(unit, token, 1);
+  std::size_t first = 0;
+  while (first < name.size() && IsWordCharacter(name[first])) ++first;
+  return spelling != name.substr(0, first == 0 ? 1 : first);
 }
 
 void TMacroReader::Define(CXCursor definition) {
@@ -202,7 +205,8 @@ std::optional<TWords> TMacroReader::Expanded(const TTokens& tokens, std::size_t 
   const auto use = UseAt(tokens, at);
   if (!use) return std::nullopt;
   TWords written;
-  for (std::size_t i = at; i < use->second; ++i) written.push_back(tokens[i].text);
+  for (std::size_t i = at; i < use->second; ++i)
+    written.push_back({tokens[i].text, i > at && tokens[i].begin > tokens[i - 1].end});
   if (afterUse) *afterUse = use->second;
   const auto arguments =
       written.size() > 1 ? Arguments(written, 1, written.size()) : std::vector<TWords>{};
@@ -216,7 +220,14 @@ std::optional<TWords> TMacroReader::Expand(CXCursor definition, const std::vecto
   unsigned count = 0;
   clang_tokenize(unit_, clang_getCursorExtent(definition), &raw, &count);
   TWords words;
-  for (unsigned i = 0; i < count; ++i) words.push_back(Text(clang_getTokenSpelling(unit_, raw[i])));
+  unsigned previousEnd = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const CXSourceRange extent = clang_getTokenExtent(unit_, raw[i]);
+    unsigned begin = 0;
+    clang_getFileLocation(clang_getRangeStart(extent), nullptr, nullptr, nullptr, &begin);
+    words.push_back({Text(clang_getTokenSpelling(unit_, raw[i])), i > 0 && begin > previousEnd});
+    clang_getFileLocation(clang_getRangeEnd(extent), nullptr, nullptr, nullptr, &previousEnd);
+  }
   clang_disposeTokens(unit_, raw, count);
   if (words.empty()) return std::nullopt;
   std::vector<std::string> parameters;
@@ -224,26 +235,29 @@ std::optional<TWords> TMacroReader::Expand(CXCursor definition, const std::vecto
   if (clang_Cursor_isMacroFunctionLike(definition)) {
     body = AfterGroup(words, 1);
     for (std::size_t i = 2; i + 1 < body; ++i)
-      if (words[i] != ",") parameters.push_back(words[i] == "..." ? "__VA_ARGS__" : words[i]);
+      if (words[i].text != ",")
+        parameters.push_back(words[i].text == "..." ? "__VA_ARGS__" : words[i].text);
   }
-  auto argumentOf = [&](const std::string& word) -> std::optional<TWords> {
-    const auto at = std::ranges::find(parameters, word);
+  // The argument for the parameter `word`, its first word with the parameter's blank.
+  auto argumentOf = [&](const TWord& word) -> std::optional<TWords> {
+    const auto at = std::ranges::find(parameters, word.text);
     if (at == parameters.end()) return std::nullopt;
     const auto index = static_cast<std::size_t>(at - parameters.begin());
     TWords argument;
     for (std::size_t i = index; i < arguments.size(); ++i) {
-      if (i > index) argument.push_back(",");
+      if (i > index) argument.push_back({",", false});
       argument.insert(argument.end(), arguments[i].begin(), arguments[i].end());
-      if (word != "__VA_ARGS__") break;
+      if (word.text != "__VA_ARGS__") break;
     }
+    if (!argument.empty()) argument.front().blank = word.blank;
     return argument;
   };
   TWords expansion;
   for (std::size_t i = body; i < words.size(); ++i) {
-    if (words[i] == "##" || words[i] == "__VA_OPT__") return std::nullopt;
-    if (words[i] == "#" && i + 1 < words.size())
+    if (words[i].text == "##" || words[i].text == "__VA_OPT__") return std::nullopt;
+    if (words[i].text == "#" && i + 1 < words.size())
       if (const auto argument = argumentOf(words[i + 1])) {
-        expansion.push_back(Stringized(*argument));
+        expansion.push_back(Stringized(*argument, words[i].blank));
         ++i;
         continue;
       }
@@ -258,14 +272,14 @@ std::optional<TWords> TMacroReader::Expand(CXCursor definition, const std::vecto
 std::optional<TWords> TMacroReader::Rescanned(const TWords& words, int depth) const {
   TWords result;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const auto definition = definitions_.find(words[i]);
-    if (definition == definitions_.end() || !IsIdentifier(words[i])) {
+    const auto definition = definitions_.find(words[i].text);
+    if (definition == definitions_.end() || !IsIdentifier(words[i].text)) {
       result.push_back(words[i]);
       continue;
     }
     std::vector<TWords> arguments;
     if (clang_Cursor_isMacroFunctionLike(definition->second)) {
-      if (i + 1 >= words.size() || words[i + 1] != "(") {
+      if (i + 1 >= words.size() || words[i + 1].text != "(") {
         result.push_back(words[i]);
         continue;
       }
@@ -273,8 +287,10 @@ std::optional<TWords> TMacroReader::Rescanned(const TWords& words, int depth) co
       arguments = Arguments(words, i + 1, after);
       i = after - 1;
     }
-    const auto expanded = Expand(definition->second, arguments, depth);
+    const bool blank = words[i].blank;
+    auto expanded = Expand(definition->second, arguments, depth);
     if (!expanded) return std::nullopt;
+    if (!expanded->empty()) expanded->front().blank = blank;
     result.insert(result.end(), expanded->begin(), expanded->end());
     if (result.size() > kMaxExpansion) return std::nullopt;
   }
@@ -287,8 +303,16 @@ std::string TMacroReader::Shown(const TTokens& tokens, std::size_t first, std::s
     std::size_t after = i + 1;
     const auto expansion = Expanded(tokens, i, &after);
     const auto text = expansion && after <= last ? ShownExpansion(*expansion) : std::nullopt;
-    if (text) {
-      if (!text->empty()) shown.push_back({*text, tokens[i].begin, tokens[after - 1].end, tokens[i].line});
+    if (text && !text->empty()) {
+      shown.push_back({*text, tokens[i].begin, tokens[after - 1].end, tokens[i].line});
+      i = after;
+      continue;
+    }
+    if (text) {  // left out: a blank stays only where there was one on both sides
+      const bool blankBefore = i > first && tokens[i].begin > tokens[i - 1].end;
+      const bool blankAfter = after < last && tokens[after].begin > tokens[after - 1].end;
+      if (!shown.empty()) shown.back().end = tokens[after - 1].end;
+      if (!shown.empty() && blankBefore != blankAfter) shown.back().end = tokens[after].begin;
       i = after;
       continue;
     }
@@ -338,22 +362,26 @@ std::size_t TMacroReader::LeadingStart(const TTokens& tokens, std::size_t at) co
 std::optional<std::string> ShownExpansion(const TWords& expansion) {
   TWords shown;
   for (std::size_t i = 0; i < expansion.size();) {
-    const auto& word = expansion[i];
+    const auto& word = expansion[i].text;
     if (IsOneOf(word, kCompilerWords)) {
-      i = i + 1 < expansion.size() && expansion[i + 1] == "(" ? AfterGroup(expansion, i + 1) : i + 1;
+      i = i + 1 < expansion.size() && expansion[i + 1].text == "(" ? AfterGroup(expansion, i + 1)
+                                                                  : i + 1;
       continue;
     }
-    if (word == "[" && i + 1 < expansion.size() && expansion[i + 1] == "[") {
+    if (word == "[" && i + 1 < expansion.size() && expansion[i + 1].text == "[") {
       i = ShowAttributeGroup(expansion, i, shown);
       continue;
     }
     if (!IsOneOf(word, kKeywords)) return std::nullopt;
     const std::size_t after = IsOneOf(word, kWithArgument) && i + 1 < expansion.size() &&
-                                      expansion[i + 1] == "("
+                                      expansion[i + 1].text == "("
                                   ? AfterGroup(expansion, i + 1)
                                   : i + 1;
+    // Words the compiler's own left apart stand one blank apart.
+    const bool apart = !shown.empty() && !expansion[i].blank;
     shown.insert(shown.end(), expansion.begin() + static_cast<std::ptrdiff_t>(i),
                  expansion.begin() + static_cast<std::ptrdiff_t>(after));
+    if (apart) shown[shown.size() - (after - i)].blank = true;
     i = after;
   }
   return JoinedWords(shown);

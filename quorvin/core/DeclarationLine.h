@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One token of the header as written, with where it stands in its file.
@@ -21,6 +22,13 @@ struct TToken {
   unsigned line = 0;
 };
 using TTokens = std::vector<TToken>;
+
+// A token of a macro's expansion, and whether a blank stood before it where it was written.
+struct TWord {
+  std::string text;
+  bool blank = false;
+};
+using TWords = std::vector<TWord>;
 
 // The tokens of `range` as written in the file (macros not expanded), without the
 // lines of preprocessor directives ("#endif" inside a declaration).
@@ -34,9 +42,10 @@ std::string Joined(const TTokens& tokens, std::size_t first, std::size_t last);
 // the file a reader sees. The extent itself when that cannot be told.
 CXSourceRange WrittenRange(CXTranslationUnit unit, CXSourceRange extent);
 
-// Whether the cursor's name was written inside a macro's arguments or body (a member
-// that a macro declares), rather than where the declaration stands.
-bool NamedInsideMacro(CXCursor cursor);
+// Whether the name of the member `cursor` (spelled `name`) was written inside a macro's
+// arguments or body (a member that a macro declares), rather than where its
+// declaration stands.
+bool NamedInsideMacro(CXTranslationUnit unit, CXCursor cursor, std::string_view name);
 
 // The macros of a translation unit: each use read from the file, each definition by name
 // for the macros that other macros use.
@@ -61,7 +70,7 @@ class TMacroReader {
 
   // The macro use at tokens[at] expanded, or nothing when no macro is used there or
   // its expansion cannot be followed.
-  std::optional<std::vector<std::string>> Expanded(const TTokens& tokens, std::size_t at,
+  std::optional<TWords> Expanded(const TTokens& tokens, std::size_t at,
                                                    std::size_t* afterUse = nullptr) const;
 
  private:
@@ -70,11 +79,9 @@ class TMacroReader {
   std::optional<std::pair<CXCursor, std::size_t>> UseAt(const TTokens& tokens,
                                                         std::size_t at) const;
   // The expansion of `definition` with `arguments`, or nothing when it cannot be told.
-  std::optional<std::vector<std::string>> Expand(CXCursor definition,
-                                                 const std::vector<std::vector<std::string>>& arguments,
-                                                 int depth) const;
-  std::optional<std::vector<std::string>> Rescanned(const std::vector<std::string>& tokens,
-                                                    int depth) const;
+  std::optional<TWords> Expand(CXCursor definition, const std::vector<TWords>& arguments,
+                               int depth) const;
+  std::optional<TWords> Rescanned(const TWords& words, int depth) const;
 
   CXTranslationUnit unit_;
   CXFile file_ = nullptr;
@@ -84,4 +91,4 @@ class TMacroReader {
 // What a macro's expansion shows a reader: "" for nothing or a compiler's own attribute,
 // the keywords and standard attributes it stands for, or nothing when it stands for
 // anything else (and is then shown as written).
-std::optional<std::string> ShownExpansion(const std::vector<std::string>& expansion);
+std::optional<std::string> ShownExpansion(const TWords& expansion);

@@ -75,9 +75,9 @@ bool EndsWithDelete(const TTokens& tokens, std::size_t end) {
   return end >= 2 && tokens[end - 1].text == "delete" && tokens[end - 2].text == "=";
 }
 
-bool DeletesOne(const std::vector<std::string>& words) {
+bool DeletesOne(const TWords& words) {
   for (std::size_t i = 1; i < words.size(); ++i)
-    if (words[i] == "delete" && words[i - 1] == "=") return true;
+    if (words[i].text == "delete" && words[i - 1].text == "=") return true;
   return false;
 }
 
@@ -313,7 +313,7 @@ class TClassReader {
   std::optional<TMember> Written(CXCursor cursor, bool function) const {
     TMember member{Text(clang_getCursorSpelling(cursor)), {}, {}, Offset(cursor)};
     if (IsOneOf(member.name, kQtMachinery) || member.name.starts_with("_")) return std::nullopt;
-    const auto declaration = NamedInsideMacro(cursor) ? DeclaredByMacro(cursor, member.name)
+    const auto declaration = NamedInsideMacro(unit_, cursor, member.name) ? DeclaredByMacro(cursor, member.name)
                                                       : DeclaredInPlace(cursor, function);
     if (!declaration) return std::nullopt;
     member.declaration = *declaration;

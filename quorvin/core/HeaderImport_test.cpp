@@ -3,6 +3,7 @@
 #include "HeaderImport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ClassDocumentFile.h"
 #include "TempFolder.h"
@@ -17,6 +18,35 @@ const std::string kQtMacros =
     "#define signals public __attribute__((annotate(\"qt_signal\")))\n"
     "#define Q_SIGNALS public __attribute__((annotate(\"qt_signal\")))\n"
     "#define Q_SIGNAL __attribute__((annotate(\"qt_signal\")))\n";
+
+// Qt's annotations as qtmetamacros.h defines them; the import defines
+// QT_ANNOTATE_FUNCTION itself.
+const std::string kQtAnnotations =
+    "#define Q_OBJECT public: virtual const void* metaObject() const; private:\n"
+    "#ifndef QT_ANNOTATE_FUNCTION\n# define QT_ANNOTATE_FUNCTION(x)\n#endif\n"
+    "#define Q_INVOKABLE  QT_ANNOTATE_FUNCTION(qt_invokable)\n"
+    "#define Q_SCRIPTABLE QT_ANNOTATE_FUNCTION(qt_scriptable)\n"
+    "#define Q_SIGNAL QT_ANNOTATE_FUNCTION(qt_signal)\n"
+    "#define Q_SLOT QT_ANNOTATE_FUNCTION(qt_slot)\n";
+
+// The macros of another file, as libstdc++ (in C++20), Qt and a library of one's own
+// define them.
+const std::string kConfig =
+    "#define _GLIBCXX20_CONSTEXPR constexpr\n"
+    "#define _GLIBCXX_NODISCARD [[__nodiscard__]]\n"
+    "#define _GLIBCXX_NOEXCEPT noexcept\n"
+    "#define _GLIBCXX_NOEXCEPT_IF(...) noexcept(__VA_ARGS__)\n"
+    "#define _GLIBCXX_VISIBILITY(V) __attribute__ ((__visibility__ (#V)))\n"
+    "#define _GLIBCXX_ABI_TAG_CXX11 __attribute ((__abi_tag__ (\"cxx11\")))\n"
+    "#define Q_DECL_PURE_FUNCTION __attribute__((pure))\n"
+    "#define Q_REQUIRED_RESULT [[nodiscard]]\n"
+    "#define QT_DEPRECATED_X(text) [[deprecated(text)]]\n"
+    "#define MY_EXPORT __attribute__((visibility(\"default\")))\n"
+    "#define MY_NOTHING\n"
+    "#define MY_INT long\n"
+    "#define MY_INLINE_CONSTEXPR inline MY_CONSTEXPR_ONLY\n"
+    "#define MY_CONSTEXPR_ONLY constexpr\n"
+    "#define WXUNUSED(identifier) /* identifier */\n";
 
 // "a b c": the item names of one kind.
 std::string Names(const std::vector<TImportedItem>& items) {
@@ -87,6 +117,29 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
        "class B { public: std::function<void(int)> clicked; void (*painted)(int); "
        "void (B::*handler)(); TNotify OnChange; TNotify Onward; int OnlyOnce; };",
        "B", "", "Onward OnlyOnce", "clicked painted handler OnChange"},
+      {"Qt's annotated members: invokable, scriptable and slots are functions, Q_SIGNAL an event",
+       kQtAnnotations +
+           "class M { Q_OBJECT\npublic:\n Q_INVOKABLE explicit M(M* parent = nullptr);\n"
+           " Q_INVOKABLE virtual int index(int row) const = 0;\n Q_SCRIPTABLE void run();\n"
+           " Q_SLOT void refresh();\n Q_SIGNAL void changed(int);\n};",
+       "M", "M index run refresh", "", "changed"},
+      {"classes of an inline namespace are in the enclosing one",
+       "namespace std { inline namespace __cxx11 { template <class C> class basic_string { public: "
+       "void clear(); }; } namespace __detail { class hidden {}; } }",
+       "std::basic_string", "clear", "", ""},
+      {"a class template's specializations are passed over",
+       "template <class T> class Box { public: void f(); };\n"
+       "template <> class Box<int> { public: void g(); };\n"
+       "template <class T> class Box<T*> { public: void h(); };",
+       "Box", "f", "", ""},
+      {"members a macro declares from its arguments",
+       "#define VARARG(rettype, name, n, args, wchar, utf8) \\\n"
+       "  template <typename T1> rettype name(T1 a1) { return wchar(a1); } \\\n"
+       "  template <typename T1, typename T2> rettype name(T1 a1, T2 a2) { return utf8(a1); }\n"
+       "#define NO_COPY(C) C(const C&) = delete; C& operator=(const C&) = delete;\n"
+       "class S { public: S(); NO_COPY(S)\n VARARG(int, Printf, 1, (const char*), Wide, Narrow)\n"
+       " static int Wide(int); static int Narrow(int); };",
+       "S", "S Printf Wide Narrow", "", ""},
       {"a missing include: unknown types stay",
        "#include \"nowhere/widget.h\"\nclass A { public: Widget* Make(Unknown u); int n; };", "A",
        "Make", "n", ""},
@@ -136,6 +189,125 @@ TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments
             (TLines{"int Radius() const;", "<HTML>In metres."}));
   EXPECT_EQ(Find(circle.properties, "x")->text, (TLines{"double x = 0;", "<HTML>Left edge."}));
   EXPECT_EQ(read.notes.size(), 1u);  // the unknown type
+}
+
+TEST(HeaderImportTest, DeclarationsReadAsTheReaderOfTheApiReadsThem) {
+  struct TCase {
+    const char* name;
+    const char* member;  // its line in the class, after "#include "config.h""
+    const char* item;
+    const char* declaration;
+  };
+  const TCase cases[] = {
+      {"a keyword macro of another file", "_GLIBCXX20_CONSTEXPR int size() const _GLIBCXX_NOEXCEPT;",
+       "size", "constexpr int size() const noexcept;"},
+      {"attributes before, noexcept(...) after",
+       "_GLIBCXX_NODISCARD _GLIBCXX20_CONSTEXPR bool empty() const _GLIBCXX_NOEXCEPT_IF(sizeof(int) > 2);",
+       "empty", "[[nodiscard]] constexpr bool empty() const noexcept(sizeof(int) > 2);"},
+      {"an operator", "_GLIBCXX20_CONSTEXPR int& operator[](int i) _GLIBCXX_NOEXCEPT;", "operator[]",
+       "constexpr int& operator[](int i) noexcept;"},
+      {"compiler's own attributes and empty macros are left out",
+       "Q_DECL_PURE_FUNCTION MY_NOTHING int hash() const _GLIBCXX_ABI_TAG_CXX11;", "hash",
+       "int hash() const;"},
+      {"a standard attribute and a deprecation",
+       "Q_REQUIRED_RESULT QT_DEPRECATED_X(\"use hash\") int oldHash() const;", "oldHash",
+       "[[nodiscard]] [[deprecated(\"use hash\")]] int oldHash() const;"},
+      {"a macro that stands for other macros", "MY_INLINE_CONSTEXPR int twice(int x) const;", "twice",
+       "inline constexpr int twice(int x) const;"},
+      {"a macro that stands for a type stays as written", "MY_INT count() const;", "count",
+       "MY_INT count() const;"},
+      {"a parameter name a macro hides", "void skip(int WXUNUSED(n));", "skip", "void skip(int);"},
+      {"a member template with a trailing return type",
+       "template<typename T> auto get(const T& key) const -> decltype(key + 1);", "get",
+       "template<typename T> auto get(const T& key) const -> decltype(key + 1);"},
+      {"a macro defined in the header itself",
+       "\n#define HERE_CONSTEXPR constexpr\n HERE_CONSTEXPR int here() const;", "here",
+       "constexpr int here() const;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    folder.Write("h/config.h", kConfig);
+    const auto read = Read(folder, std::string("#include \"config.h\"\nnamespace lib _GLIBCXX_VISIBILITY(default) {\n"
+                                               "class MY_EXPORT A {\npublic:\n ") +
+                                       c.member + "\n};\n}\n");
+    ASSERT_EQ(read.classes.size(), 1u);
+    EXPECT_EQ(read.classes.front().QualifiedName(), "lib::A");
+    const auto* item = Find(read.classes.front().functions, c.item);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text, TLines{c.declaration});
+    EXPECT_EQ(item->declarations, std::vector<std::string>{c.declaration});
+  }
+}
+
+TEST(HeaderImportTest, AMacroThatDeclaresAMemberGivesItsUseAsWrittenOnce) {
+  TTempFolder folder;
+  const auto read = Read(folder,
+                         "#define VARARG(rettype, name, n, args) \\\n"
+                         "  template <typename T1> rettype name(T1 a1) { return 0; } \\\n"
+                         "  template <typename T1, typename T2> rettype name(T1 a1, T2 a2) { return 0; }\n"
+                         "class S { public:\n  VARARG(int, Printf, 1, (const char*))\n};\n");
+  ASSERT_EQ(read.classes.size(), 1u);
+  EXPECT_EQ(Find(read.classes.front().functions, "Printf")->text,
+            TLines{"VARARG(int, Printf, 1, (const char*))"});
+}
+
+TEST(HeaderImportTest, TheHeadersOwnClassesComeFirstThenThoseOfTheHeadersItIncludesFromItsFolder) {
+  TTempFolder folder;
+  folder.Write("inc/lib/bits/thread_impl.h",
+               "#pragma once\nnamespace lib { class thread { public: void join(); }; }\n");
+  folder.Write("inc/lib/stop_token", "#pragma once\n#include \"bits/thread_impl.h\"\n"
+                                     "namespace lib { class stop_token {}; }\n");
+  folder.Write("inc/other/elsewhere.h", "#pragma once\nclass Elsewhere {};\n");
+  // The header names thread_impl.h after stop_token has included it already.
+  const auto header = folder.Write("inc/lib/thread",
+                                   "#include \"stop_token\"\n#include \"bits/thread_impl.h\"\n"
+                                   "#include \"../other/elsewhere.h\"\n"
+                                   "namespace lib { class jthread { public: void request_stop(); }; }\n");
+  const auto read = ImportHeader(header, {.includes = {folder.File("inc")}, .defines = {}});
+  std::vector<std::string> classes, definedIn;
+  for (const auto& imported : read.classes) {
+    classes.push_back(imported.QualifiedName());
+    definedIn.push_back(imported.definedIn);
+    EXPECT_EQ(imported.includeName, "lib/thread");
+  }
+  EXPECT_EQ(classes, (std::vector<std::string>{"lib::jthread", "lib::thread", "lib::stop_token"}));
+  EXPECT_EQ(definedIn, (std::vector<std::string>{"lib/thread", "lib/bits/thread_impl.h", "lib/stop_token"}));
+}
+
+TEST(HeaderImportTest, WhatTheImportPassesOverAndCannotFindIsSaid) {
+  TTempFolder folder;
+  folder.Write("inc/wx/defs.h", "#include \"wx/setup.h\"\n#include \"wx/other.h\"\n");
+  const auto read = Read(folder,
+                         "#include \"../inc/wx/defs.h\"\n"
+                         "template <class T> class Box {};\ntemplate <> class Box<int> {};\n"
+                         "template <class T> class Box<T*> {};\n");
+  EXPECT_EQ(read.missingInclude, "wx/setup.h");
+  EXPECT_EQ(read.specializations, (std::vector<std::string>{"Box<int>", "Box<T *>"}));
+  EXPECT_TRUE(Read(folder, "class A {};").missingInclude.empty());
+}
+
+TEST(HeaderImportTest, LinesTheDocumentCannotHoldAreBrokenAndCodeNeverBecomesHtml) {
+  // A blank right before "<HTML>" where a long line would break.
+  const std::string head = "void f(const char* s = \"" + std::string(1000, 'x') + " ";
+  const std::string code = head + "<HTML><script>alert(1)</script>\");";
+  const auto lines = DocumentLines(code);
+  ASSERT_GT(lines.size(), 1u);
+  for (const auto& line : lines) {
+    EXPECT_FALSE(line.starts_with("<HTML>")) << line;
+    EXPECT_LE(line.size(), static_cast<std::size_t>(kMaxDocumentLine));
+  }
+  struct TCase {
+    const char* line;
+    TLines lines;
+  };
+  const TCase cases[] = {
+      {"int f(const char* s = \"a\nb\");", {"int f(const char* s = \"a", "b\");"}},
+      {"<HTML>one\r\ntwo", {"<HTML>one", "<HTML>two"}},
+      {"int a\n<HTML>b;", {"int a", " <HTML>b;"}},
+      {"", {""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DocumentLines(c.line), c.lines) << c.line;
 }
 
 TEST(HeaderImportTest, ParseErrorsAreNotesAndAtMostTen) {
@@ -195,10 +367,14 @@ TEST(HeaderImportTest, DefinesAndTheCompileDatabaseDecideWhatIsRead) {
   EXPECT_TRUE(read.notes.empty()) << read.notes.front();
 }
 
-TEST(HeaderImportTest, AFileThatIsNoHeaderFails) {
+TEST(HeaderImportTest, AFileThatIsNoHeaderFailsWithTheSystemsReason) {
   TTempFolder folder;
-  EXPECT_NE(ImportHeader(folder.File("none.h"), {}).failure, "");
-  EXPECT_NE(ImportHeader(folder.Path().string(), {}).failure, "");
+  EXPECT_EQ(ImportHeader(folder.File("none.h"), {}).failure, "No such file or directory");
+  EXPECT_EQ(ImportHeader(folder.Path().string(), {}).failure, "not a file that can be read");
+  const auto locked = folder.Write("locked.h", "class A {};");
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  EXPECT_EQ(ImportHeader(locked, {}).failure, "Permission denied");
 }
 
 TEST(CompileFlagsTest, TheNearestDatabaseCounts) {
