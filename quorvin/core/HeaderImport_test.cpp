@@ -444,4 +444,75 @@ TEST(HeaderImportQtTest, QTimerAndQSaveFileImportWithoutTheMetaObjectMembers) {
   EXPECT_EQ(Find(timer.events, "timeout")->text, TLines{"void timeout(QPrivateSignal);"});
 }
 
+TEST(HeaderImportQtTest, InvokableMembersAndQObjectsConstructorAreFunctions) {
+  const auto model = QtClass("qabstractitemmodel.h", "QAbstractItemModel");
+  ASSERT_NE(Find(model.functions, "index"), nullptr);
+  EXPECT_EQ(Find(model.functions, "index")->text.front(),
+            "virtual QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) "
+            "const = 0;");
+  for (const char* name : {"parent", "rowCount", "data", "QAbstractItemModel"})
+    EXPECT_NE(Find(model.functions, name), nullptr) << name;
+  EXPECT_NE(Find(model.events, "dataChanged"), nullptr);
+  const auto object = QtClass("qobject.h", "QObject");
+  ASSERT_NE(Find(object.functions, "QObject"), nullptr);
+  EXPECT_EQ(Find(object.functions, "QObject")->text.front(), "explicit QObject(QObject *parent = nullptr);");
+}
+
+// A class of the installed libstdc++, read without flags as a user's project reads it.
+TImportedClass StdClass(const std::string& header, const std::string& name) {
+  const auto read = ImportHeader("/usr/include/c++/12/" + header, {});
+  EXPECT_TRUE(read.missingInclude.empty()) << read.missingInclude;
+  for (const auto& imported : read.classes)
+    if (imported.QualifiedName() == "std::" + name) return imported;
+  ADD_FAILURE() << name << " not found in " << header;
+  return {};
+}
+
+TEST(HeaderImportStdTest, VectorStringAndThreadImportWithTheirDeclarations) {
+  const auto vector = StdClass("vector", "vector");
+  for (const char* name : {"size", "push_back", "at", "begin", "operator[]"})
+    EXPECT_NE(Find(vector.functions, name), nullptr) << name;
+  ASSERT_NE(Find(vector.functions, "size"), nullptr);
+  EXPECT_EQ(Find(vector.functions, "size")->text.front(),
+            "[[nodiscard]] constexpr size_type size() const noexcept;");
+
+  const auto string = StdClass("string", "basic_string");
+  EXPECT_EQ(string.place, "std");
+  for (const char* name : {"c_str", "append", "substr", "operator+="})
+    EXPECT_NE(Find(string.functions, name), nullptr) << name;
+
+  const auto thread = StdClass("thread", "thread");
+  EXPECT_NE(Find(thread.functions, "join"), nullptr);
+}
+
+TEST(HeaderImportWxTest, FrameFromItsPlatformHeaderAndStringWithItsMacroMembers) {
+  const TImportOptions wx{.includes = {WX_SETUP_DIR, WX_INCLUDE_DIR},
+                          .defines = {"__WXGTK__", "WXUSINGDLL", "_FILE_OFFSET_BITS=64"}};
+  auto classNamed = [](const THeaderImport& read, const std::string& name) {
+    for (const auto& imported : read.classes)
+      if (imported.name == name) return imported;
+    ADD_FAILURE() << name << " not found";
+    return TImportedClass{};
+  };
+  const auto frameHeader = ImportHeader(WX_INCLUDE_DIR "/wx/frame.h", wx);
+  EXPECT_TRUE(frameHeader.missingInclude.empty()) << frameHeader.missingInclude;
+  ASSERT_FALSE(frameHeader.classes.empty());
+  EXPECT_EQ(frameHeader.classes.front().name, "wxFrameBase");
+  const auto frame = classNamed(frameHeader, "wxFrame");
+  EXPECT_EQ(frame.definedIn, "wx/gtk/frame.h");
+  EXPECT_EQ(frame.includeName, "wx/frame.h");
+  for (const char* name : {"wxFrame", "Create", "ShowFullScreen"})
+    EXPECT_NE(Find(frame.functions, name), nullptr) << name;
+
+  const auto string = classNamed(ImportHeader(WX_INCLUDE_DIR "/wx/string.h", wx), "wxString");
+  for (const char* name : {"Printf", "Format", "sprintf", "Len"})
+    EXPECT_NE(Find(string.functions, name), nullptr) << name;
+  ASSERT_NE(Find(string.functions, "Printf"), nullptr);
+  EXPECT_EQ(Find(string.functions, "Printf")->text.front(),
+            "WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const wxFormatString&), DoPrintfWchar, DoPrintfUtf8)");
+
+  // Without the library's folders its own includes are not found, and that is said.
+  EXPECT_EQ(ImportHeader(WX_INCLUDE_DIR "/wx/frame.h", {}).missingInclude, "wx/setup.h");
+}
+
 }  // namespace
