@@ -21,7 +21,8 @@ bool IsWordCharacter(char c) {
 
 bool IsIdentifier(std::string_view token) {
   return !token.empty() && !(token[0] >= '0' && token[0] <= '9') &&
-         std::ranges::all_of(token, [](char c) { return IsWordCharacter(c) && c != '"' && c != '\''; });
+         std::ranges::all_of(token,
+                             [](char c) { return IsWordCharacter(c) && c != '"' && c != '\''; });
 }
 
 // The words on one line, with a blank where one stood in the header (none before the
@@ -63,24 +64,25 @@ std::vector<TWords> Arguments(const TWords& words, std::size_t open, std::size_t
 }
 
 constexpr std::array<std::string_view, 17> kKeywords = {
-    "constexpr", "consteval", "constinit", "inline",   "explicit", "virtual",
-    "static",    "noexcept",  "const",     "volatile", "override", "final",
+    "constexpr", "consteval", "constinit", "inline",       "explicit", "virtual",
+    "static",    "noexcept",  "const",     "volatile",     "override", "final",
     "friend",    "extern",    "mutable",   "thread_local", "throw"};
 
 // Keywords whose argument in parentheses belongs to them.
-constexpr std::array<std::string_view, 4> kWithArgument = {"noexcept", "throw", "explicit", "alignas"};
+constexpr std::array<std::string_view, 4> kWithArgument = {"noexcept", "throw", "explicit",
+                                                           "alignas"};
 
 // A compiler's own: its parenthesized argument goes with it.
 constexpr std::array<std::string_view, 8> kCompilerWords = {
-    "__attribute__", "__attribute", "__declspec", "__asm__", "__asm", "_Pragma", "__extension__",
-    "__inline"};
+    "__attribute__", "__attribute", "__declspec",    "__asm__",
+    "__asm",         "_Pragma",     "__extension__", "__inline"};
 
 constexpr std::array<std::string_view, 4> kCompilerAttributeScopes = {"gnu", "__gnu__", "clang",
                                                                       "_Clang"};
 
 constexpr std::array<std::string_view, 9> kStandardAttributes = {
-    "nodiscard", "deprecated", "noreturn", "maybe_unused", "likely", "unlikely", "fallthrough",
-    "no_unique_address", "carries_dependency"};
+    "nodiscard", "deprecated",  "noreturn",          "maybe_unused",      "likely",
+    "unlikely",  "fallthrough", "no_unique_address", "carries_dependency"};
 
 bool IsOneOf(std::string_view word, auto const& words) {
   return std::ranges::find(words, word) != std::ranges::end(words);
@@ -179,7 +181,8 @@ void TMacroReader::Define(CXCursor definition) {
 
 std::optional<CXCursor> TMacroReader::DefinitionAt(const TToken& token) const {
   if (!IsIdentifier(token.text)) return std::nullopt;
-  const CXCursor use = clang_getCursor(unit_, clang_getLocationForOffset(unit_, file_, token.begin));
+  const CXCursor use =
+      clang_getCursor(unit_, clang_getLocationForOffset(unit_, file_, token.begin));
   if (clang_getCursorKind(use) != CXCursor_MacroExpansion) return std::nullopt;
   const CXCursor definition = clang_getCursorReferenced(use);
   if (clang_getCursorKind(definition) != CXCursor_MacroDefinition) return std::nullopt;
@@ -213,8 +216,8 @@ std::optional<TWords> TMacroReader::Expanded(const TTokens& tokens, std::size_t 
   return Expand(use->first, arguments, 0);
 }
 
-std::optional<TWords> TMacroReader::Expand(CXCursor definition, const std::vector<TWords>& arguments,
-                                           int depth) const {
+std::optional<TWords> TMacroReader::Expand(CXCursor definition,
+                                           const std::vector<TWords>& arguments, int depth) const {
   if (depth > kMaxDepth) return std::nullopt;
   CXToken* raw = nullptr;
   unsigned count = 0;
@@ -365,7 +368,7 @@ std::optional<std::string> ShownExpansion(const TWords& expansion) {
     const auto& word = expansion[i].text;
     if (IsOneOf(word, kCompilerWords)) {
       i = i + 1 < expansion.size() && expansion[i + 1].text == "(" ? AfterGroup(expansion, i + 1)
-                                                                  : i + 1;
+                                                                   : i + 1;
       continue;
     }
     if (word == "[" && i + 1 < expansion.size() && expansion[i + 1].text == "[") {
@@ -373,10 +376,10 @@ std::optional<std::string> ShownExpansion(const TWords& expansion) {
       continue;
     }
     if (!IsOneOf(word, kKeywords)) return std::nullopt;
-    const std::size_t after = IsOneOf(word, kWithArgument) && i + 1 < expansion.size() &&
-                                      expansion[i + 1].text == "("
-                                  ? AfterGroup(expansion, i + 1)
-                                  : i + 1;
+    const std::size_t after =
+        IsOneOf(word, kWithArgument) && i + 1 < expansion.size() && expansion[i + 1].text == "("
+            ? AfterGroup(expansion, i + 1)
+            : i + 1;
     // Words the compiler's own left apart stand one blank apart.
     const bool apart = !shown.empty() && !expansion[i].blank;
     shown.insert(shown.end(), expansion.begin() + static_cast<std::ptrdiff_t>(i),

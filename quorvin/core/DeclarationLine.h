@@ -71,7 +71,7 @@ class TMacroReader {
   // The macro use at tokens[at] expanded, or nothing when no macro is used there or
   // its expansion cannot be followed.
   std::optional<TWords> Expanded(const TTokens& tokens, std::size_t at,
-                                                   std::size_t* afterUse = nullptr) const;
+                                 std::size_t* afterUse = nullptr) const;
 
  private:
   std::optional<CXCursor> DefinitionAt(const TToken& token) const;

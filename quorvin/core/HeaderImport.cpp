@@ -3,9 +3,9 @@
 #include <clang-c/Index.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,15 +29,20 @@ std::string Text(CXString text) {
 }
 
 // What Q_OBJECT and Q_GADGET declare: never part of a class's documented interface.
-constexpr std::array<std::string_view, 9> kQtMachinery = {
-    "metaObject",         "qt_metacast", "qt_metacall",       "qt_static_metacall",
-    "tr",                 "trUtf8",      "staticMetaObject",  "qt_check_for_QOBJECT_macro",
-    "qt_check_for_QGADGET_macro"};
+constexpr std::array<std::string_view, 9> kQtMachinery = {"metaObject",
+                                                          "qt_metacast",
+                                                          "qt_metacall",
+                                                          "qt_static_metacall",
+                                                          "tr",
+                                                          "trUtf8",
+                                                          "staticMetaObject",
+                                                          "qt_check_for_QOBJECT_macro",
+                                                          "qt_check_for_QGADGET_macro"};
 
 // The words of a Q_PROPERTY line that follow its type and name.
 constexpr std::array<std::string_view, 14> kPropertyWords = {
-    "READ",       "WRITE",  "MEMBER", "RESET", "NOTIFY", "REVISION", "DESIGNABLE",
-    "SCRIPTABLE", "STORED", "USER",   "BINDABLE", "CONSTANT", "FINAL", "REQUIRED"};
+    "READ",       "WRITE",  "MEMBER", "RESET",    "NOTIFY",   "REVISION", "DESIGNABLE",
+    "SCRIPTABLE", "STORED", "USER",   "BINDABLE", "CONSTANT", "FINAL",    "REQUIRED"};
 
 bool IsOneOf(std::string_view word, auto const& words) {
   return std::ranges::find(words, word) != std::ranges::end(words);
@@ -174,7 +179,8 @@ void AppendFitted(TLines& lines, const std::string& prefix, std::string_view tex
     text.remove_prefix(text[cut] == ' ' ? cut + 1 : cut);
   }
   // A code line that began with "<HTML>" would be read as prose.
-  lines.push_back(prefix + (!prose && text.starts_with(kHtmlPrefix) ? " " : "") + std::string(text));
+  lines.push_back(prefix + (!prose && text.starts_with(kHtmlPrefix) ? " " : "") +
+                  std::string(text));
 }
 
 // A member as it goes into an item: its name, its declaration, its comment.
@@ -313,8 +319,9 @@ class TClassReader {
   std::optional<TMember> Written(CXCursor cursor, bool function) const {
     TMember member{Text(clang_getCursorSpelling(cursor)), {}, {}, Offset(cursor)};
     if (IsOneOf(member.name, kQtMachinery) || member.name.starts_with("_")) return std::nullopt;
-    const auto declaration = NamedInsideMacro(unit_, cursor, member.name) ? DeclaredByMacro(cursor, member.name)
-                                                      : DeclaredInPlace(cursor, function);
+    const auto declaration = NamedInsideMacro(unit_, cursor, member.name)
+                                 ? DeclaredByMacro(cursor, member.name)
+                                 : DeclaredInPlace(cursor, function);
     if (!declaration) return std::nullopt;
     member.declaration = *declaration;
     auto comment = Text(clang_Cursor_getRawCommentText(cursor));
@@ -352,7 +359,8 @@ class TClassReader {
     const bool returns = clang_getCursorResultType(cursor).kind != CXType_Void;
     const std::string& name = member.name;
     if (arguments == 0 && returns) {
-      const bool get = name.size() > 3 && name.starts_with("get") && name[3] >= 'A' && name[3] <= 'Z';
+      const bool get =
+          name.size() > 3 && name.starts_with("get") && name[3] >= 'A' && name[3] <= 'Z';
       getters_.try_emplace(get ? name.substr(3) : Capitalized(name),
                            TAccessor{member.declaration, member.offset});
     }
@@ -362,11 +370,13 @@ class TClassReader {
   }
 
   static std::string Capitalized(std::string name) {
-    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+      name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return name;
   }
   static std::string Uncapitalized(std::string name) {
-    if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z') name[0] = static_cast<char>(name[0] - 'A' + 'a');
+    if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z')
+      name[0] = static_cast<char>(name[0] - 'A' + 'a');
     return name;
   }
 
@@ -622,8 +632,7 @@ THeaderImport ImportHeader(const std::string& header, const TImportOptions& opti
   TIndex index(clang_createIndex(0, 0), clang_disposeIndex);
   CXTranslationUnit raw = nullptr;
   const auto error = clang_parseTranslationUnit2(
-      index.get(), header.c_str(), arguments.data(), static_cast<int>(arguments.size()), nullptr,
-      0,
+      index.get(), header.c_str(), arguments.data(), static_cast<int>(arguments.size()), nullptr, 0,
       CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_KeepGoing |
           CXTranslationUnit_DetailedPreprocessingRecord,
       &raw);

@@ -19,13 +19,13 @@ struct TImportedItem {
 };
 
 struct TImportedClass {
-  std::string name;          // "QTimer"
-  std::string place;         // the enclosing namespaces, "Qt3DCore" or "a::b"; may be empty
-  std::string includeName;   // what a user writes after #include for it
+  std::string name;         // "QTimer"
+  std::string place;        // the enclosing namespaces, "Qt3DCore" or "a::b"; may be empty
+  std::string includeName;  // what a user writes after #include for it
   // The header that defines it, as an #include names it: includeName for the classes of
   // the header read, another for those of the headers it includes.
   std::string definedIn;
-  TLines introduction;       // the class's documentation comment
+  TLines introduction;  // the class's documentation comment
   std::vector<TImportedItem> functions;
   std::vector<TImportedItem> properties;
   std::vector<TImportedItem> events;

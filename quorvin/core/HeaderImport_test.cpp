@@ -85,8 +85,7 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
        "void f() = delete; bool operator==(const A&) const; int x() const { return 1; } };",
        "A", "operator= operator== x", "", ""},
       {"overloads share an item",
-       "struct S { void f(int); void f(double) const; void g(); void f(); };", "S", "f g", "",
-       ""},
+       "struct S { void f(int); void f(double) const; void g(); void f(); };", "S", "f g", "", ""},
       {"templates",
        "template <class T> class Box { public: template <class U> U As() const; T Value() const; "
        "static Box Make(); };",
@@ -104,14 +103,12 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
        "void setWidth(int); int getHeight() const; void setHeight(int); int depth() const; };",
        "A", "width setWidth getHeight setHeight depth", "count kMax width height", ""},
       {"qt properties and signals",
-       kQtMacros +
-           "class T { Q_OBJECT\n Q_PROPERTY(int interval READ interval WRITE setInterval)\n"
-           " Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)\n"
-           "public: int interval() const; void setInterval(int); bool isActive() const;\n"
-           "signals: void activeChanged(bool);\n Q_SIGNALS: void timeout();\n"
-           "public: Q_SIGNAL void fired(); void stop(); };",
-       "T", "interval setInterval isActive stop", "interval active",
-       "activeChanged timeout fired"},
+       kQtMacros + "class T { Q_OBJECT\n Q_PROPERTY(int interval READ interval WRITE setInterval)\n"
+                   " Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)\n"
+                   "public: int interval() const; void setInterval(int); bool isActive() const;\n"
+                   "signals: void activeChanged(bool);\n Q_SIGNALS: void timeout();\n"
+                   "public: Q_SIGNAL void fired(); void stop(); };",
+       "T", "interval setInterval isActive stop", "interval active", "activeChanged timeout fired"},
       {"callbacks and On events",
        "#include <functional>\nusing TNotify = int;\n"
        "class B { public: std::function<void(int)> clicked; void (*painted)(int); "
@@ -199,21 +196,23 @@ TEST(HeaderImportTest, DeclarationsReadAsTheReaderOfTheApiReadsThem) {
     const char* declaration;
   };
   const TCase cases[] = {
-      {"a keyword macro of another file", "_GLIBCXX20_CONSTEXPR int size() const _GLIBCXX_NOEXCEPT;",
-       "size", "constexpr int size() const noexcept;"},
+      {"a keyword macro of another file",
+       "_GLIBCXX20_CONSTEXPR int size() const _GLIBCXX_NOEXCEPT;", "size",
+       "constexpr int size() const noexcept;"},
       {"attributes before, noexcept(...) after",
-       "_GLIBCXX_NODISCARD _GLIBCXX20_CONSTEXPR bool empty() const _GLIBCXX_NOEXCEPT_IF(sizeof(int) > 2);",
+       "_GLIBCXX_NODISCARD _GLIBCXX20_CONSTEXPR bool empty() const "
+       "_GLIBCXX_NOEXCEPT_IF(sizeof(int) > 2);",
        "empty", "[[nodiscard]] constexpr bool empty() const noexcept(sizeof(int) > 2);"},
-      {"an operator", "_GLIBCXX20_CONSTEXPR int& operator[](int i) _GLIBCXX_NOEXCEPT;", "operator[]",
-       "constexpr int& operator[](int i) noexcept;"},
+      {"an operator", "_GLIBCXX20_CONSTEXPR int& operator[](int i) _GLIBCXX_NOEXCEPT;",
+       "operator[]", "constexpr int& operator[](int i) noexcept;"},
       {"compiler's own attributes and empty macros are left out",
        "Q_DECL_PURE_FUNCTION MY_NOTHING int hash() const _GLIBCXX_ABI_TAG_CXX11;", "hash",
        "int hash() const;"},
       {"a standard attribute and a deprecation",
        "Q_REQUIRED_RESULT QT_DEPRECATED_X(\"use hash\") int oldHash() const;", "oldHash",
        "[[nodiscard]] [[deprecated(\"use hash\")]] int oldHash() const;"},
-      {"a macro that stands for other macros", "MY_INLINE_CONSTEXPR int twice(int x) const;", "twice",
-       "inline constexpr int twice(int x) const;"},
+      {"a macro that stands for other macros", "MY_INLINE_CONSTEXPR int twice(int x) const;",
+       "twice", "inline constexpr int twice(int x) const;"},
       {"a macro that stands for a type stays as written", "MY_INT count() const;", "count",
        "MY_INT count() const;"},
       {"a parameter name a macro hides", "void skip(int WXUNUSED(n));", "skip", "void skip(int);"},
@@ -228,9 +227,10 @@ TEST(HeaderImportTest, DeclarationsReadAsTheReaderOfTheApiReadsThem) {
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     folder.Write("h/config.h", kConfig);
-    const auto read = Read(folder, std::string("#include \"config.h\"\nnamespace lib _GLIBCXX_VISIBILITY(default) {\n"
-                                               "class MY_EXPORT A {\npublic:\n ") +
-                                       c.member + "\n};\n}\n");
+    const auto read = Read(
+        folder, std::string("#include \"config.h\"\nnamespace lib _GLIBCXX_VISIBILITY(default) {\n"
+                            "class MY_EXPORT A {\npublic:\n ") +
+                    c.member + "\n};\n}\n");
     ASSERT_EQ(read.classes.size(), 1u);
     EXPECT_EQ(read.classes.front().QualifiedName(), "lib::A");
     const auto* item = Find(read.classes.front().functions, c.item);
@@ -242,11 +242,12 @@ TEST(HeaderImportTest, DeclarationsReadAsTheReaderOfTheApiReadsThem) {
 
 TEST(HeaderImportTest, AMacroThatDeclaresAMemberGivesItsUseAsWrittenOnce) {
   TTempFolder folder;
-  const auto read = Read(folder,
-                         "#define VARARG(rettype, name, n, args) \\\n"
-                         "  template <typename T1> rettype name(T1 a1) { return 0; } \\\n"
-                         "  template <typename T1, typename T2> rettype name(T1 a1, T2 a2) { return 0; }\n"
-                         "class S { public:\n  VARARG(int, Printf, 1, (const char*))\n};\n");
+  const auto read =
+      Read(folder,
+           "#define VARARG(rettype, name, n, args) \\\n"
+           "  template <typename T1> rettype name(T1 a1) { return 0; } \\\n"
+           "  template <typename T1, typename T2> rettype name(T1 a1, T2 a2) { return 0; }\n"
+           "class S { public:\n  VARARG(int, Printf, 1, (const char*))\n};\n");
   ASSERT_EQ(read.classes.size(), 1u);
   EXPECT_EQ(Find(read.classes.front().functions, "Printf")->text,
             TLines{"VARARG(int, Printf, 1, (const char*))"});
@@ -256,14 +257,16 @@ TEST(HeaderImportTest, TheHeadersOwnClassesComeFirstThenThoseOfTheHeadersItInclu
   TTempFolder folder;
   folder.Write("inc/lib/bits/thread_impl.h",
                "#pragma once\nnamespace lib { class thread { public: void join(); }; }\n");
-  folder.Write("inc/lib/stop_token", "#pragma once\n#include \"bits/thread_impl.h\"\n"
-                                     "namespace lib { class stop_token {}; }\n");
+  folder.Write("inc/lib/stop_token",
+               "#pragma once\n#include \"bits/thread_impl.h\"\n"
+               "namespace lib { class stop_token {}; }\n");
   folder.Write("inc/other/elsewhere.h", "#pragma once\nclass Elsewhere {};\n");
   // The header names thread_impl.h after stop_token has included it already.
-  const auto header = folder.Write("inc/lib/thread",
-                                   "#include \"stop_token\"\n#include \"bits/thread_impl.h\"\n"
-                                   "#include \"../other/elsewhere.h\"\n"
-                                   "namespace lib { class jthread { public: void request_stop(); }; }\n");
+  const auto header =
+      folder.Write("inc/lib/thread",
+                   "#include \"stop_token\"\n#include \"bits/thread_impl.h\"\n"
+                   "#include \"../other/elsewhere.h\"\n"
+                   "namespace lib { class jthread { public: void request_stop(); }; }\n");
   const auto read = ImportHeader(header, {.includes = {folder.File("inc")}, .defines = {}});
   std::vector<std::string> classes, definedIn;
   for (const auto& imported : read.classes) {
@@ -272,7 +275,8 @@ TEST(HeaderImportTest, TheHeadersOwnClassesComeFirstThenThoseOfTheHeadersItInclu
     EXPECT_EQ(imported.includeName, "lib/thread");
   }
   EXPECT_EQ(classes, (std::vector<std::string>{"lib::jthread", "lib::thread", "lib::stop_token"}));
-  EXPECT_EQ(definedIn, (std::vector<std::string>{"lib/thread", "lib/bits/thread_impl.h", "lib/stop_token"}));
+  EXPECT_EQ(definedIn,
+            (std::vector<std::string>{"lib/thread", "lib/bits/thread_impl.h", "lib/stop_token"}));
 }
 
 TEST(HeaderImportTest, WhatTheImportPassesOverAndCannotFindIsSaid) {
@@ -313,7 +317,8 @@ TEST(HeaderImportTest, LinesTheDocumentCannotHoldAreBrokenAndCodeNeverBecomesHtm
 TEST(HeaderImportTest, ParseErrorsAreNotesAndAtMostTen) {
   TTempFolder folder;
   std::string header = "#include \"missing.h\"\nclass A { public:\n";
-  for (int i = 0; i < 15; ++i) header += "  void f" + std::to_string(i) + "(Unknown" + std::to_string(i) + " u);\n";
+  for (int i = 0; i < 15; ++i)
+    header += "  void f" + std::to_string(i) + "(Unknown" + std::to_string(i) + " u);\n";
   const auto read = Read(folder, header + "};\n");
   ASSERT_EQ(read.classes.size(), 1u);
   EXPECT_EQ(read.classes.front().functions.size(), 15u);
@@ -341,7 +346,8 @@ TEST(HeaderImportTest, ALineTooLongForTheDocumentIsBrokenAtABlank) {
 
 TEST(HeaderImportTest, AHeaderThatOnlyIncludesGivesTheClassesOfWhatItIncludes) {
   TTempFolder folder;
-  folder.Write("inc/lib/widget_impl.h", "namespace lib { class Widget { public: void Show(); }; }\n");
+  folder.Write("inc/lib/widget_impl.h",
+               "namespace lib { class Widget { public: void Show(); }; }\n");
   const auto header = folder.Write("inc/lib/Widget", "#include \"widget_impl.h\"\n");
   const auto read = ImportHeader(header, {.includes = {folder.File("inc")}, .defines = {}});
   ASSERT_EQ(read.classes.size(), 1u);
@@ -399,7 +405,8 @@ TEST(CompileFlagsTest, TheIncludeNameIsRelativeToItsIncludeFolder) {
 // The installed Qt 6 headers, read as a user's project reads them.
 TImportedClass QtClass(const std::string& header, const std::string& name) {
   const std::string qt = QT_INCLUDE_DIR;
-  const auto read = ImportHeader(qt + "/QtCore/" + header, {.includes = {qt, qt + "/QtCore"}, .defines = {}});
+  const auto read =
+      ImportHeader(qt + "/QtCore/" + header, {.includes = {qt, qt + "/QtCore"}, .defines = {}});
   EXPECT_TRUE(read.notes.empty()) << read.notes.front();
   for (const auto& imported : read.classes)
     if (imported.name == name) return imported;
@@ -414,16 +421,23 @@ TEST(HeaderImportQtTest, QTimerAndQSaveFileImportWithoutTheMetaObjectMembers) {
     std::vector<std::string> functions, properties, events;
   };
   const TCase cases[] = {
-      {"QTimer", "QTimer", {"QTimer", "start", "stop", "setInterval", "isActive", "singleShot"},
-       {"singleShot", "interval", "active", "timerType"}, {"timeout"}},
-      {"qsavefile.h", "QSaveFile", {"QSaveFile", "commit", "cancelWriting", "setFileName"},
-       {"fileName", "directWriteFallback"}, {}},
+      {"QTimer",
+       "QTimer",
+       {"QTimer", "start", "stop", "setInterval", "isActive", "singleShot"},
+       {"singleShot", "interval", "active", "timerType"},
+       {"timeout"}},
+      {"qsavefile.h",
+       "QSaveFile",
+       {"QSaveFile", "commit", "cancelWriting", "setFileName"},
+       {"fileName", "directWriteFallback"},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto imported = QtClass(c.header, c.name);
     for (const auto& name : c.functions) EXPECT_NE(Find(imported.functions, name), nullptr) << name;
-    for (const auto& name : c.properties) EXPECT_NE(Find(imported.properties, name), nullptr) << name;
+    for (const auto& name : c.properties)
+      EXPECT_NE(Find(imported.properties, name), nullptr) << name;
     for (const auto& name : c.events) EXPECT_NE(Find(imported.events, name), nullptr) << name;
     for (const char* machinery : {"metaObject", "qt_metacast", "qt_metacall", "tr"})
       EXPECT_EQ(Find(imported.functions, machinery), nullptr) << machinery;
@@ -447,15 +461,17 @@ TEST(HeaderImportQtTest, QTimerAndQSaveFileImportWithoutTheMetaObjectMembers) {
 TEST(HeaderImportQtTest, InvokableMembersAndQObjectsConstructorAreFunctions) {
   const auto model = QtClass("qabstractitemmodel.h", "QAbstractItemModel");
   ASSERT_NE(Find(model.functions, "index"), nullptr);
-  EXPECT_EQ(Find(model.functions, "index")->text.front(),
-            "virtual QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) "
-            "const = 0;");
+  EXPECT_EQ(
+      Find(model.functions, "index")->text.front(),
+      "virtual QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) "
+      "const = 0;");
   for (const char* name : {"parent", "rowCount", "data", "QAbstractItemModel"})
     EXPECT_NE(Find(model.functions, name), nullptr) << name;
   EXPECT_NE(Find(model.events, "dataChanged"), nullptr);
   const auto object = QtClass("qobject.h", "QObject");
   ASSERT_NE(Find(object.functions, "QObject"), nullptr);
-  EXPECT_EQ(Find(object.functions, "QObject")->text.front(), "explicit QObject(QObject *parent = nullptr);");
+  EXPECT_EQ(Find(object.functions, "QObject")->text.front(),
+            "explicit QObject(QObject *parent = nullptr);");
 }
 
 // A class of the installed libstdc++, read without flags as a user's project reads it.
@@ -509,7 +525,8 @@ TEST(HeaderImportWxTest, FrameFromItsPlatformHeaderAndStringWithItsMacroMembers)
     EXPECT_NE(Find(string.functions, name), nullptr) << name;
   ASSERT_NE(Find(string.functions, "Printf"), nullptr);
   EXPECT_EQ(Find(string.functions, "Printf")->text.front(),
-            "WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const wxFormatString&), DoPrintfWchar, DoPrintfUtf8)");
+            "WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const wxFormatString&), DoPrintfWchar, "
+            "DoPrintfUtf8)");
 
   // Without the library's folders its own includes are not found, and that is said.
   EXPECT_EQ(ImportHeader(WX_INCLUDE_DIR "/wx/frame.h", {}).missingInclude, "wx/setup.h");

@@ -153,7 +153,8 @@ void UpdateDeclarations(TLines& text, const std::string& name, const std::string
   outcome.updatedDeclarations += static_cast<int>(missing.size());
   for (auto at = gone.rbegin(); at != gone.rend(); ++at) {
     auto& line = text[*at];
-    outcome.goneDeclarations.push_back(line.ends_with(";") ? line.substr(0, line.size() - 1) : line);
+    outcome.goneDeclarations.push_back(line.ends_with(";") ? line.substr(0, line.size() - 1)
+                                                           : line);
     text.erase(text.begin() + static_cast<std::ptrdiff_t>(*at));
   }
   std::reverse(outcome.goneDeclarations.end() - static_cast<std::ptrdiff_t>(gone.size()),

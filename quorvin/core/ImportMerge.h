@@ -15,13 +15,13 @@
 #include "HeaderImport.h"
 
 struct TMergeOutcome {
-  std::array<int, 3> added{};    // new items per kind, in the order of AllItemKinds
-  int updatedDeclarations = 0;   // declarations added to an item that was there
-  int filledFields = 0;          // header file, place, class or introduction, filled when empty
-  std::vector<std::string> gone; // items whose member the header no longer has, in list order
+  std::array<int, 3> added{};     // new items per kind, in the order of AllItemKinds
+  int updatedDeclarations = 0;    // declarations added to an item that was there
+  int filledFields = 0;           // header file, place, class or introduction, filled when empty
+  std::vector<std::string> gone;  // items whose member the header no longer has, in list order
   // Declarations removed from their items, gone from the header: "bool wait(int ms)".
   std::vector<std::string> goneDeclarations;
-  bool limitReached = false;     // members left out: their list holds kMaxItems items
+  bool limitReached = false;  // members left out: their list holds kMaxItems items
 
   int Added(TItemKind kind) const { return added[static_cast<std::size_t>(kind)]; }
   // Whether the document changed.

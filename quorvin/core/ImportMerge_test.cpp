@@ -47,8 +47,8 @@ TEST(ImportMergeTest, OnlyTheDeclarationLinesTheImportWroteFollowTheHeader) {
   struct TCase {
     const char* name;
     const char* member;
-    TLines text;                        // the item in the document
-    std::vector<std::string> header;    // its declarations in the header now
+    TLines text;                      // the item in the document
+    std::vector<std::string> header;  // its declarations in the header now
     TLines merged;
     std::vector<std::string> goneDeclarations;
   };
@@ -186,7 +186,8 @@ TEST(ImportMergeTest, DeclarationLinesAreShapedAsTheImportWritesThem) {
   const TCase cases[] = {
       {"void Move(int dx);", "Move", true},
       {"Q_PROPERTY(double radius READ radius)", "radius", true},
-      {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const wxFormatString&), DoPrintfWchar, DoPrintfUtf8)",
+      {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const wxFormatString&), DoPrintfWchar, "
+       "DoPrintfUtf8)",
        "Printf", true},
       {"TNotify OnChange;", "OnChange", true},
       {"static const int kMax = 3;", "kMax", true},

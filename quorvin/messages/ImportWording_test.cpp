@@ -20,8 +20,7 @@ TEST(ImportWordingTest, TheSummaryNamesEachDeclarationGoneFromTheHeader) {
   TMergeOutcome oneGone;
   oneGone.goneDeclarations = {"bool wait(int ms)"};
   const TCase cases[] = {
-      {"every part",
-       everything,
+      {"every part", everything,
        "Add 2 functions, 1 property; update 1 declaration; overload gone: bool wait(int ms); "
        "overload gone: void start(int speed); 1 item no longer in the header"},
       {"only an overload gone", oneGone, "overload gone: bool wait(int ms)"},
