@@ -1,7 +1,9 @@
 #include "ImportMerge.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "ClassDocumentFile.h"
 #include "HtmlEscape.h"
 #include "LineFormat.h"
 
@@ -125,6 +127,54 @@ std::size_t Where(const TLines& text, const TLines& lines) {
   return text.size();
 }
 
+// A declaration line the import wrote, on the lines [first, first + count) of a text.
+struct TFormerDeclaration {
+  std::size_t first = 0;
+  std::size_t count = 0;
+  std::string declaration;
+};
+
+// The declaration the import wrote from text[at] on when it was too long for one line:
+// the code lines that DocumentLines gives back exactly from their joined text; nothing
+// when there are none.
+std::optional<TFormerDeclaration> BrokenDeclarationAt(const TLines& text, std::size_t at,
+                                                      const std::vector<bool>& current,
+                                                      const std::string& name,
+                                                      const std::string& className) {
+  constexpr auto kLimit = static_cast<std::size_t>(kMaxDocumentLine);
+  std::string joined = text[at];
+  for (std::size_t end = at + 1; end < text.size() && !current[end] && IsCodeLine(text[end]);
+       ++end) {
+    joined += (text[end - 1].size() == kLimit ? "" : " ") + text[end];
+    if (joined.size() > 64 * kLimit) break;
+    if (!IsDeclarationLine(joined, name, className)) continue;
+    const TLines lines(text.begin() + static_cast<std::ptrdiff_t>(at),
+                       text.begin() + static_cast<std::ptrdiff_t>(end + 1));
+    if (DocumentLines(joined) == lines) return TFormerDeclaration{at, lines.size(), joined};
+    break;
+  }
+  return std::nullopt;
+}
+
+// The declaration lines of `text` that the import wrote for a declaration the header no
+// longer gives (`current` marks those it gives).
+std::vector<TFormerDeclaration> FormerDeclarations(const TLines& text,
+                                                   const std::vector<bool>& current,
+                                                   const std::string& name,
+                                                   const std::string& className) {
+  std::vector<TFormerDeclaration> former;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (current[i] || !IsCodeLine(text[i])) continue;
+    if (IsDeclarationLine(text[i], name, className)) {
+      former.push_back({i, 1, text[i]});
+    } else if (auto broken = BrokenDeclarationAt(text, i, current, name, className)) {
+      i += broken->count - 1;
+      former.push_back(std::move(*broken));
+    }
+  }
+  return former;
+}
+
 // The item's text with the header's declarations: each one the text lacks goes in
 // after the last declaration line (at the top when there is none), and each
 // declaration line the header no longer gives is removed and named in `outcome`.
@@ -141,24 +191,23 @@ void UpdateDeclarations(TLines& text, const std::string& name, const std::string
     }
     for (std::size_t i = at; i < at + lines.size() && i < text.size(); ++i) current[i] = true;
   }
-  std::vector<std::size_t> gone;
+  const auto former = FormerDeclarations(text, current, name, className);
   std::size_t anchor = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool former = !current[i] && IsDeclarationLine(text[i], name, className);
-    if (former) gone.push_back(i);
-    if (former || current[i]) anchor = i + 1;
-  }
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (current[i]) anchor = i + 1;
+  if (!former.empty()) anchor = std::max(anchor, former.back().first + former.back().count);
   for (auto lines = missing.rbegin(); lines != missing.rend(); ++lines)
     text.insert(text.begin() + static_cast<std::ptrdiff_t>(anchor), lines->begin(), lines->end());
   outcome.updatedDeclarations += static_cast<int>(missing.size());
-  for (auto at = gone.rbegin(); at != gone.rend(); ++at) {
-    auto& line = text[*at];
-    outcome.goneDeclarations.push_back(line.ends_with(";") ? line.substr(0, line.size() - 1)
-                                                           : line);
-    text.erase(text.begin() + static_cast<std::ptrdiff_t>(*at));
+  for (auto gone = former.rbegin(); gone != former.rend(); ++gone) {
+    const auto first = text.begin() + static_cast<std::ptrdiff_t>(gone->first);
+    text.erase(first, first + static_cast<std::ptrdiff_t>(gone->count));
   }
-  std::reverse(outcome.goneDeclarations.end() - static_cast<std::ptrdiff_t>(gone.size()),
-               outcome.goneDeclarations.end());
+  for (const auto& gone : former) {
+    const auto& declaration = gone.declaration;
+    outcome.goneDeclarations.push_back(
+        declaration.ends_with(";") ? declaration.substr(0, declaration.size() - 1) : declaration);
+  }
 }
 
 int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,

@@ -126,6 +126,12 @@ TEST(ImportMergeTest, ADeclarationTooLongForOneLineIsFoundOnItsLines) {
   EXPECT_EQ(document.Functions.Texts[0], text);
   EXPECT_EQ(outcome.updatedDeclarations, 0);
   EXPECT_TRUE(outcome.goneDeclarations.empty());
+
+  // Gone from the header: all its lines go, the writer's stay.
+  const auto gone = MergeImport(document, Imported({{"start", {}, {"void start();"}}}));
+  EXPECT_EQ(document.Functions.Texts[0], (TLines{"void start();", "pump.start();"}));
+  EXPECT_EQ(gone.goneDeclarations,
+            std::vector<std::string>{declaration.substr(0, declaration.size() - 1)});
 }
 
 TEST(ImportMergeTest, AHeaderNameThatLooksLikeHtmlReadsBackAsText) {
