@@ -2,17 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <string_view>
 
 namespace {
-
-std::string Text(CXString text) {
-  const char* chars = clang_getCString(text);
-  std::string result = chars ? chars : "";
-  clang_disposeString(text);
-  return result;
-}
 
 bool IsWordCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
@@ -116,6 +108,13 @@ constexpr std::size_t kMaxExpansion = 4096;
 constexpr int kMaxDepth = 32;
 
 }  // namespace
+
+std::string Text(CXString text) {
+  const char* chars = clang_getCString(text);
+  std::string result = chars ? chars : "";
+  clang_disposeString(text);
+  return result;
+}
 
 TTokens Tokens(CXTranslationUnit unit, CXSourceRange range) {
   CXToken* tokens = nullptr;

@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+// The text of a libclang string, which it disposes of.
+std::string Text(CXString text);
+
 // One token of the header as written, with where it stands in its file.
 struct TToken {
   std::string text;

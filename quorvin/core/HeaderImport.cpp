@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string_view>
 
 #include "ClassDocumentFile.h"
@@ -20,13 +19,6 @@
 #include "SystemReason.h"
 
 namespace {
-
-std::string Text(CXString text) {
-  const char* chars = clang_getCString(text);
-  std::string result = chars ? chars : "";
-  clang_disposeString(text);
-  return result;
-}
 
 // What Q_OBJECT and Q_GADGET declare: never part of a class's documented interface.
 constexpr std::array<std::string_view, 9> kQtMachinery = {"metaObject",
