@@ -312,9 +312,9 @@ std::string TMacroReader::Shown(const TTokens& tokens, std::size_t first, std::s
     }
     if (text) {  // left out: a blank stays only where there was one on both sides
       const bool blankBefore = i > first && tokens[i].begin > tokens[i - 1].end;
-      const bool blankAfter = after < last && tokens[after].begin > tokens[after - 1].end;
-      if (!shown.empty()) shown.back().end = tokens[after - 1].end;
-      if (!shown.empty() && blankBefore != blankAfter) shown.back().end = tokens[after].begin;
+      if (!shown.empty())
+        shown.back().end =
+            !blankBefore && after < last ? tokens[after].begin : tokens[after - 1].end;
       i = after;
       continue;
     }

@@ -216,6 +216,8 @@ TEST(HeaderImportTest, DeclarationsReadAsTheReaderOfTheApiReadsThem) {
       {"a macro that stands for a type stays as written", "MY_INT count() const;", "count",
        "MY_INT count() const;"},
       {"a parameter name a macro hides", "void skip(int WXUNUSED(n));", "skip", "void skip(int);"},
+      {"an empty macro after a parenthesis", "void put(MY_NOTHING int x);", "put",
+       "void put(int x);"},
       {"a member template with a trailing return type",
        "template<typename T> auto get(const T& key) const -> decltype(key + 1);", "get",
        "template<typename T> auto get(const T& key) const -> decltype(key + 1);"},
