@@ -15,7 +15,7 @@ struct TImportedItem {
   TLines text;
   // Each declaration whole, in the order of the text; DocumentLines gives the lines it
   // takes in the text.
-  std::vector<std::string> declarations;
+  std::vector<std::string> declarations = {};
 };
 
 struct TImportedClass {

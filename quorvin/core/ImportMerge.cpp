@@ -1,6 +1,7 @@
 #include "ImportMerge.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "ClassDocumentFile.h"
@@ -42,6 +43,53 @@ std::size_t NameAt(const std::vector<std::string>& tokens, std::string_view name
   if (name.starts_with("operator")) name = "operator";
   if (name.starts_with('~')) name.remove_prefix(1);
   return static_cast<std::size_t>(std::ranges::find(tokens, name) - tokens.begin());
+}
+
+constexpr std::array<std::string_view, 14> kTypeWords = {
+    "void",   "bool",     "char",   "int",  "short", "long",     "float",
+    "double", "unsigned", "signed", "auto", "const", "volatile", "wchar_t"};
+
+bool IsParameterName(const std::vector<std::string>& parameter) {
+  if (parameter.size() < 2) return false;
+  const auto& last = parameter.back();
+  const auto& before = parameter[parameter.size() - 2];
+  const bool word = IsNameCharacter(last.front()) && !(last.front() >= '0' && last.front() <= '9');
+  const bool afterType = IsNameCharacter(before.back()) || before == "*" || before == "&" ||
+                         before == ">" || before == ".";
+  return word && afterType && std::ranges::find(kTypeWords, last) == kTypeWords.end();
+}
+
+// The declaration without its parameters' names and default values: two declarations of
+// one key are one overload, the same but for what a writer may well change.
+std::string OverloadKey(const std::vector<std::string>& tokens, std::size_t nameAt) {
+  std::size_t open = nameAt;
+  while (open < tokens.size() && tokens[open] != "(") ++open;
+  std::string key;
+  for (std::size_t i = 0; i <= open && i < tokens.size(); ++i) key += tokens[i] + " ";
+  std::vector<std::string> parameter;
+  bool inDefault = false;
+  int depth = 1;
+  auto endParameter = [&] {
+    if (IsParameterName(parameter)) parameter.pop_back();
+    for (const auto& t : parameter) key += t + " ";
+    parameter.clear();
+    inDefault = false;
+  };
+  std::size_t i = open + 1;
+  for (; i < tokens.size() && depth > 0; ++i) {
+    const auto& t = tokens[i];
+    if (t == "(" || t == "<" || t == "[" || t == "{") ++depth;
+    if (t == ")" || t == ">" || t == "]" || t == "}") --depth;
+    if (depth == 0 || (depth == 1 && t == ",")) {
+      endParameter();
+      key += t + " ";
+      continue;
+    }
+    if (depth == 1 && t == "=") inDefault = true;
+    if (!inDefault) parameter.push_back(t);
+  }
+  for (; i < tokens.size(); ++i) key += tokens[i] + " ";
+  return key;
 }
 
 // Whether what stands before the name is a declaration's: types, keywords, attributes,
@@ -175,36 +223,63 @@ std::vector<TFormerDeclaration> FormerDeclarations(const TLines& text,
   return former;
 }
 
+std::string OverloadKeyOf(const std::string& declaration, const std::string& name) {
+  const auto tokens = LineTokens(declaration);
+  const auto nameAt = NameAt(tokens, name);
+  return nameAt < tokens.size() ? OverloadKey(tokens, nameAt) : declaration;
+}
+
+// A declaration the header gives that the item's text lacks.
+struct TMissingDeclaration {
+  TLines lines;
+  std::string key;
+  bool edited = false;  // a line of the writer's stands for it
+};
+
 // The item's text with the header's declarations: each one the text lacks goes in
 // after the last declaration line (at the top when there is none), and each
-// declaration line the header no longer gives is removed and named in `outcome`.
+// declaration line the import wrote that the header no longer gives is removed and
+// named in `outcome`. A declaration line that differs from one the header gives only in
+// its parameters' names or default values is the writer's edit of it, and stays.
 void UpdateDeclarations(TLines& text, const std::string& name, const std::string& className,
                         const TImportedItem& imported, TMergeOutcome& outcome) {
   std::vector<bool> current(text.size(), false);
-  std::vector<TLines> missing;
+  std::vector<TMissingDeclaration> missing;
   for (const auto& declaration : Declarations(imported)) {
     auto lines = DocumentLines(declaration);
     const auto at = Where(text, lines);
     if (at == text.size()) {
-      missing.push_back(std::move(lines));
+      missing.push_back({std::move(lines), OverloadKeyOf(declaration, name)});
       continue;
     }
     for (std::size_t i = at; i < at + lines.size() && i < text.size(); ++i) current[i] = true;
   }
-  const auto former = FormerDeclarations(text, current, name, className);
   std::size_t anchor = 0;
   for (std::size_t i = 0; i < text.size(); ++i)
     if (current[i]) anchor = i + 1;
-  if (!former.empty()) anchor = std::max(anchor, former.back().first + former.back().count);
-  for (auto lines = missing.rbegin(); lines != missing.rend(); ++lines)
-    text.insert(text.begin() + static_cast<std::ptrdiff_t>(anchor), lines->begin(), lines->end());
-  outcome.updatedDeclarations += static_cast<int>(missing.size());
-  for (auto gone = former.rbegin(); gone != former.rend(); ++gone) {
-    const auto first = text.begin() + static_cast<std::ptrdiff_t>(gone->first);
-    text.erase(first, first + static_cast<std::ptrdiff_t>(gone->count));
+  std::vector<TFormerDeclaration> gone;
+  for (auto& former : FormerDeclarations(text, current, name, className)) {
+    anchor = std::max(anchor, former.first + former.count);
+    const auto key = OverloadKeyOf(former.declaration, name);
+    const auto edited = std::ranges::find_if(
+        missing, [&](const TMissingDeclaration& m) { return !m.edited && m.key == key; });
+    if (edited != missing.end())
+      edited->edited = true;
+    else
+      gone.push_back(std::move(former));
   }
-  for (const auto& gone : former) {
-    const auto& declaration = gone.declaration;
+  for (auto declaration = missing.rbegin(); declaration != missing.rend(); ++declaration) {
+    if (declaration->edited) continue;
+    const auto at = text.begin() + static_cast<std::ptrdiff_t>(anchor);
+    text.insert(at, declaration->lines.begin(), declaration->lines.end());
+    ++outcome.updatedDeclarations;
+  }
+  for (auto former = gone.rbegin(); former != gone.rend(); ++former) {
+    const auto first = text.begin() + static_cast<std::ptrdiff_t>(former->first);
+    text.erase(first, first + static_cast<std::ptrdiff_t>(former->count));
+  }
+  for (const auto& former : gone) {
+    const auto& declaration = former.declaration;
     outcome.goneDeclarations.push_back(
         declaration.ends_with(";") ? declaration.substr(0, declaration.size() - 1) : declaration);
   }

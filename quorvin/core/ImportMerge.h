@@ -2,10 +2,13 @@
 // An imported class merged into a class document without losing the writer's work.
 // The import owns only the declaration lines it writes: in an item's text, the code
 // lines that are a declaration the header gives now, and the code lines shaped exactly
-// as the import writes a declaration of the item's name (one line, "TYPE NAME(...)...;"
-// or "MACRO(... NAME ...)", without comments, bodies or blanks of the writer's). Every
-// other line is the writer's and is never changed or removed: examples, prose, and a
-// declaration line the writer annotated. New items are appended, nothing is reordered.
+// as the import writes a declaration of the item's name ("TYPE NAME(...)...;" or
+// "MACRO(... NAME ...)", without comments, bodies or blanks of the writer's, on one line
+// or broken as the import breaks a long one). Every other line is the writer's and is
+// never changed or removed: examples, prose, a declaration line the writer annotated,
+// and one that differs from a declaration the header gives only in its parameters'
+// names or default values (the writer's edit of it). New items are appended, nothing
+// is reordered.
 
 #include <array>
 #include <string>
