@@ -55,10 +55,11 @@ std::vector<TWords> Arguments(const TWords& words, std::size_t open, std::size_t
   return arguments;
 }
 
-constexpr std::array<std::string_view, 17> kKeywords = {
+// What a macro may stand for and still be shown as what it stands for.
+constexpr std::array<std::string_view, 18> kKeywords = {
     "constexpr", "consteval", "constinit", "inline",       "explicit", "virtual",
     "static",    "noexcept",  "const",     "volatile",     "override", "final",
-    "friend",    "extern",    "mutable",   "thread_local", "throw"};
+    "friend",    "extern",    "mutable",   "thread_local", "throw",    "alignas"};
 
 // Keywords whose argument in parentheses belongs to them.
 constexpr std::array<std::string_view, 4> kWithArgument = {"noexcept", "throw", "explicit",
@@ -104,8 +105,28 @@ TWord Stringized(const TWords& argument, bool blank) {
   return {"\"" + JoinedWords(argument) + "\"", blank};
 }
 
+// How far a macro is followed: a header's macros can grow without end (a macro bomb),
+// and a macro that stands for this much is not a keyword anyway.
 constexpr std::size_t kMaxExpansion = 4096;
 constexpr int kMaxDepth = 32;
+
+// The words of a macro's definition: its name, its parameters, its body.
+TWords DefinitionWords(CXTranslationUnit unit, CXCursor definition) {
+  CXToken* raw = nullptr;
+  unsigned count = 0;
+  clang_tokenize(unit, clang_getCursorExtent(definition), &raw, &count);
+  TWords words;
+  unsigned previousEnd = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const CXSourceRange extent = clang_getTokenExtent(unit, raw[i]);
+    unsigned begin = 0;
+    clang_getFileLocation(clang_getRangeStart(extent), nullptr, nullptr, nullptr, &begin);
+    words.push_back({Text(clang_getTokenSpelling(unit, raw[i])), i > 0 && begin > previousEnd});
+    clang_getFileLocation(clang_getRangeEnd(extent), nullptr, nullptr, nullptr, &previousEnd);
+  }
+  clang_disposeTokens(unit, raw, count);
+  return words;
+}
 
 }  // namespace
 
@@ -218,19 +239,7 @@ std::optional<TWords> TMacroReader::Expanded(const TTokens& tokens, std::size_t 
 std::optional<TWords> TMacroReader::Expand(CXCursor definition,
                                            const std::vector<TWords>& arguments, int depth) const {
   if (depth > kMaxDepth) return std::nullopt;
-  CXToken* raw = nullptr;
-  unsigned count = 0;
-  clang_tokenize(unit_, clang_getCursorExtent(definition), &raw, &count);
-  TWords words;
-  unsigned previousEnd = 0;
-  for (unsigned i = 0; i < count; ++i) {
-    const CXSourceRange extent = clang_getTokenExtent(unit_, raw[i]);
-    unsigned begin = 0;
-    clang_getFileLocation(clang_getRangeStart(extent), nullptr, nullptr, nullptr, &begin);
-    words.push_back({Text(clang_getTokenSpelling(unit_, raw[i])), i > 0 && begin > previousEnd});
-    clang_getFileLocation(clang_getRangeEnd(extent), nullptr, nullptr, nullptr, &previousEnd);
-  }
-  clang_disposeTokens(unit_, raw, count);
+  const TWords words = DefinitionWords(unit_, definition);
   if (words.empty()) return std::nullopt;
   std::vector<std::string> parameters;
   std::size_t body = 1;
