@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 TImportedClass Imported(std::vector<TImportedItem> functions) {
@@ -234,6 +237,53 @@ TEST(ImportMergeTest, DeclarationLinesAreShapedAsTheImportWritesThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(IsDeclarationLine(c.line, c.name, "TCircle"), c.declaration);
+  }
+}
+
+// Texts and headers drawn from lines of every kind: whatever they are, the merge keeps
+// every line of the writer's in its order, and a second merge changes nothing.
+TEST(ImportMergeTest, NoMixOfLinesLosesAWritersLineOrMergesDifferentlyTwice) {
+  const std::vector<std::string> lines = {"void start();",
+                                          "void start(int speed);",
+                                          "void start(double s);",
+                                          "pump.start();",
+                                          "<HTML>Mine.",
+                                          "void start(int rpm = 1);",
+                                          "int start() const;",
+                                          "start();",
+                                          "void start(); // x",
+                                          "",
+                                          "Q_ASSERT(start())",
+                                          "WX_F(int, start, 1)",
+                                          "auto x = start();",
+                                          "void start(int a, int b);",
+                                          "void start() noexcept;",
+                                          "  void start();"};
+  std::mt19937 random(7);
+  auto any = [&] { return lines[random() % lines.size()]; };
+  for (int round = 0; round < 20000; ++round) {
+    TLines text(random() % 7);
+    for (auto& line : text) line = any();
+    TImportedItem item{"start", {}, {}};
+    for (std::size_t i = random() % 4; i > 0; --i)
+      if (const auto line = any();
+          IsDeclarationLine(line, "start", "TCircle") &&
+          std::ranges::find(item.declarations, line) == item.declarations.end())
+        item.declarations.push_back(line);
+    item.text = item.declarations;
+    TClassDocument document;
+    AddItem(document.Functions, "start", text);
+    MergeImport(document, Imported({item}));
+    const auto merged = document.Functions.Texts[0];
+    auto next = merged.begin();
+    for (const auto& line : text) {
+      if (IsDeclarationLine(line, "start", "TCircle")) continue;
+      next = std::find(next, merged.end(), line);
+      ASSERT_NE(next, merged.end()) << "round " << round << " lost " << line;
+      ++next;
+    }
+    EXPECT_FALSE(MergeImport(document, Imported({item})).Changed()) << "round " << round;
+    ASSERT_EQ(document.Functions.Texts[0], merged) << "round " << round;
   }
 }
 
