@@ -178,21 +178,32 @@ CXSourceRange WrittenRange(CXTranslationUnit unit, CXSourceRange extent) {
                         clang_getLocationForOffset(unit, startFile, end));
 }
 
-bool NamedInsideMacro(CXTranslationUnit unit, CXCursor cursor, std::string_view name) {
+bool NamedInMacroArguments(CXCursor cursor) {
   const CXSourceLocation location = clang_getCursorLocation(cursor);
   CXFile expansionFile = nullptr, file = nullptr;
   unsigned expansion = 0, written = 0;
   clang_getExpansionLocation(location, &expansionFile, nullptr, nullptr, &expansion);
   clang_getFileLocation(location, &file, nullptr, nullptr, &written);
-  if (expansion != written || !clang_File_isEqual(expansionFile, file)) return true;
+  return expansion != written || !clang_File_isEqual(expansionFile, file);
+}
+
+bool SpellsNameStart(std::string_view token, std::string_view name) {
+  std::size_t first = 0;
+  while (first < name.size() && IsWordCharacter(name[first])) ++first;
+  return token == name.substr(0, first == 0 ? 1 : first);
+}
+
+bool NamedInsideMacro(CXTranslationUnit unit, CXCursor cursor, std::string_view name) {
+  if (NamedInMacroArguments(cursor)) return true;
+  CXFile file = nullptr;
+  unsigned written = 0;
+  clang_getFileLocation(clang_getCursorLocation(cursor), &file, nullptr, nullptr, &written);
   // A name in a macro's body is placed where the macro is used: another token stands there.
   CXToken* token = clang_getToken(unit, clang_getLocationForOffset(unit, file, written));
   if (!token) return true;
   const auto spelling = Text(clang_getTokenSpelling(unit, *token));
   clang_disposeTokens(unit, token, 1);
-  std::size_t first = 0;
-  while (first < name.size() && IsWordCharacter(name[first])) ++first;
-  return spelling != name.substr(0, first == 0 ? 1 : first);
+  return !SpellsNameStart(spelling, name);
 }
 
 void TMacroReader::Define(CXCursor definition) {
@@ -200,7 +211,8 @@ void TMacroReader::Define(CXCursor definition) {
 }
 
 std::optional<CXCursor> TMacroReader::DefinitionAt(const TToken& token) const {
-  if (!IsIdentifier(token.text)) return std::nullopt;
+  // Finding the cursor at a place walks the tree: only for names that a macro has.
+  if (!definitions_.contains(token.text)) return std::nullopt;
   const CXCursor use =
       clang_getCursor(unit_, clang_getLocationForOffset(unit_, file_, token.begin));
   if (clang_getCursorKind(use) != CXCursor_MacroExpansion) return std::nullopt;

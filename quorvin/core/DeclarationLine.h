@@ -45,9 +45,17 @@ std::string Joined(const TTokens& tokens, std::size_t first, std::size_t last);
 // the file a reader sees. The extent itself when that cannot be told.
 CXSourceRange WrittenRange(CXTranslationUnit unit, CXSourceRange extent);
 
+// Whether the name of the member `cursor` was written in the arguments of a macro.
+bool NamedInMacroArguments(CXCursor cursor);
+
+// Whether `token` is the token a member's name `name` begins with: "operator" for
+// "operator==", "~" for "~A".
+bool SpellsNameStart(std::string_view token, std::string_view name);
+
 // Whether the name of the member `cursor` (spelled `name`) was written inside a macro's
 // arguments or body (a member that a macro declares), rather than where its
-// declaration stands.
+// declaration stands. Costs a search of every file read: for a member outside the
+// file a class is read from.
 bool NamedInsideMacro(CXTranslationUnit unit, CXCursor cursor, std::string_view name);
 
 // The macros of a translation unit: each use read from the file, each definition by name

@@ -78,31 +78,30 @@ bool DeletesOne(const TWords& words) {
   return false;
 }
 
-// The file and offsets of a range.
+// Where a range begins in the file a reader sees: where the macro it begins in is used.
 struct TPlace {
   CXFile file = nullptr;
   unsigned begin = 0;
-  unsigned end = 0;
 };
 
-TPlace PlaceOf(CXSourceRange range) {
+// Without making a location of an offset, which costs a search of every file read.
+TPlace WrittenPlace(CXSourceRange range) {
   TPlace place;
-  clang_getFileLocation(clang_getRangeStart(range), &place.file, nullptr, nullptr, &place.begin);
-  clang_getFileLocation(clang_getRangeEnd(range), nullptr, nullptr, nullptr, &place.end);
+  clang_getExpansionLocation(clang_getRangeStart(range), &place.file, nullptr, nullptr,
+                             &place.begin);
   return place;
 }
 
 // A "///<" or "//!<" comment after the member on its line, which clang gives only to
-// data members: what follows the member's end, its ";" and blanks.
-std::string TrailingComment(CXTranslationUnit unit, CXCursor cursor) {
-  CXFile file = nullptr;
+// data members: what follows the member's end, its ";" and blanks, in `file` (whose
+// text is `contents`).
+std::string TrailingComment(CXCursor cursor, CXFile file, std::string_view contents) {
+  CXFile end = nullptr;
   unsigned offset = 0;
-  clang_getFileLocation(clang_getRangeEnd(clang_getCursorExtent(cursor)), &file, nullptr, nullptr,
+  clang_getFileLocation(clang_getRangeEnd(clang_getCursorExtent(cursor)), &end, nullptr, nullptr,
                         &offset);
-  std::size_t size = 0;
-  const char* contents = file ? clang_getFileContents(unit, file, &size) : nullptr;
-  if (!contents || offset > size) return {};
-  const std::string_view rest(contents + offset, size - offset);
+  if (!clang_File_isEqual(end, file) || offset > contents.size()) return {};
+  const std::string_view rest = contents.substr(offset);
   std::size_t at = 0;
   while (at < rest.size() && (rest[at] == ' ' || rest[at] == '\t' || rest[at] == ';')) ++at;
   const auto line = rest.substr(at, rest.find('\n', at) - at);
@@ -222,8 +221,12 @@ class TClassReader {
   TClassReader(CXTranslationUnit unit, CXCursor cursor, TMacroReader& macros)
       : unit_(unit), class_(cursor), macros_(macros) {
     const auto range = WrittenRange(unit, clang_getCursorExtent(cursor));
-    file_ = PlaceOf(range).file;
+    file_ = WrittenPlace(range).file;
     tokens_ = Tokens(unit, range);
+    std::size_t size = 0;
+    // Asked once a class: libclang searches every file read for it.
+    if (const char* contents = file_ ? clang_getFileContents(unit, file_, &size) : nullptr)
+      contents_ = std::string_view(contents, size);
     macros_.ReadIn(file_);
   }
 
@@ -271,9 +274,10 @@ class TClassReader {
 
   // "signals:" or "Q_SIGNALS:" as written, for headers that define them plainly.
   bool SaysSignals(CXCursor cursor) const {
-    for (const auto& token : Tokens(unit_, WrittenRange(unit_, clang_getCursorExtent(cursor))))
-      if (token.text == "signals" || token.text == "Q_SIGNALS") return true;
-    return false;
+    const auto place = WrittenPlace(clang_getCursorExtent(cursor));
+    if (!clang_File_isEqual(place.file, file_)) return false;
+    const auto token = std::ranges::lower_bound(tokens_, place.begin, {}, &TToken::begin);
+    return token != tokens_.end() && (token->text == "signals" || token->text == "Q_SIGNALS");
   }
 
   // The declaration of a member that a macro declares: the macro's use as written,
@@ -290,10 +294,10 @@ class TClassReader {
   // The declaration as it stands in the class, with the macros and attributes it
   // begins with; nothing when it is deleted.
   std::optional<std::string> DeclaredInPlace(CXCursor cursor, bool function) const {
-    const auto range = WrittenRange(unit_, clang_getCursorExtent(cursor));
-    const auto place = PlaceOf(range);
+    const auto extent = clang_getCursorExtent(cursor);
+    const auto place = WrittenPlace(extent);
     const bool inClass = clang_File_isEqual(place.file, file_);
-    const TTokens own = inClass ? TTokens{} : Tokens(unit_, range);
+    const TTokens own = inClass ? TTokens{} : Tokens(unit_, WrittenRange(unit_, extent));
     const TTokens& tokens = inClass ? tokens_ : own;
     const auto start = static_cast<std::size_t>(
         std::ranges::lower_bound(tokens, place.begin, {}, &TToken::begin) - tokens.begin());
@@ -306,18 +310,32 @@ class TClassReader {
     return declaration;
   }
 
+  // Whether a macro declares the member: its name was written in the macro's arguments,
+  // or in its body (then the macro's name stands where the member is placed).
+  bool NamedInsideMacro(CXCursor cursor, std::string_view name) const {
+    if (NamedInMacroArguments(cursor)) return true;
+    const auto place = WrittenPlace(clang_getCursorExtent(cursor));
+    CXFile file = nullptr;
+    unsigned at = 0;
+    clang_getFileLocation(clang_getCursorLocation(cursor), &file, nullptr, nullptr, &at);
+    if (!clang_File_isEqual(file, file_) || !clang_File_isEqual(place.file, file_))
+      return ::NamedInsideMacro(unit_, cursor, name);
+    const auto token = std::ranges::lower_bound(tokens_, at, {}, &TToken::begin);
+    return token == tokens_.end() || token->begin != at || !SpellsNameStart(token->text, name);
+  }
+
   // The member as written; nothing when a macro wrote it (Q_OBJECT's members) or when
   // it is deleted.
   std::optional<TMember> Written(CXCursor cursor, bool function) const {
     TMember member{Text(clang_getCursorSpelling(cursor)), {}, {}, Offset(cursor)};
     if (IsOneOf(member.name, kQtMachinery) || member.name.starts_with("_")) return std::nullopt;
-    const auto declaration = NamedInsideMacro(unit_, cursor, member.name)
+    const auto declaration = NamedInsideMacro(cursor, member.name)
                                  ? DeclaredByMacro(cursor, member.name)
                                  : DeclaredInPlace(cursor, function);
     if (!declaration) return std::nullopt;
     member.declaration = *declaration;
     auto comment = Text(clang_Cursor_getRawCommentText(cursor));
-    if (comment.empty() && function) comment = TrailingComment(unit_, cursor);
+    if (comment.empty() && function) comment = TrailingComment(cursor, file_, contents_);
     member.comment = DocCommentLines(comment);
     return member;
   }
@@ -409,8 +427,9 @@ class TClassReader {
   CXTranslationUnit unit_;
   CXCursor class_;
   TMacroReader& macros_;
-  CXFile file_ = nullptr;  // the file that holds the class body
-  TTokens tokens_;         // the class as written
+  CXFile file_ = nullptr;      // the file that holds the class body
+  TTokens tokens_;             // the class as written
+  std::string_view contents_;  // the text of that file, owned by the translation unit
   bool signals_ = false;
   TItemCollector functions_, properties_, events_;
   std::map<std::string, TAccessor> getters_, setters_;
