@@ -102,6 +102,8 @@ std::vector<TMessage> OpenMessages(const TOpenResult& result) {
 std::vector<TMessage> ExportMessages(const TExportResult& result) {
   if (!result.Ok()) return {ExportMessage(result)};
   std::vector<TMessage> messages;
+  for (const auto& unresolved : result.unresolvedLinks)
+    messages.push_back({unresolved.className + ": " + unresolved.link + " links to no item", {}});
   for (const auto& page : result.removedPages)
     messages.push_back(
         {"Removed a page of the earlier export that this one no longer writes", page});

@@ -52,7 +52,7 @@ TEST(MessagesTest, EachOutcomeHasItsText) {
        {{kCutShortExportMessage, "j1: why"}, {kRefusedJournalMessage, "j2: T.ini"}}},
       {"exported", ExportMessages({efNone, "/f/T.html"}), {}},
       {"exported, pages of the earlier export removed",
-       ExportMessages({efNone, "/f/T.html", {"T_A.html", "T_B.html"}}),
+       ExportMessages({efNone, "/f/T.html", {}, {"T_A.html", "T_B.html"}}),
        {{"Removed a page of the earlier export that this one no longer writes", "T_A.html"},
         {"Removed a page of the earlier export that this one no longer writes", "T_B.html"}}},
       {"export: a journal left as it is",
