@@ -22,6 +22,9 @@ struct TMessage {
 // An earlier export into the folder was cut short and cannot be undone: said by the
 // Open and by the export.
 extern const char* const kCutShortExportMessage;
+// A journal in the folder names a file that is not the document's to restore, or the
+// program did not make it there; it is left as it is. Said by the Open and by the export.
+extern const char* const kRefusedJournalMessage;
 
 // The preview's folder could not be made; the list of templates could not be read.
 extern const char* const kPreviewFolderMessage;
