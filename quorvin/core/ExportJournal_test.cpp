@@ -174,6 +174,31 @@ TEST_F(ExportJournalTest, ARunCutShortBetweenItsRenamesIsUndoneByTheNextRun) {
   }
 }
 
+// The journal writes a page's name so that it reads back the same, "%" included: a
+// run cut short with pages of such a name is undone like any other.
+TEST_F(ExportJournalTest, ARunCutShortWithAPercentSignInItsPagesNamesIsUndone) {
+  document.Class = "T%41";  // read back unescaped: "TA"
+  ASSERT_EQ(SaveToFile(document, document.FileName).status, TSaveStatus::Saved);
+  TPages before;
+  for (const std::string name : {"T%41.html", "T%41_Function.html", "T%41_Properties.html"}) {
+    before[name] = "earlier " + name;
+    folder.Write(name, before[name]);
+  }
+  const int status = ExportInChild({.crashAt = 1, .crashAfter = true});
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << status;
+
+  TClassDocument opened;
+  const auto result = OpenDocumentFile(opened, document.FileName);
+  ASSERT_TRUE(result.Ok());
+  EXPECT_TRUE(OpenMessages(result).empty());
+  TPages pages = PagesIn(folder);
+  // The run's new files go with the next export; the pages of class T are no part of it.
+  std::erase_if(pages, [&](const auto& page) {
+    return earlier.contains(page.first) || page.first.find(".new-") != std::string::npos;
+  });
+  EXPECT_EQ(pages, before);
+}
+
 // A journal whose run still lives is not touched: its owner holds it.
 TEST_F(ExportJournalTest, AJournalOfALiveRunIsLeftToItsRun) {
   TExportJournal journal{folder.Path().string()};
