@@ -34,8 +34,12 @@ void InstallSignalCleanup();
 // Keeps `path` in the registry for as long as the object lives. A registered file is
 // unlinked by the handler, a registered folder removed (rmdir) after every file. The
 // registry has a fixed size: past it a path is not registered, and its leftover is
-// left to the next run. A signal handled by another thread while this thread frees
-// the registration is not covered: the Saves run on one thread.
+// left to the next run. Registrations are made and freed on one thread, the one that
+// writes: a signal handled by another thread while this one frees a registration is
+// not covered. A Save's scan threads (up to 8) make and free none, and each of them
+// ends before the Save frees its registrations: they live inside the writer's step,
+// so the signal finds every path of the Save still registered, whichever thread it
+// interrupts.
 class TRegisteredPath {
  public:
   enum class Kind { File, Folder };
