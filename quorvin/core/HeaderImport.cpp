@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "AsciiCase.h"
 #include "ClassDocumentFile.h"
 #include "ClassOutline.h"
 #include "DeclarationLine.h"
@@ -149,7 +150,7 @@ bool IsCallbackType(CXType type) {
 }
 
 bool IsEventName(std::string_view name) {
-  return name.size() > 2 && name.starts_with("On") && name[2] >= 'A' && name[2] <= 'Z';
+  return name.size() > 2 && name.starts_with("On") && IsAsciiUpper(name[2]);
 }
 
 // Where a line too long for the document breaks: at the last blank that fits, but not
@@ -371,24 +372,20 @@ class TClassReader {
     const bool returns = clang_getCursorResultType(cursor).kind != CXType_Void;
     const std::string& name = member.name;
     if (arguments == 0 && returns) {
-      const bool get =
-          name.size() > 3 && name.starts_with("get") && name[3] >= 'A' && name[3] <= 'Z';
+      const bool get = name.size() > 3 && name.starts_with("get") && IsAsciiUpper(name[3]);
       getters_.try_emplace(get ? name.substr(3) : Capitalized(name),
                            TAccessor{member.declaration, member.offset});
     }
-    if (arguments == 1 && name.size() > 3 && name.starts_with("set") && name[3] >= 'A' &&
-        name[3] <= 'Z')
+    if (arguments == 1 && name.size() > 3 && name.starts_with("set") && IsAsciiUpper(name[3]))
       setters_.try_emplace(name.substr(3), TAccessor{member.declaration, member.offset});
   }
 
   static std::string Capitalized(std::string name) {
-    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
-      name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    if (!name.empty()) name[0] = AsciiUpper(name[0]);
     return name;
   }
   static std::string Uncapitalized(std::string name) {
-    if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z')
-      name[0] = static_cast<char>(name[0] - 'A' + 'a');
+    if (!name.empty()) name[0] = AsciiLower(name[0]);
     return name;
   }
 

@@ -6,6 +6,9 @@ void AsciiUpperPlain(const char* from, char* to, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) to[i] = AsciiUpper(from[i]);
 }
 
+// A Save of 200 generated pages of 20 KB (a link every 100 bytes) ran 8 % fewer
+// instructions with this than with AsciiUpperPlain, measured with callgrind: commit
+// 3f57096 has the counts.
 void AsciiUpper(const char* from, char* to, std::size_t size) {
   constexpr std::uint64_t kHigh = kOnes * 0x80;
   std::size_t i = 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 constexpr char AsciiLower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -40,9 +41,7 @@ constexpr bool ContainsInAnyCase(std::string_view text, std::string_view lower) 
 // the form that AsciiUpper must agree with.
 void AsciiUpperPlain(const char* from, char* to, std::size_t size);
 // The same, eight bytes at a time: every line a Save scans for links passes through
-// here once. A Save of 200 generated pages of 20 KB (a link every 100 bytes) ran 8 %
-// fewer instructions with it than with the plain form, measured with callgrind when it
-// came in: commit 3f57096 has the counts.
+// here once.
 void AsciiUpper(const char* from, char* to, std::size_t size);
 inline void AsciiUpper(std::string& text) { AsciiUpper(text.data(), text.data(), text.size()); }
 
