@@ -8,9 +8,9 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "TempFolder.h"
+#include "WhenModalShows.h"
 
 class TQtPrompterTest : public QObject {
   Q_OBJECT
@@ -33,9 +33,8 @@ class TQtPrompterTest : public QObject {
     QString shownTitle;
     QStringList buttons;
     bool saving = false;
-    QTimer::singleShot(0, [&] {
-      QFileDialog* dialog = nullptr;
-      QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())));
+    WhenModalShows<QFileDialog>([&](QFileDialog& shown) {
+      auto* dialog = &shown;
       shownTitle = dialog->windowTitle();
       saving = dialog->acceptMode() == QFileDialog::AcceptSave;
       const auto* box = dialog->findChild<QDialogButtonBox*>();
