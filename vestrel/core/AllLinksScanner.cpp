@@ -262,6 +262,7 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
   }
   const auto text = middle + settings_.LinkMiddle.size();
   address_.assign(line.substr(from, to - from));
+  if (settings_.Places) DecodeAttributeAddress(address_);
   const bool excluded = settings_.NamePrefixes.BeginsAny(search.substr(text));
   const auto end = FindText(search, settings_.LinkEnd, text);
   if (end == npos) {
@@ -346,11 +347,48 @@ void TAllLinksScanner::SetTarget() {
 
 void TAllLinksScanner::Heading(std::string_view id, std::string_view text) {
   if (stopped_) return;
+  if (settings_.Places) {
+    id_.assign(id);
+    DecodeAttributeAddress(id_, true);
+    id = id_;
+  }
   link_.target.assign(page_.relativeName).append("#").append(id);
   link_.indexText.assign(text);
   DecodeEveryReference(link_.indexText);
   TidyHeadingText(link_.indexText);
   if (link_.indexText.empty()) return;
+  shown_.clear();
+  AppendEscaped(shown_, link_.indexText);
+  link_.displayName.clear();
+  AppendDisplayName(link_.displayName, page_.fileName, shown_);
+  if (IsNew() && !Tell(number_)) return;
+  if (settings_.Places) TellMember(id);
+}
+
+// The page's first heading names its class when its title did not.
+void TAllLinksScanner::FirstHeading(std::string_view text) {
+  if (!settings_.Places) return;
+  SettleClass();
+  if (!class_.name.empty()) return;
+  shown_.assign(text);
+  DecodeEveryReference(shown_);
+  class_ = ClassNamedBy(shown_);
+}
+
+// The class is looked for in the title once, when the first heading has come.
+void TAllLinksScanner::SettleClass() {
+  if (classSettled_) return;
+  classSettled_ = true;
+  if (title_) class_ = ClassNamedBy(*title_);
+}
+
+// The heading just told, when it names a member of the page's class, under
+// "Class.member" too, as readers write a member they look for.
+void TAllLinksScanner::TellMember(std::string_view id) {
+  SettleClass();
+  const auto& name = class_.name;
+  if (name.empty() || !IsMemberHeading(link_.indexText, id)) return;
+  link_.indexText.insert(0, std::string(name).append(class_.separator));
   shown_.clear();
   AppendEscaped(shown_, link_.indexText);
   link_.displayName.clear();

@@ -170,3 +170,54 @@ void FoldWhiteSpace(std::string& text) {
   if (to > 0 && text[to - 1] == ' ') --to;
   text.resize(to);
 }
+
+namespace {
+
+bool NeedsEscapeInFragment(unsigned char c) {
+  return c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`' || c == '%';
+}
+
+// `fragment` (after its "#") in the one form DecodeAttributeAddress writes.
+std::string CanonicalFragment(std::string_view fragment) {
+  std::string bytes;
+  bytes.reserve(fragment.size());
+  for (std::size_t i = 0; i < fragment.size(); ++i) {
+    if (fragment[i] == '%' && i + 2 < fragment.size() && IsDigit(fragment[i + 1], true) &&
+        IsDigit(fragment[i + 2], true)) {
+      bytes += static_cast<char>(DigitValue(fragment[i + 1]) * 16 + DigitValue(fragment[i + 2]));
+      i += 2;
+    } else {
+      bytes += fragment[i];
+    }
+  }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string written;
+  written.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!NeedsEscapeInFragment(byte)) {
+      written += c;
+      continue;
+    }
+    written += '%';
+    written += kHex[byte >> 4];
+    written += kHex[byte & 15];
+  }
+  return written;
+}
+
+}  // namespace
+
+void DecodeAttributeAddress(std::string& text, bool isFragment) {
+  if (text.find('&') != std::string::npos) DecodeCharacterReferences(text);
+  const auto hash = isFragment ? 0 : text.find('#');
+  if (hash == std::string::npos) return;
+  const auto from = isFragment ? 0 : hash + 1;
+  const auto fragment = std::string_view(text).substr(from);
+  // Most fragments need nothing done: told without making a copy.
+  if (std::none_of(fragment.begin(), fragment.end(),
+                   [](char c) { return NeedsEscapeInFragment(static_cast<unsigned char>(c)); }))
+    return;
+  auto written = CanonicalFragment(fragment);
+  text.replace(from, std::string::npos, written);
+}

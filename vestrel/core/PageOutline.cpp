@@ -121,6 +121,104 @@ void TidyHeadingText(std::string& text) {
   text.erase(0, i + 1);
 }
 
+namespace {
+
+bool IsNameStart(char c) { return IsAsciiLetter(c) || c == '_'; }
+bool IsNamePart(char c) { return IsNameCharacter(c) || c == '_' || c == '$'; }
+
+// The words that say what kind of page a title or heading names, in lower case.
+bool IsKindWord(std::string_view word) {
+  static constexpr std::string_view kKinds[] = {
+      "class", "interface", "struct", "union", "enum", "record", "annotation", "template",
+      "reference", "namespace", "module", "exception", "protocol", "type"};
+  for (const auto kind : kKinds)
+    if (word.size() == kind.size() && HoldsAtInAnyCase(word, 0, kind)) return true;
+  return false;
+}
+
+// A qualified name ("Files", "std::shared_ptr", "java.util.Map"), its type arguments
+// ("<K,V>") left out; empty when `word` is no name.
+std::string_view NameOfWord(std::string_view word) {
+  if (const auto angle = word.find('<'); angle != npos && word.back() == '>')
+    word = word.substr(0, angle);
+  if (word.empty() || !IsNameStart(word[0])) return {};
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if (IsNamePart(c)) continue;
+    if (c == '.' && i + 1 < word.size() && IsNameStart(word[i + 1])) continue;
+    if (c == ':' && i + 2 < word.size() && word[i + 1] == ':' && IsNameStart(word[i + 2])) {
+      ++i;
+      continue;
+    }
+    return {};
+  }
+  return word;
+}
+
+TPageClass ClassOfPart(std::string_view part) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < part.size();) {
+    while (at < part.size() && IsBlank(part[at])) ++at;
+    auto end = at;
+    while (end < part.size() && !IsBlank(part[end])) ++end;
+    if (end > at) words.push_back(part.substr(at, end - at));
+    at = end;
+  }
+  std::size_t first = 0;
+  std::size_t last = words.size();
+  while (first < last && IsKindWord(words[first])) ++first;
+  const bool kindBefore = first > 0;
+  while (last > first && IsKindWord(words[last - 1])) --last;
+  if (last - first != 1 || (!kindBefore && last == words.size())) return {};
+  const auto name = NameOfWord(words[first]);
+  if (name.empty()) return {};
+  const bool cpp = !kindBefore || name.find("::") != npos;
+  return {std::string(name), cpp ? "::" : "."};
+}
+
+}  // namespace
+
+TPageClass ClassNamedBy(std::string_view text) {
+  // A title names the class in one of its parts: "QThread Class | Qt Core 5.15".
+  static constexpr std::string_view kSeparators[] = {" | ", " - ", ": ", " (", " \u2014 ",
+                                                     " \u2013 "};
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    auto end = text.size();
+    std::size_t skip = 0;
+    for (const auto separator : kSeparators) {
+      const auto at = text.find(separator, from);
+      if (at != npos && at < end) {
+        end = at;
+        skip = separator.size();
+      }
+    }
+    auto found = ClassOfPart(text.substr(from, end - from));
+    if (!found.name.empty()) return found;
+    if (end == text.size()) break;
+    from = end + skip;
+  }
+  return {};
+}
+
+bool IsMemberHeading(std::string_view text, std::string_view id) {
+  if (text.empty() || !(IsNameStart(text[0]) || text[0] == '~')) return false;
+  std::size_t i = 1;
+  while (i < text.size() && IsNamePart(text[i])) ++i;
+  const auto name = text.substr(text[0] == '~' ? 1 : 0, i - (text[0] == '~' ? 1 : 0));
+  auto rest = text.substr(i);
+  const bool called = rest.starts_with('(');
+  if (called) {
+    const auto close = rest.find(')');
+    if (close == npos) return false;
+    rest.remove_prefix(close + 1);
+  }
+  // An overload's number: " [2/4]".
+  if (rest.starts_with(" [") && rest.ends_with(']')) rest = {};
+  if (!rest.empty()) return false;
+  return called || id.find(name) != npos;
+}
+
 TPageOutline::TPageOutline(bool terms, bool headings, THeadingSink& sink)
     : terms_(terms), headings_(headings), sink_(sink) {}
 
@@ -235,6 +333,10 @@ void TPageOutline::HeadingTag(std::string_view tag, bool closing) {
     if (!inHeading_) return;
     inHeading_ = false;
     const auto& id = headingId_.empty() ? headingBefore_ : headingId_;
+    if (!firstHeadingTold_ && !headingDropped_) {
+      firstHeadingTold_ = true;
+      sink_.FirstHeading(headingText_);
+    }
     if (!id.empty() && !headingDropped_) sink_.Heading(id, headingText_);
     return;
   }

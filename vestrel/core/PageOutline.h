@@ -20,6 +20,9 @@ class THeadingSink {
   virtual ~THeadingSink() = default;
   // `text` is the heading's text as written, permalink links left out.
   virtual void Heading(std::string_view id, std::string_view text) = 0;
+  // The page's first heading, with an id or without, as written, before Heading hears
+  // of it: a reference page names its class there ("Class Files").
+  virtual void FirstHeading(std::string_view /*text*/) {}
 };
 
 // A term or heading text longer than this is dropped: prose, not a name.
@@ -124,6 +127,7 @@ class TPageOutline {
   std::string pendingTag_;           // the last of those, its id not read yet
   bool inHeading_ = false;
   bool headingDropped_ = false;
+  bool firstHeadingTold_ = false;
   std::string headingId_;      // on the heading or an anchor in it
   std::string headingBefore_;  // of what was opened just before it
   std::string headingText_;
@@ -220,6 +224,23 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name,
 // True when a link text (decoded) is only a permalink sign or nothing: "¶", "#",
 // "§", "🔗", "◆", "", no-break spaces after it left out.
 bool IsPermalinkSign(std::string_view text);
+
+// The class that a page's title or first heading names, as reference generators
+// write it ("Class Files", "Interface Map<K,V>", "QThread Class | Qt Core 5.15",
+// "wxWidgets: wxFrame Class Reference"), and the separator of its members' names:
+// "." where the kind comes first, as Java's and GObject's references write it, "::"
+// where it follows, as C++'s do. An empty name when the text names no class.
+struct TPageClass {
+  std::string name;
+  std::string_view separator;
+};
+TPageClass ClassNamedBy(std::string_view text);
+
+// True when a heading's text (decoded) is the name of a member of its page's class:
+// a name, with a call's parentheses and an overload's "[2/4]" after it or not
+// ("readAllLines", "SetStatusText()", "shared_ptr() [1/16]"), that its id (decoded)
+// holds or that parentheses follow. A heading of words ("Method Summary") is none.
+bool IsMemberHeading(std::string_view text, std::string_view id);
 
 // Leaves out a heading's leading section number ("2.3.1. ", "5. ", "A.2. ") and the
 // permalink signs at its end.

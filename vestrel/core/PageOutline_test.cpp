@@ -384,3 +384,110 @@ TEST(LinearScanTest, HostileLinesStayWithinARatioOfAPlainLineOfTheSameSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TSearchSettings PreparedPlaces() {
+  TSearchSettings settings;
+  settings.AllLinks = true;
+  settings.IndexTerms = true;
+  settings.Headings = true;
+  settings.Places = true;
+  PrepareSearch(settings);
+  return settings;
+}
+
+const TSearchSettings kPlaces = PreparedPlaces();
+
+TEST(PlacesTest, IdsAndAddressesAreReadAsTheBrowserReadsThem) {
+  ExpectCases(
+      {
+          {"a Javadoc id and a link to it are one spot, found by the browser",
+           {R"x(<section id="&lt;init&gt;(int)"><h3>HashMap</h3>)x",
+            R"x(<a href="#%3Cinit%3E(int)">HashMap</a> <a href="#&lt;init&gt;(int)">HashMap</a>)x"},
+           {Entry("sub/page.htm#%3Cinit%3E(int)", "HashMap", "HashMap")}},
+          {"a Sphinx id with a type's angle brackets",
+           {R"x(<section id="variable:CMAKE_&lt;LANG&gt;_FLAGS">)x",
+            R"x(<h2>Flags of a language<a class="headerlink" href="#variable:CMAKE_&lt;LANG&gt;_FLAGS">¶</a></h2>)x"},
+           {Entry("sub/page.htm#variable:CMAKE_%3CLANG%3E_FLAGS", "Flags of a language",
+                  "Flags of a language")}},
+          {"an external address keeps its query's &, decoded once",
+           {R"x(<a href="https://example.org/q?a=1&amp;b=2&amp;amp;c">Ask</a>)x"},
+           {Entry("https://example.org/q?a=1&b=2&amp;c", "Ask", "Ask")}},
+          {"blanks, quotes and bytes past ASCII in a fragment are escaped, % too",
+           {R"x(<a href="other.htm#a b&quot;%25é">There</a>)x"},
+           {Entry("sub/other.htm#a%20b%22%25%C3%A9", "There", "There")}},
+          {"an address without anything to decode stays as written",
+           {R"x(<a href="../up.htm#sec-2.1">Up</a>)x"}, {Entry("sub/../up.htm#sec-2.1", "Up", "Up")}},
+      },
+      kPlaces);
+}
+
+TEST(PlacesTest, WithoutTheKeyIdsAndAddressesStayAsWritten) {
+  EXPECT_EQ(Scan({R"x(<h3 id="&lt;init&gt;">HashMap</h3><a href="x.htm?a&amp;b">X</a>)x"}, kBoth),
+            (TLinks{Entry("sub/page.htm#&lt;init&gt;", "HashMap", "HashMap"),
+                    Entry("sub/x.htm?a&amp;b", "X", "X")}));
+}
+
+TEST(PlacesTest, AMemberHeadingIsIndexedUnderItsClassToo) {
+  ExpectCases(
+      {
+          {"Javadoc: the class from the first heading, members in sections with ids",
+           {"<title>Files (Java SE 17 &amp; JDK 17)</title>",
+            R"x(<h1 title="Class Files" class="title">Class Files</h1>)x",
+            R"x(<section class="detail" id="readAllLines(java.nio.file.Path)"><h3>readAllLines</h3>)x",
+            R"x(<section id="method-summary"><h2>Method Summary</h2>)x"},
+           {Entry("sub/page.htm#readAllLines(java.nio.file.Path)", "readAllLines", "readAllLines"),
+            Entry("sub/page.htm#readAllLines(java.nio.file.Path)", "Files.readAllLines",
+                  "Files.readAllLines"),
+            Entry("sub/page.htm#method-summary", "Method Summary", "Method Summary")}},
+          {"Javadoc: type arguments of the class are left out",
+           {R"x(<h1 class="title">Class HashMap&lt;K,V&gt;</h1>)x",
+            R"x(<section id="put(K,V)"><h3>put</h3></section>)x"},
+           {Entry("sub/page.htm#put(K,V)", "put", "put"),
+            Entry("sub/page.htm#put(K,V)", "HashMap.put", "HashMap.put")}},
+          {"Doxygen: the class from the title, a call's parentheses and overloads",
+           {"<title>wxWidgets: wxFrame Class Reference</title>",
+            R"x(<div class="title">wxFrame Class Reference</div>)x",
+            R"x(<a id="a1b2c3"></a><h2 class="memtitle"><span class="permalink"><a href="#a1b2c3">&#9670;&#160;</a></span>SetStatusText() <span class="overload">[1/2]</span></h2>)x"},
+           {Entry("sub/page.htm#a1b2c3", "SetStatusText() [1/2]", "SetStatusText() [1/2]"),
+            Entry("sub/page.htm#a1b2c3", "wxFrame::SetStatusText() [1/2]",
+                  "wxFrame::SetStatusText() [1/2]")}},
+          {"qdoc: a heading named with its class already is not named again",
+           {"<title>QThread Class | Qt Core 5.15.8</title>",
+            R"x(<h3 class="fn" id="wait">bool QThread::wait(unsigned long time)</h3>)x"},
+           {Entry("sub/page.htm#wait", "bool QThread::wait(unsigned long time)",
+                  "bool QThread::wait(unsigned long time)")}},
+          {"a page that names no class gives no member names",
+           {"<title>Regular Expression HOWTO</title>", R"x(<h2 id="match">match</h2>)x"},
+           {Entry("sub/page.htm#match", "match", "match")}},
+      },
+      kPlaces);
+}
+
+TEST(PlacesTest, TheClassOfATitleOrHeading) {
+  const struct {
+    const char* text;
+    const char* name;
+    const char* separator;
+  } cases[] = {
+      {"Class Files", "Files", "."},
+      {"Interface Map<K,V>", "Map", "."},
+      {"Files (Java SE 17 & JDK 17)", "", ""},
+      {"QThread Class | Qt Core 5.15.8", "QThread", "::"},
+      {"wxWidgets: wxFrame Class Reference", "wxFrame", "::"},
+      {"libstdc++: std::shared_ptr< _Tp > Class Template Reference", "", ""},
+      {"std::vector Class Template Reference", "std::vector", "::"},
+      {"Enum java.util.concurrent.TimeUnit", "java.util.concurrent.TimeUnit", "."},
+      {"The Event System", "", ""},
+      {"Class Loading and Linking", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto found = ClassNamedBy(c.text);
+    EXPECT_EQ(found.name, c.name);
+    EXPECT_EQ(found.separator, c.separator);
+  }
+}
+
+}  // namespace
