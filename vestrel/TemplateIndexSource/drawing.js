@@ -16,7 +16,7 @@ var unfinished = null;
 
 function search() {
   var typed = input.value.trim();
-  var query = searchForm(typed);
+  var query = queryForm(typed);
   if (!query) {
     serial++;
     waiting = null;

@@ -63,6 +63,7 @@ function parsedAddressInfo(address) {
   var info = {
     key: url ? url.href : address,
     safe: url !== null && SAFE_SCHEME.test(url.protocol),
+    external: url !== null && isExternal(url),
     page: !NOT_A_PAGE.test(path),
     name: name || address,
     // Links to it from other pages, and how often each text leads to it.
@@ -71,11 +72,26 @@ function parsedAddressInfo(address) {
     best: "",
     bestCount: 0,
     title: "",
+    titleForm: null, // the search form of its title, once a search asked
     // Its groups of rows, by their text.
     groups: null
   };
   addresses.set(info.key, info);
   return info;
+}
+
+// Whether an address leaves the help: a web or mail address outside the index page's
+// folder.
+function isExternal(url) {
+  if (!/^(https?|ftp|mailto):$/.test(url.protocol)) return false;
+  var folder = base.slice(0, base.lastIndexOf("/") + 1);
+  return !folder || url.href.lastIndexOf(folder, 0) !== 0;
+}
+
+// The search form of the title of the page a row leads to.
+function titleFormOf(info) {
+  if (info.titleForm === null) info.titleForm = searchForm(targetTitle(info));
+  return info.titleForm;
 }
 
 function countLink(info, text) {

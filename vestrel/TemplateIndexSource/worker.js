@@ -223,7 +223,7 @@ function answer(request) {
   if (ready) {
     if (!current || current.query !== request.query) current = previous = find(request.query);
     scan(current, Infinity);
-    ordered = firstRows(current, request.count);
+    ordered = firstRows(current, request.count, titledFirst);
     total = matchCount(current);
     words = markedWords(current);
   } else {
