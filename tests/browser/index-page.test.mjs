@@ -675,9 +675,9 @@ test('rows that would look the same show what tells them apart', async () => {
   ]);
   assert.deepEqual(shown(await search('functions')), [
     ['Functions', 'Function reference', 'Window Functions \u00b7 found on index.htm'],
-    ['Functions', 'Function reference', 'Aggregate Functions \u00b7 found on index.htm'],
-    // Few matches: "function" is near.
+    // "function" is the singular of the query, an exact match.
     ['Function reference', '', 'Page \u00b7 funcs.htm'],
+    ['Functions', 'Function reference', 'Aggregate Functions \u00b7 found on index.htm'],
   ]);
   assert.deepEqual(shown(await search('like')), [
     ['LIKE', 'Function reference', 'found on index.htm'],

@@ -46,7 +46,9 @@ function holdsForm(text, word, base) {
   if (base === null) return false;
   for (var at = text.indexOf(base); at >= 0; at = text.indexOf(base, at + 1)) {
     var end = at + base.length;
-    if (end === text.length || !isWordCharacter(text.charCodeAt(end))) return true;
+    // Not before a ".": "map.htm" is a file name, not a map.
+    var next = text.charCodeAt(end);
+    if (end === text.length || (!isWordCharacter(next) && next !== 46)) return true;
   }
   return false;
 }
