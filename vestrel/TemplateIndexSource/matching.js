@@ -78,7 +78,7 @@ function singularQuery(query) {
 function searchOf(query, words, candidates) {
   return { query: query, words: words, bases: singularsOf(words), singular: singularQuery(query),
     candidates: candidates, part: 0, at: 0,
-    complete: candidates.length === 0, all: [], next: 0, exact: [], starts: [], inside: [], near: null };
+    complete: candidates.length === 0, all: [], next: 0, exact: [], singulars: [], starts: [], inside: [], near: null };
 }
 
 // The candidates are parts, each a range of a list of rows (or of all rows when it
@@ -128,12 +128,14 @@ function firstRows(found, count, lead) {
     }
     var i = all[found.next];
     var text = searchTexts[i];
-    if (text.length > found.query.length && found.exact.length + found.starts.length >= count) break;
+    if (text.length > found.query.length && found.exact.length + found.singulars.length + found.starts.length >= count) break;
     found.next++;
     var group = matchGroup(text, found.query, words, found.bases, found.singular);
-    (group === 0 ? found.exact : group === 1 ? found.starts : found.inside).push(i);
+    // The text as typed before the singular of its plural, which is shorter.
+    (group === 0 ? (text === found.query ? found.exact : found.singulars) : group === 1 ? found.starts : found.inside).push(i);
   }
-  var ordered = lead ? lead(found.exact, found).concat(lead(found.starts, found)) : found.exact.concat(found.starts);
+  var exact = found.exact.concat(found.singulars);
+  var ordered = lead ? lead(exact, found).concat(lead(found.starts, found)) : exact.concat(found.starts);
   if (found.complete && found.next === all.length) ordered = ordered.concat(found.inside, nearOf(found).rows);
   return ordered.slice(0, count);
 }

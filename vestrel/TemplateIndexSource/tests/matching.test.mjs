@@ -94,6 +94,8 @@ test('a plural finds its singular as an exact match, not as a misspelling', () =
   assert.deepEqual(matches(context, texts, 'regular expressions'),
     ['regular expression', 'regular expressions (bib)', 'regular expresion']);
   assert.deepEqual(matches(context, texts, 'libraries'), ['libraries', 'library index']);
+  // The text as typed first, then its singular, shorter as it is.
+  assert.deepEqual(matches(context, ['action', 'actions'], 'actions'), ['actions', 'action']);
   assert.deepEqual(matches(context, texts, 'classes'), ['classes', 'class list']);
   // Typed on from a word that is no plural's singular: "classe" found no "class".
   matches(context, texts, 'classe');
