@@ -130,7 +130,7 @@ async function search(query, on = page) {
 // page it leads to (when that says more), where it was found, and the address it opens.
 async function rows(on = page) {
   await on.waitForSelector('#results:not([aria-busy])', { state: 'attached' });
-  return on.$$eval('#results li', (items) => items.map((item) => ({
+  return on.$$eval('#results > li', (items) => items.map((item) => ({
     text: item.querySelector('.text').textContent,
     title: item.querySelector('.title')?.textContent ?? '',
     where: item.querySelector('.where')?.textContent ?? '',
@@ -369,9 +369,9 @@ test('axe finds no violation in light and dark, with results, all pages and mark
 
 // Every link of `page` in the fixtures goes from the page to a target relative to the
 // index folder, as Save writes them.
-async function fixture(name, pages, extra = []) {
+async function fixture(name, pages, extra = [], options = {}) {
   const path = join(fixtures, `${name}.html`);
-  writeIndex(path, args.template, pages, extra);
+  writeIndex(path, args.template, pages, extra, options);
   await open(pathToFileURL(path).href);
 }
 

@@ -221,5 +221,39 @@ function resultItem(row, words, looks) {
   }
   if (where.firstChild) box.appendChild(where);
   item.appendChild(box);
+  if (row.spots) item.appendChild(spotList(row.spots, words));
   return item;
+}
+
+// The spots of a row's page under it: the first SPOTS_SHOWN, and a button that opens
+// the rest.
+var SPOTS_SHOWN = 5;
+function spotList(spots, words) {
+  var list = element("ul", "spots");
+  var add = function (from, to) {
+    for (var i = from; i < to; i++) {
+      var spot = element("li");
+      var link = element("a", "spot");
+      var href = safeHref(spots[i].target);
+      if (href) link.href = href;
+      appendMarked(link, spots[i].place || spots[i].target, words);
+      spot.appendChild(link);
+      list.appendChild(spot);
+    }
+  };
+  add(0, Math.min(spots.length, SPOTS_SHOWN));
+  if (spots.length > SPOTS_SHOWN) {
+    var rest = element("li");
+    var open = element("button", "spots-more", "and " + number(spots.length - SPOTS_SHOWN) + " more");
+    open.type = "button";
+    open.addEventListener("click", function () {
+      rest.remove();
+      add(SPOTS_SHOWN, spots.length);
+      var next = list.children[SPOTS_SHOWN];
+      if (next) next.querySelector("a").focus();
+    });
+    rest.appendChild(open);
+    list.appendChild(rest);
+  }
+  return list;
 }

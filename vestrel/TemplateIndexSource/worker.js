@@ -124,7 +124,8 @@ function makeReadRows(caughtUp) {
   if (!data) {
     if (!reader.values[names.link]) return;
     data = { link: arrayIn(reader.values, names.link), linkname: arrayIn(reader.values, names.linkname),
-      index: arrayIn(reader.values, names.index), filenames: arrayIn(reader.values, names.filenames) };
+      index: arrayIn(reader.values, names.index), filenames: arrayIn(reader.values, names.filenames),
+      places: reader.places };
     beginRows(data);
   }
   var from = rows.length;
@@ -143,6 +144,7 @@ function makeReadRows(caughtUp) {
 
 function endOfBlock() {
   var all = arraysNamed(reader.values, arrayNames(reader));
+  all.places = reader.places;
   if (!data || !inOrder) return makeAllRows(all);
   data.linktofiles = all.linktofiles;
   var count = Math.min(data.link.length, data.linkname.length, data.index.length);
@@ -223,11 +225,12 @@ function answer(request) {
   if (ready) {
     if (!current || current.query !== request.query) current = previous = find(request.query);
     scan(current, Infinity);
-    ordered = firstRows(current, request.count, titledFirst);
-    total = matchCount(current);
+    ordered = data.places ? placesOf(current, request.count) : firstRows(current, request.count, titledFirst);
+    total = data.places ? placeCount(current) : matchCount(current);
     words = markedWords(current);
   } else {
     var sofar = rowsSoFar(request.query);
+    if (data && data.places) sofar = onePerPlace(sofar, Infinity);
     ordered = sofar.slice(0, request.count);
     total = sofar.length;
     words = request.query.split(" ");
@@ -237,9 +240,84 @@ function answer(request) {
   return { serial: request.serial, rows: shown, total: total, words: words, read: ready ? -1 : entries };
 }
 
+// ---- One row per place ---------------------------------------------------------------
+
+// The rows of one text that lead into one page (a group) are one row: the first of them
+// in the order of the search, with the spots of the others under it.
+function onePerPlace(ordered, want) {
+  var seen = new Set();
+  var kept = [];
+  for (var k = 0; k < ordered.length && kept.length < want; k++) {
+    var group = rows[ordered[k]].group;
+    if (seen.has(group)) continue;
+    seen.add(group);
+    kept.push(ordered[k]);
+  }
+  return kept;
+}
+
+// The first `want` rows of a search, one per place: more rows are asked of the search
+// until enough places are found, or it has no more.
+function placesOf(found, want) {
+  for (var asked = want; ; asked *= 2) {
+    var ordered = firstRows(found, asked, titledFirst);
+    var kept = onePerPlace(ordered, want);
+    if (kept.length >= want || ordered.length < asked) return kept;
+  }
+}
+
+// The places a complete search lists, counted once.
+function placeCount(found) {
+  if (found.placeTotal === undefined) {
+    var groups = new Set();
+    found.all.concat(nearOf(found).rows).forEach(function (i) { groups.add(rows[i].group); });
+    found.placeTotal = groups.size;
+  }
+  return found.placeTotal;
+}
+
+// The rows of a group: the whole page first, then its anchors in the order of the index.
+function groupRows(group) {
+  var all = [];
+  if (group.whole) all.push(group.whole);
+  if (group.anchorRow) all.push(group.anchorRow);
+  if (group.anchors) group.anchors.forEach(function (row) { all.push(row); });
+  return all;
+}
+
+// The spots of a row's group, when it has more than one: where each leads and what
+// tells it apart.
+function spotsOf(row) {
+  var all = groupRows(row.group);
+  if (all.length < 2) return null;
+  return all.filter(function (other) { return other.target !== row.info.key; }).map(function (other) {
+    return { target: other.target, place: placeName(other) || decodedAnchor(anchorOf(other)) };
+  });
+}
+
+function decodedAnchor(anchor) {
+  try {
+    return decodeURIComponent(anchor);
+  } catch (e) {
+    return anchor;
+  }
+}
+
 // A row as the page draws it: its texts, where it leads, and where it was found. A
-// link's text is given as written in the page ("display"); the page decodes it.
+// link's text is given as written in the page ("display"); the page decodes it. With
+// places, a row of several spots leads to its page and lists them.
 function describedRow(row) {
+  var spots = data.places ? spotsOf(row) : null;
+  if (spots) {
+    var described = describedOne(row);
+    described.target = row.info.key;
+    described.spots = spots;
+    return described;
+  }
+  return describedOne(row);
+}
+
+function describedOne(row) {
   var title = targetTitle(row.info);
   var display = "";
   if (!row.page) {

@@ -36,6 +36,10 @@ std::optional<std::string> ScriptBreaker(std::string_view text) {
   return std::nullopt;
 }
 
+// Among the key lines, when places are read whole: the index page then shows the rows
+// of one text in one page as one row. Open passes over it, as it holds no key of its own.
+constexpr std::string_view kPlacesLine = "//places=1";
+
 // A cut of `text` at a character boundary (never inside a UTF-8 sequence).
 bool IsCharacterBoundary(std::string_view text, std::size_t at) {
   return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
@@ -221,7 +225,7 @@ class TIndexSave {
               WriteCommented(out, IndexKey::kLinkName, document_.LinkNameVar) &&
               WriteCommented(out, IndexKey::kLinkToFiles, document_.LinkToFilesVar) &&
               WriteCommented(out, IndexKey::kFileNames, document_.FileNamesVar) &&
-              Write(out, M::kNamesStart);
+              (!settings_.Places || Write(out, kPlacesLine)) && Write(out, M::kNamesStart);
     for (int k = 0; ok && k < pages.Count(); ++k) ok = WriteCommented(out, "//", Relative(k));
     ok = ok && Write(out, M::kNamesEnd) && Write(out, M::kIntroduceStart) &&
          Write(out, M::kBetterBetter);
