@@ -721,3 +721,61 @@ test('line and paragraph separators inside a text are read with the block, not r
   assert.deepEqual((await search('second')).map((row) => row.text), ['first\u2028second\u2029third']);
   assert.equal(await page.evaluate(() => document.scripts.length - window.parsedScripts), 0);
 });
+
+test('with places, the rows of one text in one page are one row with its spots, the rest behind "and N more"', async () => {
+  const overloads = Array.from({ length: 16 }, (_, k) => [`memory.htm#a${k}c${k}`, 'shared_ptr']);
+  await fixture('places', [
+    { name: 'index.htm', links: [...overloads, ['howto.htm', 'Regular Expression HOWTO'], ['howto.htm', 'Regular Expression HOWTO']] },
+    { name: 'memory.htm', title: 'std::shared_ptr Class Template Reference',
+      links: overloads.map(([target], k) => [target, `shared_ptr() [${k + 1}/16]`]) },
+    { name: 'lib.htm', links: [['howto.htm#intro', 'Regular Expression HOWTO'], ['howto.htm', 'Regular Expression HOWTO']] },
+    { name: 'howto.htm', title: 'Regular Expression HOWTO' },
+  ], [], { places: true });
+  const found = await search('shared_ptr');
+  assert.equal(found.filter((row) => row.text === 'shared_ptr').length, 1);
+  const first = found[0];
+  // It says where it leads, and leads to the page.
+  assert.deepEqual([first.text, first.title, first.href.slice(first.href.lastIndexOf('/') + 1)],
+    ['shared_ptr', 'std::shared_ptr Class Template Reference', 'memory.htm']);
+  const spots = () => page.$$eval('#results > li:first-child .spots a', (links) =>
+    links.map((link) => [link.textContent, link.href.slice(link.href.lastIndexOf('#'))]));
+  assert.deepEqual(await spots(), overloads.slice(0, 5).map(([target], k) => [`shared_ptr() [${k + 1}/16]`, target.slice(target.indexOf('#'))]));
+  const opener = page.locator('#results > li:first-child .spots-more');
+  assert.equal(await opener.textContent(), 'and 11 more');
+  await opener.click();
+  assert.equal((await spots()).length, 16);
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'shared_ptr() [6/16]');
+  // The page's own entry, links to it and to its anchor, all of one text: one row.
+  const howto = await search('regular expression howto');
+  assert.deepEqual(shown(howto), [['Regular Expression HOWTO', '', 'found on 2 pages']]);
+  assert.ok(howto[0].href.endsWith('/howto.htm'), howto[0].href);
+  assert.equal(await page.textContent('#status'), '1 result for \u201cregular expression howto\u201d.');
+});
+
+test('a Save with places: a member found as Class.member, and a fragment with "<" lands on its element', async () => {
+  const folder = join(work, 'javadoc');
+  mkdirSync(folder);
+  const spacer = '<p style="height: 3000px">Text.</p>';
+  writeFileSync(join(folder, 'HashMap.html'), [
+    '<!DOCTYPE html><html><head><title>HashMap (Java SE 17 &amp; JDK 17)</title></head><body>',
+    '<h1 title="Class HashMap" class="title">Class HashMap&lt;K,V&gt;</h1>', spacer,
+    '<section class="detail" id="&lt;init&gt;(int)"><h3>HashMap</h3><p>Constructs an empty map.</p></section>', spacer,
+    '<section class="detail" id="put(K,V)"><h3>put</h3><p>Associates a value.</p></section>', spacer,
+    '</body></html>'].join('\n'));
+  writeFileSync(join(folder, 'uses.html'), '<html><head><title>Uses</title></head><body>' +
+    '<a href="HashMap.html#%3Cinit%3E(int)">HashMap(int)</a></body></html>');
+  const output = join(folder, 'index.html');
+  const run = spawnSync(args.vestrel, ['--new', output, '--template', args.template, '--settings', args.settings,
+    join(folder, 'HashMap.html'), join(folder, 'uses.html')], { encoding: 'utf8', timeout: 60000 });
+  assert.equal(run.status, 0, run.stderr);
+  await open(pathToFileURL(output).href);
+  for (const query of ['HashMap.put', 'HashMap::put', 'hashmap put']) {
+    const [first] = await search(query);
+    assert.equal(first.href.slice(first.href.lastIndexOf('/') + 1), 'HashMap.html#put(K,V)', query);
+  }
+  const [constructor] = await search('HashMap(int)');
+  assert.ok(constructor.href.endsWith('HashMap.html#%3Cinit%3E(int)'), constructor.href);
+  await Promise.all([page.waitForURL(constructor.href), page.click('#results > li:first-child a.row')]);
+  const top = await page.evaluate(() => document.getElementById('<init>(int)').getBoundingClientRect().top);
+  assert.ok(Math.abs(top) < 5, `the section is at ${top}`);
+});
