@@ -24,8 +24,9 @@ const fileName = (path) => path.slice(path.lastIndexOf('/') + 1);
 // when Save does not read titles); `shown` is the link text as written in the page
 // (the index text when absent). `extra` lines go at the end of the block, as a hand
 // that edits it might put them.
-// `places` writes the key line of a Save that reads places whole.
-export function indexBlock(pages, extra = [], { places = false } = {}) {
+// `places` writes the key line of a Save that reads places whole; `titles`, [[name,
+// title]], the entries that name pages not listed, after those of the pages.
+export function indexBlock(pages, extra = [], { places = false, titles = [] } = {}) {
   const lines = [BEGIN, '//index=my_indexs', '//link=my_link', '//linkname=my_linkname',
     '//linktofiles=my_linkfiles', '//filenames=my_filenames', ...(places ? ['//places=1'] : []),
     '//...name files in index...//'];
@@ -48,6 +49,7 @@ export function indexBlock(pages, extra = [], { places = false } = {}) {
     entry(page.name, `File - ${file}`, page.title ?? file.replaceAll('"', ''));
     for (const [target, text, shown] of page.links ?? []) entry(target, `${file} - ${shown ?? text}`, text);
   }
+  for (const [name, title] of titles) entry(name, `Title - ${fileName(name)}`, title);
   lines.push('var my_linkfiles = "";');
   for (const page of pages.filter((p) => p.mark !== undefined)) {
     lines.push(`my_linkfiles += '<a href="${page.name}">${fileName(page.name)}</a> - ${page.mark}<BR>';`);

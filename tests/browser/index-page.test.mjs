@@ -779,3 +779,15 @@ test('a Save with places: a member found as Class.member, and a fragment with "<
   const top = await page.evaluate(() => document.getElementById('<init>(int)').getBoundingClientRect().top);
   assert.ok(Math.abs(top) < 5, `the section is at ${top}`);
 });
+
+test('with places, a page the list does not hold is called by the title the Save read, else by its file name', async () => {
+  const links = [['glossary.htm#term-lambda', 'lambda'], ['glossary.htm#term-path', 'path-like object'],
+    ['glossary.htm#term-path', 'path-like object'], ['other/notes.htm#n', 'notes'], ['other/notes.htm', 'note']];
+  const pages = [{ name: 'index.htm', links }, { name: 'more.htm', links }];
+  await fixture('unlisted', pages, [], { places: true, titles: [['glossary.htm', 'Glossary — Python 3.11 documentation']] });
+  assert.deepEqual(shown(await search('lambda')), [['lambda', 'Glossary — Python 3.11 documentation', 'found on 2 pages']]);
+  assert.deepEqual(shown(await search('notes')), [['notes', 'notes.htm', 'found on 2 pages'], ['note', 'notes.htm', 'found on 2 pages']]);
+  // An index without the Save's titles keeps the link text that most often leads there.
+  await fixture('unlisted-before', pages);
+  assert.deepEqual(shown(await search('lambda')), [['lambda', 'path-like object', 'found on 2 pages']]);
+});

@@ -72,6 +72,7 @@ function parsedAddressInfo(address) {
     best: "",
     bestCount: 0,
     title: "",
+    ownTitle: "", // a page not listed: the title the Save read
     titleForm: null, // the search form of its title, once a search asked
     // Its groups of rows, by their text.
     groups: null
@@ -119,6 +120,7 @@ function beginRows(data) {
   entries = 0;
   source = null;
   data.pageByKey = new Map();
+  titlesRead = Boolean(data.places);
   pages = data.filenames.map(function (name) {
     var page = { name: String(name), info: addressInfo(String(name)), own: null };
     if (!data.pageByKey.has(page.info.key)) data.pageByKey.set(page.info.key, page);
@@ -139,6 +141,11 @@ function addEntry(data, n) {
   var hash = address.indexOf("#");
   var info = addressInfo(hash < 0 ? address : address.slice(0, hash));
   var own = hash < 0 && display.lastIndexOf("File - ", 0) === 0 ? data.pageByKey.get(info.key) : null;
+  if (data.places && !own && hash < 0 && display.lastIndexOf("Title - ", 0) === 0 && !data.pageByKey.has(info.key)) {
+    // A page the list does not hold, named by its own title.
+    info.ownTitle = text;
+    return;
+  }
   if (own) {
     source = own;
     if (own.own === null) own.own = text;
@@ -243,7 +250,11 @@ function withoutSharedParts(title, shared) {
   return rest.trim() ? rest : title;
 }
 
+// With places, the Save read the titles of the pages it could: any other target that
+// is not listed goes by its file name, not by a stray text of a link to it.
+var titlesRead = false;
 function targetTitle(info) {
+  if (titlesRead) return info.title || info.ownTitle || info.name;
   return info.title || info.best || info.name;
 }
 

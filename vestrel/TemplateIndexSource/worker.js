@@ -206,6 +206,9 @@ function nameTitles() {
   infos.forEach(function (info) {
     info.title = withoutSharedParts(info.title, sharedParts);
   });
+  addresses.forEach(function (info) {
+    if (info.ownTitle) info.ownTitle = withoutSharedParts(info.ownTitle, sharedParts);
+  });
   var trim = function (part) {
     return part.replace(/^[\s\u2014\u2013|:\u00b7-]+|[\s\u2014\u2013|:\u00b7-]+$/g, "");
   };

@@ -537,3 +537,41 @@ TEST_F(IndexWriterTest, NewDocumentFailuresKeepItWithoutAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// With places, the key line says so, and a page that links lead to but the list does
+// not hold is named by its own title when it lies in the folder and can be read.
+TEST_F(IndexWriterTest, WithPlacesUnlistedPagesAreNamedByTheirTitles) {
+  settings.AllLinks = true;
+  settings.Headings = true;
+  settings.Places = true;
+  Page("glossary.htm", "<html><head><title>Glossary</title></head><body><a href=\"a.htm\">A</a>");
+  Page("sub/untitled.htm", "<p>No title.</p>");
+  document.Pages.AppendPage(Page(
+      "a.htm",
+      "<a href=\"glossary.htm#term-lambda\">lambda</a><a href=\"./glossary.htm\">glossary</a>"
+      "<a href=\"sub/untitled.htm\">u</a><a href=\"gone.htm\">gone</a><a href=\"a.htm#x\">self</a>"
+      "<a href=\"https://example.org/x.htm\">web</a><a href=\"../outside.htm\">out</a>"));
+  const auto output = folder.File("help/index.html");
+  ASSERT_TRUE(Save(output));
+  const auto block = BlockOf(output);
+  EXPECT_EQ(block[6], "//places=1");
+  const TLines last(block.end() - 5, block.end() - 2);
+  EXPECT_EQ(last, (TLines{"my_link[8] = \"glossary.htm\";", "my_linkname[8] = \"Title - glossary.htm\";",
+                          "my_indexs[8] = \"Glossary\";"}));
+}
+
+TEST_F(IndexWriterTest, WithoutPlacesNoKeyLineAndNoTitlesOfUnlistedPages) {
+  settings.AllLinks = true;
+  settings.Headings = true;
+  Page("glossary.htm", "<title>Glossary</title>");
+  document.Pages.AppendPage(Page("a.htm", "<a href=\"glossary.htm\">g</a>"));
+  const auto output = folder.File("help/index.html");
+  ASSERT_TRUE(Save(output));
+  const auto block = BlockOf(output);
+  EXPECT_EQ(block[6], "//...name files in index...//");
+  EXPECT_EQ(block.end()[-3], "my_indexs[1] = \"g\";");
+}
+
+}  // namespace
