@@ -49,8 +49,9 @@ std::string_view Rest(std::string_view line) { return line.size() < 2 ? "" : lin
 class TIndexRead {
  public:
   TIndexRead(TIndexDocument& document, const std::string& path,
-             std::optional<TSaveMessage>& failure)
-      : document_(document), file_(path), folder_(FolderOf(path)), failure_(failure) {}
+             std::optional<TSaveMessage>& failure, TPagesLeftOut* leftOut)
+      : document_(document), file_(path), folder_(FolderOf(path)), failure_(failure),
+        leftOut_(leftOut) {}
 
   bool Run() {
     errno = 0;
@@ -131,7 +132,8 @@ class TIndexRead {
     return ReadSection(IndexMarker::kNamesEnd, [&](std::string_view relative) {
       std::string name(relative);
       std::replace(name.begin(), name.end(), '\\', '/');
-      document_.Pages.AppendPage(PagePath(folder_, name));
+      const auto path = PagePath(folder_, name);
+      if (!document_.Pages.AppendPage(path) && leftOut_) leftOut_->Add(path);
       return true;
     });
   }
@@ -179,17 +181,26 @@ class TIndexRead {
   TIndexLineFile file_;
   const std::string folder_;
   std::optional<TSaveMessage>& failure_;
+  TPagesLeftOut* leftOut_;
   bool content_ = false;  // a line that is not empty was read
 };
 
 }  // namespace
 
-std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path) {
+TSaveMessage TPagesLeftOut::Message(const std::string& file) const {
+  std::string detail = std::to_string(count) + (count == 1 ? " page" : " pages") + " left out: ";
+  for (std::size_t i = 0; i < first.size(); ++i) detail.append(i ? ", " : "").append(first[i]);
+  if (count > first.size()) detail.append(" and ").append(std::to_string(count - first.size())).append(" more");
+  return {TSaveMessageKind::TooManyPages, detail, file};
+}
+
+std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path,
+                                          TPagesLeftOut* leftOut) {
   document.New();
   document.IndexFileName = path;
   std::optional<TSaveMessage> failure;
   try {
-    TIndexRead(document, path, failure).Run();
+    TIndexRead(document, path, failure, leftOut).Run();
   } catch (const std::exception& e) {
     failure = TSaveMessage{TSaveMessageKind::ReadError, e.what(), {}};
   }
