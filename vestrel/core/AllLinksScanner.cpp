@@ -103,6 +103,7 @@ TAllLinksScanner::TAllLinksScanner(const TSearchSettings& settings, const TScann
       startEndsInLetter_(!settings.LinkStart.empty() && IsAsciiLetter(settings.LinkStart.back())) {
   if (settings.IndexTerms || settings.Headings)
     outline_.emplace(settings.IndexTerms, settings.Headings, static_cast<THeadingSink&>(*this));
+  if (outline_ && settings.Summaries) outline_->CollectSummaries();
   walksToLinks_ = outline_ && settings.LinkStart.starts_with('<');
 }
 
@@ -363,6 +364,27 @@ void TAllLinksScanner::Heading(std::string_view id, std::string_view text) {
   AppendDisplayName(link_.displayName, page_.fileName, shown_);
   if (IsNew() && !Tell(number_)) return;
   if (settings_.Places) TellMember(id);
+}
+
+// The first sentence of a page or a section, searched for the concepts that only prose
+// names. Each place has one: it is not looked up among the links given.
+void TAllLinksScanner::Summary(std::string_view id, std::string_view text) {
+  if (stopped_) return;
+  link_.indexText.assign(text);
+  DecodeEveryReference(link_.indexText);
+  FirstSentence(link_.indexText, kSentenceLongest);
+  if (link_.indexText.empty()) return;
+  link_.target.assign(page_.relativeName);
+  if (!id.empty()) {
+    id_.assign(id);
+    if (settings_.Places) DecodeAttributeAddress(id_, true);
+    link_.target.append("#").append(id_);
+  }
+  shown_.clear();
+  AppendEscaped(shown_, link_.indexText);
+  link_.displayName.clear();
+  AppendDisplayName(link_.displayName, "Summary", shown_);
+  Tell(number_);
 }
 
 // The page's first heading names its class when its title did not.

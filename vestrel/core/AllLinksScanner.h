@@ -59,6 +59,8 @@ inline constexpr std::size_t kLinkTextLongest = 64 * 1024;
 // is none), and a link to "" or "#" leads to the page itself. With Places set as well,
 // ids and addresses are read as the browser reads them (DecodeAttributeAddress), and a
 // member's heading on the page of its class is an entry under "Class.member" too.
+// With Summaries, the first sentence of the page and of each section with an id is an
+// entry ("Summary - SENTENCE").
 class TAllLinksScanner : THeadingSink {
  public:
   // `settings` prepared by PrepareSearch; both arguments must outlive the scanner.
@@ -100,6 +102,7 @@ class TAllLinksScanner : THeadingSink {
   bool Tell(long number);
   void Heading(std::string_view id, std::string_view text) override;
   void FirstHeading(std::string_view text) override;
+  void Summary(std::string_view id, std::string_view text) override;
   void SettleClass();
   void TellMember(std::string_view id);
 

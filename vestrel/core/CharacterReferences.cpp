@@ -221,3 +221,25 @@ void DecodeAttributeAddress(std::string& text, bool isFragment) {
   auto written = CanonicalFragment(fragment);
   text.replace(from, std::string::npos, written);
 }
+
+void FirstSentence(std::string& text, std::size_t longest) {
+  const auto isLetter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ')';
+  };
+  for (std::size_t i = 2; i + 1 < text.size() && i < longest; ++i) {
+    const char c = text[i];
+    if ((c != '.' && c != '!' && c != '?') || text[i + 1] != ' ') continue;
+    if (!isLetter(text[i - 1]) || !isLetter(text[i - 2])) continue;
+    text.resize(i + 1);
+    break;
+  }
+  if (text.size() <= longest) return;
+  constexpr std::string_view kEllipsis = "\u2026";
+  auto cut = text.rfind(' ', longest - kEllipsis.size());
+  if (cut == std::string::npos || cut == 0) {
+    cut = longest - kEllipsis.size();
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  }
+  text.resize(cut);
+  text.append(kEllipsis);
+}

@@ -25,6 +25,12 @@ std::string_view NamedCharacters(std::string_view name);
 // and "#%3Cinit%3E(int)" are one spot, which the browser finds.
 void DecodeAttributeAddress(std::string& text, bool isFragment = false);
 
+// The first sentence of a text (up to its first ".", "!" or "?" that a blank follows,
+// after a word of two letters or more, so "e.g. " and "J. Smith" go on), at most
+// `longest` bytes: a longer one is cut after a word and ends in "…".
+inline constexpr std::size_t kSentenceLongest = 200;
+void FirstSentence(std::string& text, std::size_t longest);
+
 // Runs of blanks, tabs, line breaks and form feeds become one blank; the text loses
 // its leading and trailing blanks.
 void FoldWhiteSpace(std::string& text);

@@ -223,6 +223,7 @@ TPageOutline::TPageOutline(bool terms, bool headings, THeadingSink& sink)
     : terms_(terms), headings_(headings), sink_(sink) {}
 
 void TPageOutline::RunOn() {
+  if (summaryOpen_) AppendSummary(" ");
   if (inHeading_) Append(headingText_, " ", kHeadingLongest, headingDropped_);
   auto& top = levels_.back();
   if (top.collecting) Append(top.written, " ", kTermLongest, termDropped_);
@@ -243,10 +244,15 @@ void TPageOutline::TakeTag(std::string_view tag, TTag kind, bool closing) {
                 kind != TTag::List && !closing && !AttributeValue(tag, "id").empty());
       return;
     case TTag::Heading:
+      if (summaryOpen_) FinishSummary();  // a paragraph left open
       if (headings_) HeadingTag(tag, closing);
+      return;
+    case TTag::Paragraph:
+      if (summaries_) SummaryTag(tag, kind, closing);
       return;
     case TTag::Anchor:
     case TTag::Block:
+      if (summaries_ && kind == TTag::Block) SummaryTag(tag, kind, closing);
       if (!headings_) return;
       if (!closing)
         Anchor(tag);
@@ -337,6 +343,12 @@ void TPageOutline::HeadingTag(std::string_view tag, bool closing) {
       firstHeadingTold_ = true;
       sink_.FirstHeading(headingText_);
     }
+    if (summaries_ && !id.empty()) {
+      summaryWanted_ = true;
+      summaryId_.assign(id);
+    } else if (summaries_ && !summaryId_.empty()) {
+      summaryWanted_ = false;  // the next paragraph is of a section without a place
+    }
     if (!id.empty() && !headingDropped_) sink_.Heading(id, headingText_);
     return;
   }
@@ -347,6 +359,29 @@ void TPageOutline::HeadingTag(std::string_view tag, bool closing) {
   ReadPendingTag();
   headingBefore_.swap(pendingId_);
   pendingId_.clear();
+}
+
+// A paragraph, or a description block as Javadoc writes it (<div class="block">),
+// opens the summary that is wanted; its end, or any block's, gives it.
+void TPageOutline::SummaryTag(std::string_view tag, TTag kind, bool closing) {
+  if (closing) {
+    if (summaryOpen_) FinishSummary();
+    return;
+  }
+  if (!summaryWanted_ || summaryOpen_ || inHeading_) return;
+  if (kind == TTag::Block && AttributeValue(tag, "class") != "block") return;
+  summaryOpen_ = true;
+  summaryText_.clear();
+}
+
+void TPageOutline::AppendSummary(std::string_view text) {
+  const auto room = kSummaryLongest - summaryText_.size();
+  summaryText_.append(text.substr(0, room));
+}
+
+void TPageOutline::FinishSummary() {
+  summaryOpen_ = summaryWanted_ = false;
+  sink_.Summary(summaryId_, summaryText_);
 }
 
 void TPageOutline::Anchor(std::string_view tag) {
@@ -374,6 +409,7 @@ void TPageOutline::ForgetPendingId() {
 }
 
 void TPageOutline::TakeLinkText(std::string_view text, bool permalink) {
+  if (summaryOpen_) AppendSummary(text);
   if (!inHeading_) {
     if (HasNonBlank(text)) ForgetPendingId();
   } else if (!permalink) {
@@ -386,6 +422,7 @@ bool TPageOutline::LinkIdMatters(std::string_view text) const {
 }
 
 void TPageOutline::TakeText(std::string_view text) {
+  if (summaryOpen_) AppendSummary(text);
   if (inHeading_)
     Append(headingText_, text, kHeadingLongest, headingDropped_);
   else if ((!pendingId_.empty() || !pendingTag_.empty()) && HasNonBlank(text))

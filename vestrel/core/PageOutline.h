@@ -23,7 +23,13 @@ class THeadingSink {
   // The page's first heading, with an id or without, as written, before Heading hears
   // of it: a reference page names its class there ("Class Files").
   virtual void FirstHeading(std::string_view /*text*/) {}
+  // The text of the first paragraph of the page (`id` empty) or of the section of the
+  // heading with id `id`, as written, links' texts in it, tags left out; at most
+  // kSummaryLongest bytes of it.
+  virtual void Summary(std::string_view /*id*/, std::string_view /*text*/) {}
 };
+
+inline constexpr std::size_t kSummaryLongest = 4096;
 
 // A term or heading text longer than this is dropped: prose, not a name.
 inline constexpr std::size_t kTermLongest = 1024;
@@ -36,8 +42,11 @@ class TPageOutline {
   // A new line begins: texts that run on get a blank. Most lines begin in neither a
   // heading nor an item's text: that is told here, without a call.
   void LineBreak() {
-    if (inHeading_ || levels_.back().collecting) RunOn();
+    if (inHeading_ || levels_.back().collecting || summaryOpen_) RunOn();
   }
+  // Follows paragraphs too: each section's first one, and the page's, is told to
+  // Summary.
+  void CollectSummaries() { summaries_ = summaryWanted_ = true; }
   // The part [from, to) of `line` outside links, up to the first "<" for which
   // `isLinkStart(position)` holds, in text or inside a tag: returns that position, or
   // npos when the walk reached `to`. The scan for links asks so that it finds each "<"
@@ -50,7 +59,8 @@ class TPageOutline {
   // A link's text as written: part of the heading it stands in, unless `permalink`.
   // Most links stand neither in a heading nor after an anchor, and need no call.
   void LinkText(std::string_view text, bool permalink) {
-    if (inHeading_ || !pendingId_.empty() || !pendingTag_.empty()) TakeLinkText(text, permalink);
+    if (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() || summaryOpen_)
+      TakeLinkText(text, permalink);
   }
   // True between a heading's opening tag and its end.
   bool InHeading() const { return inHeading_; }
@@ -74,7 +84,7 @@ class TPageOutline {
 
  private:
   enum class TItem { None, Term, Detail, ListItem };
-  enum class TTag { Other, List, ListItem, Term, Detail, Heading, Anchor, Block };
+  enum class TTag { Other, List, ListItem, Term, Detail, Heading, Anchor, Block, Paragraph };
   struct TLevel {  // a list, or the page outside every list
     TItem item = TItem::None;
     bool collecting = false;  // the item's text before its first link is being read
@@ -107,10 +117,13 @@ class TPageOutline {
   // Text outside tags: wanted only in a heading, after an anchor or as an item's text,
   // which most of a page's is not; that is told here, without a call.
   void Text(std::string_view text) {
-    if (!text.empty() &&
-        (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() || levels_.back().collecting))
+    if (!text.empty() && (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() ||
+                          levels_.back().collecting || summaryOpen_))
       TakeText(text);
   }
+  void SummaryTag(std::string_view tag, TTag kind, bool closing);
+  void AppendSummary(std::string_view text);
+  void FinishSummary();
   void TakeText(std::string_view text);
   void ReadPendingTag();
   void ForgetPendingId();
@@ -128,6 +141,11 @@ class TPageOutline {
   bool inHeading_ = false;
   bool headingDropped_ = false;
   bool firstHeadingTold_ = false;
+  bool summaries_ = false;
+  bool summaryWanted_ = false;  // no paragraph yet since the page began or the heading
+  bool summaryOpen_ = false;    // in the paragraph that gives it
+  std::string summaryId_;       // of that heading; empty for the page
+  std::string summaryText_;
   std::string headingId_;      // on the heading or an anchor in it
   std::string headingBefore_;  // of what was opened just before it
   std::string headingText_;
@@ -158,6 +176,8 @@ inline TPageOutline::TTag TPageOutline::KindOf(std::string_view name) {
       return letter(1) >= '1' && letter(1) <= '6' && endsAt(2) ? TTag::Heading : TTag::Other;
     case 'l':
       return letter(1) == 'i' && endsAt(2) ? TTag::ListItem : TTag::Other;
+    case 'p':
+      return endsAt(1) ? TTag::Paragraph : TTag::Other;
     case 'o':
     case 'u':
       return letter(1) == 'l' && endsAt(2) ? TTag::List : TTag::Other;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AllLinksScanner.h"
+#include "CharacterReferences.h"
 #include "CollectedLinks.h"
 
 // PrintTo(TLinkTriple) is in PageScanner_test.cpp, linked into the same test.
@@ -487,6 +488,79 @@ TEST(PlacesTest, TheClassOfATitleOrHeading) {
     const auto found = ClassNamedBy(c.text);
     EXPECT_EQ(found.name, c.name);
     EXPECT_EQ(found.separator, c.separator);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TSearchSettings PreparedSummaries() {
+  TSearchSettings settings;
+  settings.AllLinks = true;
+  settings.Headings = true;
+  settings.Places = true;
+  settings.Summaries = true;
+  PrepareSearch(settings);
+  return settings;
+}
+
+const TSearchSettings kSummaries = PreparedSummaries();
+
+TLinkTriple Summary(const std::string& target, const std::string& sentence) {
+  return {target, "Summary - " + sentence, sentence};
+}
+
+TEST(SummariesTest, TheFirstSentenceOfThePageAndOfEachSectionWithAnId) {
+  ExpectCases(
+      {
+          {"qdoc: the page's first paragraph, a link's text in it",
+           {"<h1 class=\"title\">The Event System</h1>",
+            "<p>In Qt, events are objects, derived from the abstract <a href=\"qevent.html\">QEvent</a>",
+            "class, that represent things. They are delivered.</p><p>Later.</p>"},
+           {{"sub/qevent.html", "page.htm - QEvent", "QEvent"},
+            Summary("sub/page.htm", "In Qt, events are objects, derived from the abstract QEvent class, that represent things.")}},
+          {"Sphinx: each section's first paragraph, markup left out",
+           {R"x(<section id="match-objects"><h2>Match Objects<a class="headerlink" href="#match-objects">¶</a></h2>)x",
+            R"x(<p>Match objects always have a <em>boolean</em> value of <code>True</code>!</p>)x",
+            R"x(<h3>Untitled</h3><p>Not a section with a place.</p>)x"},
+           {Entry("sub/page.htm#match-objects", "Match Objects", "Match Objects"),
+            Summary("sub/page.htm#match-objects", "Match objects always have a boolean value of True!")}},
+          {"Javadoc: a description block after the member's signature",
+           {R"x(<section class="detail" id="&lt;init&gt;(int)"><h3>Pattern</h3>)x",
+            R"x(<div class="member-signature">Pattern(int)</div><div class="block">A compiled representation of a regular expression.</div>)x"},
+           {Entry("sub/page.htm#%3Cinit%3E(int)", "Pattern", "Pattern"),
+            Summary("sub/page.htm#%3Cinit%3E(int)", "A compiled representation of a regular expression.")}},
+          {"the display name writes & as a reference, as it shows texts",
+           {R"x(<p>Say "hi" &amp; go.</p>)x"}, {{"sub/page.htm", "Summary - Say hi &amp; go.", "Say hi & go."}}},
+      },
+      kSummaries);
+}
+
+TEST(SummariesTest, WithoutTheKeyNoSummaries) {
+  EXPECT_EQ(Scan({"<p>Prose only.</p>", R"x(<h2 id="a">A</h2><p>More prose.</p>)x"}, kPlaces),
+            (TLinks{Entry("sub/page.htm#a", "A", "A")}));
+}
+
+TEST(SummariesTest, TheFirstSentence) {
+  const struct {
+    std::string text;
+    std::string sentence;
+  } cases[] = {
+      {"One. Two.", "One."},
+      {"Use e.g. a map. Then more.", "Use e.g. a map."},
+      {"Written by J. Smith in 2001. More.", "Written by J. Smith in 2001."},
+      {"Is it? Yes.", "Is it?"},
+      {"No end", "No end"},
+      {std::string(150, 'a') + " " + std::string(100, 'b'), std::string(150, 'a') + "\u2026"},
+      {std::string(300, 'c'), std::string(197, 'c') + "\u2026"},
+      {std::string(197, 'd') + "\u00e9\u00e9", std::string(197, 'd') + "\u2026"},
+  };
+  for (const auto& c : cases) {
+    auto text = c.text;
+    FirstSentence(text, kSentenceLongest);
+    EXPECT_EQ(text, c.sentence) << c.text;
+    EXPECT_LE(text.size(), kSentenceLongest);
   }
 }
 
