@@ -19,7 +19,8 @@ export function literal(text, quote = '"') {
 
 const fileName = (path) => path.slice(path.lastIndexOf('/') + 1);
 
-// The block for `pages`: [{ name, title?, mark?, links: [[target, text, shown?]] }].
+// The block for `pages`: [{ name, title?, mark?, links: [[target, text, shown?]],
+// summaries?: [[target, first sentence]] }].
 // `title` is the index text of the page's own entry (the file name when absent, as
 // when Save does not read titles); `shown` is the link text as written in the page
 // (the index text when absent). `extra` lines go at the end of the block, as a hand
@@ -48,6 +49,7 @@ export function indexBlock(pages, extra = [], { places = false, titles = [] } = 
     const file = fileName(page.name);
     entry(page.name, `File - ${file}`, page.title ?? file.replaceAll('"', ''));
     for (const [target, text, shown] of page.links ?? []) entry(target, `${file} - ${shown ?? text}`, text);
+    for (const [target, sentence] of page.summaries ?? []) entry(target, `Summary - ${sentence}`, sentence);
   }
   for (const [name, title] of titles) entry(name, `Title - ${fileName(name)}`, title);
   lines.push('var my_linkfiles = "";');

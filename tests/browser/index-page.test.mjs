@@ -65,8 +65,13 @@ let page;
 const pageErrors = [];
 const dialogs = [];
 
-function buildIndex(output, template) {
-  const command = ['--new', output, '--template', template, '--settings', args.settings];
+// The example help is indexed as a Save without the keys of places and summaries writes
+// it, the index most tests describe; a test of its own indexes it with the shipped settings.
+const settingsBefore = join(work, 'setfind-before.ini');
+writeFileSync(settingsBefore, readFileSync(args.settings, 'utf8').replace(/^(places|summaries)=1$/gm, ''));
+
+function buildIndex(output, template, settings = settingsBefore) {
+  const command = ['--new', output, '--template', template, '--settings', settings];
   for (const [file, comment] of pages) {
     command.push(join(help, file));
     if (comment !== undefined) command.push('--mark', comment);
@@ -790,4 +795,44 @@ test('with places, a page the list does not hold is called by the title the Save
   // An index without the Save's titles keeps the link text that most often leads there.
   await fixture('unlisted-before', pages);
   assert.deepEqual(shown(await search('lambda')), [['lambda', 'path-like object', 'found on 2 pages']]);
+});
+
+test('with places, a first sentence is found after every name, called by its place, and shown under the rows of its place', async () => {
+  await fixture('summaries', [
+    { name: 'eventsandfilters.html', title: 'The Event System',
+      links: [['eventsandfilters.html#how-events-are-delivered', 'How Events are Delivered']],
+      summaries: [['eventsandfilters.html', 'In Qt, event handling is done by objects derived from QEvent.'],
+        ['eventsandfilters.html#how-events-are-delivered', 'When an event occurs, Qt creates an event object.']] },
+    { name: 'widgets.html', title: 'Widgets', links: [['handlers.html', 'Event handling for widgets']] },
+  ], [], { places: true });
+  const rowsAndSummaries = async (query) => {
+    await search(query);
+    return page.$$eval('#results > li', (items) => items.map((item) =>
+      [item.querySelector('.text').textContent, item.querySelector('.summary')?.textContent ?? '']));
+  };
+  assert.deepEqual(await rowsAndSummaries('event handling'), [
+    ['Event handling for widgets', ''],
+    ['The Event System', 'In Qt, event handling is done by objects derived from QEvent.'],
+  ]);
+  // A name of the place and its sentence both match: one row, the name's, with the sentence.
+  assert.deepEqual(await rowsAndSummaries('events'), [
+    ['The Event System', 'In Qt, event handling is done by objects derived from QEvent.'],
+    ['How Events are Delivered', 'When an event occurs, Qt creates an event object.'],
+    ['Event handling for widgets', ''],
+  ]);
+});
+
+test('the example help indexed with the shipped settings: every row leads to its page, concepts of its prose found', async () => {
+  const output = join(help, 'shipped.html');
+  buildIndex(output, args.template, args.settings);
+  await open(pathToFileURL(output).href);
+  const found = await search('circle');
+  assert.ok(found.length > 0);
+  for (const row of found) assert.ok(row.href.startsWith(helpUrl), row.href);
+  // Only first sentences speak of a centre: the member's page, and its section on its class's page.
+  const centre = await search('centre');
+  assert.deepEqual(centre.map((row) => [row.text, row.href.slice(helpUrl.length)]).sort(),
+    [['Radius property', 'classes/members/Radius.htm'], ['radius', 'classes/TCircle.htm#radius']]);
+  assert.deepEqual((await page.$$eval('#results > li .summary', (all) => all.map((one) => one.textContent))).sort(),
+    ['The distance from a circle\'s centre to its outline.', 'The distance from the centre to the outline.']);
 });

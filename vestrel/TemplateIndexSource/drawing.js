@@ -220,6 +220,7 @@ function resultItem(row, words, looks) {
     if (look.where) where.appendChild(document.createTextNode(look.where));
   }
   if (where.firstChild) box.appendChild(where);
+  if (row.summary) appendMarked(box.appendChild(element("span", "summary")), row.summary, words);
   item.appendChild(box);
   if (row.spots) item.appendChild(spotList(row.spots, words));
   return item;

@@ -78,7 +78,7 @@ function singularQuery(query) {
 function searchOf(query, words, candidates) {
   return { query: query, words: words, bases: singularsOf(words), singular: singularQuery(query),
     candidates: candidates, part: 0, at: 0,
-    complete: candidates.length === 0, all: [], next: 0, exact: [], singulars: [], starts: [], inside: [], near: null };
+    complete: candidates.length === 0, all: [], next: 0, exact: [], singulars: [], starts: [], inside: [], prose: [], near: null };
 }
 
 // The candidates are parts, each a range of a list of rows (or of all rows when it
@@ -116,6 +116,12 @@ function scan(found, count) {
 // an exact one is as long as the query: so once a longer row is reached and enough
 // rows of the first two groups are known, the rest need not be looked at yet (nor
 // found: a short query matches most rows, and its first rows are found at once).
+// Whether row i is a page's or a section's first sentence.
+function proseRow(i) {
+  var row = rows[i];
+  return row !== undefined && row.prose === true;
+}
+
 // `lead`, when given, orders the rows of each of the first two groups.
 function firstRows(found, count, lead) {
   var all = found.all;
@@ -132,11 +138,12 @@ function firstRows(found, count, lead) {
     found.next++;
     var group = matchGroup(text, found.query, words, found.bases, found.singular);
     // The text as typed before the singular of its plural, which is shorter.
-    (group === 0 ? (text === found.query ? found.exact : found.singulars) : group === 1 ? found.starts : found.inside).push(i);
+    if (proseRow(i)) found.prose.push(i); // a first sentence: after every name and term
+    else (group === 0 ? (text === found.query ? found.exact : found.singulars) : group === 1 ? found.starts : found.inside).push(i);
   }
   var exact = found.exact.concat(found.singulars);
   var ordered = lead ? lead(exact, found).concat(lead(found.starts, found)) : exact.concat(found.starts);
-  if (found.complete && found.next === all.length) ordered = ordered.concat(found.inside, nearOf(found).rows);
+  if (found.complete && found.next === all.length) ordered = ordered.concat(found.inside, found.prose, nearOf(found).rows);
   return ordered.slice(0, count);
 }
 

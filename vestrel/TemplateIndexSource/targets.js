@@ -73,6 +73,8 @@ function parsedAddressInfo(address) {
     bestCount: 0,
     title: "",
     ownTitle: "", // a page not listed: the title the Save read
+    summary: "", // the first sentence of the page, and of its sections by anchor
+    summaries: null,
     titleForm: null, // the search form of its title, once a search asked
     // Its groups of rows, by their text.
     groups: null
@@ -146,12 +148,14 @@ function addEntry(data, n) {
     info.ownTitle = text;
     return;
   }
+  var prose = data.places && display.lastIndexOf("Summary - ", 0) === 0;
+  if (prose) keepSummary(info, hash < 0 ? "" : address.slice(hash), text);
   if (own) {
     source = own;
     if (own.own === null) own.own = text;
   } else if (!info.page) {
     return;
-  } else if (!source || source.info !== info) {
+  } else if (!prose && (!source || source.info !== info)) {
     countLink(info, text);
   }
   var anchor = hash < 0 ? "" : address.slice(hash);
@@ -161,7 +165,7 @@ function addEntry(data, n) {
   var row = placeRow(group, anchor);
   if (!row) {
     row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : source,
-      sources: 0, lastSource: null, group: group, scopes: 0, place: null };
+      sources: 0, lastSource: null, group: group, scopes: 0, place: null, prose: prose };
     if (!anchor) group.whole = row;
     else keepAnchorRow(group, anchor, row);
     rows.push(row);
@@ -170,6 +174,18 @@ function addEntry(data, n) {
     row.sources++;
     row.lastSource = source;
   }
+}
+
+// The first sentence of a page ("") or of its section at `anchor`, shown under the
+// rows that lead there.
+function keepSummary(info, anchor, sentence) {
+  if (!anchor) info.summary = info.summary || sentence;
+  else (info.summaries || (info.summaries = new Map())).set(anchor, sentence);
+}
+
+function summaryOf(info, anchor) {
+  if (!anchor) return info.summary || "";
+  return (info.summaries && info.summaries.get(anchor)) || "";
 }
 
 // A group's row of a place: of the whole page, or of an anchor ("#x").

@@ -247,13 +247,16 @@ function answer(request) {
 
 // The rows of one text that lead into one page (a group) are one row: the first of them
 // in the order of the search, with the spots of the others under it.
+// A first sentence's row is left out when a row of a name leads to its place already.
 function onePerPlace(ordered, want) {
   var seen = new Set();
+  var places = new Set();
   var kept = [];
   for (var k = 0; k < ordered.length && kept.length < want; k++) {
-    var group = rows[ordered[k]].group;
-    if (seen.has(group)) continue;
-    seen.add(group);
+    var row = rows[ordered[k]];
+    if (seen.has(row.group) || (row.prose && places.has(row.target))) continue;
+    seen.add(row.group);
+    groupRows(row.group).forEach(function (other) { places.add(other.target); });
     kept.push(ordered[k]);
   }
   return kept;
@@ -309,15 +312,23 @@ function decodedAnchor(anchor) {
 // A row as the page draws it: its texts, where it leads, and where it was found. A
 // link's text is given as written in the page ("display"); the page decodes it. With
 // places, a row of several spots leads to its page and lists them.
+// A first sentence's row is called by its place and shows the sentence as its summary,
+// as the rows of names that lead to a place with one do.
 function describedRow(row) {
-  var spots = data.places ? spotsOf(row) : null;
+  var described = describedOne(row);
+  if (!data.places) return described;
+  var spots = spotsOf(row);
   if (spots) {
-    var described = describedOne(row);
     described.target = row.info.key;
     described.spots = spots;
-    return described;
   }
-  return describedOne(row);
+  described.summary = summaryOf(row.info, spots ? "" : anchorOf(row));
+  if (row.prose) {
+    described.text = placeName(row) || targetTitle(row.info);
+    described.display = "";
+    described.place = "";
+  }
+  return described;
 }
 
 function describedOne(row) {

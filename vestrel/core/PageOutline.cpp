@@ -371,6 +371,7 @@ void TPageOutline::SummaryTag(std::string_view tag, TTag kind, bool closing) {
   if (!summaryWanted_ || summaryOpen_ || inHeading_) return;
   if (kind == TTag::Block && AttributeValue(tag, "class") != "block") return;
   summaryOpen_ = true;
+  summaryHasProse_ = false;
   summaryText_.clear();
 }
 
@@ -379,8 +380,12 @@ void TPageOutline::AppendSummary(std::string_view text) {
   summaryText_.append(text.substr(0, room));
 }
 
+// A paragraph of links only (a list of "See also" links, a link on its own line) says
+// nothing its links do not: the next one may.
 void TPageOutline::FinishSummary() {
-  summaryOpen_ = summaryWanted_ = false;
+  summaryOpen_ = false;
+  if (!summaryHasProse_) return;
+  summaryWanted_ = false;
   sink_.Summary(summaryId_, summaryText_);
 }
 
@@ -422,7 +427,10 @@ bool TPageOutline::LinkIdMatters(std::string_view text) const {
 }
 
 void TPageOutline::TakeText(std::string_view text) {
-  if (summaryOpen_) AppendSummary(text);
+  if (summaryOpen_) {
+    AppendSummary(text);
+    if (!summaryHasProse_) summaryHasProse_ = HasNonBlank(text);
+  }
   if (inHeading_)
     Append(headingText_, text, kHeadingLongest, headingDropped_);
   else if ((!pendingId_.empty() || !pendingTag_.empty()) && HasNonBlank(text))

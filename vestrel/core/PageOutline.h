@@ -144,6 +144,7 @@ class TPageOutline {
   bool summaries_ = false;
   bool summaryWanted_ = false;  // no paragraph yet since the page began or the heading
   bool summaryOpen_ = false;    // in the paragraph that gives it
+  bool summaryHasProse_ = false;  // text outside its links
   std::string summaryId_;       // of that heading; empty for the page
   std::string summaryText_;
   std::string headingId_;      // on the heading or an anchor in it

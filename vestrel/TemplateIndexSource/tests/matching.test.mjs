@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { loadScripts } from './page-scripts.mjs';
 
 class NoParser {}
-const page = () => loadScripts(['folding.js', 'matching.js', 'spelling.js'], { DOMParser: NoParser });
+const page = () => loadScripts(['constants.js', 'folding.js', 'targets.js', 'matching.js', 'spelling.js'], { DOMParser: NoParser });
 
 test('texts fold to lower case without marks, white space as one blank', () => {
   const { fold } = page();
