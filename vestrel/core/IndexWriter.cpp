@@ -330,6 +330,7 @@ class TIndexSave {
     if (scan && settings_.Places) {
       std::vector<std::string> names;
       for (int k = 0; k < total; ++k) names.push_back(Relative(k));
+      names.emplace_back(FileNameOf(output_));  // the index itself, being written
       unlisted_.emplace(names);
     }
     for (int k = 0; k < total; ++k) {
