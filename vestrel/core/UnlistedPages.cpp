@@ -50,6 +50,7 @@ TUnlistedPages::TUnlistedPages(const std::vector<std::string>& listed) {
 void TUnlistedPages::Link(std::string_view target, bool escaped) {
   // An escaped target without a backslash is as written; one with is passed over.
   if (escaped && target.find('\\') != std::string_view::npos) return;
+  if (!met_.Insert(std::hash<std::string_view>{}(target.substr(0, target.find('#'))))) return;
   auto page = PagePart(target);
   if (page.empty() || !known_.insert(page).second) return;
   pages_.push_back(std::move(page));

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "AllLinksScanner.h"
 #include "PageScanner.h"
 
 class TUnlistedPages {
@@ -24,6 +25,10 @@ class TUnlistedPages {
 
  private:
   std::unordered_set<std::string> known_;  // listed or kept
+  // Hashes of the targets met, as written, before their fragment: most links lead to
+  // a page met before, which is told without making its path normal again (that cost
+  // more than the rest of the scan of a link).
+  THashSet met_;
   std::vector<std::string> pages_;
 };
 
