@@ -25,10 +25,12 @@ class TUnlistedPages {
 
  private:
   std::unordered_set<std::string> known_;  // listed or kept
-  // Hashes of the targets met, as written, before their fragment: most links lead to
-  // a page met before, which is told without making its path normal again (that cost
-  // more than the rest of the scan of a link).
-  THashSet met_;
+  // Hashes of the listed pages' file names: a link to one of those names is taken to
+  // lead to a listed page, told without a look at its path, as most links do (making
+  // each path normal cost more than the rest of the scan of a link). A page that is not
+  // listed but has the name of one that is goes by its file name, not its title.
+  THashSet listedNames_;
+  THashSet met_;  // of the other targets met, as written, before their fragment
   std::vector<std::string> pages_;
 };
 
