@@ -324,7 +324,8 @@ function describedRow(row) {
   }
   described.summary = summaryOf(row.info, spots ? "" : anchorOf(row));
   if (row.prose) {
-    described.text = placeName(row) || targetTitle(row.info);
+    // The heading of its section, as its page names it; its anchor in words; its page's title.
+    described.text = (anchorOf(row) && (otherName(row) || anchorInWords(row.target))) || targetTitle(row.info);
     described.display = "";
     described.place = "";
   }
