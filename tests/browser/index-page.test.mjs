@@ -832,7 +832,7 @@ test('the example help indexed with the shipped settings: every row leads to its
   // Only first sentences speak of a centre: the member's page, and its section on its class's page.
   const centre = await search('centre');
   assert.deepEqual(centre.map((row) => [row.text, row.href.slice(helpUrl.length)]).sort(),
-    [['Radius property', 'classes/members/Radius.htm'], ['radius', 'classes/TCircle.htm#radius']]);
+    [['Radius property', 'classes/members/Radius.htm'], ['Radius', 'classes/TCircle.htm#radius']]);
   assert.deepEqual((await page.$$eval('#results > li .summary', (all) => all.map((one) => one.textContent))).sort(),
     ['The distance from a circle\'s centre to its outline.', 'The distance from the centre to the outline.']);
 });
