@@ -733,7 +733,8 @@ test('with places, the rows of one text in one page are one row with its spots, 
     { name: 'index.htm', links: [...overloads, ['howto.htm', 'Regular Expression HOWTO'], ['howto.htm', 'Regular Expression HOWTO']] },
     { name: 'memory.htm', title: 'std::shared_ptr Class Template Reference',
       links: overloads.map(([target], k) => [target, `shared_ptr() [${k + 1}/16]`]) },
-    { name: 'lib.htm', links: [['howto.htm#intro', 'Regular Expression HOWTO'], ['howto.htm', 'Regular Expression HOWTO']] },
+    { name: 'lib.htm', links: [['howto.htm#intro', 'Regular Expression HOWTO'], ['howto.htm', 'Regular Expression HOWTO'],
+      ['howto.htm#regex', 'regular expression howto']] },
     { name: 'howto.htm', title: 'Regular Expression HOWTO' },
   ], [], { places: true });
   const found = await search('shared_ptr');
@@ -750,10 +751,13 @@ test('with places, the rows of one text in one page are one row with its spots, 
   await opener.click();
   assert.equal((await spots()).length, 16);
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'shared_ptr() [6/16]');
-  // The page's own entry, links to it and to its anchor, all of one text: one row.
+  // The page's own entry, links to it and to its anchors, all of one text in any case: one row.
   const howto = await search('regular expression howto');
   assert.deepEqual(shown(howto), [['Regular Expression HOWTO', '', 'found on 2 pages']]);
   assert.ok(howto[0].href.endsWith('/howto.htm'), howto[0].href);
+  // Its spots: the anchors of the text in any case.
+  assert.deepEqual(await page.$$eval('#results > li:first-child .spots a', (links) => links.map((link) => link.hash)),
+    ['#intro', '#regex']);
   assert.equal(await page.textContent('#status'), '1 result for \u201cregular expression howto\u201d.');
 });
 

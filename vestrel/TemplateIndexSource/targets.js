@@ -77,7 +77,8 @@ function parsedAddressInfo(address) {
     summaries: null,
     titleForm: null, // the search form of its title, once a search asked
     // Its groups of rows, by their text.
-    groups: null
+    groups: null,
+    groupsByForm: null // the same by their search forms, with places, once shown
   };
   addresses.set(info.key, info);
   return info;

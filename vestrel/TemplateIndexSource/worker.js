@@ -245,21 +245,28 @@ function answer(request) {
 
 // ---- One row per place ---------------------------------------------------------------
 
-// The rows of one text that lead into one page (a group) are one row: the first of them
-// in the order of the search, with the spots of the others under it.
-// A first sentence's row is left out when a row of a name leads to its place already.
+// The rows of one text, in any case, that lead into one page are one row: the first of
+// them in the order of the search, with the spots of the others under it ("Exception
+// Handling" and "exception handling" of one page are one place). A first sentence's row
+// is left out when a row of a name leads to its place already.
 function onePerPlace(ordered, want) {
   var seen = new Set();
   var places = new Set();
   var kept = [];
   for (var k = 0; k < ordered.length && kept.length < want; k++) {
     var row = rows[ordered[k]];
-    if (seen.has(row.group) || (row.prose && places.has(row.target))) continue;
-    seen.add(row.group);
-    groupRows(row.group).forEach(function (other) { places.add(other.target); });
+    var place = placeKey(ordered[k]);
+    if (seen.has(place) || (row.prose && places.has(row.target))) continue;
+    seen.add(place);
+    placeRows(row).forEach(function (other) { places.add(other.target); });
     kept.push(ordered[k]);
   }
   return kept;
+}
+
+// The page of row i and its text as searched.
+function placeKey(i) {
+  return rows[i].info.key + "\n" + searchTexts[i];
 }
 
 // The first `want` rows of a search, one per place: more rows are asked of the search
@@ -275,9 +282,9 @@ function placesOf(found, want) {
 // The places a complete search lists, counted once.
 function placeCount(found) {
   if (found.placeTotal === undefined) {
-    var groups = new Set();
-    found.all.concat(nearOf(found).rows).forEach(function (i) { groups.add(rows[i].group); });
-    found.placeTotal = groups.size;
+    var places = new Set();
+    found.all.concat(nearOf(found).rows).forEach(function (i) { places.add(placeKey(i)); });
+    found.placeTotal = places.size;
   }
   return found.placeTotal;
 }
@@ -291,14 +298,42 @@ function groupRows(group) {
   return all;
 }
 
-// The spots of a row's group, when it has more than one: where each leads and what
-// tells it apart.
+// The rows of a row's page whose text is the row's in any case: of its own group, and
+// of those of the same text written otherwise, found through the page's groups by their
+// folded texts, made once for a page that is shown once all rows are made.
+function placeRows(row) {
+  var info = row.info;
+  // While the index loads, a page's groups still grow.
+  if (!ready) return groupRows(row.group);
+  if (!info.groupsByForm) {
+    info.groupsByForm = new Map();
+    info.groups.forEach(function (group, text) {
+      var form = searchForm(text);
+      var list = info.groupsByForm.get(form);
+      if (list) list.push(group);
+      else info.groupsByForm.set(form, [group]);
+    });
+  }
+  var groups = info.groupsByForm.get(searchForm(row.text)) || [row.group];
+  if (groups.length === 1) return groupRows(groups[0]);
+  var all = [];
+  groups.forEach(function (group) { all = all.concat(groupRows(group)); });
+  return all;
+}
+
+// The spots of a row's place, when it has more than one: where each leads and what
+// tells it apart, each target once.
 function spotsOf(row) {
-  var all = groupRows(row.group);
+  var all = placeRows(row);
   if (all.length < 2) return null;
-  return all.filter(function (other) { return other.target !== row.info.key; }).map(function (other) {
-    return { target: other.target, place: placeName(other) || decodedAnchor(anchorOf(other)) };
+  var targets = new Set([row.info.key]);
+  var spots = [];
+  all.forEach(function (other) {
+    if (targets.has(other.target)) return;
+    targets.add(other.target);
+    spots.push({ target: other.target, place: placeName(other) || decodedAnchor(anchorOf(other)) });
   });
+  return spots.length ? spots : null;
 }
 
 function decodedAnchor(anchor) {
