@@ -245,18 +245,11 @@ TEST_F(BatchModeTest, TheProgramWritesTheIndexOfThePagesGiven) {
   const auto run = RunProgram(VESTREL_EXE, NewExample(), folder.File("help"));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
-  // The shipped settings read places whole, which the block's key lines say, and give
-  // the first sentence of intro.htm an entry of its own after its link.
+  // The shipped settings read places whole, which the block's key lines say; the
+  // example's pages have no heading that a first sentence would follow.
   auto expected = TTempFolder::Read(kExampleIndex);
   const std::string keys = "//filenames=my_filenames\n";
   expected.insert(expected.find(keys) + keys.size(), "//places=1\n");
-  for (const char* number : {"[3]", "[2]"})
-    for (auto at = expected.find(number); at != std::string::npos; at = expected.find(number, at + 3))
-      expected[at + 1] = static_cast<char>(expected[at + 1] + 1);
-  const std::string link = "my_indexs[1] = \"the list\";\n";
-  expected.insert(expected.find(link) + link.size(),
-                  "my_link[2] = \"intro.htm\";\nmy_linkname[2] = \"Summary - See the list.\";\n"
-                  "my_indexs[2] = \"See the list.\";\n");
   EXPECT_EQ(TTempFolder::Read(folder.File("help/index.html")), expected);
 }
 

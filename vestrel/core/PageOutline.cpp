@@ -339,13 +339,19 @@ void TPageOutline::HeadingTag(std::string_view tag, bool closing) {
     if (!inHeading_) return;
     inHeading_ = false;
     const auto& id = headingId_.empty() ? headingBefore_ : headingId_;
+    const bool first = !headingSeen_;
+    headingSeen_ = true;
     if (!firstHeadingTold_ && !headingDropped_) {
       firstHeadingTold_ = true;
       sink_.FirstHeading(headingText_);
     }
+    // The page's sentence follows its first heading: paragraphs before any heading are
+    // navigation. A section's follows its heading.
     if (summaries_ && !id.empty()) {
       summaryWanted_ = true;
       summaryId_.assign(id);
+    } else if (summaries_ && first) {
+      summaryWanted_ = true;
     } else if (summaries_ && !summaryId_.empty()) {
       summaryWanted_ = false;  // the next paragraph is of a section without a place
     }

@@ -23,8 +23,8 @@ class THeadingSink {
   // The page's first heading, with an id or without, as written, before Heading hears
   // of it: a reference page names its class there ("Class Files").
   virtual void FirstHeading(std::string_view /*text*/) {}
-  // The text of the first paragraph of the page (`id` empty) or of the section of the
-  // heading with id `id`, as written, links' texts in it, tags left out; at most
+  // The text of the first paragraph after the page's first heading (`id` empty) or of
+  // the section of the heading with id `id`, as written, links' texts in it, tags left out; at most
   // kSummaryLongest bytes of it.
   virtual void Summary(std::string_view /*id*/, std::string_view /*text*/) {}
 };
@@ -46,7 +46,7 @@ class TPageOutline {
   }
   // Follows paragraphs too: each section's first one, and the page's, is told to
   // Summary.
-  void CollectSummaries() { summaries_ = summaryWanted_ = true; }
+  void CollectSummaries() { summaries_ = true; }
   // The part [from, to) of `line` outside links, up to the first "<" for which
   // `isLinkStart(position)` holds, in text or inside a tag: returns that position, or
   // npos when the walk reached `to`. The scan for links asks so that it finds each "<"
@@ -141,8 +141,9 @@ class TPageOutline {
   bool inHeading_ = false;
   bool headingDropped_ = false;
   bool firstHeadingTold_ = false;
+  bool headingSeen_ = false;
   bool summaries_ = false;
-  bool summaryWanted_ = false;  // no paragraph yet since the page began or the heading
+  bool summaryWanted_ = false;  // no paragraph yet since the first heading or a section's
   bool summaryOpen_ = false;    // in the paragraph that gives it
   bool summaryHasProse_ = false;  // text outside its links
   std::string summaryId_;       // of that heading; empty for the page

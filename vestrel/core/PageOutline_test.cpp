@@ -532,11 +532,14 @@ TEST(SummariesTest, TheFirstSentenceOfThePageAndOfEachSectionWithAnId) {
            {Entry("sub/page.htm#%3Cinit%3E(int)", "Pattern", "Pattern"),
             Summary("sub/page.htm#%3Cinit%3E(int)", "A compiled representation of a regular expression.")}},
           {"a paragraph of links only gives none: the next one does",
-           {R"x(<p><a href="a.htm">A</a> <a href="b.htm">B</a></p><p>Some prose.</p>)x"},
+           {R"x(<h1>Page</h1><p><a href="a.htm">A</a> <a href="b.htm">B</a></p><p>Some prose.</p>)x"},
            {{"sub/a.htm", "page.htm - A", "A"}, {"sub/b.htm", "page.htm - B", "B"},
             Summary("sub/page.htm", "Some prose.")}},
+          {"paragraphs before the first heading are navigation",
+           {R"x(<p class="topless">Previous topic: Counting</p><h1>Exceptions</h1><p>Handled here.</p>)x"},
+           {Summary("sub/page.htm", "Handled here.")}},
           {"the display name writes & as a reference, as it shows texts",
-           {R"x(<p>Say "hi" &amp; go.</p>)x"}, {{"sub/page.htm", "Summary - Say hi &amp; go.", "Say hi & go."}}},
+           {R"x(<h1>Say</h1><p>Say "hi" &amp; go.</p>)x"}, {{"sub/page.htm", "Summary - Say hi &amp; go.", "Say hi & go."}}},
       },
       kSummaries);
 }
