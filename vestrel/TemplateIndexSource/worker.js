@@ -378,5 +378,7 @@ function describedOne(row) {
   }
   return { text: row.text, display: display, title: title, target: row.target, safe: row.info.safe,
     page: row.page ? row.page.name : null, sources: row.sources,
-    source: row.sources === 1 ? targetTitle(row.source.info) : "", place: placeName(row) };
+    // A page's own row that one other page links to with its title has that page as
+    // its last source only.
+    source: row.sources === 1 ? targetTitle((row.source || row.lastSource).info) : "", place: placeName(row) };
 }

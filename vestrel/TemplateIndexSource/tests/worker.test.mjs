@@ -154,3 +154,14 @@ test('a block whose key lines say places lists one row per page and text, with i
   assert.equal(before.total, 10);
   assert.ok(before.rows.every((row) => row.spots === undefined));
 });
+
+test('a page linked by one later page with its own title is found on that page', async () => {
+  const worker = startWorker();
+  worker.send({ text: `\n${indexBlock([{ name: 'ref/b.htm', title: 'Bee' }, { name: 'ref/a.htm', links: [['ref/b.htm', 'Bee']] }])}\n` });
+  worker.send({ end: true });
+  await worker.next('ready');
+  worker.send({ search: { serial: 1, query: 'bee', from: 0, count: 25 } });
+  const answer = await worker.next('answer', 1);
+  worker.stop();
+  assert.deepEqual(answer.rows.map((row) => [row.page, row.sources, row.source]), [['ref/b.htm', 1, 'a.htm']]);
+});
