@@ -224,18 +224,19 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
   const auto wcAll = Best(WcCommand(all));
   // With terms and headings and without them in turn, five times: the ratio the goal
   // is set for.
-  const auto keysInTurn =
-      BestInTurn(SaveCommand(folder / "big", "terms-headings", kWithKeys, all),
-                 SaveCommand(folder / "big", "index", allLinks, all), 5);
+  const auto keysInTurn = BestInTurn(SaveCommand(folder / "big", "terms-headings", kWithKeys, all),
+                                     SaveCommand(folder / "big", "index", allLinks, all), 5);
   const auto& saveKeys = keysInTurn.a;
   const auto& saveAll = keysInTurn.b;
   const auto keysIndexBytes = fs::file_size(folder / "big" / "terms-headings.html");
   // First sentences against the Save without them, and the shipped keys against the
   // Save with terms and headings only.
-  const auto summariesInTurn = BestInTurn(SaveCommand(folder / "big", "shipped", kShipped, all),
-                                          SaveCommand(folder / "big", "places", kWithPlaces, all), 5);
-  const auto shippedInTurn = BestInTurn(SaveCommand(folder / "big", "shipped", kShipped, all),
-                                        SaveCommand(folder / "big", "terms-headings", kWithKeys, all), 5);
+  const auto summariesInTurn =
+      BestInTurn(SaveCommand(folder / "big", "shipped", kShipped, all),
+                 SaveCommand(folder / "big", "places", kWithPlaces, all), 5);
+  const auto shippedInTurn =
+      BestInTurn(SaveCommand(folder / "big", "shipped", kShipped, all),
+                 SaveCommand(folder / "big", "terms-headings", kWithKeys, all), 5);
   const auto shippedIndexBytes = fs::file_size(folder / "big" / "shipped.html");
   // Kept aside: the Saves below write their own index in its place.
   const auto everyLinkIndex = folder / "big" / "every-link.html";
@@ -262,7 +263,8 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
               summariesInTurn.highestCpuRatio);
   PrintRatio("ratio shipped / terms and headings", shippedInTurn.a, shippedInTurn.b);
   std::printf("  %-34s %8.1f MB against %.1f MB\n", "index with the shipped keys",
-              static_cast<double>(shippedIndexBytes) / 1e6, static_cast<double>(keysIndexBytes) / 1e6);
+              static_cast<double>(shippedIndexBytes) / 1e6,
+              static_cast<double>(keysIndexBytes) / 1e6);
   std::printf("The %zu pages both ways can read, %.1f MB:\n", readable.size(), MegaBytes(readable));
   PrintRun("wc -l", wcReadable);
   PrintRun("Save, every link", saveReadable);

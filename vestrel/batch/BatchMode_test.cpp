@@ -115,7 +115,8 @@ TEST_F(BatchModeTest, AFailedUpdateLeavesTheIndexAsItWas) {
 TEST_F(BatchModeTest, PagesPastTheLimitAreNamedAndAnUpdateOfThemIsRefused) {
   const auto noLinks = folder.Write("help/setfind.ini", "alllinks=0\n");
   TArgs args{"--new", Help() + "index.html", "--template", templatePath, "--settings", noLinks};
-  for (int i = 0; i < TPageList::kMaxFiles + 4; ++i) args.push_back(Help() + std::to_string(i) + ".htm");
+  for (int i = 0; i < TPageList::kMaxFiles + 4; ++i)
+    args.push_back(Help() + std::to_string(i) + ".htm");
   const auto made = Run(args);
   EXPECT_EQ(made.status, 1);
   const auto named = [&](int i) { return folder.File("help/" + std::to_string(i) + ".htm"); };

@@ -50,16 +50,17 @@ class TIndexRead {
  public:
   TIndexRead(TIndexDocument& document, const std::string& path,
              std::optional<TSaveMessage>& failure, TPagesLeftOut* leftOut)
-      : document_(document), file_(path), folder_(FolderOf(path)), failure_(failure),
+      : document_(document),
+        file_(path),
+        folder_(FolderOf(path)),
+        failure_(failure),
         leftOut_(leftOut) {}
 
   bool Run() {
     errno = 0;
     if (!OpenRead(file_)) {
       const int error = errno;
-      failure_ = TSaveMessage{TSaveMessageKind::CannotOpen,
-                              PathWithReason(file_.name, error),
-                              {}};
+      failure_ = TSaveMessage{TSaveMessageKind::CannotOpen, PathWithReason(file_.name, error), {}};
       return false;
     }
     bool block = false;
@@ -190,7 +191,8 @@ class TIndexRead {
 TSaveMessage TPagesLeftOut::Message(const std::string& file) const {
   std::string detail = std::to_string(count) + (count == 1 ? " page" : " pages") + " left out: ";
   for (std::size_t i = 0; i < first.size(); ++i) detail.append(i ? ", " : "").append(first[i]);
-  if (count > first.size()) detail.append(" and ").append(std::to_string(count - first.size())).append(" more");
+  if (count > first.size())
+    detail.append(" and ").append(std::to_string(count - first.size())).append(" more");
   return {TSaveMessageKind::TooManyPages, detail, file};
 }
 

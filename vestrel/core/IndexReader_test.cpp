@@ -279,8 +279,7 @@ TEST_F(IndexReaderTest, NamesPastTheLimitAreLeftOut) {
   // Who asks hears how many and which.
   TPagesLeftOut leftOut;
   TIndexDocument again;
-  EXPECT_EQ(ReadIndexFile(again, path, &leftOut),
-            std::nullopt);
+  EXPECT_EQ(ReadIndexFile(again, path, &leftOut), std::nullopt);
   EXPECT_EQ(leftOut.count, 2u);
   EXPECT_EQ(leftOut.first.size(), 2u);
   EXPECT_TRUE(leftOut.first[1].ends_with("/10001.htm")) << leftOut.first[1];

@@ -348,7 +348,8 @@ class TIndexSave {
       const auto title = PageTitleOf(settings_, outputFolder_ + page);
       if (title.empty()) continue;
       const auto triple = UnlistedPageTriple(page, title);
-      if (!WriteFittedTriple(out, {triple.target, triple.displayName, triple.indexText, false, 0}, page))
+      if (!WriteFittedTriple(out, {triple.target, triple.displayName, triple.indexText, false, 0},
+                             page))
         return false;
     }
     return true;

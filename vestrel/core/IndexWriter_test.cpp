@@ -7,8 +7,8 @@
 
 #include "FileSizeLimit.h"
 #include "IndexLineFile.h"
-#include "PageLineReader.h"
 #include "IndexTestFixture.h"
+#include "PageLineReader.h"
 
 namespace {
 
@@ -393,10 +393,10 @@ TEST_F(IndexWriterTest, ScanningEveryLinkATargetFitsItsLineWithTheArraysName) {
   const auto escapedByTheThreads = kIndexLineLongest - 11 - ElementLineFrame();
   const struct {
     const char* name;
-    std::size_t nameSize;   // of the array of the link targets
-    std::size_t escaped;    // the target's size, escaped
-    bool quotes;            // the target is made of double quotes, escaped to two bytes
-    std::size_t textSize;   // of the link's text
+    std::size_t nameSize;  // of the array of the link targets
+    std::size_t escaped;   // the target's size, escaped
+    bool quotes;           // the target is made of double quotes, escaped to two bytes
+    std::size_t textSize;  // of the link's text
     bool written;
   } cases[] = {
       {"short name, the line full", 7, room(7), false, 1, true},
@@ -414,8 +414,9 @@ TEST_F(IndexWriterTest, ScanningEveryLinkATargetFitsItsLineWithTheArraysName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string target = c.quotes ? std::string(c.escaped / 2, '"') + std::string(c.escaped % 2, 'x')
-                                        : std::string(c.escaped, 'x');
+    const std::string target =
+        c.quotes ? std::string(c.escaped / 2, '"') + std::string(c.escaped % 2, 'x')
+                 : std::string(c.escaped, 'x');
     const std::string escaped = c.quotes ? JsEscaped(target, '"') : target;
     ASSERT_EQ(escaped.size(), c.escaped);
     document.New();
@@ -434,8 +435,9 @@ TEST_F(IndexWriterTest, ScanningEveryLinkATargetFitsItsLineWithTheArraysName) {
     if (c.written) {
       EXPECT_TRUE(outcome.notes.empty());
     } else {
-      EXPECT_EQ(outcome.notes,
-                (std::vector<TSaveMessage>{{TSaveMessageKind::LinkTooLong, page + ", line 1", page}}));
+      EXPECT_EQ(
+          outcome.notes,
+          (std::vector<TSaveMessage>{{TSaveMessageKind::LinkTooLong, page + ", line 1", page}}));
     }
   }
 }
@@ -489,10 +491,10 @@ TEST_F(IndexWriterTest, ScanningEveryLinkAPageLineTooLongIsANote) {
   ASSERT_TRUE(Save(output));
   EXPECT_EQ(outcome.notes, (std::vector<TSaveMessage>{{TSaveMessageKind::PageLineTooLong,
                                                        longPage + ", line 2", longPage}}));
-  EXPECT_EQ(ElementsOf(BlockOf(output), document.LinkVar),
-            (TLines{"my_link[0] = \"a.htm\";", "my_link[1] = \"w.htm\";",
-                    "my_link[2] = \"long.htm\";", "my_link[3] = \"x.htm\";",
-                    "my_link[4] = \"c.htm\";", "my_link[5] = \"y.htm\";"}));
+  EXPECT_EQ(
+      ElementsOf(BlockOf(output), document.LinkVar),
+      (TLines{"my_link[0] = \"a.htm\";", "my_link[1] = \"w.htm\";", "my_link[2] = \"long.htm\";",
+              "my_link[3] = \"x.htm\";", "my_link[4] = \"c.htm\";", "my_link[5] = \"y.htm\";"}));
 }
 
 // Scanning every link, the Save tells of its progress while it waits for a long page,
@@ -558,8 +560,9 @@ TEST_F(IndexWriterTest, WithPlacesUnlistedPagesAreNamedByTheirTitles) {
   const auto block = BlockOf(output);
   EXPECT_EQ(block[6], "//places=1");
   const TLines last(block.end() - 5, block.end() - 2);
-  EXPECT_EQ(last, (TLines{"my_link[8] = \"glossary.htm\";", "my_linkname[8] = \"Title - glossary.htm\";",
-                          "my_indexs[8] = \"Glossary\";"}));
+  EXPECT_EQ(last,
+            (TLines{"my_link[8] = \"glossary.htm\";", "my_linkname[8] = \"Title - glossary.htm\";",
+                    "my_indexs[8] = \"Glossary\";"}));
 }
 
 TEST_F(IndexWriterTest, WithoutPlacesNoKeyLineAndNoTitlesOfUnlistedPages) {

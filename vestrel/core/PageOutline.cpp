@@ -129,8 +129,8 @@ bool IsNamePart(char c) { return IsNameCharacter(c) || c == '_' || c == '$'; }
 // The words that say what kind of page a title or heading names, in lower case.
 bool IsKindWord(std::string_view word) {
   static constexpr std::string_view kKinds[] = {
-      "class", "interface", "struct", "union", "enum", "record", "annotation", "template",
-      "reference", "namespace", "module", "exception", "protocol", "type"};
+      "class",    "interface", "struct",    "union",  "enum",      "record",   "annotation",
+      "template", "reference", "namespace", "module", "exception", "protocol", "type"};
   for (const auto kind : kKinds)
     if (word.size() == kind.size() && HoldsAtInAnyCase(word, 0, kind)) return true;
   return false;
@@ -180,8 +180,8 @@ TPageClass ClassOfPart(std::string_view part) {
 
 TPageClass ClassNamedBy(std::string_view text) {
   // A title names the class in one of its parts: "QThread Class | Qt Core 5.15".
-  static constexpr std::string_view kSeparators[] = {" | ", " - ", ": ", " (", " \u2014 ",
-                                                     " \u2013 "};
+  static constexpr std::string_view kSeparators[] = {" | ", " - ",      ": ",
+                                                     " (",  " \u2014 ", " \u2013 "};
   std::size_t from = 0;
   while (from <= text.size()) {
     auto end = text.size();
@@ -442,7 +442,8 @@ void TPageOutline::TakeText(std::string_view text) {
   else if ((!pendingId_.empty() || !pendingTag_.empty()) && HasNonBlank(text))
     ForgetPendingId();
   auto& top = levels_.back();
-  if (top.collecting && levelsPastLimit_ == 0) Append(top.written, text, kTermLongest, termDropped_);
+  if (top.collecting && levelsPastLimit_ == 0)
+    Append(top.written, text, kTermLongest, termDropped_);
 }
 
 void TPageOutline::Append(std::string& text, std::string_view more, std::size_t longest,

@@ -87,11 +87,11 @@ class TPageOutline {
   enum class TTag { Other, List, ListItem, Term, Detail, Heading, Anchor, Block, Paragraph };
   struct TLevel {  // a list, or the page outside every list
     TItem item = TItem::None;
-    bool collecting = false;  // the item's text before its first link is being read
+    bool collecting = false;   // the item's text before its first link is being read
     bool declaration = false;  // the item has an id
-    std::string written;      // that text as written
-    std::string term;         // decoded; empty when the item has none
-    void Reset() {  // a new item: the texts keep their storage
+    std::string written;       // that text as written
+    std::string term;          // decoded; empty when the item has none
+    void Reset() {             // a new item: the texts keep their storage
       item = TItem::None;
       collecting = declaration = false;
       written.clear();
@@ -143,15 +143,15 @@ class TPageOutline {
   bool firstHeadingTold_ = false;
   bool headingSeen_ = false;
   bool summaries_ = false;
-  bool summaryWanted_ = false;  // no paragraph yet since the first heading or a section's
-  bool summaryOpen_ = false;    // in the paragraph that gives it
+  bool summaryWanted_ = false;    // no paragraph yet since the first heading or a section's
+  bool summaryOpen_ = false;      // in the paragraph that gives it
   bool summaryHasProse_ = false;  // text outside its links
-  std::string summaryId_;       // of that heading; empty for the page
+  std::string summaryId_;         // of that heading; empty for the page
   std::string summaryText_;
   std::string headingId_;      // on the heading or an anchor in it
   std::string headingBefore_;  // of what was opened just before it
   std::string headingText_;
-  bool termDropped_ = false;   // the item's text grew longer than a term
+  bool termDropped_ = false;  // the item's text grew longer than a term
 };
 
 // What the outline makes of a tag whose name begins `name` (the rest of the tag after

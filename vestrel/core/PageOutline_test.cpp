@@ -121,8 +121,8 @@ TEST(IndexTermsTest, AnItemsLinksAreIndexedUnderTheTextBeforeItsFirstLink) {
            {R"(<dl><dt id="p.x">property x: <a href="int.html">int</a></dt>)",
             R"(<dt id="ientry-id7">BLOB (see <a href="lo.html">large object</a>)</dt>)",
             R"(<dt id="f">f(a, [b, <a href="t.html">T</a>]) -&gt; int</dt></dl>)"},
-           {Entry("sub/int.html", "int", "int"), Entry("sub/lo.html", "large object", "large object"),
-            Entry("sub/t.html", "T", "T")}},
+           {Entry("sub/int.html", "int", "int"),
+            Entry("sub/lo.html", "large object", "large object"), Entry("sub/t.html", "T", "T")}},
           {"a list item with an id is a paragraph an index points into, its \",\" no term's",
            {R"(<ul><li id="index-3">If this is not the case, <a href="e.html">TypeError</a>)"
             " is raised.</li></ul>"},
@@ -137,7 +137,8 @@ TEST(IndexTermsTest, AnItemsLinksAreIndexedUnderTheTextBeforeItsFirstLink) {
 TEST(HeadingsTest, AHeadingWithAnIdIsAnEntryLeadingToItsPlace) {
   ExpectCases(
       {
-          {"an id on the heading", {R"(<h2 id="intro">Introduction</h2><H3 ID=up>Upper</H3>)"},
+          {"an id on the heading",
+           {R"(<h2 id="intro">Introduction</h2><H3 ID=up>Upper</H3>)"},
            {Entry("sub/page.htm#intro", "Introduction", "Introduction"),
             Entry("sub/page.htm#up", "Upper", "Upper")}},
           {"no id, no entry", {"<h2>Classes</h2>", "<h1 id=\"\">Empty id</h1>"}, {}},
@@ -216,12 +217,13 @@ TEST(HeadingsTest, ALinksIdNamesTheHeadingItStandsInOrOneItsTextDoesNotPrecede) 
   } cases[] = {
       {"in the heading, with text",
        {R"(<h2><a id="api" href="api.htm">API</a> reference</h2>)"},
-       {Entry("sub/api.htm", "API", "API"), Entry("sub/page.htm#api", "API reference",
-                                                  "API reference")}},
+       {Entry("sub/api.htm", "API", "API"),
+        Entry("sub/page.htm#api", "API reference", "API reference")}},
       {"before the heading, without text",
        {R"(<a id="x" href="#x"></a>)", "<h3>Named by a link</h3>"},
        {Entry("sub/page.htm#x", "Named by a link", "Named by a link")}},
-      {"before the heading, with text", {R"(<a id="y" href="y.htm">Y</a><h3>After</h3>)"},
+      {"before the heading, with text",
+       {R"(<a id="y" href="y.htm">Y</a><h3>After</h3>)"},
        {Entry("sub/y.htm", "Y", "Y")}},
       {"before the heading, with text over lines",
        {R"(<a id="z" href="z.htm">Over)", "lines</a><h3>After</h3>"},
@@ -231,7 +233,9 @@ TEST(HeadingsTest, ALinksIdNamesTheHeadingItStandsInOrOneItsTextDoesNotPrecede) 
        {Entry("sub/page.htm#w", "Named by a left-out link", "Named by a left-out link")},
        &excluding},
       {"before the heading, an address left out: its text is the page's",
-       {R"(<a id="m" href="mailto:x">Mail</a><h3>After</h3>)"}, {}, &excluding},
+       {R"(<a id="m" href="mailto:x">Mail</a><h3>After</h3>)"},
+       {},
+       &excluding},
       {"before the heading, a text too long for a link",
        {R"(<a id="v" href="v.htm">)" + std::string(kLinkTextLongest, 'v'), "</a>",
         "<h3>Named by a dropped link</h3>"},
@@ -302,11 +306,11 @@ TEST(HeadingsTest, ALinkGivenBeforeGivesNothingAgain) {
 }
 
 TEST(HeadingsTest, TermsAndHeadingsTogether) {
-  ExpectCases({{"a heading over an index",
-                {R"(<h2 id="A">A</h2><dl><dt>abs, <a href="f.html">Functions</a></dt></dl>)"},
-                {Entry("sub/page.htm#A", "A", "A"),
-                 Entry("sub/f.html", "abs \u2014 Functions", "abs")}}},
-              kBoth);
+  ExpectCases(
+      {{"a heading over an index",
+        {R"(<h2 id="A">A</h2><dl><dt>abs, <a href="f.html">Functions</a></dt></dl>)"},
+        {Entry("sub/page.htm#A", "A", "A"), Entry("sub/f.html", "abs \u2014 Functions", "abs")}}},
+      kBoth);
 }
 
 // Without either key the index is what it always was: "" the page's folder, "#" the
@@ -315,14 +319,13 @@ TEST(SelfLinksTest, APageLinkingToItselfLeadsToThePageWithEitherKey) {
   const TLines lines = {
       R"(<a href="">This page</a><a href="#">Top</a><a href="#x">X</a><a href='?q'>Query</a>)"};
   const TLinks mended = {Entry("sub/page.htm", "This page", "This page"),
-                         Entry("sub/page.htm", "Top", "Top"),
-                         Entry("sub/page.htm#x", "X", "X"), Entry("sub/?q", "Query", "Query")};
+                         Entry("sub/page.htm", "Top", "Top"), Entry("sub/page.htm#x", "X", "X"),
+                         Entry("sub/?q", "Query", "Query")};
   EXPECT_EQ(Scan(lines, kTerms), mended);
   EXPECT_EQ(Scan(lines, kHeadings), mended);
   EXPECT_EQ(Scan(lines, kPlain),
-            (TLinks{Entry("sub/", "This page", "This page"),
-                    Entry("sub/page.htm#", "Top", "Top"), Entry("sub/page.htm#x", "X", "X"),
-                    Entry("sub/?q", "Query", "Query")}));
+            (TLinks{Entry("sub/", "This page", "This page"), Entry("sub/page.htm#", "Top", "Top"),
+                    Entry("sub/page.htm#x", "X", "X"), Entry("sub/?q", "Query", "Query")}));
   EXPECT_EQ(Scan({R"(<ul><li>t: <a href="#p">&para;</a></li></ul><h2 id="h">H</h2>)"}, kPlain),
             (TLinks{Entry("sub/page.htm#p", "&para;", "\u00b6")}));
 }
@@ -359,9 +362,8 @@ TEST(LinearScanTest, HostileLinesStayWithinARatioOfAPlainLineOfTheSameSize) {
   // possible <title>); the quadratic scan took 250 times and more.
   constexpr std::size_t kSize = 1'000'000;
   constexpr double kRatio = 40;
-  const auto plain =
-      BestScanSeconds(Repeated(R"(<p>Text <a href="p.htm">Page</a> and more text.</p>)", kSize),
-                      kBoth);
+  const auto plain = BestScanSeconds(
+      Repeated(R"(<p>Text <a href="p.htm">Page</a> and more text.</p>)", kSize), kBoth);
   const struct {
     const char* name;
     std::string line;
@@ -419,7 +421,8 @@ TEST(PlacesTest, IdsAndAddressesAreReadAsTheBrowserReadsThem) {
            {R"x(<a href="other.htm#a b&quot;%25é">There</a>)x"},
            {Entry("sub/other.htm#a%20b%22%25%C3%A9", "There", "There")}},
           {"an address without anything to decode stays as written",
-           {R"x(<a href="../up.htm#sec-2.1">Up</a>)x"}, {Entry("sub/../up.htm#sec-2.1", "Up", "Up")}},
+           {R"x(<a href="../up.htm#sec-2.1">Up</a>)x"},
+           {Entry("sub/../up.htm#sec-2.1", "Up", "Up")}},
       },
       kPlaces);
 }
@@ -516,30 +519,37 @@ TEST(SummariesTest, TheFirstSentenceOfThePageAndOfEachSectionWithAnId) {
       {
           {"qdoc: the page's first paragraph, a link's text in it",
            {"<h1 class=\"title\">The Event System</h1>",
-            "<p>In Qt, events are objects, derived from the abstract <a href=\"qevent.html\">QEvent</a>",
+            "<p>In Qt, events are objects, derived from the abstract <a "
+            "href=\"qevent.html\">QEvent</a>",
             "class, that represent things. They are delivered.</p><p>Later.</p>"},
            {{"sub/qevent.html", "page.htm - QEvent", "QEvent"},
-            Summary("sub/page.htm", "In Qt, events are objects, derived from the abstract QEvent class, that represent things.")}},
+            Summary("sub/page.htm",
+                    "In Qt, events are objects, derived from the abstract QEvent class, that "
+                    "represent things.")}},
           {"Sphinx: each section's first paragraph, markup left out",
            {R"x(<section id="match-objects"><h2>Match Objects<a class="headerlink" href="#match-objects">¶</a></h2>)x",
             R"x(<p>Match objects always have a <em>boolean</em> value of <code>True</code>!</p>)x",
             R"x(<h3>Untitled</h3><p>Not a section with a place.</p>)x"},
            {Entry("sub/page.htm#match-objects", "Match Objects", "Match Objects"),
-            Summary("sub/page.htm#match-objects", "Match objects always have a boolean value of True!")}},
+            Summary("sub/page.htm#match-objects",
+                    "Match objects always have a boolean value of True!")}},
           {"Javadoc: a description block after the member's signature",
            {R"x(<section class="detail" id="&lt;init&gt;(int)"><h3>Pattern</h3>)x",
             R"x(<div class="member-signature">Pattern(int)</div><div class="block">A compiled representation of a regular expression.</div>)x"},
            {Entry("sub/page.htm#%3Cinit%3E(int)", "Pattern", "Pattern"),
-            Summary("sub/page.htm#%3Cinit%3E(int)", "A compiled representation of a regular expression.")}},
+            Summary("sub/page.htm#%3Cinit%3E(int)",
+                    "A compiled representation of a regular expression.")}},
           {"a paragraph of links only gives none: the next one does",
            {R"x(<h1>Page</h1><p><a href="a.htm">A</a> <a href="b.htm">B</a></p><p>Some prose.</p>)x"},
-           {{"sub/a.htm", "page.htm - A", "A"}, {"sub/b.htm", "page.htm - B", "B"},
+           {{"sub/a.htm", "page.htm - A", "A"},
+            {"sub/b.htm", "page.htm - B", "B"},
             Summary("sub/page.htm", "Some prose.")}},
           {"paragraphs before the first heading are navigation",
            {R"x(<p class="topless">Previous topic: Counting</p><h1>Exceptions</h1><p>Handled here.</p>)x"},
            {Summary("sub/page.htm", "Handled here.")}},
           {"the display name writes & as a reference, as it shows texts",
-           {R"x(<h1>Say</h1><p>Say "hi" &amp; go.</p>)x"}, {{"sub/page.htm", "Summary - Say hi &amp; go.", "Say hi & go."}}},
+           {R"x(<h1>Say</h1><p>Say "hi" &amp; go.</p>)x"},
+           {{"sub/page.htm", "Summary - Say hi &amp; go.", "Say hi & go."}}},
       },
       kSummaries);
 }

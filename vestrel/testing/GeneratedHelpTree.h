@@ -74,8 +74,9 @@ inline std::string Title(int i) {
 inline std::string JavadocMember(int page, int n) {
   const std::string name = "member" + std::to_string(n);
   const std::string id = name + "(java.lang.String,int)";
-  return "<tr><td><a href=\"#" + id + "\">" + name + "</a></td></tr>\n<section class=\"detail\" id=\"" +
-         id + "\">\n<h3>" + name + "</h3>\n<div class=\"member-signature\">public void " + name +
+  return "<tr><td><a href=\"#" + id + "\">" + name +
+         "</a></td></tr>\n<section class=\"detail\" id=\"" + id + "\">\n<h3>" + name +
+         "</h3>\n<div class=\"member-signature\">public void " + name +
          "(String s, int i)</div>\n<div class=\"block\">Sets member " + std::to_string(n) +
          " of class " + std::to_string(page) + ". It returns nothing.</div>\n</section>\n";
 }
@@ -84,8 +85,9 @@ inline std::string JavadocMember(int page, int n) {
 // a paragraph after it. One heading entry, one first sentence.
 inline std::string QdocMember(int page, int n) {
   const std::string name = "member" + std::to_string(n);
-  return "<h3 class=\"fn\" id=\"" + name + "\"><a name=\"" + name + "\"></a>void Q" + ClassName(page) +
-         "::<span class=\"name\">" + name + "</span>(int <i>value</i>)</h3>\n<p>Sets the " + name +
+  return "<h3 class=\"fn\" id=\"" + name + "\"><a name=\"" + name + "\"></a>void Q" +
+         ClassName(page) + "::<span class=\"name\">" + name +
+         "</span>(int <i>value</i>)</h3>\n<p>Sets the " + name +
          " of the <a href=\"#details\">widget</a> to <i>value</i>. See also more.</p>\n";
 }
 
@@ -136,15 +138,16 @@ inline std::string MembersIndexEntry(int n, int pages) {
   const auto a = "../../../../" + PageName((n * 5) % pages);
   const auto b = "../../../../" + PageName((n * 13 + 1) % pages);
   return "<li>member" + number + "() : <a class=\"el\" href=\"" + a + "#a" + number +
-         "\">std::map&lt;K, " + number + "&gt;</a>, <a class=\"el\" href=\"" + b + "#b" +
-         number + "\">std::set&lt;" + number + "&gt;</a></li>\n<li>func" + number +
+         "\">std::map&lt;K, " + number + "&gt;</a>, <a class=\"el\" href=\"" + b + "#b" + number +
+         "\">std::set&lt;" + number + "&gt;</a></li>\n<li>func" + number +
          "()\n<ul><li><a href=\"" + a + "#f" + number + "\">(in class " + number +
          ")</a></li></ul></li>\n";
 }
 inline constexpr int kMembersIndexEntryLinks = 3;
 
 // The body of page `i` of about `bytes` bytes, after `text`; the entries it adds.
-inline int AppendBody(std::string& text, int i, std::size_t bytes, int pages, TGeneratedPage& page) {
+inline int AppendBody(std::string& text, int i, std::size_t bytes, int pages,
+                      TGeneratedPage& page) {
   int entries = 0;
   int n = 0;
   switch (KindOf(i)) {
@@ -153,8 +156,8 @@ inline int AppendBody(std::string& text, int i, std::size_t bytes, int pages, TG
       text += "<h1 title=\"Class " + ClassName(i) + "\" class=\"title\">Class " + ClassName(i) +
               "&lt;T&gt;</h1>\n<div class=\"block\">The widget " + std::to_string(i) +
               " of the library. It draws.</div>\n<table>\n<tr><td><a href=\"#&lt;init&gt;(int)\">" +
-              ClassName(i) + "</a></td></tr>\n<section id=\"&lt;init&gt;(int)\"><h3>" + ClassName(i) +
-              "</h3>\n<div class=\"block\">Makes a widget.</div></section>\n";
+              ClassName(i) + "</a></td></tr>\n<section id=\"&lt;init&gt;(int)\"><h3>" +
+              ClassName(i) + "</h3>\n<div class=\"block\">Makes a widget.</div></section>\n";
       page.summaries = 2;
       for (; text.size() < bytes; ++n) text += JavadocMember(i, n);
       text += "</table>\n";
@@ -211,7 +214,8 @@ inline std::vector<TGeneratedPage> WriteGeneratedHelpTree(const std::filesystem:
                        "</title>\n"
                        "<link rel=\"stylesheet\" href=\"../../../../style.css\"></head>\n<body>\n" +
                        g::Navigation();
-    TGeneratedPage page{(root / g::PageName(i)).string(), oneLineEvery > 0 && i % oneLineEvery == 0};
+    TGeneratedPage page{(root / g::PageName(i)).string(),
+                        oneLineEvery > 0 && i % oneLineEvery == 0};
     const int entries = g::AppendBody(text, i, bytes, pages, page);
     text += g::Navigation() + "</body></html>\n";
     // The navigation once, though twice on the page.
