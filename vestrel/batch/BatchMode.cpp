@@ -50,7 +50,7 @@ void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPromp
     // Every message of the Save on a line of its own, in the order the Save met them.
     // A list longer than the limit is not saved: the pages past it would be dropped.
     TPagesLeftOut leftOut;
-    if (const auto failure = ReadIndexFile(document, file, &leftOut))
+    if (const auto failure = ReadIndexFile(document, file, nullptr, &leftOut))
       ShowSaveMessage(*failure, prompter);
     else if (leftOut.count > 0)
       ShowSaveMessage(leftOut.Message(file), prompter);

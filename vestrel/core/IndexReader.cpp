@@ -63,15 +63,16 @@ class TIndexRead {
       failure_ = TSaveMessage{TSaveMessageKind::CannotOpen, PathWithReason(file_.name, error), {}};
       return false;
     }
-    bool block = false;
     while (!AtEnd(file_)) {
       if (!Next()) return false;
       if (!HasKey(IndexMarker::kBlockStart, Line())) continue;
-      block = true;
+      block_ = true;
       if (!ReadBlock()) return false;
     }
-    return block || !content_ || NotAnIndex("no update block");
+    return true;
   }
+
+  bool HadBlock() const { return block_; }
 
  private:
   bool Fail() {
@@ -88,7 +89,6 @@ class TIndexRead {
   bool Next() {
     if (!ReadLine(file_, true)) return Fail();
     if (Line().find('\0') != std::string_view::npos) return NotAnIndex("a NUL byte");
-    if (!Line().empty()) content_ = true;
     return true;
   }
   std::string_view Line() const { return LineOf(file_); }
@@ -183,7 +183,7 @@ class TIndexRead {
   const std::string folder_;
   std::optional<TSaveMessage>& failure_;
   TPagesLeftOut* leftOut_;
-  bool content_ = false;  // a line that is not empty was read
+  bool block_ = false;  // an update block was found
 };
 
 }  // namespace
@@ -197,12 +197,14 @@ TSaveMessage TPagesLeftOut::Message(const std::string& file) const {
 }
 
 std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path,
-                                          TPagesLeftOut* leftOut) {
+                                          bool* withoutBlock, TPagesLeftOut* leftOut) {
   document.New();
   document.IndexFileName = path;
   std::optional<TSaveMessage> failure;
   try {
-    TIndexRead(document, path, failure, leftOut).Run();
+    TIndexRead read(document, path, failure, leftOut);
+    read.Run();
+    if (withoutBlock) *withoutBlock = !failure && !read.HadBlock();
   } catch (const std::exception& e) {
     failure = TSaveMessage{TSaveMessageKind::ReadError, e.what(), {}};
   }
