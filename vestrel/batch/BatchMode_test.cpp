@@ -182,6 +182,7 @@ TEST_F(BatchModeTest, AnUpdateOfAPageWithoutABlockAppendsOneAndNulBytesAreRefuse
             "<html>\n<p>help</p>\n</html>\n"
             "//...here update...//\n//index=my_indexs\n//link=my_link\n"
             "//linkname=my_linkname\n//linktofiles=my_linkfiles\n//filenames=my_filenames\n"
+            "//places=1\n"  // the shipped settings read places whole
             "//...name files in index...//\n//...end name files in index...//\n"
             "//...introduce files in index...//\n//...better better...//\n"
             "//...end introduce files in index...//\n//...YES files in index...//\n"
