@@ -807,7 +807,8 @@ test('with places, a first sentence is found after every name, called by its pla
       links: [['eventsandfilters.html#how-events-are-delivered', 'How Events are Delivered']],
       summaries: [['eventsandfilters.html', 'In Qt, event handling is done by objects derived from QEvent.'],
         ['eventsandfilters.html#how-events-are-delivered', 'When an event occurs, Qt creates an event object.']] },
-    { name: 'widgets.html', title: 'Widgets', links: [['handlers.html', 'Event handling for widgets']] },
+    { name: 'widgets.html', title: 'Widgets', links: [['widgets.html#widgets', 'Widgets'], ['handlers.html', 'Event handling for widgets']],
+      summaries: [['widgets.html#widgets', 'Widgets are what a window is made of.']] },
   ], [], { places: true });
   const rowsAndSummaries = async (query) => {
     await search(query);
@@ -824,6 +825,9 @@ test('with places, a first sentence is found after every name, called by its pla
     ['How Events are Delivered', 'When an event occurs, Qt creates an event object.'],
     ['Event handling for widgets', ''],
   ]);
+  // A page whose first heading has an id: its section's sentence speaks for the page.
+  assert.deepEqual(await rowsAndSummaries('widgets'), [['Widgets', 'Widgets are what a window is made of.'],
+    ['Event handling for widgets', '']]);
 });
 
 test('the example help indexed with the shipped settings: every row leads to its page, concepts of its prose found', async () => {

@@ -184,8 +184,10 @@ function keepSummary(info, anchor, sentence) {
   else (info.summaries || (info.summaries = new Map())).set(anchor, sentence);
 }
 
+// A page whose first heading has an id (a section, as Sphinx writes its pages) has no
+// sentence of its own: that section's, the first kept, speaks for it.
 function summaryOf(info, anchor) {
-  if (!anchor) return info.summary || "";
+  if (!anchor) return info.summary || (info.summaries ? info.summaries.values().next().value : "");
   return (info.summaries && info.summaries.get(anchor)) || "";
 }
 
