@@ -38,6 +38,8 @@ std::string SaveMessageText(const TSaveMessage& message) {
       return "Link too long for the index, left out";
     case TSaveMessageKind::NotAnIndex:
       return message.page + " holds no index";
+    case TSaveMessageKind::TooManyPages:
+      return "Maximum files";
   }
   return kErrorWriteWords;
 }
