@@ -137,10 +137,10 @@ TEST(IndexTermsTest, AnItemsLinksAreIndexedUnderTheTextBeforeItsFirstLink) {
 TEST(HeadingsTest, AHeadingWithAnIdIsAnEntryLeadingToItsPlace) {
   ExpectCases(
       {
-          {"an id on the heading",
-           {R"(<h2 id="intro">Introduction</h2><H3 ID=up>Upper</H3>)"},
+          {"an id on the heading, in double, single or no quotes",
+           {R"(<h2 id="intro">Introduction</h2><H3 ID=up>Upper</H3><h4 id='low'>Lower</h4>)"},
            {Entry("sub/page.htm#intro", "Introduction", "Introduction"),
-            Entry("sub/page.htm#up", "Upper", "Upper")}},
+            Entry("sub/page.htm#up", "Upper", "Upper"), Entry("sub/page.htm#low", "Lower", "Lower")}},
           {"no id, no entry", {"<h2>Classes</h2>", "<h1 id=\"\">Empty id</h1>"}, {}},
           {"a section's id; the section number and permalink left out",
            {R"(<section id="os-path">)",
@@ -155,6 +155,9 @@ TEST(HeadingsTest, AHeadingWithAnIdIsAnEntryLeadingToItsPlace) {
            {R"(<h2><a class="anchor" id="pub-methods"></a>Public Member Functions</h2>)"},
            {Entry("sub/page.htm#pub-methods", "Public Member Functions",
                   "Public Member Functions")}},
+          {"a named link inside the heading",
+           {R"(<h2><a name="x" href="other.htm">Title</a></h2>)"},
+           {Entry("sub/other.htm", "Title", "Title"), Entry("sub/page.htm#x", "Title", "Title")}},
           {"a named anchor just before; references in the text",
            {R"(<a name="licence"></a>)", "<h3>Licence &amp; terms</h3>"},
            {Entry("sub/page.htm#licence", "Licence &amp; terms", "Licence & terms")}},
