@@ -65,6 +65,9 @@ test('the whole query first, then every word at a word start, then anywhere', ()
     ['vector', 'vectorize', 'std::vector', 'vector push', 'push_back vector', 'bitvector', 'subvectors of a']);
   assert.deepEqual(matches(context, texts, 'vector push'), ['vector push', 'push_back vector']);
   assert.deepEqual(matches(context, texts, 'nothing'), []);
+  // Every word must start a word: the first one alone does not make the second group.
+  assert.deepEqual(matches(context, ['vector push', 'vector xpush', 'push_back vector'], 'vector push'),
+    ['vector push', 'push_back vector', 'vector xpush']);
 });
 
 test('a query that extends the previous one finds what a fresh search finds', () => {
@@ -130,4 +133,13 @@ test('a row leading to a page whose title holds every word comes first in its gr
   assert.deepEqual(Array.from(context.firstRows(found, 10, context.titledFirst)), [2, 0, 1, 3]);
   // Without titles to tell, the order of the index.
   assert.deepEqual(Array.from(context.firstRows(context.find('event handling'), 10)), [0, 1, 2, 3]);
+});
+
+test('while the index loads, rows of one text come as the final order has them: more linking pages first', () => {
+  const context = page();
+  // Not in any order yet: the rows as the block made them.
+  const made = [['map', 1, 9], ['map', 3, 1], ['std::map', 5, 5], ['map', 3, 4], ['mapping', 9, 9]];
+  context.searchTexts = made.map(([text]) => text);
+  context.rows = made.map(([text, sources, links]) => ({ text, sources, info: { links } }));
+  assert.deepEqual(Array.from(context.rowsSoFar('map')), [3, 1, 0, 4, 2]);
 });

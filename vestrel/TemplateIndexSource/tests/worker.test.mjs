@@ -116,7 +116,10 @@ test('while the block loads, a search is answered from the entries read so far',
   assert.equal(early.read, 600);
   assert.equal(early.rows.length, 5);
   assert.ok(early.total > 5 && early.rows.every((row) => /member/i.test(row.text) && row.text.includes('1')), 'matches so far');
+  // The last query is answered again as more rows come in, without being asked again.
   worker.send({ text: block.slice(cut) });
+  const again = await worker.next('answer', 30);
+  assert.ok(again.read > 600, `read ${again.read}`);
   worker.send({ end: true });
   const { answers } = await everything(worker);
   assert.equal(answers[0].read, -1);
