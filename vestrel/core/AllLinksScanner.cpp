@@ -62,39 +62,6 @@ std::size_t FindHrefValue(std::string_view search, std::size_t from, std::size_t
 
 }  // namespace
 
-bool THashSet::Insert(std::uint64_t hash) {
-  hash = std::max<std::uint64_t>(hash, 1);
-  if ((count_ + 1) * 2 > slots_.size()) Grow();
-  const auto mask = slots_.size() - 1;
-  for (auto i = hash & mask;; i = (i + 1) & mask) {
-    if (slots_[i] == hash) return false;
-    if (slots_[i] == 0) {
-      slots_[i] = hash;
-      ++count_;
-      return true;
-    }
-  }
-}
-
-bool THashSet::Contains(std::uint64_t hash) const {
-  hash = std::max<std::uint64_t>(hash, 1);
-  if (slots_.empty()) return false;
-  const auto mask = slots_.size() - 1;
-  for (auto i = hash & mask; slots_[i] != 0; i = (i + 1) & mask)
-    if (slots_[i] == hash) return true;
-  return false;
-}
-
-// Doubles the slots (a power of two, half of them free at least) and puts every
-// hash in its new place.
-void THashSet::Grow() {
-  std::vector<std::uint64_t> old(std::max<std::size_t>(slots_.size() * 2, 64));
-  old.swap(slots_);
-  count_ = 0;
-  for (const auto hash : old)
-    if (hash != 0) Insert(hash);
-}
-
 TAllLinksScanner::TAllLinksScanner(const TSearchSettings& settings, const TScannedPage& page,
                                    TLinkSink& sink)
     : settings_(settings),
@@ -323,8 +290,8 @@ bool TAllLinksScanner::FinishOutlinedLink(std::string_view text, long number) {
   // which it is does not matter, its text is then not decoded: an API reference links
   // the same types over and over.
   const bool inHeading = outline_->InHeading();
-  const auto hash = inHeading ? 0 : LinkHash();
-  if (!inHeading && seen_.Contains(hash)) {
+  const auto hash = inHeading ? 0 : LinkKey();
+  if (!inHeading && seen_.Contains(hash, key_)) {
     outline_->LinkText(text, false);
     return true;
   }
@@ -333,7 +300,8 @@ bool TAllLinksScanner::FinishOutlinedLink(std::string_view text, long number) {
   outline_->LinkText(text, permalink);
   if (permalink) return true;
   if (term != nullptr) link_.indexText.assign(*term);
-  return !seen_.Insert(inHeading ? LinkHash() : hash) || Tell(number);
+  const auto key = inHeading ? LinkKey() : hash;
+  return !seen_.Insert(key, key_) || Tell(number);
 }
 
 void TAllLinksScanner::SetTarget() {
@@ -418,14 +386,19 @@ void TAllLinksScanner::TellMember(std::string_view id) {
   if (IsNew()) Tell(number_);
 }
 
-std::uint64_t TAllLinksScanner::LinkHash() const {
+std::uint64_t TAllLinksScanner::LinkKey() {
   const std::hash<std::string_view> hash;
   // Every display name of the page begins with its file name: the rest tells them apart.
   const auto named = std::string_view(link_.displayName).substr(page_.fileName.size());
+  // The target's length first: no byte of the two texts can stand for the border.
+  key_.assign(std::to_string(link_.target.size())).append(1, ':').append(link_.target).append(named);
   return hash(link_.target) * 31 + hash(named);
 }
 
-bool TAllLinksScanner::IsNew() { return seen_.Insert(LinkHash()); }
+bool TAllLinksScanner::IsNew() {
+  const auto hash = LinkKey();
+  return seen_.Insert(hash, key_);
+}
 
 bool TAllLinksScanner::Tell(long number) {
   TellPageStart();

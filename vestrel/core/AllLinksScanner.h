@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HashSet.h"
 #include "PageOutline.h"
 #include "PageScanner.h"
 
@@ -24,21 +25,6 @@ class TLinkSink {
   virtual bool Link(const TLinkTriple& link, long line) = 0;
   // Asked before each line of the page is scanned; false stops the scan.
   virtual bool Going() { return true; }
-};
-
-// A set of 64-bit hashes in one array (open addressing): a page may give a hundred
-// thousand links, and a set of nodes allocates one for each.
-class THashSet {
- public:
-  // False when `hash` was in the set already.
-  bool Insert(std::uint64_t hash);
-  bool Contains(std::uint64_t hash) const;
-
- private:
-  void Grow();
-
-  std::vector<std::uint64_t> slots_;  // 0 marks a free slot; a hash of 0 is kept as 1
-  std::size_t count_ = 0;
 };
 
 // The longest link text or title: a longer one is dropped.
@@ -97,7 +83,8 @@ class TAllLinksScanner : THeadingSink {
   bool FinishOutlinedLink(std::string_view text, long number);
   bool MayHoldAnId(std::string_view tag) const;
   void SetTarget();
-  std::uint64_t LinkHash() const;
+  // The link's (target, display name) pair as one key of seen_, in key_.
+  std::uint64_t LinkKey();
   bool IsNew();
   bool Tell(long number);
   void Heading(std::string_view id, std::string_view text) override;
@@ -118,7 +105,8 @@ class TAllLinksScanner : THeadingSink {
   bool titleSettled_ = false;  // a title was read, or a link came first
   bool pageStartTold_ = false;
   std::optional<std::string> title_;
-  THashSet seen_;  // hashes of the (target, display name) pairs given
+  TTextSet seen_;     // the (target, display name) pairs given
+  std::string key_;  // the last pair made a key, storage kept
   TLinkTriple link_;
   bool stopped_ = false;
   std::optional<TPageOutline> outline_;  // with IndexTerms or Headings only

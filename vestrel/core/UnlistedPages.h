@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AllLinksScanner.h"
+#include "HashSet.h"
 #include "PageScanner.h"
 
 class TUnlistedPages {
@@ -30,7 +31,7 @@ class TUnlistedPages {
   // each path normal cost more than the rest of the scan of a link). A page that is not
   // listed but has the name of one that is goes by its file name, not its title.
   THashSet listedNames_;
-  THashSet met_;  // of the other targets met, as written, before their fragment
+  TTextSet met_;  // the other targets met, as written, before their fragment
   std::vector<std::string> pages_;
 };
 
