@@ -467,20 +467,23 @@ const std::vector<TImportedItem>& TImportedClass::Items(TItemKind kind) const {
 }
 
 THeaderImport ImportHeader(const std::string& header, const TImportOptions& options) {
+  TIndex index(clang_createIndex(0, 0), clang_disposeIndex);
+  return ImportHeader(header, CompileFlagsFor(header, options), index.get());
+}
+
+THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags, void* index) {
   THeaderImport result;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(header, ec)) {
     result.failure = "not a file that can be read";
     return result;
   }
-  const TCompileFlags flags = CompileFlagsFor(header, options);
   std::vector<const char*> arguments;
   for (const auto& argument : flags.arguments) arguments.push_back(argument.c_str());
 
-  TIndex index(clang_createIndex(0, 0), clang_disposeIndex);
   CXTranslationUnit raw = nullptr;
   const auto error = clang_parseTranslationUnit2(
-      index.get(), header.c_str(), arguments.data(), static_cast<int>(arguments.size()), nullptr,
+      index, header.c_str(), arguments.data(), static_cast<int>(arguments.size()), nullptr,
       0, CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_KeepGoing, &raw);
   TUnit unit(raw, clang_disposeTranslationUnit);
   if (error != CXError_Success || !unit) {

@@ -43,3 +43,7 @@ inline constexpr std::size_t kMaxImportNotes = 10;
 // (Qt's "QTimer"), those defined in the headers it includes directly. Names that begin
 // with "_" are the implementation's and left out.
 THeaderImport ImportHeader(const std::string& header, const TImportOptions& options);
+
+// The same with flags prepared by CompileFlagsFor and a parser index (a CXIndex of
+// clang_createIndex) shared by every header of a run, which outlives the call.
+THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags, void* index);
