@@ -183,9 +183,12 @@ TEST(BatchExportTest, CommandLine) {
   } cases[] = {
       {{"--help"},
        0,
-       "Usage:\n  quorvin --export DOCUMENT [--template TEMPLATE] [--output DIR]\n"
+       "Usage:\n  quorvin --export DOCUMENT [--template TEMPLATE] [--output DIR] [DOCUMENT] ...\n"
        "  quorvin --import HEADER [--output DIR] [--class NAME] [--include DIR]... "
-       "[--define NAME[=VALUE]]... DOCUMENT\n"
+       "[--define NAME[=VALUE]]... [--flags FLAGS]... [--import-timeout SECONDS] "
+       "DOCUMENT|HEADER ...\n"
+       "  quorvin --import-list FILE [--output DIR] [--class NAME] [--include DIR]... "
+       "[--define NAME[=VALUE]]... [--flags FLAGS]... [--import-timeout SECONDS]\n"
        "  quorvin [FILE]\n  quorvin --help | --version\n",
        ""},
       {{"--version"}, 0, std::string("quorvin ") + TOOLKIT_VERSION + "\n", ""},
@@ -194,12 +197,11 @@ TEST(BatchExportTest, CommandLine) {
       {{"--output", "out"},
        2,
        "",
-       "quorvin: --output needs --export DOCUMENT or --import HEADER\nUsage:"},
+       "quorvin: --output needs --export DOCUMENT or --import HEADER or --import-list FILE\nUsage:"},
       {{"--export", "a.ini", "--export", "b.ini"},
        2,
        "",
        "quorvin: unexpected argument: --export\n"},
-      {{"--export", "a.ini", "extra"}, 2, "", "quorvin: unexpected argument: extra\nUsage:"},
       // One FILE is the window's (it opens the document); a second is too many.
       {{"a.ini", "b.ini"}, 2, "", "quorvin: unexpected argument: b.ini\nUsage:"},
   };
