@@ -40,6 +40,21 @@ TEST(BatchExportTest, TemplateGivenOnTheCommandLine) {
   EXPECT_EQ(TTempFolder::Read(folder.File("T.html")), "<p>mine</p>\n\n");
 }
 
+// Many documents in one run: each exported beside itself; one that cannot be read is
+// named and the others still go.
+TEST(BatchExportTest, ManyDocumentsInOneRun) {
+  TTempFolder folder;
+  const auto a = folder.Write("a/A.ini", "class=A\n");
+  const auto b = folder.Write("b/B.ini", "class=B\n");
+  const auto mine = folder.Write("tpl/mine.txt", "<p>{{..TITLE..}}</p>\n");
+  const TProgramRun run =
+      RunQuorvin({"--export", a, folder.File("none.ini"), b, "--template", mine});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.substr(0, run.err.find(':', 9)), "quorvin: Canot open !!!");
+  EXPECT_EQ(TTempFolder::Read(folder.File("a/A.html")), "<p>A</p>\n\n");
+  EXPECT_EQ(TTempFolder::Read(folder.File("b/B.html")), "<p>B</p>\n\n");
+}
+
 TEST(BatchExportTest, TheDefaultTemplateIsTheFirstFileBesideTheProgram) {
   TTempFolder folder;
   const auto document = folder.Write("doc/T.ini", "class=T\n");
