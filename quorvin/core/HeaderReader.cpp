@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <new>
 #include <optional>
@@ -29,6 +32,10 @@ constexpr int kOutOfMemory = 3;
 constexpr int kCannotStart = 127;
 // How often the reader's memory is looked at while it reads.
 constexpr auto kWatchInterval = std::chrono::milliseconds(10);
+// Readers at the same time for a run of many headers, and the fewest headers each
+// takes: starting a reader costs about as much as reading a small header.
+constexpr std::size_t kMaxReaders = 4;
+constexpr std::size_t kHeadersForAReader = 8;
 
 // Each reply goes as its length in digits, "\n", and its bytes.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -233,6 +240,22 @@ void ReadWithOneReader(const std::string& reader, const TReadRequest& request, s
   }
 }
 
+TReadRun ReadInOrder(const std::string& reader, const TReadRequest& request,
+                     const TReadLimits& limits, const TReadProgress& progress,
+                     const std::atomic<bool>* cancel) {
+  TReadRun run;
+  while (run.headers.size() < request.headers.size() && !run.cancelled)
+    ReadWithOneReader(reader, request, run.headers.size(), limits, progress, cancel, run);
+  return run;
+}
+
+// How many readers share a run: one for a few headers, else one for each two cores,
+// at most kMaxReaders; each reads at least kHeadersForAReader headers.
+std::size_t Shares(std::size_t headers) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp<std::size_t>(std::min(cores / 2, headers / kHeadersForAReader), 1, kMaxReaders);
+}
+
 }  // namespace
 
 std::string HeaderReaderPath() {
@@ -248,9 +271,30 @@ std::string HeaderReaderPath() {
 TReadRun ReadHeaders(const std::string& reader, const TReadRequest& request,
                      const TReadLimits& limits, const TReadProgress& progress,
                      const std::atomic<bool>* cancel) {
+  const std::size_t shares = Shares(request.headers.size());
+  if (shares == 1) return ReadInOrder(reader, request, limits, progress, cancel);
+  // Each share of the headers, in order, by readers of its own at the same time.
+  std::vector<TReadRun> runs(shares);
+  std::mutex progressGuard;
+  std::size_t done = 0;
+  const TReadProgress counted = [&](std::size_t) {
+    const std::lock_guard lock(progressGuard);
+    if (progress) progress(++done);
+  };
+  std::vector<std::thread> readers;
+  const std::size_t count = request.headers.size();
+  for (std::size_t k = 0; k < shares; ++k)
+    readers.emplace_back([&, k] {
+      const auto begin = request.headers.begin() + static_cast<std::ptrdiff_t>(count * k / shares);
+      const auto end = request.headers.begin() + static_cast<std::ptrdiff_t>(count * (k + 1) / shares);
+      runs[k] = ReadInOrder(reader, {{begin, end}, request.options}, limits, counted, cancel);
+    });
+  for (auto& thread : readers) thread.join();
   TReadRun run;
-  while (run.headers.size() < request.headers.size() && !run.cancelled)
-    ReadWithOneReader(reader, request, run.headers.size(), limits, progress, cancel, run);
+  for (auto& share : runs) {
+    std::ranges::move(share.headers, std::back_inserter(run.headers));
+    run.cancelled = run.cancelled || share.cancelled;
+  }
   return run;
 }
 

@@ -5,7 +5,9 @@
 // index and sends back what each gave, one header at a time. A header that takes
 // longer than the time limit, more memory than the memory limit, or gives more than
 // the output limit ends the reader; it is named, and a new reader goes on with the
-// headers after it. The working folder of this process never changes.
+// headers after it. A run of many headers is shared among a few readers at once, each
+// reading its share in order with one parser index. The working folder of this
+// process never changes.
 
 #include <atomic>
 #include <chrono>
@@ -32,11 +34,12 @@ struct THeaderRead {
 };
 
 struct TReadRun {
-  std::vector<THeaderRead> headers;  // in the request's order; fewer when cancelled
+  std::vector<THeaderRead> headers;  // in the request's order; only some when cancelled
   bool cancelled = false;
 };
 
-// Called after each header with the number read so far.
+// Called after each header with the number read so far, one call at a time, on a
+// thread of the run's own when several readers share it.
 using TReadProgress = std::function<void(std::size_t done)>;
 
 // The reader beside the running executable, or in the installed libexec folder
