@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QUrl>
@@ -237,12 +236,5 @@ std::optional<std::size_t> THeaderImportWindow::ChooseClass(
 }
 
 bool THeaderImportWindow::Confirm(const std::string& summary, const std::string& details) {
-  // Plain text: notes quote the header ("<", "&").
-  const std::string text = details.empty() ? summary : summary + "\n\n" + details;
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Import from header"), FromBytes(text),
-                  QMessageBox::Ok | QMessageBox::Cancel, parent_);
-  Named(&box, "ImportSummary");
-  box.setTextFormat(Qt::PlainText);
-  box.setDefaultButton(QMessageBox::Ok);
-  return box.exec() == QMessageBox::Ok;
+  return prompter_.Question(details.empty() ? summary : summary + "\n\n" + details);
 }

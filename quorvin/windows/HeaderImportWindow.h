@@ -4,7 +4,7 @@
 // library's config tool prints it, remembered for each header folder), the read in a
 // reader process with its progress and a Cancel while the window stays responsive,
 // the list of the header's classes when it defines several, and the summary that the
-// user confirms before the document takes the import.
+// user confirms (a question of the Prompter) before the document takes the import.
 
 #include <QObject>
 #include <cstddef>

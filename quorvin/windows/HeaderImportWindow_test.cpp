@@ -10,7 +10,6 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -50,21 +49,18 @@ struct TWindow {
   }
 };
 
-// Answers the import's dialogs as they open: the flags, the class list and then the
-// summary. What each saw is kept for the test.
+// Answers the import's dialogs as they open: the flags and the class list. What each
+// saw is kept for the test. The summary is the Prompter's question.
 struct TDialogAnswers {
   std::optional<QString> flags;  // typed into the compiler flags line; nothing keeps it
   bool flagsOk = true;           // OK or Cancel on the flags
   std::optional<int> classRow;   // the row to choose; nothing cancels the list
   bool showInternal = false;     // ticks "Show internal classes" first
-  bool confirm = true;           // OK or Cancel on the summary
   QString flagsShown;            // the compiler flags line when it opened
   QString preselected;           // the class list's current row when it opened
   QStringList listed;            // the class list's rows, as they were chosen from
-  QString summary;               // the summary's text
   bool sawFlags = false;
   bool sawList = false;
-  bool sawSummary = false;
 
   void Watch(QObject* owner) {
     auto* timer = new QTimer(owner);
@@ -100,15 +96,17 @@ struct TDialogAnswers {
       QTest::keyClick(list, Qt::Key_Home);
       for (int i = 0; i < *classRow; ++i) QTest::keyClick(list, Qt::Key_Down);
       QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    } else if (modal->objectName() == QLatin1String("ImportSummary") && !sawSummary) {
-      sawSummary = true;
-      auto* box = qobject_cast<QMessageBox*>(modal);
-      summary = box->text();
-      QTest::mouseClick(box->button(confirm ? QMessageBox::Ok : QMessageBox::Cancel),
-                        Qt::LeftButton);
     }
   }
 };
+
+// The questions the window asked, in order.
+std::vector<std::string> Questions(const TScriptedPrompter& prompter) {
+  std::vector<std::string> texts;
+  for (const auto& shown : prompter.shown)
+    if (shown.kind == "question") texts.push_back(shown.text);
+  return texts;
+}
 
 }  // namespace
 
@@ -122,16 +120,17 @@ class THeaderImportWindowTest : public QObject {
     w.form.Document().Class = "TSquare";  // preselected in the list
     w.form.WriteControls();
     w.prompter.files.push_back(header);
-    w.prompter.answers.push_back(true);  // another class than the document's
+    w.prompter.answers = {true, true};  // another class than the document's; the summary
     TDialogAnswers answers;
     answers.classRow = 0;
     answers.Watch(&w.form);
     QTest::keyClick(&w.form, Qt::Key_I, Qt::ControlModifier);
-    QTRY_VERIFY(answers.sawSummary);
-    QCOMPARE(w.prompter.shown.back().text, std::string("The document describes TSquare; import geo::TCircle into it?"));
+    QTRY_COMPARE(Questions(w.prompter).size(), std::size_t{2});
+    QCOMPARE(Questions(w.prompter),
+             (std::vector<std::string>{"The document describes TSquare; import geo::TCircle into it?",
+                                       "Add 2 functions, 1 event"}));
 
     QCOMPARE(answers.preselected, QStringLiteral("geo::TSquare"));
-    QCOMPARE(answers.summary, QStringLiteral("Add 2 functions, 1 event"));
     const auto& document = w.form.Document();
     QCOMPARE(document.Functions.Names, (std::vector<std::string>{"Area", "Move"}));
     QCOMPARE(document.Events.Names, std::vector<std::string>{"OnChange"});
@@ -165,13 +164,14 @@ class THeaderImportWindowTest : public QObject {
     TDialogAnswers answers;
     answers.flagsOk = flagsGiven;
     if (classChosen) answers.classRow = 0;
-    answers.confirm = false;
+    w.prompter.answers.push_back(false);  // the summary
     answers.Watch(&w.form);
     Child<QAction>(w.form, "ImportFromHeader1")->trigger();
     QCOMPARE(answers.sawFlags, fileChosen);
     QCOMPARE(answers.sawList, flagsGiven);
-    QCOMPARE(answers.sawSummary, classChosen);
-    if (classChosen) QCOMPARE(answers.summary, QStringLiteral("Add 1 function, 1 event"));
+    QCOMPARE(Questions(w.prompter),
+             classChosen ? std::vector<std::string>{"Add 1 function, 1 event"} : std::vector<std::string>{});
+    w.prompter.answers.clear();
     const auto& document = w.form.Document();
     QCOMPARE(document.Functions.Names, std::vector<std::string>{"Area"});
     QCOMPARE(document.Functions.Texts[0], (TLines{"double Area() const;", "<HTML>Mine."}));
@@ -212,14 +212,15 @@ class THeaderImportWindowTest : public QObject {
     const QString flags = QStringLiteral("-I../inc -DWX -pthread -MF ") + QString::fromStdString(w.folder.File("dep.d"));
     for (int run = 0; run < 2; ++run) {
       w.prompter.files.push_back(header);
+      w.prompter.answers.push_back(true);
       TDialogAnswers answers;
       if (run == 0) answers.flags = flags;
       answers.Watch(&w.form);
       Child<QAction>(w.form, "ImportFromHeader1")->trigger();
-      QTRY_VERIFY(answers.sawSummary);
       QCOMPARE(answers.flagsShown, run == 0 ? QString() : flags);
-      QCOMPARE(answers.summary, run == 0 ? QStringLiteral("Add 1 function\n\ncompiler flags left out (they do more than read): -pthread, -MF")
-                                         : QStringLiteral("Nothing to add or update\n\ncompiler flags left out (they do more than read): -pthread, -MF"));
+      QCOMPARE(Questions(w.prompter).back(),
+               std::string(run == 0 ? "Add 1 function" : "Nothing to add or update") +
+                   "\n\ncompiler flags left out (they do more than read): -pthread, -MF");
     }
     QCOMPARE(w.form.Document().Functions.Names, std::vector<std::string>{"Show"});
     QVERIFY(!std::filesystem::exists(w.folder.File("dep.d")));
@@ -242,7 +243,7 @@ class THeaderImportWindowTest : public QObject {
                  "namespace detail { class TimerImpl { public: void tick(); }; } }\n"));
     w.form.Document().Class = "QTimer";
     w.form.WriteControls();
-    w.prompter.answers.push_back(yes);
+    w.prompter.answers = {yes, true};
     TDialogAnswers answers;
     answers.showInternal = showInternal;
     answers.classRow = showInternal ? 2 : 0;
@@ -252,8 +253,9 @@ class THeaderImportWindowTest : public QObject {
     QCOMPARE(answers.listed, showInternal ? QStringList({"lib::Timer", "lib::Clock", "lib::detail::TimerImpl"})
                                           : QStringList({"lib::Timer", "lib::Clock"}));
     const std::string chosen = showInternal ? "lib::detail::TimerImpl" : "lib::Timer";
-    QTRY_COMPARE(w.prompter.shown.back().text, "The document describes QTimer; import " + chosen + " into it?");
-    QCOMPARE(answers.sawSummary, yes);
+    QCOMPARE(Questions(w.prompter).front(), "The document describes QTimer; import " + chosen + " into it?");
+    QCOMPARE(Questions(w.prompter).size(), yes ? 2u : 1u);
+    w.prompter.answers.clear();
     QCOMPARE(w.form.Document().Functions.Names, yes ? std::vector<std::string>{"start"} : std::vector<std::string>{});
   }
 
