@@ -52,13 +52,15 @@ bool Named(const TImportedClass& imported, const std::optional<std::string>& wan
   return wanted && (imported.name == *wanted || imported.QualifiedName() == *wanted);
 }
 
-// The classes a run imports: the library's interface, or those --class names.
+// The classes a run imports: the library's interface, or those --class names. Into
+// one document, a header of internal classes only gives those.
 std::vector<TImportedClass> Wanted(std::vector<TImportedClass> classes,
-                                   const std::optional<std::string>& wanted) {
-  std::erase_if(classes, [&](const TImportedClass& c) {
+                                   const std::optional<std::string>& wanted, bool library) {
+  auto kept = classes;
+  std::erase_if(kept, [&](const TImportedClass& c) {
     return wanted ? !Named(c, wanted) : IsInternalClass(c);
   });
-  return classes;
+  return kept.empty() && !wanted && !library ? classes : kept;
 }
 
 // The class --class names (its name or its qualified name), or the one the document
@@ -205,7 +207,8 @@ int RunImport(const TCommandLine& commandLine, std::ostream& out, std::ostream& 
   const TReadRun run = ReadHeaders(reader, {*headers, *options}, limits);
   const bool oneHeader = headers->size() == 1;
   const auto wanted = commandLine.Option(kClass);
-  const auto classes = Wanted(ClassesRead(run, limits, oneHeader, dropped, prompter, out), wanted);
+  const auto classes =
+      Wanted(ClassesRead(run, limits, oneHeader, dropped, prompter, out), wanted, output.has_value());
   if (output) {
     const fs::path folder = AbsolutePath(*output);
     std::error_code ec;

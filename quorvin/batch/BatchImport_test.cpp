@@ -167,6 +167,10 @@ TEST(BatchImportTest, ALibraryInOneRunGivesADocumentPerInterfaceClassAndNamesAFa
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Documents(folder.File("c")), "TimerImpl.ini");
   EXPECT_EQ(Load(folder.File("c/TimerImpl.ini")).PlaceInLibrary, "lib::detail");
+  // Into one document, a header of internal classes only is still read.
+  const auto only = folder.Write("only.h", "namespace impl { class Engine {}; }\n");
+  EXPECT_EQ(RunQuorvin({"--import", only, folder.File("Engine.ini")}).status, 0);
+  EXPECT_EQ(Load(folder.File("Engine.ini")).Class, "Engine");
 }
 
 TEST(BatchImportTest, FlagsAsAConfigToolPrintsThemAreReadAndThoseThatWriteAreNamedOnce) {

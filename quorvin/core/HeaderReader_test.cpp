@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "TempFolder.h"
@@ -90,6 +91,28 @@ TEST(HeaderReaderTest, AHeaderOverALimitIsStoppedAndTheRunGoesOn) {
     EXPECT_EQ(run.headers[0].reply.read.classes.size(), 0u);
     EXPECT_EQ(run.headers[1].stop, TReadStop::None);
     EXPECT_EQ(ClassNames(run.headers[1]), "After");
+  }
+}
+
+// A run of many headers is shared among readers: the answers still come in the
+// request's order, each under its own header, a stopped one among them.
+TEST(HeaderReaderTest, ARunOfManyHeadersKeepsItsOrderWhateverReadsIt) {
+  TTempFolder folder;
+  ASSERT_EQ(mkfifo(folder.File("fifo.h").c_str(), 0600), 0);
+  TReadRequest request;
+  for (int i = 0; i < 40; ++i)
+    request.headers.push_back(folder.Write("h" + std::to_string(i) + ".h",
+                                           i == 17 ? std::string("#include \"fifo.h\"\n")
+                                                   : "class C" + std::to_string(i) + " {};\n"));
+  std::size_t lastProgress = 0;
+  const auto run = ReadHeaders(Reader(), request, {.time = 1s, .memory = std::size_t{2} << 30, .output = 1 << 20},
+                               [&](std::size_t done) { lastProgress = std::max(lastProgress, done); });
+  ASSERT_EQ(run.headers.size(), 40u);
+  EXPECT_EQ(lastProgress, 40u);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(run.headers[i].header, request.headers[i]);
+    EXPECT_EQ(run.headers[i].stop, i == 17 ? TReadStop::Time : TReadStop::None) << i;
+    if (i != 17) EXPECT_EQ(ClassNames(run.headers[i]), "C" + std::to_string(i));
   }
 }
 
