@@ -1,11 +1,13 @@
 #pragma once
 // The macro menu on screen (PopupT): one entry per entry of a TMacroMenu, labelled
-// with its whole line. Choosing an entry inserts its MacroText into the memo the menu
-// was opened over, at the caret, replacing any selection; the first entry first adds
-// an empty line at the end of the memo. The clipboard is not used: it keeps what the
-// user put there. Past kMenuEntries entries the menu holds submenus of ranges of
-// them, each filled when it opens: a template.ini of any length builds at once and
-// every entry is a few keys away.
+// with its whole line (a line wider than the screen shortened in its middle, the
+// whole line as its tip). Choosing an entry inserts its MacroText into the memo the
+// menu was opened over, at the caret, replacing any selection, and leaves the caret
+// where the text's caret marker stood (else after the text); the first entry first
+// adds an empty line at the end of the memo. A read-only memo takes nothing. The clipboard is not
+// used: it keeps what the user put there. Past kMenuEntries entries the menu holds submenus of
+// ranges of them, each filled when it opens: a template.ini of any length builds at once and every
+// entry is a few keys away.
 
 #include <QMenu>
 #include <QPointer>
@@ -44,6 +46,9 @@ class TMacroPopup : public QMenu {
 
  private:
   void Fill(QMenu& menu, int first, int last);
+  void AddEntry(QMenu& menu, int index);
+  // The widest label that fits on the screen beside the menu's frame.
+  int WidestLabel() const;
 
   std::vector<std::string> entries_;  // the whole lines, as read
   TTextCodec codec_;                  // how they are read

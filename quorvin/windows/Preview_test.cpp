@@ -108,7 +108,7 @@ class TPreviewTest : public QObject {
 
     // The File menu's entry runs the same preview.
     auto* entry = Child<QAction>(w.form, "Preview1");
-    QCOMPARE(entry->text(), QStringLiteral("Preview"));
+    QCOMPARE(entry->text(), QStringLiteral("Pre&view"));
     QVERIFY(Child<QMenu>(w.form, "File1")->actions().contains(entry));
     entry->trigger();
     QCOMPARE(w.opened.size(), std::size_t(3));
