@@ -14,11 +14,11 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <thread>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 using TClock = std::chrono::steady_clock;
@@ -37,7 +37,9 @@ constexpr auto kWatchInterval = std::chrono::milliseconds(10);
 constexpr std::size_t kMaxReaders = 4;
 constexpr std::size_t kHeadersForAReader = 8;
 
-// Each reply goes as its length in digits, "\n", and its bytes.
+// The reader asks nothing back: a reply goes as its length in digits, "\n", and its
+// bytes (WireOf), one after the other, each as soon as its header is read.
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -171,7 +173,7 @@ class TReplyReader {
   std::optional<std::string> Next() {
     const auto end = bytes_.find('\n');
     if (end == std::string::npos) {
-      tooLarge_ = bytes_.size() > 20;
+      tooLarge_ = bytes_.size() > 20;  // more digits than any length has
       return std::nullopt;
     }
     std::size_t size = 0;
