@@ -64,6 +64,13 @@ std::optional<std::string> ResourceDir() {
   return std::nullopt;
 }
 
+// `folder` without "." and ".." steps and without a "/" at its end.
+fs::path FolderPath(const fs::path& folder) {
+  auto normal = folder.lexically_normal();
+  if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+  return normal;
+}
+
 // A language name after -x: letters, "+" and "-" ("c++-header").
 bool IsLanguage(std::string_view name) {
   return !name.empty() && name.front() != '-' && std::ranges::all_of(name, [](char c) {
@@ -266,9 +273,12 @@ TCompileFlags CompileFlagsFor(const std::string& header, const TImportOptions& o
   AddIncludeFolders(flags.arguments, flags.includeFolders);
   // Searched last: the folder above the header's, where a library's headers name each
   // other as "Lib/other.h" (Qt's <QtCore/qobject.h>), so a header read without flags
-  // still finds its neighbours.
-  flags.arguments.push_back("-idirafter");
-  flags.arguments.push_back(fs::path(header).parent_path().parent_path().string());
+  // still finds its neighbours. Not when it is an include folder already: the parser
+  // would then take it for a system folder and drop the comments of its headers.
+  const auto above = FolderPath(fs::path(header).parent_path().parent_path());
+  if (std::ranges::none_of(flags.includeFolders,
+                           [&](const std::string& folder) { return FolderPath(folder) == above; }))
+    flags.arguments.insert(flags.arguments.end(), {"-idirafter", above.string()});
   return flags;
 }
 

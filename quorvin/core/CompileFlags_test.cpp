@@ -135,4 +135,21 @@ TEST(CompileFlagsTest, ARelativeDatabaseFolderIsTakenFromTheDatabasesOwnFolder) 
   EXPECT_EQ(flags.includeFolders.front(), folder.File("proj/include"));
 }
 
+// The folder above the header's is searched last for a header read without flags; given
+// as an include folder too, it stays one of the user's (a system folder's headers lose
+// their comments).
+TEST(CompileFlagsTest, AHeaderFoundThroughAnIncludeFolderKeepsItsComments) {
+  TTempFolder folder;
+  folder.Write("inc/lib/widget_impl.h", "namespace lib {\n/// A widget.\nclass Widget {};\n}\n");
+  const auto header = folder.Write("inc/lib/Widget", "#include <lib/widget_impl.h>\n");
+  for (const std::string include : {folder.File("inc"), folder.File("inc/"), folder.File("inc/lib/..")}) {
+    SCOPED_TRACE(include);
+    const auto read = ImportHeader(header, {.includes = {include}, .defines = {}});
+    ASSERT_EQ(read.classes.size(), 1u) << read.failure;
+    EXPECT_EQ(read.classes.front().introduction, TLines{"<HTML>A widget."});
+  }
+  const auto alone = ImportHeader(header, {});
+  ASSERT_EQ(alone.classes.size(), 1u);
+}
+
 }  // namespace
