@@ -506,3 +506,33 @@ THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags
   result.classes = std::move(finder.classes);
   return result;
 }
+
+std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>& headers,
+                                                 const TCompileFlags& flags, void* index) {
+  if (headers.empty()) return {};
+  std::string all;
+  for (const auto& header : headers) all += "#include \"" + header + "\"\n";
+  // Given to the parser only, never written.
+  const std::string source = headers.front() + ".read-together.h";
+  CXUnsavedFile file{source.c_str(), all.data(), static_cast<unsigned long>(all.size())};
+  std::vector<const char*> arguments;
+  for (const auto& argument : flags.arguments) arguments.push_back(argument.c_str());
+  CXTranslationUnit raw = nullptr;
+  const auto error = clang_parseTranslationUnit2(
+      index, source.c_str(), arguments.data(), static_cast<int>(arguments.size()), &file, 1,
+      CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_KeepGoing, &raw);
+  TUnit unit(raw, clang_disposeTranslationUnit);
+  if (error != CXError_Success || !unit || !ParseErrors(unit.get()).empty()) return {};
+  std::vector<THeaderImport> results(headers.size());
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    CXFile entry = clang_getFile(unit.get(), headers[i].c_str());
+    if (!entry) continue;
+    const std::set<std::string> own = {Text(clang_getFileName(entry))};
+    TClassFinder finder{unit.get(), own, {}, {}};
+    finder.Visit(clang_getTranslationUnitCursor(unit.get()));
+    const auto includeName = IncludeName(headers[i], flags.includeFolders);
+    for (auto& imported : finder.classes) imported.includeName = includeName;
+    results[i].classes = std::move(finder.classes);
+  }
+  return results;
+}

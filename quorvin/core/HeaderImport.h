@@ -47,3 +47,10 @@ THeaderImport ImportHeader(const std::string& header, const TImportOptions& opti
 // The same with flags prepared by CompileFlagsFor and a parser index (a CXIndex of
 // clang_createIndex) shared by every header of a run, which outlives the call.
 THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags, void* index);
+
+// Headers of one library read with the same flags in one parse, so that what they
+// share is parsed once: for each header, the classes defined in it. A header that
+// defines none of its own gives none here (ImportHeader reads what it includes).
+// Nothing when the headers do not read together without an error.
+std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>& headers,
+                                                 const TCompileFlags& flags, void* index);

@@ -205,13 +205,19 @@ std::optional<fs::path> RunningExecutable() {
 
 // Reads headers from `first` on with one reader, until it ends: the headers it gave
 // and, when it stopped on one, that one with the reason.
-void ReadWithOneReader(const std::string& reader, const TReadRequest& request, std::size_t first,
+void ReadWithOneReader(const std::string& reader, TReadRequest& request, std::size_t first,
                        const TReadLimits& limits, const TReadProgress& progress,
                        const std::atomic<bool>* cancel, TReadRun& run) {
   TReaderProcess process(reader, limits.memory);
   TReadRequest rest{{request.headers.begin() + static_cast<std::ptrdiff_t>(first), request.headers.end()},
-                    request.options};
+                    request.options, request.together};
+  // A reader that stops before its first answer may have stopped on the headers read
+  // together: the next one reads them one by one, and the header it stops on is named.
   const auto stopAt = [&](TReadStop stop) {
+    if (run.headers.size() == first && rest.together && rest.headers.size() > 1) {
+      request.together = false;
+      return;
+    }
     run.headers.push_back({request.headers[run.headers.size()], {}, stop});
     if (progress) progress(run.headers.size());
   };
@@ -246,8 +252,9 @@ TReadRun ReadInOrder(const std::string& reader, const TReadRequest& request,
                      const TReadLimits& limits, const TReadProgress& progress,
                      const std::atomic<bool>* cancel) {
   TReadRun run;
-  while (run.headers.size() < request.headers.size() && !run.cancelled)
-    ReadWithOneReader(reader, request, run.headers.size(), limits, progress, cancel, run);
+  TReadRequest asked = request;
+  while (run.headers.size() < asked.headers.size() && !run.cancelled)
+    ReadWithOneReader(reader, asked, run.headers.size(), limits, progress, cancel, run);
   return run;
 }
 
@@ -256,6 +263,16 @@ TReadRun ReadInOrder(const std::string& reader, const TReadRequest& request,
 std::size_t Shares(std::size_t headers) {
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   return std::clamp<std::size_t>(std::min(cores / 2, headers / kHeadersForAReader), 1, kMaxReaders);
+}
+
+// What the headers give read in one parse, when the request allows it and every header
+// is read with the same flags; nothing otherwise.
+std::vector<THeaderImport> ReadTogether(const TReadRequest& request,
+                                        const std::vector<TCompileFlags>& flags, void* index) {
+  if (!request.together || flags.size() < 2) return {};
+  for (const auto& each : flags)
+    if (each.arguments != flags.front().arguments) return {};
+  return ImportHeadersTogether(request.headers, flags.front(), index);
 }
 
 }  // namespace
@@ -289,7 +306,7 @@ TReadRun ReadHeaders(const std::string& reader, const TReadRequest& request,
     readers.emplace_back([&, k] {
       const auto begin = request.headers.begin() + static_cast<std::ptrdiff_t>(count * k / shares);
       const auto end = request.headers.begin() + static_cast<std::ptrdiff_t>(count * (k + 1) / shares);
-      runs[k] = ReadInOrder(reader, {{begin, end}, request.options}, limits, counted, cancel);
+      runs[k] = ReadInOrder(reader, {{begin, end}, request.options, request.together}, limits, counted, cancel);
     });
   for (auto& thread : readers) thread.join();
   TReadRun run;
@@ -310,11 +327,16 @@ int ServeReadRequest(int in, int out, std::size_t memoryLimit) {
   clang_toggleCrashRecovery(0);
   using TIndex = std::unique_ptr<void, decltype(&clang_disposeIndex)>;
   TIndex index(clang_createIndex(0, 0), clang_disposeIndex);
-  for (const auto& header : request->headers) {
+  std::vector<TCompileFlags> flags;
+  for (const auto& header : request->headers) flags.push_back(CompileFlagsFor(header, request->options));
+  auto together = ReadTogether(*request, flags, index.get());
+  for (std::size_t i = 0; i < request->headers.size(); ++i) {
     TReadReply reply;
-    const TCompileFlags flags = CompileFlagsFor(header, request->options);
-    reply.read = ImportHeader(header, flags, index.get());
-    reply.dropped = flags.dropped;
+    if (!together.empty()) reply.read = std::move(together[i]);
+    // A header without classes of its own is read alone: ImportHeader takes those of
+    // what it includes, and says why it gave none.
+    if (reply.read.classes.empty()) reply.read = ImportHeader(request->headers[i], flags[i], index.get());
+    reply.dropped = flags[i].dropped;
     const std::string bytes = WireOf(reply);
     if (!WriteAll(out, std::to_string(bytes.size()) + "\n") || !WriteAll(out, bytes)) return 1;
   }

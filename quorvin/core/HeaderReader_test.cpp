@@ -56,6 +56,38 @@ TEST(HeaderReaderTest, ManyHeadersAreReadInOrderWithTheirProgress) {
   EXPECT_EQ(progress, (std::vector<std::size_t>{1, 2, 3}));
 }
 
+// Headers of one library are read in one parse first: each gives what it gives read
+// alone, comments included; one that only includes another, and a run where one header
+// does not parse, are read alone.
+TEST(HeaderReaderTest, HeadersReadTogetherGiveWhatEachGivesAlone) {
+  TTempFolder folder;
+  folder.Write("inc/lib/common.h", "#pragma once\nnamespace lib { /// Shared.\nstruct Base { int id() const; }; }\n");
+  folder.Write("inc/lib/c_impl.h", "#pragma once\nnamespace lib { /// C.\nclass C {}; }\n");
+  const std::vector<std::string> headers = {
+      folder.Write("inc/lib/b.h", "#pragma once\n#include <lib/a.h>\n#include <lib/common.h>\n"
+                                  "namespace lib { class B : public A { public: /** Stops. */ void stop(); }; }\n"),
+      folder.Write("inc/lib/a.h", "#pragma once\n#include <lib/common.h>\nnamespace lib {\n/// A thing.\n"
+                                  "class A : public Base {\n public:\n  /// Starts.\n  void start();\n};\n}\n"),
+      folder.Write("inc/lib/C", "#include \"c_impl.h\"\n"),
+      folder.Write("inc/lib/common_user.h", "#include <lib/common.h>\nnamespace lib { class D : Base {}; }\n")};
+  const TImportOptions options{.includes = {folder.File("inc")}, .defines = {}};
+  const auto broken = folder.Write("inc/lib/broken.h", "class E { public: void f(; };\n");
+  for (const bool withBroken : {false, true}) {
+    SCOPED_TRACE(withBroken);
+    auto asked = headers;
+    if (withBroken) asked.insert(asked.begin() + 1, broken);
+    const auto run = ReadHeaders(Reader(), {asked, options}, {});
+    ASSERT_EQ(run.headers.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+      SCOPED_TRACE(asked[i]);
+      const TReadReply alone{ImportHeader(asked[i], options), {}};
+      EXPECT_EQ(WireOf({run.headers[i].reply.read, {}}), WireOf(alone));
+    }
+    EXPECT_EQ(run.headers[withBroken ? 2 : 1].reply.read.classes.at(0).introduction, TLines{"<HTML>A thing."});
+    EXPECT_EQ(ClassNames(run.headers[withBroken ? 3 : 2]), "C");
+  }
+}
+
 TEST(HeaderReaderTest, AHeaderOverALimitIsStoppedAndTheRunGoesOn) {
   TTempFolder folder;
   const auto fifo = folder.File("fifo.h");

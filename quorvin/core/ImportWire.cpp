@@ -24,6 +24,7 @@ template <class W, Is<TReadRequest> T>
 void Fields(W& wire, T& request) {
   wire(request.headers);
   wire(request.options);
+  wire(request.together);
 }
 
 template <class W, Is<TImportedItem> T>

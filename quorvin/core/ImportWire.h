@@ -15,6 +15,9 @@
 struct TReadRequest {
   std::vector<std::string> headers;  // absolute paths, read in this order
   TImportOptions options;
+  // Whether headers read with the same flags may be read in one parse first
+  // (ImportHeadersTogether).
+  bool together = true;
 };
 
 // What one header gave.

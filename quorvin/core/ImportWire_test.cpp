@@ -49,13 +49,14 @@ TEST(ImportWireTest, AReplyAndARequestComeBackFieldForField) {
   EXPECT_EQ(back->read.failure, reply.read.failure);
   EXPECT_EQ(back->dropped, reply.dropped);
 
-  const TReadRequest request{{"/a/b.h", "/c d/e.h"}, {{"/inc"}, {"X=1", "Y"}, {"-isystem", "/s"}}};
+  const TReadRequest request{{"/a/b.h", "/c d/e.h"}, {{"/inc"}, {"X=1", "Y"}, {"-isystem", "/s"}}, false};
   const auto asked = RequestFromWire(WireOf(request));
   ASSERT_TRUE(asked.has_value());
   EXPECT_EQ(asked->headers, request.headers);
   EXPECT_EQ(asked->options.includes, request.options.includes);
   EXPECT_EQ(asked->options.defines, request.options.defines);
   EXPECT_EQ(asked->options.flags, request.options.flags);
+  EXPECT_FALSE(asked->together);
 }
 
 TEST(ImportWireTest, BytesCutShortOrDamagedAreRefused) {
