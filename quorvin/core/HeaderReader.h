@@ -6,8 +6,9 @@
 // longer than the time limit, more memory than the memory limit, or gives more than
 // the output limit ends the reader; it is named, and a new reader goes on with the
 // headers after it. A run of many headers is shared among a few readers at once, each
-// reading its share in order with one parser index. The working folder of this
-// process never changes.
+// reading its share in order with one parser index; the headers of a share read with
+// the same flags are parsed once together (ImportHeadersTogether). The working folder
+// of this process never changes.
 
 #include <atomic>
 #include <chrono>
