@@ -152,9 +152,11 @@ std::vector<TImportedClass> ClassesRead(const TReadRun& run, const TReadLimits& 
     else if (!result.failure.empty())
       prompter.Error(ImportFailedMessage(read.header, result.failure));
     else if (result.classes.empty() && oneHeader)
-      prompter.Error(NoClassMessage(read.header));
+      prompter.Error(NoClassMessage(read.header, result));
     else if (result.classes.empty())
-      out << read.header << ": " << NoClassMessage(read.header) << "\n";
+      out << read.header << ": " << NoClassMessage(read.header, result) << "\n";
+    if (!result.specializations.empty())
+      out << read.header << ": " << SpecializationsMessage(result.specializations) << "\n";
     for (const auto& imported : result.classes)
       if (seen.insert(imported.QualifiedName()).second) classes.push_back(imported);
   }

@@ -45,7 +45,7 @@ TEST(BatchImportTest, ANewDocumentTakesTheNamedClassAndAGainImportKeepsEditedTex
   EXPECT_EQ(circle.Class, "TCircle");
   EXPECT_EQ(circle.PlaceInLibrary, "geo");
   EXPECT_EQ(circle.HeaderFile, "shapes.h");
-  EXPECT_EQ(circle.Introduce, TLines{"<HTML>A circle."});
+  EXPECT_EQ(circle.Introduce, TLines{"<HTML><P class=\"prose\">A circle.</P>"});
   EXPECT_EQ(circle.Functions.Names, (std::vector<std::string>{"Area", "Move"}));
 
   // The writer adds words; the header changes Move and drops Area.
@@ -57,7 +57,9 @@ TEST(BatchImportTest, ANewDocumentTakesTheNamedClassAndAGainImportKeepsEditedTex
   // Without --class, the document's own class is the one imported.
   run = RunQuorvin({"--import", header, document});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, document + ": Add 1 function; update 1 declaration; 1 item no longer in the header\n");
+  EXPECT_EQ(run.out, document +
+                         ": Add 1 function; update 1 declaration; overload gone: void Move(int dx); 1 item "
+                         "no longer in the header\n");
   EXPECT_EQ(run.err, "quorvin: no longer in the header: Area: " + document + "\n");
   circle = Load(document);
   EXPECT_EQ(circle.Functions.Names, (std::vector<std::string>{"Area", "Move", "Grow"}));
@@ -107,7 +109,7 @@ TEST(BatchImportTest, WhatCannotBeImportedIsSaidAndNothingIsWritten) {
       {"no class at all", {"--import", empty, document}, 1,
        "quorvin: No class is defined in " + empty},
       {"no header", {"--import", folder.File("none.h"), document}, 1,
-       "quorvin: Cannot import " + folder.File("none.h") + ": not a file that can be read"},
+       "quorvin: Cannot import " + folder.File("none.h") + ": No such file or directory"},
       {"two documents", {"--import", header, document, document}, 2,
        "quorvin: --import needs one DOCUMENT or --output DIR"},
       {"a list without --output", {"--import-list", header}, 2,
@@ -157,7 +159,7 @@ TEST(BatchImportTest, ALibraryInOneRunGivesADocumentPerInterfaceClassAndNamesAFa
     SCOPED_TRACE(args.front());
     const auto run = RunQuorvin(args);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quorvin: Cannot import " + none + ": not a file that can be read\n");
+    EXPECT_EQ(run.err, "quorvin: Cannot import " + none + ": No such file or directory\n");
     const auto out = args.back();
     EXPECT_EQ(Documents(out), "Window.ini gui.Timer.ini lib.Timer.ini");
     EXPECT_EQ(Load(out + "/lib.Timer.ini").Functions.Names, std::vector<std::string>{"start"});
@@ -184,7 +186,7 @@ TEST(BatchImportTest, FlagsAsAConfigToolPrintsThemAreReadAndThoseThatWriteAreNam
                                    written + " -Wp,-MD," + written,
                                "--flags", "-pthread -O2"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(Documents(folder.File("out")), "V.ini W.ini");
+  EXPECT_EQ(Documents(folder.File("out")), "Base.ini V.ini W.ini");
   EXPECT_NE(run.out.find("\ncompiler flags left out (they do more than read): -pthread, -MD, -MF, -Wp,-MD," +
                          written + ", -O2\n"),
             std::string::npos)

@@ -146,7 +146,7 @@ TEST(CompileFlagsTest, AHeaderFoundThroughAnIncludeFolderKeepsItsComments) {
     SCOPED_TRACE(include);
     const auto read = ImportHeader(header, {.includes = {include}, .defines = {}});
     ASSERT_EQ(read.classes.size(), 1u) << read.failure;
-    EXPECT_EQ(read.classes.front().introduction, TLines{"<HTML>A widget."});
+    EXPECT_EQ(read.classes.front().introduction, TLines{"<HTML><P class=\"prose\">A widget.</P>"});
   }
   const auto alone = ImportHeader(header, {});
   ASSERT_EQ(alone.classes.size(), 1u);

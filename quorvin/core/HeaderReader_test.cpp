@@ -83,7 +83,7 @@ TEST(HeaderReaderTest, HeadersReadTogetherGiveWhatEachGivesAlone) {
       const TReadReply alone{ImportHeader(asked[i], options), {}};
       EXPECT_EQ(WireOf({run.headers[i].reply.read, {}}), WireOf(alone));
     }
-    EXPECT_EQ(run.headers[withBroken ? 2 : 1].reply.read.classes.at(0).introduction, TLines{"<HTML>A thing."});
+    EXPECT_EQ(run.headers[withBroken ? 2 : 1].reply.read.classes.at(0).introduction, TLines{"<HTML><P class=\"prose\">A thing.</P>"});
     EXPECT_EQ(ClassNames(run.headers[withBroken ? 3 : 2]), "C");
   }
 }

@@ -31,6 +31,22 @@ template <class W, Is<TImportedItem> T>
 void Fields(W& wire, T& item) {
   wire(item.name);
   wire(item.text);
+  wire(item.section);
+  wire(item.declarations);
+}
+
+template <class W, Is<TEnumValue> T>
+void Fields(W& wire, T& value) {
+  wire(value.name);
+  wire(value.value);
+  wire(value.brief);
+}
+
+template <class W, Is<TClassEnum> T>
+void Fields(W& wire, T& classEnum) {
+  wire(classEnum.name);
+  wire(classEnum.brief);
+  wire(classEnum.values);
 }
 
 template <class W, Is<TImportedClass> T>
@@ -38,10 +54,13 @@ void Fields(W& wire, T& imported) {
   wire(imported.name);
   wire(imported.place);
   wire(imported.includeName);
+  wire(imported.definedIn);
   wire(imported.introduction);
   wire(imported.functions);
   wire(imported.properties);
   wire(imported.events);
+  wire(imported.bases);
+  wire(imported.enums);
 }
 
 template <class W, Is<THeaderImport> T>
@@ -49,6 +68,8 @@ void Fields(W& wire, T& read) {
   wire(read.classes);
   wire(read.notes);
   wire(read.failure);
+  wire(read.missingInclude);
+  wire(read.specializations);
 }
 
 template <class W, Is<TReadReply> T>

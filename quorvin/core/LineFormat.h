@@ -24,6 +24,16 @@ struct TExportRules {
   std::string After;                       // opens an italic span to the end of the line
   std::string BetweenStart;                // opens an italic block over several lines
   std::string BetweenEnd;                  // closes that block
+  // "earlierpages=remove": the export removes the pages of its earlier run that it
+  // no longer writes (ExportJournal.h).
+  bool RemoveEarlierPages = false;
+
+  // Switched on by keys among the italic settings; a template without them gives the
+  // pages it always gave.
+  bool CodeBlocks = false;  // "lines=blocks": code lines in fixed-width blocks
+  bool NameLinks = false;   // "links=names": links by name, name anchors
+  bool Summary = false;     // "contents=summary": a summary of each item, the class's outline
+  bool SortByName = false;  // "{{..SORT..}}": the summary sorted by name
 
   void Clear() { *this = TExportRules{}; }
 };

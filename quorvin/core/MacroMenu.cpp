@@ -29,6 +29,13 @@ TReadOutcome TMacroMenu::Read(const std::string& path) {
   return {};
 }
 
+std::string WithItemName(std::string_view text, const std::string& name) {
+  std::string named(text);
+  if (const auto at = named.find(kItemNameMark); at != std::string::npos)
+    named.replace(at, kItemNameMark.size(), "[[" + name + "]]");
+  return named;
+}
+
 std::string_view MacroText(std::string_view entry) {
   const auto equals = entry.find('=');
   return equals == std::string_view::npos ? entry : entry.substr(equals + 1);

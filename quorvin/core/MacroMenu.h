@@ -27,6 +27,13 @@ class TMacroMenu {
 // when it holds none.
 std::string_view MacroText(std::string_view entry);
 
+// Where a macro's text takes the name of an item: an entry whose text holds it
+// offers the document's items, each inserting the text with its name there.
+inline constexpr std::string_view kItemNameMark = "[[Name]]";
+
+// `text` with its first kItemNameMark linking to `name`.
+std::string WithItemName(std::string_view text, const std::string& name);
+
 // A macro text may hold this marker where the caret goes after inserting.
 inline constexpr std::string_view kCaretMarker = "{{..CARET..}}";
 

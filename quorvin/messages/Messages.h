@@ -22,8 +22,12 @@ struct TMessage {
 // An earlier export into the folder was cut short and cannot be undone: said by the
 // Open and by the export.
 extern const char* const kCutShortExportMessage;
+// A journal in the folder names a file that is not the document's to restore, or the
+// program did not make it there; it is left as it is. Said by the Open and by the export.
+extern const char* const kRefusedJournalMessage;
 
-// The messages of each outcome, in the order they are shown; none for a success.
+// The messages of each outcome, in the order they are shown; none for a success, but
+// for an export one for each link by name that leads to no item.
 std::vector<TMessage> SaveMessages(const TSaveResult& result);
 std::vector<TMessage> OpenMessages(const TOpenResult& result);
 std::vector<TMessage> ExportMessages(const TExportResult& result);

@@ -40,6 +40,7 @@ std::string Details(const TMergeOutcome& outcome, const THeaderRead& read,
   if (!outcome.gone.empty()) add(GoneMessage(outcome.gone));
   if (outcome.limitReached) add(ItemLimitMessage());
   for (const auto& note : read.reply.read.notes) add("note: " + note);
+  if (!read.reply.read.specializations.empty()) add(SpecializationsMessage(read.reply.read.specializations));
   if (!dropped.empty()) add(DroppedFlagsMessage(dropped));
   return details;
 }
@@ -129,7 +130,7 @@ bool THeaderImportWindow::Run(TClassDocument& document) {
     return false;
   }
   if (result.classes.empty()) {
-    prompter_.Error(NoClassMessage(*header), result.notes.empty() ? std::string() : result.notes.front());
+    prompter_.Error(NoClassMessage(*header, result), result.notes.empty() ? std::string() : result.notes.front());
     return false;
   }
   const auto chosen = ChooseClass(result.classes, PreselectedClass(result.classes, document));

@@ -36,11 +36,32 @@ void TMacroPopup::AddEntry(QMenu& menu, int index) {
   const QString line = codec_.Decode(entries_[static_cast<std::size_t>(index)]);
   const QFontMetrics metrics(menu.font());
   const QString shown = metrics.elidedText(line, Qt::ElideMiddle, WidestLabel());
+  const auto& entry = entries_[static_cast<std::size_t>(index)];
+  if (itemNames_ && MacroText(entry).find(kItemNameMark) != std::string_view::npos) {
+    AddItemsEntry(menu, index, MenuLabel(shown));
+    return;
+  }
   QAction* action = menu.addAction(MenuLabel(shown), this, [this, index] {
     if (target_) InsertEntry(*target_, index);
   });
   // A tip that looks like markup would be shown as markup: the line goes as text.
   if (shown != line) action->setToolTip(Qt::convertFromPlainText(line, Qt::WhiteSpaceNormal));
+}
+
+void TMacroPopup::AddItemsEntry(QMenu& menu, int index, const QString& label) {
+  QMenu* items = menu.addMenu(label);
+  connect(items, &QMenu::aboutToShow, this, [this, items, index, label] {
+    items->clear();
+    items->addAction(label, this, [this, index] {
+      if (target_) InsertEntry(*target_, index);
+    });
+    items->addSeparator();
+    const auto& entry = entries_[static_cast<std::size_t>(index)];
+    for (const auto& name : itemNames_())
+      items->addAction(MenuLabel(codec_.Decode(name)), this, [this, index, named = WithItemName(entry, name)] {
+        if (target_) InsertLine(*target_, index, named);
+      });
+  });
 }
 
 void TMacroPopup::SetEntries(const TMacroMenu& menu) {
@@ -88,8 +109,12 @@ void TMacroPopup::OfferIn(QMenu& menu, QPlainTextEdit& memo) {
 }
 
 void TMacroPopup::InsertEntry(QPlainTextEdit& memo, int index) const {
+  InsertLine(memo, index, entries_.at(static_cast<std::size_t>(index)));
+}
+
+void TMacroPopup::InsertLine(QPlainTextEdit& memo, int index, const std::string& entry) const {
   if (memo.isReadOnly()) return;
-  const TMacroInsertion insertion = MacroInsertion(entries_.at(static_cast<std::size_t>(index)));
+  const TMacroInsertion insertion = MacroInsertion(entry);
   QTextCursor caret = memo.textCursor();
   caret.beginEditBlock();  // one step to undo
   if (index == 0) {

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
+#include <memory>
 
 #include "MacroMenu.h"
 #include "NamedChild.h"
@@ -85,6 +86,36 @@ class TMacroPopupTest : public QObject {
     popup.InsertEntry(memo, entry);
     QCOMPARE(memo.toPlainText(), after);
     if (entry == 0) QCOMPARE(memo.textCursor().position(), int(after.size()));
+  }
+
+  // An entry whose text takes an item's name offers the document's items, asked for
+  // each time it opens, after the entry as it is.
+  void anEntryThatTakesANameOffersTheItems() {
+    TMacroPopup popup;
+    std::vector<std::string> names = {"Start"};
+    popup.SetItemNames([&names] { return names; });
+    popup.SetEntries(ReadMenu("first=x\nlink=<HTML>See [[Name]].\n"));
+    QPlainTextEdit memo(QStringLiteral("ab"));
+    const std::unique_ptr<QMenu> context(memo.createStandardContextMenu());
+    popup.OfferIn(*context, memo);
+    QMenu* items = popup.actions().at(1)->menu();
+    QVERIFY(items != nullptr);
+    names.push_back("R&D");
+    emit items->aboutToShow();
+    QStringList labels;
+    for (const QAction* action : items->actions()) labels << action->text();
+    QCOMPARE(labels, (QStringList{"link=<HTML>See [[Name]].", "", "Start", "R&&D"}));
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(1);
+    memo.setTextCursor(cursor);
+    items->actions().at(3)->trigger();
+    QCOMPARE(memo.toPlainText(), QStringLiteral("a<HTML>See [[R&D]].b"));
+    items->actions().at(0)->trigger();
+    QVERIFY(memo.toPlainText().contains("See [[Name]]."));
+
+    TMacroPopup withoutNames;
+    withoutNames.SetEntries(ReadMenu("first=x\nlink=<HTML>See [[Name]].\n"));
+    QCOMPARE(withoutNames.actions().at(1)->menu(), nullptr);
   }
 
   // The caret goes where the entry's marker stood; the marker is not inserted.

@@ -31,6 +31,7 @@
 #include "MacroPopup.h"
 #include "Memo.h"
 #include "Mnemonics.h"
+#include "NameLinks.h"
 #include "NamedWidget.h"
 #include "RememberedSettings.h"
 #include "StatusLine.h"
@@ -141,6 +142,7 @@ TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent, TUrlOpen
 
   CreateMenus();
   PopupT = new TMacroPopup(this);
+  PopupT->SetItemNames([this] { return LinkNames(document_); });
   Form2 = new TForm2(prompter_, this);
   connect(Form2, &TForm2::ItemsChanged, this, [this] { SetModified(true); });
   statusBar()->setObjectName(QStringLiteral("StatusBar"));

@@ -59,7 +59,7 @@ function arrayIn(values, name) {
 }
 
 // Carries out one line of the block as the script would; false for a line of any
-// other shape, which the reader leaves to the script.
+// other shape, or an element beyond those read, which the reader passes over.
 function readLine(reader, line) {
   if (line.charCodeAt(line.length - 1) === 13) line = line.slice(0, -1);
   if (reader.inKeys) readKeyLine(reader, line);
@@ -69,9 +69,13 @@ function readLine(reader, line) {
   var values = reader.values;
   var match = ELEMENT.exec(line);
   if (match && wholeValue(match[3], '"')) {
+    var array = arrayIn(values, match[1]);
+    // A Save writes each element after the one before it: one further on would make
+    // the array as long as its number says, empty places and all.
+    if (Number(match[2]) > array.length) return false;
     reader.name = match[1];
     reader.number = Number(match[2]);
-    arrayIn(values, match[1])[reader.number] = unescapeString(match[3]);
+    array[reader.number] = unescapeString(match[3]);
     return true;
   }
   match = DECLARATION.exec(line);
