@@ -111,21 +111,23 @@ function scan(found, count) {
   found.complete = found.part === found.candidates.length;
 }
 
-// The first `count` matches in the order shown: the whole query as the text, then
-// every word at the start of a word, then anywhere. Matches are sorted by length, and
-// an exact one is as long as the query: so once a longer row is reached and enough
-// rows of the first two groups are known, the rest need not be looked at yet (nor
-// found: a short query matches most rows, and its first rows are found at once).
 // Whether row i is a page's or a section's first sentence.
 function proseRow(i) {
   var row = rows[i];
   return row !== undefined && row.prose === true;
 }
 
+// The first `count` matches in the order shown: the whole query as the text, then
+// every word at the start of a word, then anywhere. The rows are in the order of
+// RANK_KEYS, the length first, and an exact match is as long as the query: so once a
+// longer row is reached and enough rows of the first two groups are known, the rest
+// need not be looked at yet (nor found: a short query matches most rows, and its
+// first rows are found at once).
 // `lead`, when given, orders the rows of each of the first two groups.
 function firstRows(found, count, lead) {
   var all = found.all;
   var words = found.words;
+  var byLength = RANK_KEYS[0] === "lengths";
   for (;;) {
     if (found.next === all.length) {
       if (found.complete) break;
@@ -134,7 +136,7 @@ function firstRows(found, count, lead) {
     }
     var i = all[found.next];
     var text = searchTexts[i];
-    if (text.length > found.query.length && found.exact.length + found.singulars.length + found.starts.length >= count) break;
+    if (byLength && text.length > found.query.length && found.exact.length + found.singulars.length + found.starts.length >= count) break;
     found.next++;
     var group = matchGroup(text, found.query, words, found.bases, found.singular);
     // The text as typed before the singular of its plural, which is shorter.
@@ -182,8 +184,8 @@ function markedWords(found) {
 }
 
 // The rows made so far that hold every word of `query`, while the index loads: in the
-// groups of firstRows, each ordered by length and then by the pages found to link to
-// them so far. The rows are not ranked yet, so the matches are few enough to sort.
+// groups of firstRows, each ordered by RANK_KEYS as found so far, as the final answer
+// orders them. The rows are not ranked yet, so the matches are few enough to sort.
 function rowsSoFar(query) {
   var words = queryWords(query);
   var bases = singularsOf(words);
@@ -192,8 +194,8 @@ function rowsSoFar(query) {
   for (var i = 0; i < searchTexts.length; i++) if (holdsAll(searchTexts[i], words, bases)) matched.push(i);
   var groups = new Map();
   matched.forEach(function (i) { groups.set(i, matchGroup(searchTexts[i], query, words, bases, singular)); });
+  var keys = rankKeys();
   return matched.sort(function (a, b) {
-    return groups.get(a) - groups.get(b) || searchTexts[a].length - searchTexts[b].length ||
-      rows[b].sources - rows[a].sources || rows[b].info.links - rows[a].info.links || a - b;
+    return groups.get(a) - groups.get(b) || rankedBefore(keys, a, b);
   });
 }

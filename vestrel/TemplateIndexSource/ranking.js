@@ -11,21 +11,26 @@ function countingSort(order, key) {
   return sorted;
 }
 
-// Orders the rows as each group of a search lists them: by the length of their text;
-// then the help's own places before those that leave it (a web address); then by the scopes of the name their place goes by (std::lower_bound before
-// std::set::lower_bound); then by the pages that link to their page with that text
-// (most first), whichever place of the page a row leads to; then by all links to
-// their page; then a page's rows of one text together, the whole page before its
-// anchors; then as in the index.
-// Counting sorts over typed arrays, least telling key first: a sort by comparison
-// takes many frames on a hundred thousand rows.
+// The keys that order the rows within each group of a search, most telling first (each
+// of rankKeys, lowest first): the length of their text; the help's own places before
+// those that leave it (a web address); the scopes of the name their place goes by
+// (std::lower_bound before std::set::lower_bound); the pages that link to their page
+// with that text (most first), whichever place of the page a row leads to; all links
+// to their page; a page's rows of one text together, the whole page before its
+// anchors. Then as in the index. sortRows sorts by them, the answer while the index
+// loads (rowsSoFar) orders its rows by them, and firstRows stops early because the
+// length comes first: a match of the whole query is as long as the query, so no row
+// after the first longer one can be one.
+var RANK_KEYS = ["lengths", "external", "scopes", "fewerPages", "fewerLinks", "together"];
+
+// Orders the rows by RANK_KEYS. Counting sorts over typed arrays, least telling key
+// first: a sort by comparison takes many frames on a hundred thousand rows.
 function sortRows() {
   var count = rows.length;
   var order = new Int32Array(count);
   for (var i = 0; i < count; i++) order[i] = i;
   var keys = rankKeys();
-  order = countingSort(countingSort(countingSort(countingSort(countingSort(countingSort(order, keys.together),
-    keys.fewerLinks), keys.fewerPages), keys.scopes), keys.external), keys.lengths);
+  for (var k = RANK_KEYS.length - 1; k >= 0; k--) order = countingSort(order, keys[RANK_KEYS[k]]);
   var sortedRows = new Array(count);
   var sortedTexts = new Array(count);
   for (i = 0; i < count; i++) {
@@ -36,7 +41,7 @@ function sortRows() {
   searchTexts = sortedTexts;
 }
 
-// The keys of sortRows for each row, all small whole numbers, lowest first. The rows
+// RANK_KEYS for each row, all small whole numbers, lowest first. The rows
 // of a page and a text are a group (made by addEntry): they share the most pages any
 // of them is found on, and the place of the group's first row, doubled, plus one for
 // an anchor.
@@ -114,4 +119,13 @@ function scopedName(text) {
     }
   }
   return { scopes: scopes, last: scopes ? text.slice(last) : text };
+}
+
+// Row a before row b by RANK_KEYS (`keys` of rankKeys), then as in the index.
+function rankedBefore(keys, a, b) {
+  for (var k = 0; k < RANK_KEYS.length; k++) {
+    var key = keys[RANK_KEYS[k]];
+    if (key[a] !== key[b]) return key[a] - key[b];
+  }
+  return a - b;
 }

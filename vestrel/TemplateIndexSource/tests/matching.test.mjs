@@ -4,7 +4,24 @@ import assert from 'node:assert/strict';
 import { loadScripts } from './page-scripts.mjs';
 
 class NoParser {}
-const page = () => loadScripts(['constants.js', 'folding.js', 'targets.js', 'matching.js', 'spelling.js'], { DOMParser: NoParser });
+const page = () => loadScripts(['constants.js', 'folding.js', 'targets.js', 'ranking.js', 'matching.js', 'spelling.js'],
+  { DOMParser: NoParser });
+
+// Rows as addEntry makes them, in the order made: `sources` pages link to `target` with
+// `text`, `links` links of any text lead to the page (a web address leaves the help);
+// the rows of a page and a text are a group.
+function madeRows(context, made) {
+  const infos = new Map();
+  context.rows = made.map(([text, target, sources, links = 0], i) => {
+    if (!infos.has(target)) infos.set(target, { key: target, links, groups: new Map(), external: target.startsWith('http') });
+    const info = infos.get(target);
+    if (!info.groups.has(text)) info.groups.set(text, { first: i, pages: 0, whole: null, anchor: '', anchorRow: null, anchors: null });
+    const row = { text, target, sources, info, group: info.groups.get(text), scopes: 0 };
+    row.group.whole = row;
+    return row;
+  });
+  context.searchTexts = context.rows.map((row) => row.text.toLowerCase());
+}
 
 test('texts fold to lower case without marks, white space as one blank', () => {
   const { fold } = page();
@@ -123,8 +140,7 @@ test('a scope is searched as one separator, "::", "." or a blank', () => {
 });
 
 test('a row leading to a page whose title holds every word comes first in its group', () => {
-  const context = loadScripts(['constants.js', 'folding.js', 'targets.js', 'matching.js', 'spelling.js'],
-    { DOMParser: NoParser });
+  const context = page();
   const titles = ['wxMenu', 'wxWindow', 'Events and Event Handling', 'wxFrame'];
   context.rows = titles.map((title) => ({ info: { title, titleForm: null } }));
   const texts = ['event handling', 'event handling', 'event handling', 'event handling events'];
@@ -135,11 +151,27 @@ test('a row leading to a page whose title holds every word comes first in its gr
   assert.deepEqual(Array.from(context.firstRows(context.find('event handling'), 10)), [0, 1, 2, 3]);
 });
 
-test('while the index loads, rows of one text come as the final order has them: more linking pages first', () => {
+test('while the index loads, rows come in the order the final answer gives them', () => {
+  const made = [['map', 'a.htm', 1, 9], ['map', 'b.htm', 3, 1], ['std::map', 'c.htm', 5, 5],
+    ['map', 'd.htm', 3, 4], ['mapping', 'e.htm', 9, 9], ['map', 'http://x/map', 9, 9]];
+  const loading = page();
+  madeRows(loading, made);
+  const early = Array.from(loading.rowsSoFar('map'), (i) => loading.rows[i].target);
+  // More linking pages first, then more links; the web address after the help's own.
+  assert.deepEqual(early.slice(0, 4), ['d.htm', 'b.htm', 'a.htm', 'http://x/map']);
+  const ready = page();
+  madeRows(ready, made);
+  ready.sortRows();
+  const final = Array.from(ready.firstRows(ready.find('map'), 10), (i) => ready.rows[i].target);
+  assert.deepEqual(Array.from(loading.rowsSoFar('map'), (i) => loading.rows[i].target), final);
+});
+
+test('a match of the whole query comes first, whatever the other keys of the order say', () => {
   const context = page();
-  // Not in any order yet: the rows as the block made them.
-  const made = [['map', 1, 9], ['map', 3, 1], ['std::map', 5, 5], ['map', 3, 4], ['mapping', 9, 9]];
-  context.searchTexts = made.map(([text]) => text);
-  context.rows = made.map(([text, sources, links]) => ({ text, sources, info: { links } }));
-  assert.deepEqual(Array.from(context.rowsSoFar('map')), [3, 1, 0, 4, 2]);
+  // The longer texts are found on more pages, with more links, with fewer scopes.
+  madeRows(context, [['mapping', 'a.htm', 9, 90], ['maps', 'b.htm', 8, 80], ['map types', 'd.htm', 5, 50],
+    ['std::x::map', 'c.htm', 1, 1], ['map', 'http://x/map', 1, 1]]);
+  context.sortRows();
+  const first = Array.from(context.firstRows(context.find('map'), 2), (i) => context.rows[i].text);
+  assert.equal(first[0], 'map');
 });
