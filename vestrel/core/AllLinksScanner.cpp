@@ -202,22 +202,14 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
     giveId(true);
     return afterTag;
   }
-  std::size_t from = value;
-  std::size_t to;
-  std::size_t after;
-  if (search[value] == '"' || search[value] == '\'') {
-    from = value + 1;
-    to = search.find(search[value], from);
-    if (to == npos) {
-      giveId();
-      return npos;
-    }
-    after = to + 1;
-  } else {
-    to = value;
-    while (to < search.size() && !IsBlank(search[to]) && search[to] != '>') ++to;
-    after = to;
+  const auto read = ReadAttributeValue(search.data() + value, search.data() + search.size());
+  if (!read.closed) {
+    giveId();
+    return npos;
   }
+  const auto from = static_cast<std::size_t>(read.value.data() - search.data());
+  const auto to = from + read.value.size();
+  const auto after = static_cast<std::size_t>(read.after - search.data());
   if (settings_.AddressPrefixes.BeginsAny(search.substr(from))) {
     giveId();
     walked_ = afterTag;  // the rest of the tag is not the page's text

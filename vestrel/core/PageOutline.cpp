@@ -63,15 +63,9 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name,
     if (at < end && *at == '=') {
       ++at;
       while (at < end && IsBlank(*at)) ++at;
-      if (at < end && (*at == '"' || *at == '\'')) {
-        const char* close = FindByte(at + 1, end, *at);
-        value = Between(at + 1, close ? close : end);
-        at = close ? close + 1 : end;
-      } else {
-        const char* const start = at;
-        while (at < end && !IsBlank(*at) && *at != '>') ++at;
-        value = Between(start, at);
-      }
+      const auto read = ReadAttributeValue(at, end);
+      value = read.value;
+      at = read.after;
     }
     if (NameIs(attribute, name)) return value;
     if (other.empty() && !otherwise.empty() && NameIs(attribute, otherwise)) other = value;

@@ -26,6 +26,26 @@ inline std::string_view Between(const char* from, const char* to) {
   return {from, static_cast<std::size_t>(to - from)};
 }
 
+// An attribute's value that begins at `at` (after its "=" and the blanks after that),
+// read up to `end`: between the quotes when a '"' or a '\'' opens it, else up to a blank
+// or ">". A quote that nothing closes before `end` leaves `closed` false and the value
+// running to `end`. `after` is where the tag goes on.
+struct TAttributeValue {
+  std::string_view value;
+  const char* after;
+  bool closed;
+};
+inline TAttributeValue ReadAttributeValue(const char* at, const char* end) {
+  if (at < end && (*at == '"' || *at == '\'')) {
+    const char* const close = FindByte(at + 1, end, *at);
+    if (close == nullptr) return {Between(at + 1, end), end, false};
+    return {Between(at + 1, close), close + 1, true};
+  }
+  const char* const start = at;
+  while (at < end && !IsBlank(*at) && *at != '>') ++at;
+  return {Between(start, at), at, true};
+}
+
 // text.find(what, from), without a call to compare the rest at every place where the
 // first byte stands: most "<" of a page begin no link, and the second byte tells.
 std::size_t FindText(std::string_view text, std::string_view what, std::size_t from = 0);
