@@ -62,8 +62,8 @@ class TAllLinksScanner : THeadingSink {
   enum class TOpen { None, Link, Title };
 
   std::size_t FindLinkStart(std::string_view search, std::size_t from) const;
-  // Asked of each "<" the outline's walk finds, which LinkStart begins with: compared
-  // after it byte by byte, without a call; most fail at the first.
+  // Whether LinkStart stands at `at`, where the outline's walk found a "<" (LinkStart's
+  // first byte), and ends as EndsLinkStart asks.
   bool IsLinkStart(std::string_view search, std::size_t at) const {
     const std::string_view start = settings_.LinkStart;
     if (search.size() - at < start.size()) return false;

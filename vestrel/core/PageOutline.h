@@ -39,8 +39,7 @@ class TPageOutline {
  public:
   TPageOutline(bool terms, bool headings, THeadingSink& sink);
 
-  // A new line begins: texts that run on get a blank. Most lines begin in neither a
-  // heading nor an item's text: that is told here, without a call.
+  // A new line begins: texts that run on get a blank.
   void LineBreak() {
     if (inHeading_ || levels_.back().collecting || summaryOpen_) RunOn();
   }
@@ -103,8 +102,8 @@ class TPageOutline {
   void TakeLinkText(std::string_view text, bool permalink);
   const std::string* ItemTermOfLink();
   static TTag KindOf(std::string_view name);
-  // A tag outside links, from its "<". Most are none that the outline follows, or the
-  // end of an anchor: those are passed over here, without a call.
+  // A tag outside links, from its "<". Those the outline does not follow, and the end
+  // of an anchor, are passed over.
   void Tag(std::string_view tag) {
     const bool closing = tag.size() > 1 && tag[1] == '/';
     const std::size_t name = closing ? 2 : 1;
@@ -114,8 +113,7 @@ class TPageOutline {
   void TakeTag(std::string_view tag, TTag kind, bool closing);
   void ItemTag(TTag kind, bool closing, bool declaration);
   void HeadingTag(std::string_view tag, bool closing);
-  // Text outside tags: wanted only in a heading, after an anchor or as an item's text,
-  // which most of a page's is not; that is told here, without a call.
+  // Text outside tags: wanted only in a heading, after an anchor or as an item's text.
   void Text(std::string_view text) {
     if (!text.empty() && (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() ||
                           levels_.back().collecting || summaryOpen_))

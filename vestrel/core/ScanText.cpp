@@ -6,6 +6,8 @@
 
 #include "FolderListing.h"
 
+// Compares the rest itself at each place where the first byte stands, rather than
+// calling a compare there: most "<" of a page begin no link, and the second byte tells.
 std::size_t FindText(std::string_view text, std::string_view what, std::size_t from) {
   if (what.size() < 2 || from >= text.size() || text.size() - from < what.size())
     return text.find(what, from);

@@ -46,8 +46,7 @@ inline TAttributeValue ReadAttributeValue(const char* at, const char* end) {
   return {Between(start, at), at, true};
 }
 
-// text.find(what, from), without a call to compare the rest at every place where the
-// first byte stands: most "<" of a page begin no link, and the second byte tells.
+// What text.find(what, from) gives.
 std::size_t FindText(std::string_view text, std::string_view what, std::size_t from = 0);
 
 // A link's address as seen from the index file's folder: a remote address as it
