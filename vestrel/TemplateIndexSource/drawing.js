@@ -41,7 +41,7 @@ function ask(request) {
 function send(request) {
   asked = request;
   lastSent = request;
-  worker.postMessage({ search: { serial: request.serial, query: request.query, from: request.from, count: request.count } });
+  worker.postMessage({ type: "search", serial: request.serial, query: request.query, from: request.from, count: request.count });
 }
 
 function answered(answer) {

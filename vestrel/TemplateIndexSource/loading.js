@@ -28,7 +28,7 @@ function showLoading() {
 function load() {
   worker = indexWorker(workerSource());
   worker.onmessage = fromWorker;
-  worker.postMessage({ start: { base: document.baseURI } });
+  worker.postMessage({ type: "start", base: document.baseURI });
   (function look() {
     if (document.readyState === "loading") {
       sendBlock();
@@ -46,7 +46,7 @@ function sendBlock() {
   // The browser grows the block's one text node as it reads; its data is the text
   // itself, where the script's text would be a copy of it.
   var text = block.childNodes.length === 1 ? block.firstChild.data : block.text;
-  if (text.length > sent) worker.postMessage({ text: text.slice(sent) });
+  if (text.length > sent) worker.postMessage({ type: "text", text: text.slice(sent) });
   sent = text.length;
 }
 
@@ -54,11 +54,11 @@ function blockRead() {
   parsed = true;
   if (!dataBlock()) {
     // The block ran as an ordinary script: the arrays are filled.
-    worker.postMessage({ arrays: scriptArrays(DEFAULT_NAMES) });
+    worker.postMessage({ type: "arrays", arrays: scriptArrays(DEFAULT_NAMES) });
     return;
   }
   sendBlock();
-  worker.postMessage({ end: true });
+  worker.postMessage({ type: "end" });
 }
 
 // The arrays a script left in the page's variables, as texts.
@@ -70,17 +70,23 @@ function scriptArrays(names) {
   return data;
 }
 
+// The worker's messages (protocol.js).
 function fromWorker(event) {
   var message = event.data;
-  if (message.answer) {
-    answered(message.answer);
-  } else if (message.read !== undefined) {
-    read = message.read;
-    if (!ready) loadingProgress();
-  } else if (message.ready) {
-    whenReady(message.ready);
-  } else if (message.titles) {
-    titlesCame(message.titles);
+  switch (message.type) {
+    case "answer":
+      answered(message);
+      break;
+    case "read":
+      read = message.entries;
+      if (!ready) loadingProgress();
+      break;
+    case "ready":
+      whenReady(message);
+      break;
+    case "pageTitles":
+      titlesCame(message.titles);
+      break;
   }
 }
 
@@ -153,7 +159,7 @@ function startInPage() {
   worker.terminate();
   worker = inPageWorker(workerSource());
   worker.onmessage = fromWorker;
-  worker.postMessage({ start: { base: document.baseURI } });
+  worker.postMessage({ type: "start", base: document.baseURI });
   sent = 0;
   asked = null;
   if (parsed) blockRead();

@@ -36,7 +36,7 @@ function pageLink(address, text) {
 var marked = [];
 function askTitles(list) {
   marked = list;
-  worker.postMessage({ titles: list.map(function (page) { return page.href; }) });
+  worker.postMessage({ type: "titles", addresses: list.map(function (page) { return page.href; }) });
 }
 
 function titlesCame(titles) {

@@ -2,10 +2,10 @@
 
 // Runs in a worker made from the page's own source, or in the page itself where the
 // browser gives no worker. The page sends the update block in parts, as the browser
-// reads the page ({ start }, { text }..., { end }), or the arrays an ordinary script
-// filled ({ arrays }). The worker reads the lines as they come and makes the rows as
+// reads the page ("start", "text"..., "end"), or the arrays an ordinary script filled
+// ("arrays"): the messages of protocol.js. The worker reads the lines as they come and makes the rows as
 // their entries are whole, so that the page is searchable a moment after the browser
-// has read it; a { search } is answered from the rows made so far until all are in.
+// has read it; a "search" is answered from the rows made so far until all are in.
 
 var reader = null;    // the block being read
 var data = null;      // the arrays by kind, once their entries are made into rows
@@ -31,25 +31,33 @@ var REPORT_MS = 250;
 
 self.onmessage = function (event) {
   var message = event.data;
-  if (message.start) {
-    base = message.start.base;
-    reader = blockReader();
-  } else if (message.text !== undefined) {
-    parts.push(message.text);
-    readPending();
-  } else if (message.end) {
-    ended = true;
-    readPending();
-  } else if (message.arrays) {
-    reader = null;
-    makeAllRows(message.arrays);
-  } else if (message.search) {
-    // While the index loads, the last query is answered again as rows are made, without
-    // waiting to be asked: the page's own thread is busy reading the page.
-    if (!ready && message.search.from === 0) loadingQuery = message.search;
-    self.postMessage({ answer: answer(message.search) });
-  } else if (message.titles) {
-    self.postMessage({ titles: message.titles.map(function (address) { return targetTitle(addressInfo(address)); }) });
+  switch (message.type) {
+    case "start":
+      base = message.base;
+      reader = blockReader();
+      break;
+    case "text":
+      parts.push(message.text);
+      readPending();
+      break;
+    case "end":
+      ended = true;
+      readPending();
+      break;
+    case "arrays":
+      reader = null;
+      makeAllRows(message.arrays);
+      break;
+    case "search":
+      // While the index loads, the last query is answered again as rows are made, without
+      // waiting to be asked: the page's own thread is busy reading the page.
+      if (!ready && message.from === 0) loadingQuery = message;
+      self.postMessage(answer(message));
+      break;
+    case "titles":
+      self.postMessage({ type: "pageTitles",
+        titles: message.addresses.map(function (address) { return targetTitle(addressInfo(address)); }) });
+      break;
   }
 };
 
@@ -129,8 +137,8 @@ function makeReadRows(caughtUp) {
   if (entries !== reported && (caughtUp || now - lastReport > REPORT_MS)) {
     lastReport = now;
     reported = entries;
-    self.postMessage({ read: entries });
-    if (loadingQuery) self.postMessage({ answer: answer(loadingQuery) });
+    self.postMessage({ type: "read", entries: entries });
+    if (loadingQuery) self.postMessage(answer(loadingQuery));
   }
 }
 
@@ -177,8 +185,8 @@ function finishRows() {
     sortRows();
     ready = true;
     loadingQuery = null;
-    self.postMessage({ ready: { entries: entries, passedOver: passedOver, shared: shared, linktofiles: data.linktofiles,
-      pages: pages.map(function (page) { return { name: page.name, title: targetTitle(page.info) }; }) } });
+    self.postMessage({ type: "ready", entries: entries, passedOver: passedOver, shared: shared, linktofiles: data.linktofiles,
+      pages: pages.map(function (page) { return { name: page.name, title: targetTitle(page.info) }; }) });
     inSlices(function () {
       if (vocabulary.learned >= searchTexts.length) return false;
       learnRow(vocabulary.learned++);
@@ -232,7 +240,7 @@ function answer(request) {
   }
   var shown = [];
   for (var k = request.from; k < ordered.length; k++) shown.push(describedRow(rows[ordered[k]]));
-  return { serial: request.serial, rows: shown, total: total, words: words, read: ready ? -1 : entries };
+  return { type: "answer", serial: request.serial, rows: shown, total: total, words: words, read: ready ? -1 : entries };
 }
 
 // ---- One row per place ---------------------------------------------------------------

@@ -16,27 +16,32 @@ const started = [];
 after(() => started.forEach((worker) => worker.stop()));
 
 // A worker's scripts in a context of their own; `send` posts a message to it and
-// `next(kind, serial)` waits for its next message of that kind (an answer to that search).
+// `next(type, serial)` waits for its next message of that type (an answer to that search).
 function startWorker() {
   const messages = [];
   let wake = null;
-  const self = { postMessage: (message) => { messages.push(message); wake?.(); } };
+  const self = { postMessage: (message) => {
+    // Only the types that the page tells apart (protocol.js).
+    assert.ok(['read', 'answer', 'ready', 'pageTitles'].includes(message.type), JSON.stringify(message).slice(0, 80));
+    messages.push(message);
+    wake?.();
+  } };
   const context = loadScripts(SOURCES, { self, MessageChannel, performance, URL });
-  const next = async (kind, serial) => {
+  const next = async (type, serial) => {
     for (;;) {
-      const at = messages.findIndex((message) => message[kind] !== undefined &&
-        (serial === undefined || message[kind].serial === serial));
+      const at = messages.findIndex((message) => message.type === type &&
+        (serial === undefined || message.serial === serial));
       // As a message between threads, made of the receiver's own objects.
-      if (at >= 0) return structuredClone(messages.splice(at, 1)[0][kind]);
+      if (at >= 0) return structuredClone(messages.splice(at, 1)[0]);
       await new Promise((done, fail) => {
-        const late = setTimeout(() => fail(new Error(`no "${kind}" message from the worker`)), 10000);
+        const late = setTimeout(() => fail(new Error(`no "${type}" message from the worker`)), 10000);
         wake = () => { clearTimeout(late); done(); };
       });
     }
   };
   const send = (message) => self.onmessage({ data: message });
   const stop = () => context.channel.port1.close();
-  send({ start: { base: 'file:///help/index.html' } });
+  send({ type: 'start', base: 'file:///help/index.html' });
   const worker = { send, next, stop, context };
   started.push(worker);
   return worker;
@@ -57,11 +62,11 @@ async function everything(worker) {
   const ready = await worker.next('ready');
   const answers = [];
   for (const [serial, query] of ['member', 'member 1 of part 3', 'vector', 'membr', 'page 7', 'zzz'].entries()) {
-    worker.send({ search: { serial, query, from: 0, count: 25 } });
+    worker.send({ type: 'search', serial, query, from: 0, count: 25 });
     answers.push(await worker.next('answer', serial));
   }
-  worker.send({ titles: ['ref/p4.htm', 'ref/p3.htm#x', 'elsewhere.htm'] });
-  const titles = await worker.next('titles');
+  worker.send({ type: 'titles', addresses: ['ref/p4.htm', 'ref/p3.htm#x', 'elsewhere.htm'] });
+  const { titles } = await worker.next('pageTitles');
   worker.stop();
   return { ready, answers, titles };
 }
@@ -69,9 +74,9 @@ async function everything(worker) {
 async function inParts(sizes) {
   const worker = startWorker();
   for (let at = 0, k = 0; at < block.length; at += sizes[k++ % sizes.length]) {
-    worker.send({ text: block.slice(at, at + sizes[k % sizes.length]) });
+    worker.send({ type: 'text', text: block.slice(at, at + sizes[k % sizes.length]) });
   }
-  worker.send({ end: true });
+  worker.send({ type: 'end' });
   return everything(worker);
 }
 
@@ -93,42 +98,42 @@ test('arrays that a script filled, and a block in another order, give the same',
   const worker = startWorker();
   const reader = worker.context.blockReader();
   for (const line of block.split('\n')) worker.context.readLine(reader, line);
-  worker.send({ arrays: worker.context.arraysNamed(reader.values, worker.context.DEFAULT_NAMES) });
+  worker.send({ type: 'arrays', arrays: worker.context.arraysNamed(reader.values, worker.context.DEFAULT_NAMES) });
   assert.deepEqual(await everything(worker), whole);
   // The page list after the entries: the rows are made again once the block is in.
   const lines = block.split('\n');
   const names = lines.filter((line) => line.startsWith('my_filenames['));
   const reordered = lines.filter((line) => !line.startsWith('my_filenames[')).join('\n') + '\n' + names.join('\n');
   const later = startWorker();
-  later.send({ text: reordered });
-  later.send({ end: true });
+  later.send({ type: 'text', text: reordered });
+  later.send({ type: 'end' });
   assert.deepEqual(await everything(later), whole);
 });
 
 test('while the block loads, a search is answered from the entries read so far', async () => {
   const worker = startWorker();
   const cut = block.indexOf('my_link[600]');
-  worker.send({ text: block.slice(0, cut) });
+  worker.send({ type: 'text', text: block.slice(0, cut) });
   // The worker reads in slices and says how far it has come after each.
-  while (await worker.next('read') < 600);
-  worker.send({ search: { serial: 30, query: 'member 1', from: 0, count: 5 } });
+  while ((await worker.next('read')).entries < 600);
+  worker.send({ type: 'search', serial: 30, query: 'member 1', from: 0, count: 5 });
   const early = await worker.next('answer', 30);
   assert.equal(early.read, 600);
   assert.equal(early.rows.length, 5);
   assert.ok(early.total > 5 && early.rows.every((row) => /member/i.test(row.text) && row.text.includes('1')), 'matches so far');
   // The last query is answered again as more rows come in, without being asked again.
-  worker.send({ text: block.slice(cut) });
+  worker.send({ type: 'text', text: block.slice(cut) });
   const again = await worker.next('answer', 30);
   assert.ok(again.read > 600, `read ${again.read}`);
-  worker.send({ end: true });
+  worker.send({ type: 'end' });
   const { answers } = await everything(worker);
   assert.equal(answers[0].read, -1);
 });
 
 test('lines that a Save does not write are passed over and counted, far elements too', async () => {
   const whole = startWorker();
-  whole.send({ text: block });
-  whole.send({ end: true });
+  whole.send({ type: 'text', text: block });
+  whole.send({ type: 'end' });
   const expected = await everything(whole);
   whole.stop();
   const worker = startWorker();
@@ -136,8 +141,8 @@ test('lines that a Save does not write are passed over and counted, far elements
     .replace('my_indexs[7] =', 'my_indexs[4000000000] = "far";\nmy_link[4000000001] = "far";\nmy_indexs[7] =')
     .replace('my_linkname[9] =', 'my_linkname[9] = "cut\nmy_linkname[9] =');
   const started = performance.now();
-  worker.send({ text: broken });
-  worker.send({ end: true });
+  worker.send({ type: 'text', text: broken });
+  worker.send({ type: 'end' });
   const { ready, answers } = await everything(worker);
   assert.ok(performance.now() - started < 5000, 'read at once');
   assert.equal(ready.passedOver, 4);
@@ -152,10 +157,10 @@ test('a block whose key lines say places lists one row per page and text, with i
     { name: 'ref/map.htm', title: 'std::map' }, { name: 'ref/set.htm', title: 'std::set' }];
   const ask = async (places) => {
     const worker = startWorker();
-    worker.send({ text: `\n${indexBlock(pagesOf, [], { places })}\n` });
-    worker.send({ end: true });
+    worker.send({ type: 'text', text: `\n${indexBlock(pagesOf, [], { places })}\n` });
+    worker.send({ type: 'end' });
     await worker.next('ready');
-    worker.send({ search: { serial: 1, query: 'insert', from: 0, count: 25 } });
+    worker.send({ type: 'search', serial: 1, query: 'insert', from: 0, count: 25 });
     const answer = await worker.next('answer', 1);
     worker.stop();
     return answer;
@@ -173,10 +178,10 @@ test('a block whose key lines say places lists one row per page and text, with i
 
 test('a page linked by one later page with its own title is found on that page', async () => {
   const worker = startWorker();
-  worker.send({ text: `\n${indexBlock([{ name: 'ref/b.htm', title: 'Bee' }, { name: 'ref/a.htm', links: [['ref/b.htm', 'Bee']] }])}\n` });
-  worker.send({ end: true });
+  worker.send({ type: 'text', text: `\n${indexBlock([{ name: 'ref/b.htm', title: 'Bee' }, { name: 'ref/a.htm', links: [['ref/b.htm', 'Bee']] }])}\n` });
+  worker.send({ type: 'end' });
   await worker.next('ready');
-  worker.send({ search: { serial: 1, query: 'bee', from: 0, count: 25 } });
+  worker.send({ type: 'search', serial: 1, query: 'bee', from: 0, count: 25 });
   const answer = await worker.next('answer', 1);
   worker.stop();
   assert.deepEqual(answer.rows.map((row) => [row.page, row.sources, row.source]), [['ref/b.htm', 1, 'a.htm']]);
