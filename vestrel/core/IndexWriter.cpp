@@ -270,7 +270,8 @@ class TIndexSave {
     return EndLine(out, start);
   }
 
-  bool WriteTriple(TLineFile& out, const TLinkTriple& triple) {
+  // Scanning one link a line, a line that does not fit fails the Save.
+  bool WriteTriple(TLineFile& out, const TScannedTriple& triple) {
     const bool ok = WriteElement(out, document_.LinkVar, triple.target) &&
                     WriteElement(out, document_.LinkNameVar, triple.displayName) &&
                     WriteElement(out, document_.IndexVar, triple.indexText);
@@ -295,81 +296,66 @@ class TIndexSave {
     return ok;
   }
 
-  // A triple whose values the scan escaped, sure to fit.
-  bool WriteEscapedTriple(TLineFile& out, const TScannedTriple& triple) {
-    const std::pair<const std::string*, std::string_view> lines[] = {
-        {&document_.LinkVar, triple.target},
-        {&document_.LinkNameVar, triple.displayName},
-        {&document_.IndexVar, triple.indexText}};
-    for (const auto& [name, value] : lines) {
-      const auto start = pending_.size();
-      AppendEscapedElementLine(pending_, *name, element_, value);
-      if (!EndLine(out, start)) return false;
-    }
-    ++element_;
-    return true;
-  }
-
   // For each page its own triple, then one triple per link found in it.
   bool WriteElements(TLineFile& out) {
     const int total = document_.Pages.Count();
     std::vector<TListedPage> listed;  // before the scan, which reads it until its end
+    for (int k = 0; k < total; ++k)
+      listed.push_back({document_.Pages.Paths[static_cast<std::size_t>(k)], Relative(k)});
     std::optional<TScanAhead> scan;
-    if (settings_.AllLinks) {
-      for (int k = 0; k < total; ++k)
-        listed.push_back({document_.Pages.Paths[static_cast<std::size_t>(k)], Relative(k)});
-      const auto longestName = std::max(
-          {document_.LinkVar.size(), document_.LinkNameVar.size(), document_.IndexVar.size()});
-      scan.emplace(settings_, listed, longestName, TScanAhead::Threads());
-    }
+    if (total > 0)
+      scan.emplace(settings_, listed,
+                   TElementNames{document_.LinkVar, document_.LinkNameVar, document_.IndexVar},
+                   TScanAhead::Threads(total));
     for (int k = 0; k < total; ++k) {
       if (progress_ && !progress_->Page(k, total)) return false;  // cancelled: no message
-      if (!(scan ? WritePageAllLinks(out, *scan, k) : WritePage(out, k))) return false;
+      if (!WritePage(out, *scan, k)) return false;
     }
     return !progress_ || progress_->Page(total, total);
   }
 
-  bool WritePage(TLineFile& out, int k) {
+  bool WritePage(TLineFile& out, TScanAhead& scan, int k) {
     const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
-    const std::string relative = Relative(k);
-    const TScannedPage page{relative, FileNameOf(path)};
-    if (!WriteTriple(out, PageOwnTriple(page, nullptr))) return false;
-    bool written = true;
-    errno = 0;
-    const auto result = ScanPage(settings_, path, page, [&](const TLinkTriple& link) {
-      return written = WriteTriple(out, link);
-    });
-    switch (result) {
+    const bool allLinks = settings_.AllLinks;
+    // The lines of the triples the scan escaped go straight into the pending lines.
+    TElementLines lines{&pending_, &element_, kPendingBytes, [&] { return Flush(out); }};
+    const auto end = scan.Page(
+        k,
+        [&](const TScannedTriple& triple) {
+          return allLinks ? WriteFittedTriple(out, triple, path) : WriteTriple(out, triple);
+        },
+        [&] { return !progress_ || progress_->Page(k, document_.Pages.Count()); }, &lines);
+    return allLinks ? EndPageAllLinks(out, end, k) : EndPageOneLinkALine(end, path);
+  }
+
+  // Scanning one link a line, a page that cannot be read ends the Save.
+  bool EndPageOneLinkALine(const TScannedPageEnd& end, const std::string& path) {
+    switch (end.scan.result) {
       case TScanResult::CannotOpen:
-        Note(TSaveMessageKind::PageCannotOpen, path, errno ? SystemReason(errno) : "");
+        Note(TSaveMessageKind::PageCannotOpen, path, end.reason);
         return true;  // the page keeps its own triple; the Save goes on
       case TScanResult::ReadError:
       case TScanResult::TooLong:
         return Fail(TSaveMessageKind::ReadError, path);
       case TScanResult::Stopped:
-        return false;  // the failed write has recorded its failure
+        return false;  // a failed write has recorded its failure; a Cancel has none
       case TScanResult::Done:
         break;
     }
-    return written;
+    return true;
   }
 
-  // No page ends the Save: what a page cannot give is noted, and the Save goes on.
-  bool WritePageAllLinks(TLineFile& out, TScanAhead& scan, int k) {
+  // Scanning every link, no page ends the Save: what a page cannot give is noted, and
+  // the Save goes on.
+  bool EndPageAllLinks(TLineFile& out, const TScannedPageEnd& end, int k) {
     const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
-    const auto end = scan.Page(
-        k,
-        [&](const TScannedTriple& triple) {
-          return triple.escaped ? WriteEscapedTriple(out, triple)
-                                : WriteFittedTriple(out, triple, path);
-        },
-        [&] { return !progress_ || progress_->Page(k, document_.Pages.Count()); });
     const auto where = [&] { return path + ", line " + std::to_string(end.scan.line); };
     switch (end.scan.result) {
       case TScanResult::CannotOpen: {
         Note(TSaveMessageKind::PageCannotOpen, path, end.reason);
         const auto own = PageOwnTriple({Relative(k), FileNameOf(path)}, nullptr);
-        return WriteFittedTriple(out, {own.target, own.displayName, own.indexText, false, 0}, path);
+        return WriteFittedTriple(out, {own.target, own.displayName, own.indexText, false, 0},
+                                 path);
       }
       case TScanResult::TooLong:
         Note(TSaveMessageKind::PageLineTooLong, path, where());

@@ -1,9 +1,10 @@
 #include "ScanAhead.h"
 
 #include <malloc.h>
-#include <sys/stat.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -18,47 +19,50 @@
 #include "FolderListing.h"
 #include "IndexBlock.h"
 #include "IndexLineFile.h"
+#include "PageLineReader.h"
+#include "SystemReason.h"
 
 namespace {
 
-// A batch is handed to the writer once its values hold this many bytes; each
-// thread has this many batches, so it runs at most that far ahead of the writer.
+// A batch is handed to the writer once its lines hold this many bytes; each thread
+// has this many batches, so it runs at most that far ahead of the writer.
 constexpr std::size_t kBatchBytes = 256 * 1024;
 constexpr std::size_t kBatchesPerThread = 4;
 // A page this large may hold a line of tens of MiB: it is scanned in its turn only.
-constexpr off_t kLargePageBytes = 4 * 1024 * 1024;
+constexpr std::uint64_t kLargePageBytes = 4 * 1024 * 1024;
 // How often the writer, waiting for a page, tells its caller that it still waits.
 constexpr std::chrono::milliseconds kWaitingInterval{100};
 
-bool IsLargePage(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && status.st_size > kLargePageBytes;
-}
-
-// The system's reason for `error`, in words; strerror may not be called on several
-// threads at once, the GNU strerror_r may.
-std::string SystemReason(int error) {
-  char buffer[256];
-  return strerror_r(error, buffer, sizeof buffer);
-}
-
 }  // namespace
 
-// What a thread found in part of a page, or in the whole of it.
+// What a thread found in some of its pages, in the order of its pages: the triples,
+// and where each page ends among them. A page may go on in the thread's next batch.
 struct TScanAhead::TBatch {
   struct TEntry {
-    std::size_t sizes[3];  // of the target, display name and index text in `text`
+    std::size_t sizes[3];  // of the target, display name and index text
+    std::size_t cuts[3];   // escaped: where the numbers go, from the entry's start
+    std::size_t length;    // of the entry in `text`
     bool escaped;
     long line;
   };
-  std::string text;  // the values of the triples, one after the other
+  struct TPageEnd {
+    std::size_t triples;  // the page ends after this many triples of the batch
+    TScannedPageEnd end;
+  };
+  // Escaped entries as their element lines, cut where the numbers go; the others
+  // as their three values, one after the other.
+  std::string text;
   std::vector<TEntry> triples;
-  std::optional<TScannedPageEnd> end;  // set in the page's last batch
+  std::vector<TPageEnd> ends;
+  // Where the writer has come to in it.
+  std::size_t nextTriple = 0, nextText = 0, nextEnd = 0;
 
+  bool Empty() const { return triples.empty() && ends.empty(); }
   void Clear() {
     text.clear();
     triples.clear();
-    end.reset();
+    ends.clear();
+    nextTriple = nextText = nextEnd = 0;
   }
 };
 
@@ -69,44 +73,66 @@ struct TScanAhead::TLane {
   std::deque<std::unique_ptr<TBatch>> ready;   // filled, for the writer
   std::vector<std::unique_ptr<TBatch>> spare;  // given back by the writer
   std::exception_ptr failure;                  // what ended the thread early
+  std::unique_ptr<TBatch> reading;             // the writer's own: the batch it reads
   std::thread thread;
 };
 
-// Puts what a page gives into batches, escaped once here rather than by the writer.
+// Puts what the thread's pages give into batches, escaped and formatted as element
+// lines here rather than by the writer.
 class TScanAhead::TLaneSink : public TLinkSink {
  public:
-  TLaneSink(TScanAhead& scan, TLane& lane, std::unique_ptr<TBatch> batch, const TScannedPage& page)
-      : scan_(scan), lane_(lane), batch_(std::move(batch)), page_(page) {}
+  TLaneSink(TScanAhead& scan, TLane& lane) : scan_(scan), lane_(lane) {}
 
-  void PageStart(const std::string* title) override { Add(PageOwnTriple(page_, title), 0); }
+  void SetPage(const TScannedPage& page) { page_ = &page; }
+
+  // A batch to fill; false once the scan was stopped.
+  bool Ready() {
+    if (!batch_) batch_ = scan_.Take(lane_);
+    return batch_ != nullptr;
+  }
+
+  void PageStart(const std::string* title) override { Add(PageOwnTriple(*page_, title), 0); }
 
   bool Link(const TLinkTriple& link, long line) override {
     Add(link, line);
-    if (batch_->text.size() >= kBatchBytes) {
-      scan_.Hand(lane_, std::move(batch_));
-      batch_ = scan_.Take(lane_);
-      if (!batch_) return false;  // stopped
-    }
-    return !scan_.stop_;
+    if (batch_->text.size() >= kBatchBytes) HandOver();
+    return Ready() && !scan_.stop_;
   }
 
   bool Going() override { return !scan_.stop_; }
 
-  // The batch being filled; none once the scan was stopped.
-  std::unique_ptr<TBatch>& Batch() { return batch_; }
+  // The page ends here; a full batch goes to the writer. False once the scan was
+  // stopped.
+  bool EndPage(TScannedPageEnd end) {
+    if (!Ready()) return false;
+    batch_->ends.push_back({batch_->triples.size(), std::move(end)});
+    if (batch_->text.size() >= kBatchBytes) HandOver();
+    return true;
+  }
+
+  // What the batch holds goes to the writer now: the thread may wait next, and the
+  // writer may wait for it.
+  void HandOver() {
+    if (batch_ && !batch_->Empty()) scan_.Hand(lane_, std::move(batch_));
+  }
 
  private:
   void Add(const TLinkTriple& triple, long line) {
     auto& text = batch_->text;
     const auto start = text.size();
     const std::string_view values[] = {triple.target, triple.displayName, triple.indexText};
-    TBatch::TEntry entry{{}, true, line};
+    TBatch::TEntry entry{{}, {}, 0, true, line};
+    // NAME[N] = "VALUE";  three times, N left out.
+    text.append(scan_.names_[0]).push_back('[');
     for (int i = 0; i < 3; ++i) {
+      entry.cuts[i] = text.size() - start;
+      text.append("] = \"");
       const auto before = text.size();
       AppendJsEscaped(text, values[i], '"');
       entry.sizes[i] = text.size() - before;
-      if (scan_.lineFrame_ + entry.sizes[i] > kIndexLineLongest)
-        entry.escaped = false;
+      if (scan_.lineFrame_ + entry.sizes[i] > kIndexLineLongest) entry.escaped = false;
+      text.append("\";\n");
+      if (i < 2) text.append(scan_.names_[i + 1]).push_back('[');
     }
     if (!entry.escaped) {  // the writer fits the values as they are
       text.resize(start);
@@ -115,18 +141,23 @@ class TScanAhead::TLaneSink : public TLinkSink {
         entry.sizes[i] = values[i].size();
       }
     }
+    entry.length = text.size() - start;
     batch_->triples.push_back(entry);
   }
 
   TScanAhead& scan_;
   TLane& lane_;
   std::unique_ptr<TBatch> batch_;
-  const TScannedPage& page_;
+  const TScannedPage* page_ = nullptr;
 };
 
 TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListedPage>& pages,
-                       std::size_t longestName, int threads)
-    : settings_(settings), pages_(pages), lineFrame_(longestName + ElementLineFrame()) {
+                       const TElementNames& names, int threads)
+    : settings_(settings),
+      pages_(pages),
+      names_{std::string(names.link), std::string(names.linkName), std::string(names.index)},
+      lineFrame_(std::max({names.link.size(), names.linkName.size(), names.index.size()}) +
+                 ElementLineFrame()) {
   // A long line's buffers come from the system and go back to it when freed. Else the
   // allocator raises its threshold for that after freeing one, and each thread's arena
   // keeps tens of MB once it has scanned a large page.
@@ -156,11 +187,14 @@ void TScanAhead::End() {
     if (lane->thread.joinable()) lane->thread.join();
 }
 
-int TScanAhead::Threads() {
-  // As many as there are cores, up to 8: the writer's share of the work is small, and a thread
-  // that waits for it sleeps.
-  const auto cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores, 1, 8);
+int TScanAhead::Threads(int pages) {
+  // Threads beyond the CPUs the process may use only take turns on them, and each
+  // turn costs the writer a wait: on 1 core, 8 threads made the Save 2 x slower than 1.
+  cpu_set_t allowed;
+  const int cpus = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                       ? CPU_COUNT(&allowed)
+                       : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(std::min(cpus, pages), 1, 8);
 }
 
 void TScanAhead::Stop() {
@@ -175,7 +209,10 @@ void TScanAhead::Run(TLane& lane, int first) {
   const int total = static_cast<int>(pages_.size());
   const int step = static_cast<int>(lanes_.size());
   try {
-    for (int k = first; k < total && !stop_; k += step) ScanOne(lane, k);
+    TLaneSink sink(*this, lane);
+    for (int k = first; k < total && !stop_; k += step)
+      if (!ScanOne(sink, k)) return;
+    sink.HandOver();
   } catch (...) {
     // Memory ran out: the writer meets the failure when it asks for this thread's
     // next page, after what the thread handed before, and ends the Save.
@@ -185,21 +222,48 @@ void TScanAhead::Run(TLane& lane, int first) {
   }
 }
 
-void TScanAhead::ScanOne(TLane& lane, int k) {
+// False when the scan was stopped.
+bool TScanAhead::ScanOne(TLaneSink& sink, int k) {
   const auto& listed = pages_[static_cast<std::size_t>(k)];
-  if (IsLargePage(listed.path) && !AwaitTurn(lane, k)) return;
-  auto batch = Take(lane);
-  if (!batch) return;
   const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
-  TLaneSink sink(*this, lane, std::move(batch), page);
+  sink.SetPage(page);
+  auto end = settings_.AllLinks ? ScanAllLinks(sink, k) : ScanOneLinkALine(sink, k);
+  if (stop_ || end.scan.result == TScanResult::Stopped) return false;
+  return sink.EndPage(std::move(end));
+}
+
+TScannedPageEnd TScanAhead::ScanAllLinks(TLaneSink& sink, int k) {
+  const auto& listed = pages_[static_cast<std::size_t>(k)];
+  const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
+  TPageLineReader reader;
   errno = 0;
-  TScannedPageEnd end{ScanPageAllLinks(settings_, listed.path, page, sink), {}};
+  if (!reader.Open(listed.path))
+    return {{TScanResult::CannotOpen}, errno != 0 ? SystemReason(errno) : ""};
+  if (reader.Size() > kLargePageBytes) {
+    sink.HandOver();  // the writer needs what came before the page to come to it
+    if (!AwaitTurn(*lanes_[static_cast<std::size_t>(k) % lanes_.size()], k))
+      return {{TScanResult::Stopped}, {}};
+  }
+  if (!sink.Ready()) return {{TScanResult::Stopped}, {}};
+  errno = 0;
+  TScannedPageEnd end{ScanPageAllLinks(settings_, reader, page, sink), {}};
+  if (end.scan.result == TScanResult::ReadError && errno != 0) end.reason = SystemReason(errno);
+  return end;
+}
+
+TScannedPageEnd TScanAhead::ScanOneLinkALine(TLaneSink& sink, int k) {
+  const auto& listed = pages_[static_cast<std::size_t>(k)];
+  const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
+  if (!sink.Ready()) return {{TScanResult::Stopped}, {}};
+  sink.PageStart(nullptr);  // the page's own triple, whether the page opens or not
+  errno = 0;
+  const auto scanned = ScanPage(settings_, listed.path, page,
+                                [&](const TLinkTriple& link) { return sink.Link(link, 0); });
+  TScannedPageEnd end{{scanned}, {}};
   const auto result = end.scan.result;
   if ((result == TScanResult::CannotOpen || result == TScanResult::ReadError) && errno != 0)
     end.reason = SystemReason(errno);
-  if (!sink.Batch() || stop_) return;  // stopped: the writer reads no more
-  sink.Batch()->end = std::move(end);
-  Hand(lane, std::move(sink.Batch()));
+  return end;
 }
 
 // False when the scan was stopped first.
@@ -229,6 +293,12 @@ void TScanAhead::Hand(TLane& lane, std::unique_ptr<TBatch> batch) {
   lane.changed.notify_all();
 }
 
+void TScanAhead::GiveBack(TLane& lane) {
+  std::lock_guard lock(lane.mutex);
+  lane.spare.push_back(std::move(lane.reading));
+  lane.changed.notify_all();
+}
+
 // The lane's next batch; none once the scan is stopped.
 std::unique_ptr<TScanAhead::TBatch> TScanAhead::Ready(TLane& lane,
                                                       const std::function<bool()>& waiting) {
@@ -253,41 +323,101 @@ std::unique_ptr<TScanAhead::TBatch> TScanAhead::Ready(TLane& lane,
   return batch;
 }
 
+namespace {
+
+// The decimal digits of an element number, counted on in place: a Save numbers
+// millions of triples.
+class TDecimalCounter {
+ public:
+  void Set(std::uint64_t n) {
+    char digits[20];
+    const auto end = std::to_chars(digits, digits + 20, n).ptr;
+    size_ = static_cast<std::size_t>(end - digits);
+    std::memcpy(digits_ + 20 - size_, digits, size_);
+  }
+  void Increment() {
+    for (std::size_t i = 19;; --i) {
+      if (i < 20 - size_) {  // 99 became 00: one more digit
+        digits_[i] = '1';
+        ++size_;
+        return;
+      }
+      if (digits_[i] != '9') {
+        ++digits_[i];
+        return;
+      }
+      digits_[i] = '0';
+    }
+  }
+  std::string_view View() const { return {digits_ + 20 - size_, size_}; }
+
+ private:
+  char digits_[20] = {};
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
 TScannedPageEnd TScanAhead::Page(int k, const std::function<bool(const TScannedTriple&)>& triple,
-                                 const std::function<bool()>& waiting) {
+                                 const std::function<bool()>& waiting, TElementLines* lines) {
   if (k != next_) throw std::logic_error("the scan ahead was asked for its pages out of order");
   ++next_;
+  if (stop_) return {{TScanResult::Stopped}, {}};
   auto& lane = *lanes_[static_cast<std::size_t>(k) % lanes_.size()];
   {
     std::lock_guard lock(lane.mutex);
     asked_ = k;  // the page's thread may start a large page now
     lane.changed.notify_all();
   }
+  TDecimalCounter number;
+  if (lines) number.Set(*lines->number);
   for (;;) {
-    auto batch = Ready(lane, waiting);
-    if (!batch) return {{TScanResult::Stopped}, {}};
-    std::string_view text = batch->text;
-    bool going = true;
-    for (const auto& entry : batch->triples) {
+    if (!lane.reading && !(lane.reading = Ready(lane, waiting))) return {{TScanResult::Stopped}, {}};
+    auto& batch = *lane.reading;
+    const auto pageEnds = batch.nextEnd < batch.ends.size();
+    const auto until = pageEnds ? batch.ends[batch.nextEnd].triples : batch.triples.size();
+    for (; batch.nextTriple < until; ++batch.nextTriple) {
+      const auto& entry = batch.triples[batch.nextTriple];
+      const char* text = batch.text.data() + batch.nextText;
+      batch.nextText += entry.length;
+      if (entry.escaped && lines) {
+        const auto digits = number.View();
+        const auto* cuts = entry.cuts;
+        lines->text->append(text, cuts[0]).append(digits);
+        lines->text->append(text + cuts[0], cuts[1] - cuts[0]).append(digits);
+        lines->text->append(text + cuts[1], cuts[2] - cuts[1]).append(digits);
+        lines->text->append(text + cuts[2], entry.length - cuts[2]);
+        ++*lines->number;
+        number.Increment();
+        if (lines->text->size() >= lines->full && !lines->flush()) {
+          Stop();
+          return {{TScanResult::Stopped}, {}};
+        }
+        continue;
+      }
       TScannedTriple scanned;
-      scanned.target = text.substr(0, entry.sizes[0]);
-      scanned.displayName = text.substr(entry.sizes[0], entry.sizes[1]);
-      scanned.indexText = text.substr(entry.sizes[0] + entry.sizes[1], entry.sizes[2]);
       scanned.escaped = entry.escaped;
       scanned.line = entry.line;
-      text.remove_prefix(entry.sizes[0] + entry.sizes[1] + entry.sizes[2]);
-      if (!(going = triple(scanned))) break;
+      std::string_view* values[] = {&scanned.target, &scanned.displayName, &scanned.indexText};
+      std::size_t at = 0;
+      for (int i = 0; i < 3; ++i) {
+        if (entry.escaped) at = entry.cuts[i] + 5;  // after "] = \""
+        *values[i] = std::string_view(text + at, entry.sizes[i]);
+        at += entry.sizes[i];
+      }
+      if (!triple(scanned)) {
+        Stop();
+        return {{TScanResult::Stopped}, {}};
+      }
+      if (lines) number.Set(*lines->number);
     }
-    auto end = std::move(batch->end);
-    {
-      std::lock_guard lock(lane.mutex);
-      lane.spare.push_back(std::move(batch));
-      lane.changed.notify_all();
+    if (!pageEnds) {
+      GiveBack(lane);  // the page goes on in the lane's next batch
+      continue;
     }
-    if (!going) {
-      Stop();
-      return {{TScanResult::Stopped}, {}};
-    }
-    if (end) return std::move(*end);
+    auto end = std::move(batch.ends[batch.nextEnd++].end);
+    if (batch.nextEnd == batch.ends.size() && batch.nextTriple == batch.triples.size())
+      GiveBack(lane);
+    return end;
   }
 }

@@ -28,6 +28,7 @@ TSearchSettings Prepared() {
 }
 
 const TSearchSettings kSettings = Prepared();
+const TElementNames kNames{"link", "linkname", "index"};
 constexpr std::size_t kLongestName = 8;  // "linkname"
 
 // A triple as the writer gets it, its values escaped or as they are.
@@ -77,7 +78,7 @@ TPageGot ScanAlone(const TListedPage& listed) {
 
 // Every page through a scan ahead with `threads` threads.
 std::vector<TPageGot> ScanAheadOf(const std::vector<TListedPage>& pages, int threads) {
-  TScanAhead scan(kSettings, pages, kLongestName, threads);
+  TScanAhead scan(kSettings, pages, kNames, threads);
   std::vector<TPageGot> all;
   for (int k = 0; k < static_cast<int>(pages.size()); ++k) {
     TPageGot got;
@@ -137,7 +138,7 @@ TEST(ScanAheadTest, AStopInsideALargePageEndsEveryThread) {
   const auto pages = MixedPages(folder);
   for (const int threads : {1, 2, 4}) {
     SCOPED_TRACE(threads);
-    TScanAhead scan(kSettings, pages, kLongestName, threads);
+    TScanAhead scan(kSettings, pages, kNames, threads);
     // The large pages stand at the end: the threads have filled their batches and
     // wait for the writer when it stops.
     const int large = static_cast<int>(pages.size()) - 2;
@@ -193,7 +194,7 @@ TEST(ScanAheadTest, PagesAreAskedForInOrderFromZero) {
   TTempFolder folder;
   const std::vector<TListedPage> pages = {{folder.Write("a.htm", "<a href=\"x\">X</a>"), "a.htm"},
                                           {folder.Write("b.htm", ""), "b.htm"}};
-  TScanAhead scan(kSettings, pages, kLongestName, 2);
+  TScanAhead scan(kSettings, pages, kNames, 2);
   EXPECT_THROW(scan.Page(1, All), std::logic_error);
   EXPECT_EQ(scan.Page(0, All).scan.result, TScanResult::Done);
   EXPECT_THROW(scan.Page(0, All), std::logic_error);
@@ -219,7 +220,7 @@ TEST(ScanAheadTest, AStopWakesEveryWaiter) {
       SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
       auto pages = filling;
       if (c.writerWaits) pages.insert(pages.begin(), linkless);
-      auto scan = std::make_unique<TScanAhead>(kSettings, pages, kLongestName, threads);
+      auto scan = std::make_unique<TScanAhead>(kSettings, pages, kNames, threads);
       const int waiting = c.writerWaits ? threads - 1 : threads;
       bool allWaited = false;
       const auto stopWhenAllWait = [&] {
@@ -252,7 +253,7 @@ TEST(ScanAheadTest, ACancelInsideALongPageEndsItsScanSoon) {
   const auto whole = TClock::now() - start;
   for (const int threads : {1, 2}) {
     SCOPED_TRACE(threads);
-    auto scan = std::make_unique<TScanAhead>(kSettings, pages, kLongestName, threads);
+    auto scan = std::make_unique<TScanAhead>(kSettings, pages, kNames, threads);
     TClock::time_point cancelled;
     Within("the cancelled scan", [&] {
       const auto end = scan->Page(0, All, [&] {
