@@ -12,6 +12,7 @@
 #include "FolderListing.h"
 #include "IndexBlock.h"
 #include "IndexLineFile.h"
+#include "IndexWriterOutput.h"
 #include "PageScanner.h"
 #include "ScanAhead.h"
 #include "SystemReason.h"
@@ -152,9 +153,12 @@ class TIndexSave {
     TIndexLineFile out;
     if (const auto opened = replacement.Open(out); !opened)
       return Fail(TSaveMessageKind::CannotCreate, opened.error);
+    TOutputThread writes;  // after `out`: it ends, and writes no more, before `out` closes
+    writes_ = &writes;
     if (!CopyNonEmpty(head, out) || !WriteRecord(out) || !WriteFileNames(out) ||
         !WriteElements(out) || !WriteLinkFiles(out) || !CopyNonEmpty(tail, out) || !Flush(out))
       return false;
+    if (!writes.Finish()) return WriteFailed(output_);
     if (const auto committed = replacement.Commit(out); !committed)
       return Fail(TSaveMessageKind::WriteError, committed.error);
     return true;
@@ -172,20 +176,9 @@ class TIndexSave {
     return true;
   }
 
-  // The lines of the output are gathered in `pending_` and written a block at a time.
-  // The disk is told to take the bytes every few megabytes, while the pages are still
-  // being scanned: the sync at the end then waits for the last of them only.
-  bool Flush(TLineFile& out) {
-    errno = 0;
-    bool ok = WriteText(out, pending_, true);
-    unsynced_ += pending_.size();
-    pending_.clear();
-    if (ok && unsynced_ >= kWritebackBytes) {
-      ok = StartWriteback(out, true);
-      unsynced_ = 0;
-    }
-    return ok || WriteFailed(output_);
-  }
+  // The lines of the output are gathered in `pending_` and handed to the output
+  // thread a block at a time.
+  bool Flush(TLineFile& out) { return writes_->Hand(out, pending_) || WriteFailed(output_); }
 
   // Ends the line appended to `pending_` from `start` on. A generated line must read
   // back: a line longer than an index line may be is taken back, and the Save fails.
@@ -396,9 +389,8 @@ class TIndexSave {
   TSaveOutcome& outcome_;
   std::uint64_t element_ = 0;  // the running element number of the three parallel arrays
   std::string pending_;        // lines not yet written
-  static constexpr std::size_t kPendingBytes = 256 * 1024;
-  std::size_t unsynced_ = 0;  // bytes written since the disk was last told to take them
-  static constexpr std::size_t kWritebackBytes = 8 * 1024 * 1024;
+  static constexpr std::size_t kPendingBytes = 1024 * 1024;
+  TOutputThread* writes_ = nullptr;  // while the output is written
 };
 
 }  // namespace
