@@ -167,9 +167,13 @@ struct TTree {
 
 std::vector<std::string> SaveCommand(const fs::path& work, const std::string& name,
                                      const std::string& settingsPath, const TTree& tree) {
-  std::vector<std::string> args{VESTREL_EXE,   "--new",    (work / (name + ".html")).string(),
-                                "--template",  (work / "template.html").string(),
-                                "--settings",  settingsPath};
+  std::vector<std::string> args{VESTREL_EXE,
+                                "--new",
+                                (work / (name + ".html")).string(),
+                                "--template",
+                                (work / "template.html").string(),
+                                "--settings",
+                                settingsPath};
   args.insert(args.end(), tree.pages.begin(), tree.pages.end());
   return args;
 }
@@ -290,8 +294,7 @@ int main(int argc, char** argv) {
     else if (arg == "--tree" && i + 1 < argc)
       trees.push_back(argv[++i]);
     else {
-      std::fprintf(stderr,
-                   "usage: %s [--pages N] [--kilobytes K] [--rounds R] [--tree DIR]...\n",
+      std::fprintf(stderr, "usage: %s [--pages N] [--kilobytes K] [--rounds R] [--tree DIR]...\n",
                    argv[0]);
       return 2;
     }

@@ -27,7 +27,8 @@ bool TBlockLineReader::Refill() {
   do {
     got = ::read(fd_, block_.get(), kBlockSize);
     // The descriptor may have been opened non-blocking (OpenRegularFile): wait instead.
-    if (got < 0 && errno == EAGAIN && ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0)
+    if (got < 0 && errno == EAGAIN &&
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0)
       errno = EINTR;
   } while (got < 0 && errno == EINTR);
   if (got <= 0) {

@@ -43,8 +43,7 @@ class TBlockLineReader {
  private:
   // False at the end of the file or on an error.
   bool Refill();
-  TRead Ended(std::string_view whole, bool lineEnd, std::size_t longest,
-              std::string_view& line);
+  TRead Ended(std::string_view whole, bool lineEnd, std::size_t longest, std::string_view& line);
   TRead Stopped(TRead why, std::size_t longest, std::string_view& line);
 
   int fd_ = -1;

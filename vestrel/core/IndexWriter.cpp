@@ -347,8 +347,7 @@ class TIndexSave {
       case TScanResult::CannotOpen: {
         Note(TSaveMessageKind::PageCannotOpen, path, end.reason);
         const auto own = PageOwnTriple({Relative(k), FileNameOf(path)}, nullptr);
-        return WriteFittedTriple(out, {own.target, own.displayName, own.indexText, false, 0},
-                                 path);
+        return WriteFittedTriple(out, {own.target, own.displayName, own.indexText, false, 0}, path);
       }
       case TScanResult::TooLong:
         Note(TSaveMessageKind::PageLineTooLong, path, where());

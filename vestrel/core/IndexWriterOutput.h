@@ -38,7 +38,7 @@ class TOutputThread {
   std::string writing_;  // the block the thread writes, while full_
   bool full_ = false;
   bool ending_ = false;
-  int error_ = 0;              // errno of the write that failed
-  std::size_t unsynced_ = 0;   // bytes written since the disk was last told to take them
-  std::thread thread_;         // last: it starts once the rest is made
+  int error_ = 0;             // errno of the write that failed
+  std::size_t unsynced_ = 0;  // bytes written since the disk was last told to take them
+  std::thread thread_;        // last: it starts once the rest is made
 };

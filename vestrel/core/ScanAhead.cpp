@@ -4,8 +4,8 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -372,7 +372,8 @@ TScannedPageEnd TScanAhead::Page(int k, const std::function<bool(const TScannedT
   TDecimalCounter number;
   if (lines) number.Set(*lines->number);
   for (;;) {
-    if (!lane.reading && !(lane.reading = Ready(lane, waiting))) return {{TScanResult::Stopped}, {}};
+    if (!lane.reading && !(lane.reading = Ready(lane, waiting)))
+      return {{TScanResult::Stopped}, {}};
     auto& batch = *lane.reading;
     const auto pageEnds = batch.nextEnd < batch.ends.size();
     const auto until = pageEnds ? batch.ends[batch.nextEnd].triples : batch.triples.size();

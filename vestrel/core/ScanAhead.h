@@ -52,9 +52,9 @@ struct TScannedTriple {
 // made on the scan's threads; here only the numbers go in, a cheap step, as the
 // writer is the one thread every byte of the index passes through.
 struct TElementLines {
-  std::string* text;       // the lines are appended here, each ended by a line end
-  std::uint64_t* number;   // the next triple's: counted on for each triple written here
-  std::size_t full;        // once `text` holds this many bytes, `flush` is called
+  std::string* text;            // the lines are appended here, each ended by a line end
+  std::uint64_t* number;        // the next triple's: counted on for each triple written here
+  std::size_t full;             // once `text` holds this many bytes, `flush` is called
   std::function<bool()> flush;  // false stops the scan
 };
 
