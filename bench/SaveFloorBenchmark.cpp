@@ -7,7 +7,8 @@
 // Over a generated documentation tree of N pages (default 10000) of about K KB
 // (default 20), and over every *.html and *.htm file under each DIR (a real manual),
 // it runs in turn, R times (default 5), each as a child process:
-//   - the Save with the shipped settings and with one link a line (empty settings);
+//   - the Save with the shipped settings, and with one link a line (empty settings)
+//     over the pages it can read (no line longer than 2046 bytes);
 //   - the floor of each (this program's own --floor mode, writing an index of the
 //     size that Save wrote) on 1 thread and on as many threads as the Save scans with;
 //   - the Save with the shipped settings on 1, 2, 4 and all the cores the bench may
@@ -179,13 +180,32 @@ std::vector<std::string> SaveCommand(const fs::path& work, const std::string& na
 }
 
 std::vector<std::string> FloorCommand(const std::string& self, int threads,
-                                      std::uintmax_t indexBytes, const fs::path& work) {
+                                      std::uintmax_t indexBytes, const fs::path& work,
+                                      const std::string& pageList) {
   return {self,
           "--floor",
           std::to_string(threads),
           std::to_string(indexBytes),
           (work / "floor.html").string(),
-          (work / "pages.txt").string()};
+          (work / pageList).string()};
+}
+
+// The pages that a Save of one link a line can read: no line longer than 2046 bytes.
+std::vector<std::string> OneLinkReadable(const std::vector<std::string>& pages) {
+  std::vector<std::string> readable;
+  for (const auto& page : pages) {
+    std::ifstream in(page, std::ios::binary);
+    bool fits = true;
+    for (std::string line; fits && std::getline(in, line);)
+      fits = line.size() - (line.ends_with('\r') ? 1 : 0) <= 2046;
+    if (fits) readable.push_back(page);
+  }
+  return readable;
+}
+
+void WriteList(const fs::path& path, const std::vector<std::string>& pages) {
+  std::ofstream list(path);
+  for (const auto& p : pages) list << p << "\n";
 }
 
 // The threads a Save scans with here: one a core it may run on, up to 8, never more
@@ -214,16 +234,15 @@ void MeasureTree(const std::string& self, const TTree& tree, int rounds) {
   fs::create_directories(work);
   std::ofstream(work / "template.html")
       << "<html><script>\n//...here update...//\n//...end here update...//\n</script></html>\n";
-  {
-    std::ofstream list(work / "pages.txt");
-    for (const auto& p : tree.pages) list << p << "\n";
-  }
+  const TTree oneLinkTree{tree.name, OneLinkReadable(tree.pages)};
+  WriteList(work / "pages.txt", tree.pages);
+  WriteList(work / "one-link-pages.txt", oneLinkTree.pages);
   const auto oneLinkSettings = (work / "one-link.ini").string();
   std::ofstream(oneLinkSettings) << "";
   const int threads = ScanThreads(tree.pages.size());
   const int cores = AllowedCores();
   const auto shipped = SaveCommand(work, "shipped", SETFIND_INI, tree);
-  const auto oneLink = SaveCommand(work, "one-link", oneLinkSettings, tree);
+  const auto oneLink = SaveCommand(work, "one-link", oneLinkSettings, oneLinkTree);
   // A first run of each warms the page cache and tells the size of the index.
   RunChild(shipped);
   RunChild(oneLink);
@@ -235,11 +254,12 @@ void MeasureTree(const std::string& self, const TTree& tree, int rounds) {
   const int coreCounts[] = {1, 2, 4, cores};
   for (int round = 0; round < rounds; ++round) {
     shippedSave.Add(RunChild(shipped));
-    shippedFloorN.Add(RunChild(FloorCommand(self, threads, shippedBytes, work)));
-    shippedFloor1.Add(RunChild(FloorCommand(self, 1, shippedBytes, work)));
+    shippedFloorN.Add(RunChild(FloorCommand(self, threads, shippedBytes, work, "pages.txt")));
+    shippedFloor1.Add(RunChild(FloorCommand(self, 1, shippedBytes, work, "pages.txt")));
     oneLinkSave.Add(RunChild(oneLink));
-    oneLinkFloor1.Add(RunChild(FloorCommand(self, 1, oneLinkBytes, work)));
-    oneLinkFloorN.Add(RunChild(FloorCommand(self, threads, oneLinkBytes, work)));
+    const auto oneLinkList = "one-link-pages.txt";
+    oneLinkFloor1.Add(RunChild(FloorCommand(self, 1, oneLinkBytes, work, oneLinkList)));
+    oneLinkFloorN.Add(RunChild(FloorCommand(self, threads, oneLinkBytes, work, oneLinkList)));
     for (std::size_t c = 0; c < onCores.size(); ++c)
       onCores[c].Add(RunChild(shipped, coreCounts[c]));
   }
@@ -250,7 +270,9 @@ void MeasureTree(const std::string& self, const TTree& tree, int rounds) {
   Line("floor, 1 thread", shippedFloor1);
   Line(("floor, " + std::to_string(threads) + " threads").c_str(), shippedFloorN);
   Line("Save (goal: 1.5 x the N-thread floor)", shippedSave, shippedFloorN.Median());
-  std::printf(" one link a line, index %.1f MB:\n", static_cast<double>(oneLinkBytes) / 1e6);
+  std::printf(" one link a line, over the %zu pages it can read (%.1f MB), index %.1f MB:\n",
+              oneLinkTree.pages.size(), MegaBytes(oneLinkTree.pages),
+              static_cast<double>(oneLinkBytes) / 1e6);
   Line("floor, 1 thread", oneLinkFloor1);
   Line(("floor, " + std::to_string(threads) + " threads").c_str(), oneLinkFloorN);
   Line("Save (goal: 1.3 x the 1-thread floor)", oneLinkSave, oneLinkFloor1.Median());

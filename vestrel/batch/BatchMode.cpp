@@ -21,8 +21,9 @@ constexpr std::string_view kMark = "--mark";
 // The PAGEs in order; a page followed by --mark is an index entry with that comment.
 void FillDocument(TIndexDocument& document, const std::vector<TCommandArgument>& pages,
                   Prompter& prompter) {
+  const auto here = CurrentFolder();
   for (const auto& page : pages) {
-    if (!document.Pages.AppendPage(AbsolutePath(page.text))) {
+    if (!document.Pages.AppendPage(AbsolutePath(page.text, here))) {
       prompter.ErrorOk("Maximum files");
       return;
     }

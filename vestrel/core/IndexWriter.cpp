@@ -376,8 +376,12 @@ class TIndexSave {
     return ok && Write(out, IndexMarker::kBlockEnd);
   }
 
-  std::string Relative(int k) const {
-    return RelativeName(document_.Pages.Paths[static_cast<std::size_t>(k)], outputFolder_);
+  // Taken once a Save: each page's name is written several times.
+  const std::string& Relative(int k) {
+    if (relatives_.empty())
+      for (const auto& path : document_.Pages.Paths)
+        relatives_.push_back(RelativeName(path, outputFolder_));
+    return relatives_[static_cast<std::size_t>(k)];
   }
 
   const TIndexDocument& document_;
@@ -388,6 +392,7 @@ class TIndexSave {
   TSaveOutcome& outcome_;
   std::uint64_t element_ = 0;  // the running element number of the three parallel arrays
   std::string pending_;        // lines not yet written
+  std::vector<std::string> relatives_;  // the pages' names as the index sees them
   static constexpr std::size_t kPendingBytes = 1024 * 1024;
   TOutputThread* writes_ = nullptr;  // while the output is written
 };
