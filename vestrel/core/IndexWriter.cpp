@@ -392,9 +392,9 @@ class TIndexSave {
   TSaveOutcome& outcome_;
   std::uint64_t element_ = 0;  // the running element number of the three parallel arrays
   std::string pending_;        // lines not yet written
-  std::vector<std::string> relatives_;  // the pages' names as the index sees them
   static constexpr std::size_t kPendingBytes = 1024 * 1024;
-  TOutputThread* writes_ = nullptr;  // while the output is written
+  TOutputThread* writes_ = nullptr;     // while the output is written
+  std::vector<std::string> relatives_;  // the pages' names as the index sees them
 };
 
 }  // namespace
