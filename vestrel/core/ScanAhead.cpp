@@ -30,6 +30,8 @@ constexpr std::size_t kBatchBytes = 256 * 1024;
 constexpr std::size_t kBatchesPerThread = 4;
 // A page this large may hold a line of tens of MiB: it is scanned in its turn only.
 constexpr std::uint64_t kLargePageBytes = 4 * 1024 * 1024;
+// What follows the number in an element line, before its value.
+constexpr std::string_view kAfterNumber = "] = \"";
 // How often the writer, waiting for a page, tells its caller that it still waits.
 constexpr std::chrono::milliseconds kWaitingInterval{100};
 
@@ -123,16 +125,15 @@ class TScanAhead::TLaneSink : public TLinkSink {
     const std::string_view values[] = {triple.target, triple.displayName, triple.indexText};
     TBatch::TEntry entry{{}, {}, 0, true, line};
     // NAME[N] = "VALUE";  three times, N left out.
-    text.append(scan_.names_[0]).push_back('[');
+    text.append(scan_.joints_[0]);
     for (int i = 0; i < 3; ++i) {
       entry.cuts[i] = text.size() - start;
-      text.append("] = \"");
+      text.append(kAfterNumber);
       const auto before = text.size();
       AppendJsEscaped(text, values[i], '"');
       entry.sizes[i] = text.size() - before;
       if (scan_.lineFrame_ + entry.sizes[i] > kIndexLineLongest) entry.escaped = false;
-      text.append("\";\n");
-      if (i < 2) text.append(scan_.names_[i + 1]).push_back('[');
+      text.append(scan_.joints_[i + 1]);
     }
     if (!entry.escaped) {  // the writer fits the values as they are
       text.resize(start);
@@ -155,7 +156,8 @@ TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListe
                        const TElementNames& names, int threads)
     : settings_(settings),
       pages_(pages),
-      names_{std::string(names.link), std::string(names.linkName), std::string(names.index)},
+      joints_{std::string(names.link) + "[", "\";\n" + std::string(names.linkName) + "[",
+              "\";\n" + std::string(names.index) + "[", "\";\n"},
       lineFrame_(std::max({names.link.size(), names.linkName.size(), names.index.size()}) +
                  ElementLineFrame()) {
   // A long line's buffers come from the system and go back to it when freed. Else the
@@ -402,7 +404,7 @@ TScannedPageEnd TScanAhead::Page(int k, const std::function<bool(const TScannedT
       std::string_view* values[] = {&scanned.target, &scanned.displayName, &scanned.indexText};
       std::size_t at = 0;
       for (int i = 0; i < 3; ++i) {
-        if (entry.escaped) at = entry.cuts[i] + 5;  // after "] = \""
+        if (entry.escaped) at = entry.cuts[i] + kAfterNumber.size();
         *values[i] = std::string_view(text + at, entry.sizes[i]);
         at += entry.sizes[i];
       }

@@ -117,7 +117,9 @@ class TScanAhead {
 
   const TSearchSettings& settings_;
   const std::vector<TListedPage>& pages_;
-  const std::string names_[3];   // link, linkName, index
+  // What stands between two values in a triple's element lines, up to a number: the
+  // first array's name and "[", the end of a line and the next name and "[", the end.
+  const std::string joints_[4];
   const std::size_t lineFrame_;  // what the longest element line adds to a value
   std::atomic<bool> stop_ = false;
   int next_ = 0;                 // the page the writer must ask for next
