@@ -28,6 +28,9 @@ namespace {
 // has this many batches, so it runs at most that far ahead of the writer.
 constexpr std::size_t kBatchBytes = 256 * 1024;
 constexpr std::size_t kBatchesPerThread = 4;
+// A thread that waits for the writer to give batches back goes on once it has this
+// many: it is woken half as often as with one.
+constexpr std::size_t kBatchesToGoOn = 2;
 // A page this large may hold a line of tens of MiB: it is scanned in its turn only.
 constexpr std::uint64_t kLargePageBytes = 4 * 1024 * 1024;
 // What follows the number in an element line, before its value.
@@ -279,7 +282,7 @@ std::unique_ptr<TScanAhead::TBatch> TScanAhead::Take(TLane& lane) {
   std::unique_lock lock(lane.mutex);
   if (!stop_ && lane.spare.empty()) {
     ++threadsWaiting_;
-    lane.changed.wait(lock, [&] { return stop_ || !lane.spare.empty(); });
+    lane.changed.wait(lock, [&] { return stop_ || lane.spare.size() >= kBatchesToGoOn; });
     --threadsWaiting_;
   }
   if (stop_) return nullptr;
@@ -298,7 +301,7 @@ void TScanAhead::Hand(TLane& lane, std::unique_ptr<TBatch> batch) {
 void TScanAhead::GiveBack(TLane& lane) {
   std::lock_guard lock(lane.mutex);
   lane.spare.push_back(std::move(lane.reading));
-  lane.changed.notify_all();
+  if (lane.spare.size() == kBatchesToGoOn) lane.changed.notify_all();
 }
 
 // The lane's next batch; none once the scan is stopped.
