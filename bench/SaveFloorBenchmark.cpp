@@ -13,8 +13,8 @@
 //     size that Save wrote) on 1 thread and on as many threads as the Save scans with;
 //   - the Save with the shipped settings on 1, 2, 4 and all the cores the bench may
 //     run on (its CPU affinity, as taskset sets it).
-// It prints the median wall time of each, the ratios to the floors and the Save's
-// peak memory. Goals: the shipped Save at most 1.5 x its N-thread floor, one link a
+// It prints the median wall time of each and the least, the ratios to the floors and
+// the Save's peak memory. Goals: the shipped Save at most 1.5 x its N-thread floor, one link a
 // line at most 1.3 x its 1-thread floor, no core count slower than a smaller one.
 //
 //   vestrel_save_floor_bench --floor THREADS INDEXBYTES OUTPUT PAGELIST
@@ -157,6 +157,9 @@ struct TRuns {
     std::sort(sorted.begin(), sorted.end());
     return sorted.empty() ? 0 : sorted[sorted.size() / 2];
   }
+  double Least() const {
+    return seconds.empty() ? 0 : *std::min_element(seconds.begin(), seconds.end());
+  }
 };
 
 // ---- one tree --------------------------------------------------------------------
@@ -221,9 +224,12 @@ double MegaBytes(const std::vector<std::string>& pages) {
   return static_cast<double>(total) / 1e6;
 }
 
-void Line(const char* what, const TRuns& runs, double floor = 0) {
-  std::printf("  %-44s %7.3f s", what, runs.Median());
-  if (floor > 0) std::printf("  %5.2f x floor", runs.Median() / floor);
+// The median, and the least of the runs: a busy machine slows some runs of either.
+void Line(const char* what, const TRuns& runs, const TRuns* floor = nullptr) {
+  std::printf("  %-40s %7.3f s (least %.3f)", what, runs.Median(), runs.Least());
+  if (floor)
+    std::printf("  %5.2f x floor (least %.2f)", runs.Median() / floor->Median(),
+                runs.Least() / floor->Least());
   if (runs.peakKilobytes > 0) std::printf("  peak %6.1f MiB", runs.peakKilobytes / 1024.0);
   if (runs.status != 0) std::printf("  exit status %d", runs.status);
   std::printf("\n");
@@ -269,17 +275,17 @@ void MeasureTree(const std::string& self, const TTree& tree, int rounds) {
   std::printf(" shipped settings, index %.1f MB:\n", static_cast<double>(shippedBytes) / 1e6);
   Line("floor, 1 thread", shippedFloor1);
   Line(("floor, " + std::to_string(threads) + " threads").c_str(), shippedFloorN);
-  Line("Save (goal: 1.5 x the N-thread floor)", shippedSave, shippedFloorN.Median());
+  Line("Save (goal: 1.5 x the N-thread floor)", shippedSave, &shippedFloorN);
   std::printf(" one link a line, over the %zu pages it can read (%.1f MB), index %.1f MB:\n",
               oneLinkTree.pages.size(), MegaBytes(oneLinkTree.pages),
               static_cast<double>(oneLinkBytes) / 1e6);
   Line("floor, 1 thread", oneLinkFloor1);
   Line(("floor, " + std::to_string(threads) + " threads").c_str(), oneLinkFloorN);
-  Line("Save (goal: 1.3 x the 1-thread floor)", oneLinkSave, oneLinkFloor1.Median());
+  Line("Save (goal: 1.3 x the 1-thread floor)", oneLinkSave, &oneLinkFloor1);
   std::printf(" shipped Save on a number of cores (goal: none slower than a smaller one):\n");
   for (std::size_t c = 0; c < onCores.size(); ++c) {
     const auto what = "on " + std::to_string(coreCounts[c]) + " core(s)";
-    Line(what.c_str(), onCores[c], shippedFloorN.Median());
+    Line(what.c_str(), onCores[c], &shippedFloorN);
   }
   fs::remove_all(work);
 }
