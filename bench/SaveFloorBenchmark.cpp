@@ -20,8 +20,8 @@
 //   vestrel_save_floor_bench --floor THREADS INDEXBYTES OUTPUT PAGELIST
 //
 // The floor itself: reads every page of PAGELIST (one path a line) once on THREADS
-// threads while it writes INDEXBYTES bytes into OUTPUT.new, syncs it, renames it over
-// OUTPUT and syncs the folder.
+// threads while it writes INDEXBYTES bytes into OUTPUT.new (telling the disk to take
+// them every 8 MiB), syncs it, renames it over OUTPUT and syncs the folder.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -64,10 +64,16 @@ bool WriteDurably(const std::string& output, std::uintmax_t bytes) {
   const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const std::string block(256 * 1024, 'x');
-  for (std::uintmax_t done = 0; done < bytes;) {
+  for (std::uintmax_t done = 0, unsynced = 0; done < bytes;) {
     const auto n = ::write(fd, block.data(), std::min<std::uintmax_t>(block.size(), bytes - done));
     if (n <= 0) return false;
     done += static_cast<std::uintmax_t>(n);
+    // The disk takes the bytes while more are written, as the Save has it do: the
+    // sync at the end waits for the last of them only.
+    if ((unsynced += static_cast<std::uintmax_t>(n)) >= 8 * 1024 * 1024) {
+      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      unsynced = 0;
+    }
   }
   bool ok = ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
