@@ -112,6 +112,9 @@ TRun RunChild(const std::vector<std::string>& args, int cores = 0) {
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::fflush(stdout);
+  // Each run starts with nothing of an earlier one still going to the disk: the runs
+  // write hundreds of megabytes each, which the disk takes its time to put down.
+  ::sync();
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
