@@ -94,6 +94,7 @@ struct TScanAhead::TLane {
   std::vector<std::unique_ptr<TBatch>> spare;  // given back by the writer
   std::exception_ptr failure;                  // what ended the thread early
   std::unique_ptr<TBatch> reading;             // the writer's own: the batch it reads
+  bool awaitingTurn = false;                   // the thread waits for the writer to ask
   std::thread thread;
 };
 
@@ -288,7 +289,9 @@ TScannedPageEnd TScanAhead::ScanOneLinkALine(TLaneSink& sink, int k) {
 // False when the scan was stopped first.
 bool TScanAhead::AwaitTurn(TLane& lane, int k) {
   std::unique_lock lock(lane.mutex);
+  lane.awaitingTurn = true;
   lane.changed.wait(lock, [&] { return stop_ || asked_ >= k; });
+  lane.awaitingTurn = false;
   return !stop_;
 }
 
@@ -384,9 +387,11 @@ TScannedPageEnd TScanAhead::Page(int k, const std::function<bool(const TScannedT
   if (stop_) return {{TScanResult::Stopped}, {}};
   auto& lane = *lanes_[static_cast<std::size_t>(k) % lanes_.size()];
   {
+    // The page's thread may start a large page now. Only a thread that waits for that
+    // is woken: one that waits for batches would wake for nothing once a page.
     std::lock_guard lock(lane.mutex);
-    asked_ = k;  // the page's thread may start a large page now
-    lane.changed.notify_all();
+    asked_ = k;
+    if (lane.awaitingTurn) lane.changed.notify_all();
   }
   TDecimalCounter number;
   if (lines) number.Set(*lines->number);
