@@ -12,7 +12,6 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -208,8 +207,8 @@ void TScanAhead::End() {
 }
 
 int TScanAhead::Threads(int pages) {
-  // Threads beyond the CPUs the process may use only take turns on them, and each
-  // turn costs the writer a wait: on 1 core, 8 threads made the Save 2 x slower than 1.
+  // Threads beyond the CPUs the process may use only take turns on them, and the
+  // writer waits whenever the thread holding its next page is not running.
   cpu_set_t allowed;
   const int cpus = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
                        ? CPU_COUNT(&allowed)
