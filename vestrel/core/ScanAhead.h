@@ -10,11 +10,10 @@
 //
 // Scanning every link, a line of a page is held whole while it is scanned, several
 // times over (a 64 MiB line takes about 140 MB): a page larger than 4 MiB, which may
-// hold such a line, is
-// scanned only once the writer asks for it, so that one at a time is, whatever the
-// number of threads; and buffers of 4 MiB or more go back to the system when freed
-// (the scan sets the allocator's threshold for taking them from it), so that no
-// thread keeps a long line's memory after its page.
+// hold such a line, is scanned only once the writer asks for it, so that one at a
+// time is, whatever the number of threads; and buffers of 4 MiB or more go back to
+// the system when freed (the scan sets the allocator's threshold for taking them from
+// it), so that no thread keeps a long line's memory after its page.
 
 #include <atomic>
 #include <cstdint>
