@@ -246,6 +246,18 @@ TEST(BatchExportProgramTest, ExampleDocumentGivesItsPagesBesideIt) {
       << "the batch export does not save the document";
 }
 
+// The pages are written; the links that lead nowhere are named, and the run ends with 1.
+TEST(BatchExportProgramTest, ALinkByNameToNoItemIsNamedAndEndsWithOne) {
+  TTempFolder folder;
+  folder.Write("T.ini", "class=TStopwatch\n{{..ITEM..3.1415927???}}f=Stop\n<HTML>See [[Elaped]].\n"
+                        "{{..END..3.1415927???}}\n");
+  const TProgramRun run = RunQuorvinProgram(folder, {"--export", "T.ini"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quorvin: TStopwatch: [[Elaped]] links to no item\n");
+  EXPECT_NE(TTempFolder::Read(folder.File("TStopwatch_Function.html")).find("See Elaped.<BR>"),
+            std::string::npos);
+}
+
 // The words of argv reach the export as bytes, relative ones made absolute.
 TEST(BatchExportProgramTest, ALatin1TemplatePathWorks) {
   TTempFolder folder;

@@ -18,6 +18,7 @@ int TItemList::AddItem(const std::string& name) {
   if (Count() >= kMaxItems) return -1;
   Names.push_back(name);
   Texts.emplace_back();
+  Sections.resize(Names.size());
   return Count() - 1;
 }
 
@@ -28,14 +29,18 @@ void TItemList::RenameItem(int index, const std::string& name) {
 void TItemList::DeleteItem(int index) {
   const auto at = static_cast<std::size_t>(index);
   if (at >= Names.size()) return;
+  Sections.resize(Names.size());
   Names.erase(Names.begin() + index);
   Texts.erase(Texts.begin() + index);
+  Sections.erase(Sections.begin() + index);
 }
 
 bool TItemList::ExchangeItems(int i, int j) {
   if (i < 0 || j < 0 || i >= Count() || j >= Count()) return false;
   std::swap(Names[static_cast<std::size_t>(i)], Names[static_cast<std::size_t>(j)]);
   std::swap(Texts[static_cast<std::size_t>(i)], Texts[static_cast<std::size_t>(j)]);
+  Sections.resize(Names.size());
+  std::swap(Sections[static_cast<std::size_t>(i)], Sections[static_cast<std::size_t>(j)]);
   return true;
 }
 
@@ -43,9 +48,23 @@ void TItemList::SetItemText(int index, TLines lines) {
   Texts.at(static_cast<std::size_t>(index)) = std::move(lines);
 }
 
+const std::string& TItemList::Section(int index) const {
+  static const std::string kNone;
+  const auto at = static_cast<std::size_t>(index);
+  return at < Sections.size() ? Sections[at] : kNone;
+}
+
+void TItemList::SetSection(int index, std::string section) {
+  const auto at = static_cast<std::size_t>(index);
+  if (at >= Names.size()) return;
+  Sections.resize(Names.size());
+  Sections[at] = std::move(section);
+}
+
 void TItemList::Clear() {
   Names.clear();
   Texts.clear();
+  Sections.clear();
 }
 
 TClassDocument::TClassDocument() { Clear(); }
@@ -64,6 +83,8 @@ void TClassDocument::Clear() {
   PropertiesName = "Properties";
   EventsName = "Events";
   for (const auto kind : AllItemKinds) Items(kind).Clear();
+  Bases.clear();
+  Enums.clear();
   FileName.clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using TLines = std::vector<std::string>;
@@ -34,14 +35,33 @@ class TItemList {
   bool ExchangeItems(int i, int j);
   const TLines& ItemText(int index) const { return Texts.at(static_cast<std::size_t>(index)); }
   void SetItemText(int index, TLines lines);
+  // The part of the class the import found the item in ("Slots"); empty when none,
+  // also for an item that code filling Names and Texts by hand gave no section.
+  const std::string& Section(int index) const;
+  void SetSection(int index, std::string section);
   void Clear();
 
-  // Always of equal length; item i is (Names[i], Texts[i]).
+  // Always of equal length; item i is (Names[i], Texts[i], Sections[i]).
   std::vector<std::string> Names;
   std::vector<TLines> Texts;
+  std::vector<std::string> Sections;
 
  private:
   TItemKind kind_;
+};
+
+// A constant of an enum of the class. `value` and `brief` are HTML; either may be empty.
+struct TEnumValue {
+  std::string name;
+  std::string value;
+  std::string brief;
+};
+
+// An enum of the class as the import read it; `brief` is HTML.
+struct TClassEnum {
+  std::string name;
+  std::string brief;
+  std::vector<TEnumValue> values;
 };
 
 class TClassDocument {
@@ -75,8 +95,18 @@ class TClassDocument {
   TItemList Properties{TItemKind::ikProperties};
   TItemList Events{TItemKind::ikEvents};
 
+  // What the import read of the class's place among the others; empty in a document
+  // written by hand.
+  std::vector<std::string> Bases;  // the names of the classes it derives from, "QObject"
+  std::vector<TClassEnum> Enums;
+
   std::string FileName;  // the file that Save writes without asking; empty when none
 };
+
+// The sections an import gives items, in the order a reference lists them; an item of
+// a section not named here comes after these.
+inline constexpr std::array<std::string_view, 5> kSectionOrder = {
+    "Public functions", "Static functions", "Slots", "Signals", "Protected functions"};
 
 inline constexpr std::array<TItemKind, 3> AllItemKinds = {
     TItemKind::ikFunctions, TItemKind::ikProperties, TItemKind::ikEvents};

@@ -58,6 +58,69 @@ constexpr TKeyField kReadOrder[] = {
 // The same fields in the order the writer puts them into the file.
 constexpr int kWriteOrder[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9};
 
+// The lines of what the import read of the class (sections, bases, enums) stand at
+// the outer level of the file, where a reader that does not know their keys passes
+// over them. No old key is found in them: every old key ends in "=", and their values
+// hold none, written with "%", "=" and line breaks as "%25", "%3D", "%0A", "%0D".
+constexpr std::string_view kSectionKey = "section=";  // of the item whose end marker is above
+constexpr std::string_view kBaseKey = "inherits=";
+constexpr std::string_view kEnumKey = "enum=";
+constexpr std::string_view kEnumBriefKey = "enumbrief=";
+constexpr std::string_view kValueKey = "enumvalue=";
+constexpr std::string_view kValueTextKey = "enumvaluetext=";
+constexpr std::string_view kValueBriefKey = "enumvaluebrief=";
+
+std::string Stored(std::string_view value) {
+  std::string stored;
+  for (const char c : value) {
+    switch (c) {
+      case '%': stored += "%25"; break;
+      case '=': stored += "%3D"; break;
+      case '\n': stored += "%0A"; break;
+      case '\r': stored += "%0D"; break;
+      default: stored += c;
+    }
+  }
+  return stored;
+}
+
+std::string Unstored(std::string_view stored) {
+  std::string value;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const auto code = stored.substr(i, 3);
+    const char c = code == "%25" ? '%' : code == "%3D" ? '=' : code == "%0A" ? '\n' : code == "%0D" ? '\r' : 0;
+    if (c != 0) {
+      value += c;
+      i += 2;
+    } else {
+      value += stored[i];
+    }
+  }
+  return value;
+}
+
+// The class's bases and enums, after the item blocks; none when the import read none.
+template <class Visit>
+bool ForEachOutlineLine(const TClassDocument& document, Visit& visit) {
+  const auto line = [&](std::string_view key, std::string_view value, const std::string& what) {
+    return visit(key, Stored(value), [&] { return what; });
+  };
+  for (const auto& base : document.Bases)
+    if (!line(kBaseKey, base, "The base class " + base)) return false;
+  for (const auto& e : document.Enums) {
+    const std::string what = "The enum " + e.name;
+    if (!line(kEnumKey, e.name, what)) return false;
+    if (!e.brief.empty() && !line(kEnumBriefKey, e.brief, what)) return false;
+    for (const auto& value : e.values) {
+      const std::string of = "The value " + value.name + " of the enum " + e.name;
+      if (!line(kValueKey, value.name, of)) return false;
+      if (!value.value.empty() && !line(kValueTextKey, value.value, of)) return false;
+      if (!value.brief.empty() && !line(kValueBriefKey, value.brief, of)) return false;
+    }
+  }
+  return true;
+}
+
 // Calls visit(key, value, where) for every line of the document's file, in file
 // order; the line is key followed by value, and where() names its source for a
 // message. Stops and returns false as soon as visit does.
@@ -90,10 +153,13 @@ bool ForEachLine(const TClassDocument& document, Visit&& visit) {
         if (!visit("", text[n], where)) return false;
       }
       if (!visit(kEndMarker, "", marker)) return false;
+      if (!items.Section(i).empty() &&
+          !visit(kSectionKey, Stored(items.Section(i)), [&] { return "The section of " + item; }))
+        return false;
     }
     if (!visit(kEndMarker, "", marker)) return false;
   }
-  return true;
+  return ForEachOutlineLine(document, visit);
 }
 
 // A line the file cannot give back as it is: too long to be read, split by a line
@@ -197,9 +263,40 @@ bool ReadItemText(TDocumentReader& reader, TLines& text) {
   return true;
 }
 
-// Tests the line for the item keys and reads the item it begins; false only when
-// reading failed.
-bool ReadItem(TDocumentReader& reader, TClassDocument& document) {
+// What the lines of the class's outline apply to: the item read last, the enum and
+// the value read last.
+struct TOutlinePlace {
+  TItemList* items = nullptr;
+  int item = -1;
+};
+
+// A line of the outline, when it is one; any other line is ignored.
+void ReadOutlineLine(std::string_view line, TClassDocument& document, const TOutlinePlace& place) {
+  std::string value;
+  if (FindKey(kSectionKey, line, value)) {
+    if (place.items) place.items->SetSection(place.item, Unstored(value));
+  } else if (FindKey(kBaseKey, line, value)) {
+    document.Bases.push_back(Unstored(value));
+  } else if (FindKey(kEnumKey, line, value)) {
+    document.Enums.push_back({Unstored(value), {}, {}});
+  } else if (document.Enums.empty()) {
+    return;
+  } else if (auto& e = document.Enums.back(); FindKey(kEnumBriefKey, line, value)) {
+    e.brief = Unstored(value);
+  } else if (FindKey(kValueKey, line, value)) {
+    e.values.push_back({Unstored(value), {}, {}});
+  } else if (e.values.empty()) {
+    return;
+  } else if (FindKey(kValueTextKey, line, value)) {
+    e.values.back().value = Unstored(value);
+  } else if (FindKey(kValueBriefKey, line, value)) {
+    e.values.back().brief = Unstored(value);
+  }
+}
+
+// Tests the line for the item keys and reads the item it begins, then for the lines
+// of the outline; false only when reading failed.
+bool ReadItem(TDocumentReader& reader, TClassDocument& document, TOutlinePlace& place) {
   std::string name;
   for (const auto kind : AllItemKinds) {
     if (!FindKey(ItemKey(kind), reader.Line(), name)) continue;
@@ -209,13 +306,15 @@ bool ReadItem(TDocumentReader& reader, TClassDocument& document) {
     if (index < 0)
       return reader.Fail("more than " + std::to_string(TItemList::kMaxItems) + " items of kind " +
                          KindWord(kind));
+    place = {&items, index};
     return ReadItemText(reader, items.Texts[static_cast<std::size_t>(index)]);
   }
+  ReadOutlineLine(reader.Line(), document, place);
   return true;
 }
 
 // Tests one line for the keys in their order; the first that occurs decides.
-bool ReadKeyLine(TDocumentReader& reader, TClassDocument& document) {
+bool ReadKeyLine(TDocumentReader& reader, TClassDocument& document, TOutlinePlace& place) {
   const auto line = reader.Line();
   std::string value;
   for (const auto& field : kReadOrder) {
@@ -235,7 +334,7 @@ bool ReadKeyLine(TDocumentReader& reader, TClassDocument& document) {
     document.Class = value;
     return true;
   }
-  return ReadItem(reader, document);  // any other line is ignored
+  return ReadItem(reader, document, place);
 }
 
 }  // namespace
@@ -260,8 +359,9 @@ TSaveResult SaveToFile(const TClassDocument& document, const std::string& path) 
 TLoadResult LoadFromFile(TClassDocument& document, const std::string& path) {
   TDocumentReader reader(path);
   if (!reader.Open()) return {TLoadStatus::CannotOpen, PathWithReason(path, errno)};
+  TOutlinePlace place;
   while (!reader.AtEnd()) {
-    if (!reader.Next() || !ReadKeyLine(reader, document)) return reader.Failure();
+    if (!reader.Next() || !ReadKeyLine(reader, document, place)) return reader.Failure();
   }
   if (reader.ForeignAtEnd())
     return {TLoadStatus::NotDocument, "none of its lines holds a key of a class document"};

@@ -45,6 +45,64 @@ TEST(ClassDocumentFileTest, ANewDocumentGivesKeysDefaultCaptionsAndThreeEndMarke
   ExpectSameDocument(TClassDocument(), Load(path));
 }
 
+// The circle as an import leaves it: the items' sections, a base, enums, with the
+// bytes a line of the file must not hold as they are.
+TClassDocument OutlinedCircle() {
+  TClassDocument doc = Circle();
+  doc.Functions.SetSection(0, "Public functions");
+  doc.Bases = {"TShape", "TNamed<a=b>"};
+  doc.Enums = {{"TFill", "How it is <B>filled</B>; 100% = full.",
+                {{"None", "", ""}, {"Solid", "1 &lt;&lt; 2", "class=solid headerfile=x"}}},
+               {"TEmpty", "", {}}};
+  return doc;
+}
+
+TEST(ClassDocumentFileTest, AnImportedOutlineIsWrittenAfterTheBlocksAndReadBack) {
+  TTempFolder folder;
+  const auto path = folder.File("TCircle.ini");
+  ASSERT_EQ(SaveToFile(OutlinedCircle(), path).status, TSaveStatus::Saved);
+  const auto file = TTempFolder::Read(path);
+  const auto golden = TTempFolder::Read(kExampleFile);
+  // The functions' block gains the section line after its item's end marker.
+  const auto itemEnd = "Returns the area.\n" + kEnd + "\n";
+  EXPECT_NE(file.find(itemEnd + "section=Public functions\n" + kEnd), std::string::npos) << file;
+  EXPECT_EQ(file.substr(file.find(kEnd + "\n" + kEnd + "\ninherits=")),
+            kEnd + "\n" + kEnd + "\n"
+            "inherits=TShape\ninherits=TNamed<a%3Db>\n"
+            "enum=TFill\nenumbrief=How it is <B>filled</B>; 100%25 %3D full.\n"
+            "enumvalue=None\nenumvalue=Solid\nenumvaluetext=1 &lt;&lt; 2\n"
+            "enumvaluebrief=class%3Dsolid headerfile%3Dx\nenum=TEmpty\n");
+  ExpectSameDocument(OutlinedCircle(), Load(path));
+}
+
+// A reader that does not know the outline's keys passes over its lines: none of them
+// holds a key of the document besides its own, whose "=" is the line's only one.
+TEST(ClassDocumentFileTest, TheOutlinesLinesHoldNoOtherKey) {
+  TTempFolder folder;
+  const auto path = folder.File("TCircle.ini");
+  ASSERT_EQ(SaveToFile(OutlinedCircle(), path).status, TSaveStatus::Saved);
+  const auto file = TTempFolder::Read(path);
+  const auto outline = file.substr(file.find("inherits="));
+  for (std::size_t from = 0; from < outline.size();) {
+    const auto end = outline.find('\n', from);
+    const auto line = outline.substr(from, end - from);
+    EXPECT_EQ(std::count(line.begin(), line.end(), '='), 1) << line;
+    for (const auto* key : {"headerfile=", "library=", "class=", "name=", "linesintroduce=", "{{.."})
+      EXPECT_EQ(line.find(key), std::string::npos) << line;
+    from = end + 1;
+  }
+}
+
+TEST(ClassDocumentFileTest, AnOutlineLineWithNothingToBelongToIsPassedOver) {
+  TTempFolder folder;
+  const auto path = folder.Write("x.ini", "class=T\nsection=Slots\nenumvalue=A\nenumbrief=b\n"
+                                           "enum=E\nenumvaluetext=1\n");
+  TClassDocument expected;
+  expected.Class = "T";
+  expected.Enums = {{"E", "", {}}};
+  ExpectSameDocument(expected, Load(path));
+}
+
 struct TReadCase {
   const char* name;
   std::string file;

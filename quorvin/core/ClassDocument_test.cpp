@@ -38,3 +38,24 @@ TEST(ClassDocumentTest, KindsHaveTheirLettersListsAndCaptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sections move with their items, and a list filled by hand without them still works.
+TEST(ItemSectionsTest, SectionsFollowTheirItems) {
+  TItemList list(TItemKind::ikFunctions);
+  for (const auto* name : {"a", "b", "c"}) list.AddItem(name);
+  list.SetSection(0, "Slots");
+  list.SetSection(2, "Signals");
+  ASSERT_TRUE(list.ExchangeItems(0, 2));
+  EXPECT_EQ(list.Sections, (std::vector<std::string>{"Signals", "", "Slots"}));
+  list.DeleteItem(0);
+  EXPECT_EQ(list.Sections, (std::vector<std::string>{"", "Slots"}));
+  list.Names.push_back("by hand");
+  list.Texts.emplace_back();
+  EXPECT_EQ(list.Section(2), "");
+  ASSERT_TRUE(list.ExchangeItems(1, 2));
+  EXPECT_EQ(list.Section(2), "Slots");
+}
+
+}  // namespace

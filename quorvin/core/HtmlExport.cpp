@@ -1,11 +1,14 @@
 #include "HtmlExport.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "HtmlEscape.h"
 #include "LineFile.h"
 #include "LineFormat.h"
+#include "NameLinks.h"
+#include "PageSummary.h"
 #include "SystemReason.h"
 
 namespace {
@@ -63,6 +68,10 @@ void AddRuleLine(TExportRules& rules, TSection section, std::string_view line) {
       FindKey("after=", line, rules.After);
       FindKey("betweenstart=", line, rules.BetweenStart);
       FindKey("betweenend=", line, rules.BetweenEnd);
+      rules.CodeBlocks = rules.CodeBlocks || HasKey("lines=blocks", line);
+      rules.NameLinks = rules.NameLinks || HasKey("links=names", line);
+      rules.Summary = rules.Summary || HasKey("contents=summary", line);
+      rules.SortByName = rules.SortByName || HasKey("{{..SORT..}}", line);
       break;
     case sOperators:
       rules.Operators.emplace_back(line);
@@ -92,7 +101,7 @@ TPagePaths PagePaths(const TClassDocument& document, const std::string& outputFo
 }
 
 TExportResult Failed(TExportFailure failure, std::string detail) {
-  return {failure, std::move(detail)};
+  return {failure, std::move(detail), {}};
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -176,7 +185,11 @@ class TExportRun {
  public:
   TExportRun(const TClassDocument& document, const TPagePaths& paths, std::string templatePath,
              const TExportOptions& options)
-      : document_(document), paths_(paths), calls_(*options.replacementCalls), Line(options.reallocate) {
+      : document_(document),
+        paths_(paths),
+        calls_(*options.replacementCalls),
+        Line(options.reallocate),
+        folderClasses_(DocumentFolder(document), document.FileName) {
     TemplateFile.name = std::move(templatePath);
   }
 
@@ -191,10 +204,17 @@ class TExportRun {
     } catch (const std::exception& e) {
       return Failed(TExportFailure::efWrite, e.what());
     }
-    return PutPagesInPlace();
+    auto placed = PutPagesInPlace();
+    if (placed.Ok())
+      for (auto& link : unresolved_) placed.unresolvedLinks.push_back({document_.Class, std::move(link)});
+    return placed;
   }
 
  private:
+  // Where the documents of the other classes lie; none for a document never saved.
+  static std::string DocumentFolder(const TClassDocument& document) {
+    return std::string(FolderOf(document.FileName));
+  }
   TPage& ItemPage(TItemKind kind) { return itemPages_[static_cast<int>(kind)]; }
 
   // Starts the page's temporary file; the page and the reason when it cannot. A
@@ -257,7 +277,7 @@ class TExportRun {
       }
     }
     journal.End();
-    return {efNone, ClassPage.path};
+    return {efNone, ClassPage.path, {}};
   }
 
   // The next template line into the shared buffer; LineOf(TemplateFile) holds it.
@@ -371,6 +391,8 @@ class TExportRun {
   // The generated lines of every page, in the order that decides how the italic
   // block carries from line to line: class head, the item pages, class tail.
   void WriteGeneratedBlock() {
+    if ((rules_.NameLinks || rules_.Summary) && !links_)
+      links_.emplace(document_, std::string(FolderOf(paths_.classPage)), folderClasses_);
     WriteClassHead();
     for (const auto kind : GeneratedKinds)
       if (ItemPage(kind).Opened()) WriteItemPage(kind);
@@ -386,6 +408,17 @@ class TExportRun {
     if (!d.PlaceInLibrary.empty())
       Write(ClassPage, d.PlaceInLibraryName, ": ", Prepared(d.PlaceInLibrary), "<P>");
     Write(ClassPage, "<H2>", d.ClassName, ": ", Prepared(d.Class), "</H2><HR>");
+  }
+
+  // The classes it derives from and those of the folder that derive from it.
+  void WriteClassPlace() {
+    TClassPlace place{document_.Bases, {}};
+    for (const auto& other : folderClasses_.All())
+      if (std::ranges::find(other.bases, document_.Class) != other.bases.end())
+        place.derived.push_back(other.className);
+    std::ranges::sort(place.derived);
+    for (const auto& line : PlaceLines(place, [&](const std::string& name) { return links_->ClassPage(name); }))
+      Write(ClassPage, line);
   }
 
   void WriteClassTail() {
@@ -405,8 +438,11 @@ class TExportRun {
       Line += "<HR>";
       WriteText(ClassPage, Line.Text());
     }
+    if (rules_.Summary) WriteClassPlace();
     Write(ClassPage, "<P>");
-    for (const auto& line : document_.Introduce) Write(ClassPage, Formatted(line), "<BR>");
+    WriteText(ClassPage, document_.Introduce, std::nullopt);
+    if (rules_.Summary)
+      for (const auto& line : EnumLines(document_.Enums)) Write(ClassPage, line);
     Write(ClassPage, PageEnd);
   }
 
@@ -418,18 +454,127 @@ class TExportRun {
           document_.KindName(kind), "</H3>");
     Write(page, "<A href=\"", backLink, ".html\">Back to ", backLink, "</A>");
     Write(page, "<HR><A name=\"000\"></A>");
-    for (int i = 0; i < items.Count(); ++i)
-      Write(page, "<LI><A href=\"#", i, "\">", Formatted(items.Names[i]), "</A></LI>");
+    const auto groups = rules_.Summary ? ItemGroups(items, rules_.SortByName) : AllInOrder(items);
+    for (const auto& group : groups) {
+      if (rules_.Summary)
+        WriteSummary(page, items, group);
+      else
+        for (const int i : group.items)
+          Write(page, "<LI><A href=\"#", i, "\">", Formatted(items.Names[i]), "</A></LI>");
+    }
     Write(page, "<HR>");
-    for (int i = 0; i < items.Count(); ++i) {
-      Write(page, "<A name=\"", i, "\"></A><FONT SIZE=4><DIV NOWRAP>", Formatted(items.Names[i]),
-            "</DIV></FONT><BR>");
-      for (const auto& line : items.ItemText(i)) Write(page, Formatted(line), "<BR>");
-      Write(page, "<P><A href=\"#000\">Top</A><HR>");
+    for (const auto& group : groups) {
+      if (!group.section.empty())
+        Write(page, "<H3 class=\"group\">", HtmlEscaped(group.section, TApostrophe::Kept), "</H3>");
+      for (const int i : group.items) {
+        Write(page, "<A name=\"", i, "\"></A>",
+              rules_.NameLinks ? "<A name=\"" + links_->Anchor(kind, i) + "\"></A>" : std::string(),
+              "<FONT SIZE=4><DIV NOWRAP>", Formatted(items.Names[i]), "</DIV></FONT><BR>");
+        WriteText(page, items.ItemText(i), kind);
+        Write(page, "<P><A href=\"#000\">Top</A><HR>");
+      }
     }
     Write(page, "<BR><P>");
     Write(page, "<A href=\"", backLink, ".html\">Back to ", backLink, "</A>");
     Write(page, PageEnd);
+  }
+
+  static std::vector<TItemGroup> AllInOrder(const TItemList& items) {
+    TItemGroup all;
+    for (int i = 0; i < items.Count(); ++i) all.items.push_back(i);
+    return {all};
+  }
+
+  // A group of the contents: its section's name, then a row for each item with its
+  // declaration (the overloads counted) and the first sentence of its text.
+  void WriteSummary(TPage& page, const TItemList& items, const TItemGroup& group) {
+    if (!group.section.empty())
+      Write(page, "<H4 class=\"group\">", HtmlEscaped(group.section, TApostrophe::Kept), "</H4>");
+    Write(page, "<TABLE class=\"summary\">");
+    for (const int i : group.items) {
+      const TItemSummary summary = SummaryOf(items, i);
+      Line = "";
+      Line += "<TR><TD><A href=\"#";
+      Line += i;
+      Line += "\">";
+      Line += Formatted(items.Names[i]);
+      Line += "</A></TD><TD>";
+      if (!summary.declaration.empty()) {
+        bool ownItalicBlock = false;  // a declaration of the contents changes no text after it
+        Line += "<CODE>";
+        Line += FormatLine(rules_, ownItalicBlock, summary.declaration);
+        Line += "</CODE>";
+      }
+      if (summary.declarations > 1) {
+        Line += " <SPAN class=\"overloads\">";
+        Line += summary.declarations;
+        Line += " overloads</SPAN>";
+      }
+      if (!summary.brief.empty()) {
+        Line += "<DIV class=\"brief\">";
+        Line += summary.brief;
+        Line += "</DIV>";
+      }
+      Line += "</TD></TR>";
+      WriteText(page, Line.Text());
+    }
+    Write(page, "</TABLE>");
+  }
+
+  // The lines of a text, the introduction or an item's. With code blocks, each run of
+  // code lines is one fixed-width block (empty lines at its end stay outside), and a
+  // prose line that closes a block of its own gets no line break after it. With
+  // links by name, a prose line's links lead to their items.
+  void WriteText(TPage& page, const TLines& lines, std::optional<TItemKind> kind) {
+    std::vector<std::string> code;
+    int emptyLines = 0;  // empty code lines after the block's last line, not yet written
+    for (const auto& line : lines) {
+      const bool prose = line.starts_with(kHtmlPrefix);
+      std::string html = Formatted(line);
+      if (prose && rules_.NameLinks) html = links_->Linked(html, kind, unresolved_);
+      if (!rules_.CodeBlocks) {
+        Write(page, html, "<BR>");
+      } else if (!prose && line.empty() && !code.empty()) {
+        ++emptyLines;
+      } else if (!prose && !line.empty()) {
+        code.insert(code.end(), static_cast<std::size_t>(emptyLines), std::string());
+        emptyLines = 0;
+        code.push_back(std::move(html));
+      } else {
+        WriteCodeBlock(page, code, emptyLines);
+        Write(page, html, EndsBlock(html) ? "" : "<BR>");
+      }
+    }
+    WriteCodeBlock(page, code, emptyLines);
+  }
+
+  void WriteCodeBlock(TPage& page, std::vector<std::string>& code, int& emptyLines) {
+    if (!code.empty()) {
+      // The line break just after the opening tag is not part of the block.
+      Write(page, "<PRE class=\"code\">");
+      for (std::size_t n = 0; n < code.size(); ++n)
+        Write(page, code[n], n + 1 == code.size() ? "</PRE>" : "");
+    }
+    for (; emptyLines > 0; --emptyLines) Write(page, "<BR>");
+    code.clear();
+  }
+
+  // Whether the prose line ends with the tag of a block, after which a line break
+  // would stand alone: a table, its rows, a list, a paragraph, a note.
+  static bool EndsBlock(std::string_view html) {
+    if (!html.ends_with('>')) return false;
+    const auto open = html.rfind('<');
+    if (open == std::string_view::npos) return false;
+    std::string tag;
+    for (const char c : html.substr(open + 1))
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == '/')
+        tag += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      else
+        break;
+    static const std::set<std::string, std::less<>> kBlockTags = {
+        "TABLE", "/TABLE", "TR", "/TR", "UL", "/UL", "OL", "/OL", "LI", "/LI", "/P", "DIV", "/DIV",
+        "/PRE", "/H1", "/H2", "/H3", "/H4", "/H5", "/H6", "DL", "/DL", "/DT", "/DD", "HR"};
+    return kBlockTags.contains(tag);
   }
 
   const TClassDocument& document_;
@@ -444,6 +589,9 @@ class TExportRun {
   std::vector<TPage*> pages_;       // every page of the run: the class page, then the item pages
   TExportRules rules_;
   bool InItalicBlock = false;
+  TFolderClasses folderClasses_;       // the other documents of the folder, read when asked for
+  std::optional<TNameLinks> links_;    // made with the first block that needs it
+  std::vector<std::string> unresolved_;  // the links by name that lead nowhere
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ClassDocument.h"
 #include "FileReplacement.h"
@@ -33,11 +34,20 @@ enum class TExportFailure {
   efUnfinished,      // an earlier run into the folder, cut short, cannot be undone
 };
 
+// A link by name of a text that leads to no item: written as its text.
+struct TUnresolvedLink {
+  std::string className;  // the class whose text holds it
+  std::string link;       // as written, "[[Elaped]]"
+  bool operator==(const TUnresolvedLink&) const = default;
+};
+
 struct TExportResult {
   TExportFailure failure = TExportFailure::efNone;
   // Which page, template line or name; a reason from the system follows ": ".
   // After a run that succeeded: the path of the class page.
   std::string detail;
+  // After a run that succeeded: the links by name that lead nowhere, in page order.
+  std::vector<TUnresolvedLink> unresolvedLinks = {};
 
   bool Ok() const { return failure == TExportFailure::efNone; }
 };
@@ -78,5 +88,15 @@ struct TExportOptions {
 // An ordinary template line may hold the field "{{..TITLE..}}": each page gets its
 // own title there (the class name, or the class name, " – " and the kind's caption),
 // HTML-escaped. Comment blocks and rule blocks never take the field.
+//
+// Keys among a rule block's italic settings make pages for readers of a reference:
+// "lines=blocks" writes each run of code lines of a text as one fixed-width block
+// that keeps every space and tab, and a prose line that closes a block of its own (a
+// table, a list, a paragraph) without a line break after it; "links=names" writes the
+// links by name of the prose (NameLinks.h) and gives each item a name anchor beside
+// its place's; "contents=summary" makes each entry of an item page's contents the
+// item's declaration and first sentence, grouped by the item's section, and gives the
+// class page its bases, the classes of the document's folder that derive from it and
+// its enums; "{{..SORT..}}" sorts the contents by name.
 TExportResult ExportHtml(TClassDocument& document, const std::string& templatePath,
                          const TExportOptions& options = {});

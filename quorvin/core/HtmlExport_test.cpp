@@ -467,7 +467,8 @@ TEST_F(HtmlExportTest, PagesThatWouldHitAnotherFileAreRefusedBeforeAnyFileIsTouc
 }
 
 // The rule blocks of the templates shipped with the program: escapes that hold,
-// indentation kept, comments in italics, bold keywords and operators in the modern one.
+// indentation kept in a code block, comments in italics, bold keywords and operators
+// in the modern one.
 TEST_F(HtmlExportTest, ShippedTemplatesEscapeAndMarkCode) {
   document.Introduce = {"if (a < b && c->d) x = y; // <b> & c", "    return;"};
   const struct {
@@ -475,11 +476,11 @@ TEST_F(HtmlExportTest, ShippedTemplatesEscapeAndMarkCode) {
     std::string lines;
   } cases[] = {
       {"modern.html",
-       "<B>if</B> (a &lt; b <B>&amp;&amp;</B> c<B>-&gt;</B>d) x <B>=</B> y; "
-       "<I>// &lt;b&gt; &amp; c</I><BR>\n&nbsp; &nbsp; <B>return</B>;<BR>\n"},
+       "<PRE class=\"code\">\n<B>if</B> (a &lt; b <B>&amp;&amp;</B> c<B>-&gt;</B>d) x <B>=</B> y; "
+       "<I>// &lt;b&gt; &amp; c</I>\n    <B>return</B>;</PRE>\n"},
       {"plain.html",
-       "if (a &lt; b &amp;&amp; c-&gt;d) x = y; <I>// &lt;b&gt; &amp; c</I><BR>\n"
-       "&nbsp; &nbsp; return;<BR>\n"},
+       "<PRE class=\"code\">\nif (a &lt; b &amp;&amp; c-&gt;d) x = y; <I>// &lt;b&gt; &amp; c</I>\n"
+       "    return;</PRE>\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

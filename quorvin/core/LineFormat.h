@@ -25,6 +25,13 @@ struct TExportRules {
   std::string BetweenStart;                // opens an italic block over several lines
   std::string BetweenEnd;                  // closes that block
 
+  // Switched on by keys among the italic settings; a template without them gives the
+  // pages it always gave.
+  bool CodeBlocks = false;  // "lines=blocks": code lines in fixed-width blocks
+  bool NameLinks = false;   // "links=names": links by name, name anchors
+  bool Summary = false;     // "contents=summary": a summary of each item, the class's outline
+  bool SortByName = false;  // "{{..SORT..}}": the summary sorted by name
+
   void Clear() { *this = TExportRules{}; }
 };
 

@@ -29,7 +29,36 @@ TReadOutcome TMacroMenu::Read(const std::string& path) {
   return {};
 }
 
+std::string WithItemName(std::string_view text, const std::string& name) {
+  std::string named(text);
+  if (const auto at = named.find(kItemNameMark); at != std::string::npos)
+    named.replace(at, kItemNameMark.size(), "[[" + name + "]]");
+  return named;
+}
+
 std::string_view MacroText(std::string_view entry) {
   const auto equals = entry.find('=');
   return equals == std::string_view::npos ? entry : entry.substr(equals + 1);
+}
+
+namespace {
+
+std::string WithoutMarkers(std::string_view text) {
+  std::string kept;
+  for (auto marker = text.find(kCaretMarker); marker != std::string_view::npos;
+       marker = text.find(kCaretMarker)) {
+    kept += text.substr(0, marker);
+    text.remove_prefix(marker + kCaretMarker.size());
+  }
+  return kept += text;
+}
+
+}  // namespace
+
+TMacroInsertion MacroInsertion(std::string_view entry) {
+  const std::string_view text = MacroText(entry);
+  const auto caret = text.find(kCaretMarker);
+  if (caret == std::string_view::npos) return {std::string(text), {}};
+  return {std::string(text.substr(0, caret)),
+          WithoutMarkers(text.substr(caret + kCaretMarker.size()))};
 }

@@ -65,11 +65,39 @@ TEST(MacroMenuTest, AFolderNamedTemplateIniCannotBeOpened) {
   EXPECT_EQ(messages[0].detail, folder.File("template.ini"));
 }
 
+// The shipped entries are whole lines: each one inserts nothing, or a line of HTML
+// that begins with "<HTML>" and so reaches the page as written, never HTML that would
+// stand inside a code line. The caret lands where the writer types next.
 TEST(MacroMenuTest, TheShippedTemplateIniReadsWithoutAMessage) {
   TMacroMenu menu;
   EXPECT_EQ(menu.Read(SHIPPED_TEMPLATE_INI), TReadOutcome{});
   ASSERT_GT(menu.Count(), 1);
-  for (const auto& entry : menu.Entries()) EXPECT_NE(entry.front(), ';') << entry;
+  int withCaret = 0;
+  for (const auto& entry : menu.Entries()) {
+    EXPECT_NE(entry.front(), ';') << entry;
+    const auto insertion = MacroInsertion(entry);
+    const std::string text = insertion.beforeCaret + insertion.afterCaret;
+    EXPECT_TRUE(text.empty() || text.starts_with("<HTML>")) << entry;
+    if (MacroText(entry).find(kCaretMarker) != std::string_view::npos) ++withCaret;
+  }
+  EXPECT_GT(withCaret, 0);
+}
+
+TEST(MacroMenuTest, TheCaretMarkerSplitsTheTextAndIsLeftOut) {
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"bold=<B>{{..CARET..}}</B>", "<B>", "</B>"},
+      {"no marker=<HTML>", "<HTML>", ""},
+      {"first=a{{..CARET..}}b{{..CARET..}}c", "a", "bc"},
+      {"at the start={{..CARET..}}x", "", "x"},
+      {"only={{..CARET..}}", "", ""},
+      {"name {{..CARET..}} before equals=x", "x", ""},
+      {"broken={{..CARET.}}y", "{{..CARET.}}y", ""},
+  };
+  for (const auto& [entry, before, after] : cases) {
+    const auto insertion = MacroInsertion(entry);
+    EXPECT_EQ(insertion.beforeCaret, before) << entry;
+    EXPECT_EQ(insertion.afterCaret, after) << entry;
+  }
 }
 
 TEST(MacroMenuTest, MacroTextIsWhatFollowsTheFirstEquals) {

@@ -92,8 +92,11 @@ std::vector<TMessage> OpenMessages(const TOpenResult& result) {
 }
 
 std::vector<TMessage> ExportMessages(const TExportResult& result) {
-  if (result.Ok()) return {};
-  return {ExportMessage(result)};
+  if (!result.Ok()) return {ExportMessage(result)};
+  std::vector<TMessage> messages;
+  for (const auto& unresolved : result.unresolvedLinks)
+    messages.push_back({unresolved.className + ": " + unresolved.link + " links to no item", {}});
+  return messages;
 }
 
 std::vector<TMessage> MacroMenuMessages(const TReadOutcome& outcome) {

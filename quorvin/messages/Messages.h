@@ -23,7 +23,8 @@ struct TMessage {
 // Open and by the export.
 extern const char* const kCutShortExportMessage;
 
-// The messages of each outcome, in the order they are shown; none for a success.
+// The messages of each outcome, in the order they are shown; none for a success, but
+// for an export one for each link by name that leads to no item.
 std::vector<TMessage> SaveMessages(const TSaveResult& result);
 std::vector<TMessage> OpenMessages(const TOpenResult& result);
 std::vector<TMessage> ExportMessages(const TExportResult& result);

@@ -23,6 +23,7 @@ inline TClassDocument Circle() {
 inline void ExpectSameItems(const TItemList& expected, const TItemList& actual) {
   EXPECT_EQ(expected.Names, actual.Names);
   EXPECT_EQ(expected.Texts, actual.Texts);
+  EXPECT_EQ(expected.Sections, actual.Sections);
 }
 
 // Field by field, so that a failure names the field.
@@ -42,4 +43,17 @@ inline void ExpectSameDocument(const TClassDocument& expected, const TClassDocum
   ExpectSameItems(expected.Functions, actual.Functions);
   ExpectSameItems(expected.Properties, actual.Properties);
   ExpectSameItems(expected.Events, actual.Events);
+  EXPECT_EQ(expected.Bases, actual.Bases);
+  ASSERT_EQ(expected.Enums.size(), actual.Enums.size());
+  for (std::size_t i = 0; i < expected.Enums.size(); ++i) {
+    const auto &e = expected.Enums[i], &a = actual.Enums[i];
+    EXPECT_EQ(e.name, a.name);
+    EXPECT_EQ(e.brief, a.brief);
+    ASSERT_EQ(e.values.size(), a.values.size()) << e.name;
+    for (std::size_t v = 0; v < e.values.size(); ++v) {
+      EXPECT_EQ(e.values[v].name, a.values[v].name);
+      EXPECT_EQ(e.values[v].value, a.values[v].value);
+      EXPECT_EQ(e.values[v].brief, a.values[v].brief);
+    }
+  }
 }

@@ -65,4 +65,40 @@ TEST(DocumentFilesTest, CancelledOpenLeavesAnEmptyDocument) {
   EXPECT_TRUE(prompter.Messages().empty());
 }
 
+// Each dialog starts in the folder of the document's file, else in the folder last
+// used; a save dialog proposes CLASS.ini.
+TEST(DocumentFilesTest, DialogsStartAtTheDocumentAndProposeTheClassName) {
+  enum class Op { Save, SaveAs, Open };
+  struct TCase {
+    const char* name;
+    Op op;
+    std::string fileName, className, lastFolder;
+    std::string folder, proposed;
+  };
+  const TCase cases[] = {
+      {"firstSaveInTheLastFolder", Op::Save, "", "TStopwatch", "/last", "/last", "TStopwatch.ini"},
+      {"saveAsBesideTheDocument", Op::SaveAs, "/docs/a.ini", "TStop", "/last", "/docs",
+       "TStop.ini"},
+      {"openBesideTheDocument", Op::Open, "/docs/a.ini", "TStop", "/last", "/docs", ""},
+      {"openWithNothingKnown", Op::Open, "", "", "", "", ""},
+      {"noClassNoName", Op::Save, "", "", "/last", "/last", ""},
+      {"aClassThatCannotNameAFile", Op::SaveAs, "", "a/b", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TClassDocument doc;
+    doc.FileName = c.fileName;
+    doc.Class = c.className;
+    TScriptedPrompter prompter;
+    prompter.files = {std::nullopt};
+    const bool done = c.op == Op::Save     ? SaveDocument(doc, prompter, c.lastFolder)
+                      : c.op == Op::SaveAs ? SaveDocumentAs(doc, prompter, c.lastFolder)
+                                           : OpenDocument(doc, prompter, c.lastFolder);
+    EXPECT_FALSE(done);  // the dialog was cancelled
+    ASSERT_TRUE(prompter.lastRequest);
+    EXPECT_EQ(prompter.lastRequest->folder, c.folder);
+    EXPECT_EQ(prompter.lastRequest->name, c.proposed);
+  }
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 #include "MacroPopup.h"
 
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "MacroMenu.h"
@@ -9,6 +12,9 @@
 #include "TextCodec.h"
 
 namespace {
+
+// Room that a menu's frame and margins take beside its labels, in pixels.
+constexpr int kMenuFrame = 96;
 
 // The label shows the line as it is: "&" is no access-key marker here.
 QString MenuLabel(QString line) { return line.replace(QLatin1Char('&'), QStringLiteral("&&")); }
@@ -18,6 +24,44 @@ QString MenuLabel(QString line) { return line.replace(QLatin1Char('&'), QStringL
 TMacroPopup::TMacroPopup(QWidget* parent) : QMenu(parent) {
   Named(this, "PopupT");
   setTitle(QStringLiteral("&Macros"));  // its caption as a submenu
+  setToolTipsVisible(true);             // a shortened label shows its whole line
+}
+
+int TMacroPopup::WidestLabel() const {
+  const QScreen* shown = screen();
+  return shown ? shown->availableGeometry().width() - kMenuFrame : QWIDGETSIZE_MAX;
+}
+
+void TMacroPopup::AddEntry(QMenu& menu, int index) {
+  const QString line = codec_.Decode(entries_[static_cast<std::size_t>(index)]);
+  const QFontMetrics metrics(menu.font());
+  const QString shown = metrics.elidedText(line, Qt::ElideMiddle, WidestLabel());
+  const auto& entry = entries_[static_cast<std::size_t>(index)];
+  if (itemNames_ && MacroText(entry).find(kItemNameMark) != std::string_view::npos) {
+    AddItemsEntry(menu, index, MenuLabel(shown));
+    return;
+  }
+  QAction* action = menu.addAction(MenuLabel(shown), this, [this, index] {
+    if (target_) InsertEntry(*target_, index);
+  });
+  // A tip that looks like markup would be shown as markup: the line goes as text.
+  if (shown != line) action->setToolTip(Qt::convertFromPlainText(line, Qt::WhiteSpaceNormal));
+}
+
+void TMacroPopup::AddItemsEntry(QMenu& menu, int index, const QString& label) {
+  QMenu* items = menu.addMenu(label);
+  connect(items, &QMenu::aboutToShow, this, [this, items, index, label] {
+    items->clear();
+    items->addAction(label, this, [this, index] {
+      if (target_) InsertEntry(*target_, index);
+    });
+    items->addSeparator();
+    const auto& entry = entries_[static_cast<std::size_t>(index)];
+    for (const auto& name : itemNames_())
+      items->addAction(MenuLabel(codec_.Decode(name)), this, [this, index, named = WithItemName(entry, name)] {
+        if (target_) InsertLine(*target_, index, named);
+      });
+  });
 }
 
 void TMacroPopup::SetEntries(const TMacroMenu& menu) {
@@ -36,11 +80,7 @@ void TMacroPopup::SetEntries(const TMacroMenu& menu) {
 void TMacroPopup::Fill(QMenu& menu, int first, int last) {
   const int count = last - first;
   if (count <= kMenuEntries) {
-    for (int index = first; index < last; ++index)
-      menu.addAction(MenuLabel(codec_.Decode(entries_[static_cast<std::size_t>(index)])), this,
-                     [this, index] {
-                       if (target_) InsertEntry(*target_, index);
-                     });
+    for (int index = first; index < last; ++index) AddEntry(menu, index);
     return;
   }
   int span = kMenuEntries;
@@ -48,6 +88,7 @@ void TMacroPopup::Fill(QMenu& menu, int first, int last) {
   for (int from = first; from < last; from += span) {
     const int to = std::min(last, from + span);
     QMenu* range = menu.addMenu(QStringLiteral("Entries %1 to %2").arg(from + 1).arg(to));
+    range->setToolTipsVisible(true);
     connect(range, &QMenu::aboutToShow, this, [this, range, from, to] {
       if (range->isEmpty()) Fill(*range, from, to);
     });
@@ -55,27 +96,36 @@ void TMacroPopup::Fill(QMenu& menu, int first, int last) {
 }
 
 void TMacroPopup::PopupOver(QPlainTextEdit& memo, const QPoint& at) {
-  if (entries_.empty()) return;
+  if (entries_.empty() || memo.isReadOnly()) return;
   target_ = &memo;
   popup(at);
 }
 
 void TMacroPopup::OfferIn(QMenu& menu, QPlainTextEdit& memo) {
-  if (entries_.empty()) return;
+  if (entries_.empty() || memo.isReadOnly()) return;
   target_ = &memo;
   menu.addSeparator();
   menu.addMenu(this);
 }
 
 void TMacroPopup::InsertEntry(QPlainTextEdit& memo, int index) const {
+  InsertLine(memo, index, entries_.at(static_cast<std::size_t>(index)));
+}
+
+void TMacroPopup::InsertLine(QPlainTextEdit& memo, int index, const std::string& entry) const {
+  if (memo.isReadOnly()) return;
+  const TMacroInsertion insertion = MacroInsertion(entry);
   QTextCursor caret = memo.textCursor();
   caret.beginEditBlock();  // one step to undo
   if (index == 0) {
     caret.movePosition(QTextCursor::End);
     caret.insertText(QStringLiteral("\n"));
   }
-  caret.insertText(codec_.Decode(MacroText(entries_.at(static_cast<std::size_t>(index)))));
+  caret.insertText(codec_.Decode(insertion.beforeCaret));
+  const int at = caret.position();
+  caret.insertText(codec_.Decode(insertion.afterCaret));
   caret.endEditBlock();
+  caret.setPosition(at);
   memo.setTextCursor(caret);
 }
 

@@ -4,9 +4,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
+#include <QTextDocument>
+#include <memory>
 
 #include "MacroMenu.h"
 #include "NamedChild.h"
@@ -82,6 +86,102 @@ class TMacroPopupTest : public QObject {
     popup.InsertEntry(memo, entry);
     QCOMPARE(memo.toPlainText(), after);
     if (entry == 0) QCOMPARE(memo.textCursor().position(), int(after.size()));
+  }
+
+  // An entry whose text takes an item's name offers the document's items, asked for
+  // each time it opens, after the entry as it is.
+  void anEntryThatTakesANameOffersTheItems() {
+    TMacroPopup popup;
+    std::vector<std::string> names = {"Start"};
+    popup.SetItemNames([&names] { return names; });
+    popup.SetEntries(ReadMenu("first=x\nlink=<HTML>See [[Name]].\n"));
+    QPlainTextEdit memo(QStringLiteral("ab"));
+    const std::unique_ptr<QMenu> context(memo.createStandardContextMenu());
+    popup.OfferIn(*context, memo);
+    QMenu* items = popup.actions().at(1)->menu();
+    QVERIFY(items != nullptr);
+    names.push_back("R&D");
+    emit items->aboutToShow();
+    QStringList labels;
+    for (const QAction* action : items->actions()) labels << action->text();
+    QCOMPARE(labels, (QStringList{"link=<HTML>See [[Name]].", "", "Start", "R&&D"}));
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(1);
+    memo.setTextCursor(cursor);
+    items->actions().at(3)->trigger();
+    QCOMPARE(memo.toPlainText(), QStringLiteral("a<HTML>See [[R&D]].b"));
+    items->actions().at(0)->trigger();
+    QVERIFY(memo.toPlainText().contains("See [[Name]]."));
+
+    TMacroPopup withoutNames;
+    withoutNames.SetEntries(ReadMenu("first=x\nlink=<HTML>See [[Name]].\n"));
+    QCOMPARE(withoutNames.actions().at(1)->menu(), nullptr);
+  }
+
+  // The caret goes where the entry's marker stood; the marker is not inserted.
+  void theCaretGoesToTheMarker_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("inTheMiddle") << QByteArray("x=\nb=<B>{{..CARET..}}</B>\n") << 1 << "ab<B></B>c"
+                                 << 5;
+    QTest::newRow("firstEntryOnItsNewLine")
+        << QByteArray("h=<HTML>{{..CARET..}}!\n") << 0 << "abc\n<HTML>!" << 10;
+    QTest::newRow("withoutMarkerAfterTheText")
+        << QByteArray("x=\nb=<B></B>\n") << 1 << "ab<B></B>c" << 9;
+    QTest::newRow("secondMarkerLeftOut")
+        << QByteArray("x=\nb={{..CARET..}}1{{..CARET..}}2\n") << 1 << "ab12c" << 2;
+    QTest::newRow("lettersBeforeTheMarkerCountOnce")
+        << QByteArray("x=\nb=\xC3\xA9\xC3\xA9{{..CARET..}}\n") << 1
+        << QString::fromUtf8("ab\u00E9\u00E9c") << 4;
+    QTest::newRow("notUtf8") << QByteArray("x=\nb=\xE9{{..CARET..}}\xE9\n") << 1
+                             << QString::fromUtf8("ab\u00E9\u00E9c") << 3;
+  }
+  void theCaretGoesToTheMarker() {
+    QFETCH(QByteArray, ini);
+    QFETCH(int, entry);
+    QFETCH(QString, after);
+    QFETCH(int, caret);
+    TMacroPopup popup;
+    popup.SetEntries(ReadMenu(ini.toStdString()));
+    QPlainTextEdit memo(QStringLiteral("abc"));
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(2);
+    memo.setTextCursor(cursor);
+    popup.InsertEntry(memo, entry);
+    QCOMPARE(memo.toPlainText(), after);
+    QCOMPARE(memo.textCursor().position(), caret);
+    QVERIFY(!memo.textCursor().hasSelection());
+    QVERIFY(popup.actions().at(entry)->text().contains(QStringLiteral("{{..CARET..}}")) ==
+            ini.contains("{{..CARET..}}"));
+  }
+
+  // A line wider than the screen is shortened in its middle, its whole line the
+  // entry's tip; a line that fits has no tip.
+  void aLabelWiderThanTheScreenIsShortenedInTheMiddle() {
+    const std::string longLine = "start=<HTML><B>" + std::string(1000, 'x') + "end";
+    TMacroPopup popup;
+    popup.SetEntries(ReadMenu("short=<P>\n" + longLine + "\n"));
+    QCOMPARE(popup.actions().size(), 2);
+    QVERIFY(popup.toolTipsVisible());
+    const QAction* shortEntry = popup.actions().at(0);
+    const QAction* longEntry = popup.actions().at(1);
+    QCOMPARE(shortEntry->text(), QStringLiteral("short=<P>"));
+    QCOMPARE(shortEntry->toolTip(), shortEntry->text());  // Qt's default: the text
+    const QString label = longEntry->text();
+    QVERIFY(label.startsWith(QStringLiteral("start=")));
+    QVERIFY(label.endsWith(QStringLiteral("end")));
+    QVERIFY(label.contains(QChar(0x2026)));
+    const int screen = popup.screen()->availableGeometry().width();
+    QVERIFY(QFontMetrics(popup.font()).horizontalAdvance(label) < screen);
+    QTextDocument tip;  // shown as it is, not as markup
+    tip.setHtml(longEntry->toolTip());
+    QCOMPARE(tip.toPlainText(), QString::fromStdString(longLine));
+    QPlainTextEdit memo;
+    popup.InsertEntry(memo, 1);  // the whole text all the same
+    QCOMPARE(memo.toPlainText(),
+             QString::fromStdString("<HTML><B>" + std::string(1000, 'x') + "end"));
   }
 
   void choosingAnEntryInsertsWithoutTheClipboard() {

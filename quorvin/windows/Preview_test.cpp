@@ -108,10 +108,25 @@ class TPreviewTest : public QObject {
 
     // The File menu's entry runs the same preview.
     auto* entry = Child<QAction>(w.form, "Preview1");
-    QCOMPARE(entry->text(), QStringLiteral("Preview"));
+    QCOMPARE(entry->text(), QStringLiteral("Pre&view"));
     QVERIFY(Child<QMenu>(w.form, "File1")->actions().contains(entry));
     entry->trigger();
     QCOMPARE(w.opened.size(), std::size_t(3));
+  }
+
+  // A link by name that leads nowhere is said, and the page is shown all the same.
+  void aLinkToNoItemIsShownAndThePageOpens() {
+    TPreviewWindow w;
+    w.program.Write("template/page.html",
+                    "{{..HERE..}}\n{{..ENDHERE..}}\n{{..HEREENDBOLD..}}\nlinks=names\n"
+                    "{{..HEREENDBITALIC..}}\n{{..HEREENDOPERATORS..}}\n");
+    w.form.findChild<QLineEdit*>(QStringLiteral("Edit4"))->setText(QStringLiteral("TWatch"));
+    w.form.Document().Functions.AddItem("Stop");
+    w.form.Document().Functions.SetItemText(0, {"<HTML>See [[Elaped]]."});
+    w.Show();
+    QTest::keyClick(&w.form, Qt::Key_F9);
+    QCOMPARE(w.prompter.Messages(), std::vector<std::string>{"TWatch: [[Elaped]] links to no item"});
+    QCOMPARE(w.opened.size(), std::size_t(1));
   }
 
   void folderGoesWithTheWindow() {

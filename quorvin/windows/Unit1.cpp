@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,9 +15,11 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "CommandKeys.h"
 #include "DocumentCaption.h"
 #include "DocumentFiles.h"
 #include "FolderListing.h"
@@ -26,8 +30,12 @@
 #include "Messages.h"
 #include "MacroPopup.h"
 #include "Memo.h"
+#include "Mnemonics.h"
+#include "NameLinks.h"
 #include "NamedWidget.h"
 #include "RememberedSettings.h"
+#include "StatusLine.h"
+#include "TextFocusKeys.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -37,6 +45,16 @@
 namespace {
 
 constexpr int kEditMaxLength = 512;
+
+// Where the dialogs of Open and Save start when the document has no file yet.
+const QString kDocumentFolderKey = QStringLiteral("documentFolder");
+
+// The access keys of the menu bar (File, About) and of the fixed captions
+// (Introduce, Template for export, NO proporcional font); the document's captions
+// take other letters.
+const QString kFixedAccessKeys = QStringLiteral("faitn");
+
+std::string Home() { return QFile::encodeName(QDir::homePath()).toStdString(); }
 
 QString Name(const char* name) { return QString::fromLatin1(name); }
 
@@ -124,12 +142,16 @@ TForm1::TForm1(Prompter& prompter, TFilePlaces places, QWidget* parent, TUrlOpen
 
   CreateMenus();
   PopupT = new TMacroPopup(this);
+  PopupT->SetItemNames([this] { return LinkNames(document_); });
   Form2 = new TForm2(prompter_, this);
+  connect(Form2, &TForm2::ItemsChanged, this, [this] { SetModified(true); });
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
   Form3 = new TForm3(this);
   AboutBox = new TAboutBox(this, opener_);
   DescribeControls();
-  NameControls();
+  ShowCaptions();
   WatchChanges();
+  new TCommandKeys(*this);
   PlaceWindow();
 }
 
@@ -154,12 +176,29 @@ void TForm1::DescribeControls() {
   Button6->setAccessibleDescription(kind.arg(QStringLiteral("events")));
 }
 
-// Each input is named by its caption, which the user may rename.
-void TForm1::NameControls() {
+// The captions of the document on their labels and buttons, each with an access key
+// (the labels' move the focus to their fields), and each input named by its caption.
+void TForm1::ShowCaptions() {
+  QString taken = kFixedAccessKeys;
+  const auto show = [this, &taken](auto* control, const std::string& caption) {
+    control->setText(WithMnemonic(codec_.Decode(caption), taken));
+  };
+  show(Label1, document_.HeaderFileName);
+  show(Label2, document_.LibraryName);
+  show(Label5, document_.PlaceInLibraryName);
+  show(Label4, document_.ClassName);
+  show(Button4, document_.PropertiesName);
+  show(Button3, document_.FunctionsName);
+  show(Button6, document_.EventsName);
+  show(Button1, "Export HTML");
+  show(PreviewButton, "Preview");
   const std::pair<QWidget*, QLabel*> captions[] = {{Edit1, Label1},     {Edit2, Label2},
                                                    {Edit3, Label5},     {Edit4, Label4},
                                                    {RichEdit1, Label3}, {FileListBox1, Label7}};
-  for (const auto& [control, label] : captions) control->setAccessibleName(label->text());
+  for (const auto& [control, label] : captions) {
+    label->setBuddy(control);
+    control->setAccessibleName(WithoutMnemonic(label->text()));
+  }
 }
 
 // Every change of a text, whatever made it (typing, a paste, a drop, a macro, an
@@ -179,7 +218,10 @@ void TForm1::WatchChanges() {
           [this](const QPoint& at) { ShowEditMenu(*RichEdit1, at, PopupT); });
 }
 
+// The status line tells of the last Save or export: the first change after it makes
+// that old news.
 void TForm1::SetModified(bool modified) {
+  if (modified && !modified_) statusBar()->clearMessage();
   modified_ = modified;
   ShowCaption();
 }
@@ -197,10 +239,10 @@ void TForm1::CreateTopPanel(QWidget* panel) {
   Edit2 = MakeEdit(panel, "Edit2", {216, 17, 193, 21});
   Label5 = MakeLabel(panel, "Label5", "Place in library", {424, 2, 193, 16});
   Edit3 = MakeEdit(panel, "Edit3", {424, 17, 193, 21});
-  Label3 = MakeLabel(panel, "Label3", "Introduce", {8, 40, 80, 16});
+  Label3 = MakeLabel(panel, "Label3", "&Introduce", {8, 40, 80, 16});
   Label6 =
       MakeLabel(panel, "Label6", "<HTML> on the front line = not code line", {96, 40, 300, 16});
-  CheckBox1 = Named(new QCheckBox(QStringLiteral("NO proporcional font"), panel), "CheckBox1");
+  CheckBox1 = Named(new QCheckBox(QStringLiteral("&NO proporcional font"), panel), "CheckBox1");
   CheckBox1->setAccessibleDescription(
       QStringLiteral("Shows the introduction in a fixed-width font"));
   CheckBox1->setGeometry(424, 38, 193, 18);
@@ -223,13 +265,14 @@ void TForm1::CreateMemo(QWidget* parent) {
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setFont(MemoFont(*this, CheckBox1->isChecked()));
+  new TCtrlTabMovesFocus(*RichEdit1);  // Tab inserts a tab there
 }
 
 QPushButton* TForm1::CreateKindButton(QWidget* panel, const char* name, QMenu*& popup,
                                       const char* popupName, const char* itemName) {
   auto* button = MakeButton(panel, name, "", {});
   popup = Named(new QMenu(this), popupName);
-  popup->addAction(MakeAction(popup, itemName, "SetText"));
+  popup->addAction(MakeAction(popup, itemName, "Set&Text"));
   button->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(button, &QWidget::customContextMenuRequested, this,
           [button, popup](const QPoint& at) { popup->popup(button->mapToGlobal(at)); });
@@ -258,7 +301,7 @@ void TForm1::CreateBottomPanel(QWidget* panel) {
   connect(PopupMenu2->actions().constFirst(), &QAction::triggered, this, &TForm1::MenuItem1Click);
   connect(PopupMenu3->actions().constFirst(), &QAction::triggered, this, &TForm1::MenuItem2Click);
 
-  Label7 = MakeLabel(panel, "Label7", "Template for export", {288, 2, 217, 16});
+  Label7 = MakeLabel(panel, "Label7", "&Template for export", {288, 2, 217, 16});
   FileListBox1 = Named(new QListWidget(panel), "FileListBox1");
   FileListBox1->setAccessibleDescription(QStringLiteral("The template that Export HTML fills"));
   FileListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -279,20 +322,22 @@ void TForm1::CreateMenus() {
     action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, slot);
     file->addAction(action);
+    return action;
   };
-  add("New1", "&New", &TForm1::New1Click);
-  add("Open1", "&Open", &TForm1::Open1Click);
+  add("New1", "&New", &TForm1::New1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
+  add("Open1", "&Open", &TForm1::Open1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
   recentFiles_ = new TRecentFiles(file, [this](const std::string& path) { OpenRecent(path); });
-  add("Save", "&Save", &TForm1::SaveClick, QKeySequence(Qt::Key_F2));
+  add("Save", "&Save", &TForm1::SaveClick, QKeySequence(Qt::Key_F2))
+      ->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
   add("SaveAs1", "Save &As...", &TForm1::SaveAs1Click,
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  add("ExportHTML1", "Export &HTML", &TForm1::ExportHTML1Click);
+  add("ExportHTML1", "Export &HTML", &TForm1::ExportHTML1Click, QKeySequence(Qt::CTRL | Qt::Key_E));
   add("ImportFromHeader1", "&Import from header...", &TForm1::ImportFromHeader1Click,
       QKeySequence(Qt::CTRL | Qt::Key_I));
-  add("Preview1", "Preview", &TForm1::Preview1Click, QKeySequence(Qt::Key_F9));
+  add("Preview1", "Pre&view", &TForm1::Preview1Click, QKeySequence(Qt::Key_F9));
   add("Openmacromenu1", "Open &macro menu", &TForm1::Openmacromenu1Click,
       QKeySequence(Qt::CTRL | Qt::Key_J));
-  add("Exit1", "Exit", &TForm1::Exit1Click);
+  add("Exit1", "E&xit", &TForm1::Exit1Click, QKeySequence(Qt::CTRL | Qt::Key_Q));
   auto* about = MakeAction(this, "About1", "&About");
   connect(about, &QAction::triggered, this, &TForm1::About1Click);
   menuBar()->addAction(about);
@@ -310,13 +355,6 @@ void TForm1::ReadControls() {
   document_.Library = encode(Edit2->text());
   document_.PlaceInLibrary = encode(Edit3->text());
   document_.Class = encode(Edit4->text());
-  document_.HeaderFileName = encode(Label1->text());
-  document_.LibraryName = encode(Label2->text());
-  document_.PlaceInLibraryName = encode(Label5->text());
-  document_.ClassName = encode(Label4->text());
-  document_.FunctionsName = encode(Button3->text());
-  document_.PropertiesName = encode(Button4->text());
-  document_.EventsName = encode(Button6->text());
   document_.Introduce = ReadMemo(*RichEdit1, codec_);
 }
 
@@ -327,15 +365,8 @@ void TForm1::WriteControls() {
   Edit2->setText(decode(document_.Library));
   Edit3->setText(decode(document_.PlaceInLibrary));
   Edit4->setText(decode(document_.Class));
-  Label1->setText(decode(document_.HeaderFileName));
-  Label2->setText(decode(document_.LibraryName));
-  Label5->setText(decode(document_.PlaceInLibraryName));
-  Label4->setText(decode(document_.ClassName));
-  Button3->setText(decode(document_.FunctionsName));
-  Button4->setText(decode(document_.PropertiesName));
-  Button6->setText(decode(document_.EventsName));
   WriteMemo(*RichEdit1, document_.Introduce, codec_);
-  NameControls();
+  ShowCaptions();
 }
 
 void TForm1::ShowReadDocument() {
@@ -380,15 +411,31 @@ void TForm1::New1Click() {
   document_.Clear();
   codec_.Reset();
   WriteControls();
+  Form2->ForgetRemoved();
   SetModified(false);
 }
 
 void TForm1::Open1Click() {
   if (!MayDropDocument()) return;
   // Whatever the outcome, the document changed: cleared, read, or read in part.
-  if (OpenDocument(document_, prompter_)) recentFiles_->Add(document_.FileName);
+  if (OpenDocument(document_, prompter_, LastFolder())) RememberFile();
   ShowReadDocument();
+  Form2->ForgetRemoved();
   SetModified(false);
+}
+
+void TForm1::RememberFile() {
+  recentFiles_->Add(document_.FileName);
+  RememberFolder();
+}
+
+std::string TForm1::LastFolder() const {
+  return QFile::encodeName(RememberedValue(kDocumentFolderKey)).toStdString();
+}
+
+void TForm1::RememberFolder() {
+  Remember(kDocumentFolderKey,
+           QFileInfo(QFile::decodeName(document_.FileName.c_str())).absolutePath());
 }
 
 void TForm1::OpenRecent(const std::string& path) {
@@ -399,23 +446,26 @@ bool TForm1::OpenFile(const std::string& path) {
   const bool opened = OpenDocumentShown(document_, path, prompter_);
   // What a failed Open read in part is not shown: the document stays empty.
   if (opened)
-    recentFiles_->Add(path);
+    RememberFile();
   else
     document_.Clear();
   ShowReadDocument();
+  Form2->ForgetRemoved();
   SetModified(false);
   return opened;
 }
 
 bool TForm1::Save() {
   ReadControls();
-  return AfterSave(SaveDocument(document_, prompter_));
+  return AfterSave(SaveDocument(document_, prompter_, LastFolder()));
 }
 
 bool TForm1::AfterSave(bool saved) {
   if (saved) {
     SetModified(false);
-    recentFiles_->Add(document_.FileName);
+    RememberFile();
+    Form2->ForgetRemoved();
+    ShowStatus(SavedStatus(document_.FileName, Home()));
   }
   ShowCaption();  // a first Save names the file also when it failed
   return saved;
@@ -425,20 +475,27 @@ void TForm1::SaveClick() { Save(); }
 
 void TForm1::SaveAs1Click() {
   ReadControls();
-  AfterSave(SaveDocumentAs(document_, prompter_));
+  AfterSave(SaveDocumentAs(document_, prompter_, LastFolder()));
+}
+
+void TForm1::ShowStatus(const std::string& text) {
+  statusBar()->showMessage(QFile::decodeName(text.c_str()));
 }
 
 bool TForm1::MayDropDocument() {
   return MayDropWork(modified_, prompter_, [this] { return Save(); });
 }
 
+// Says in the status line what its Save did and where the pages went.
 void TForm1::ExportHTML1Click() {
   ReadControls();
+  std::optional<bool> saved;  // nothing while the export has not come to its Save
   TExportOptions options;
-  options.saveFirst = [this](TClassDocument& document) {
-    AfterSave(SaveDocument(document, prompter_));
+  options.saveFirst = [this, &saved](TClassDocument& document) {
+    saved = AfterSave(SaveDocument(document, prompter_, LastFolder()));
   };
-  ExportShown(document_, SelectedTemplatePath(), prompter_, options);
+  const TExportResult result = ExportShown(document_, SelectedTemplatePath(), prompter_, options);
+  ShowStatus(ExportStatus(saved, document_, result, Home()));
 }
 
 // The items and fields the header fills; nothing is saved until the user saves.
@@ -448,6 +505,7 @@ void TForm1::ImportFromHeader1Click() {
   if (!headerImport_->Run(document_)) return;
   NoticeTexts(codec_, document_);
   WriteControls();
+  Form2->ForgetRemoved();
   SetModified(true);
 }
 
@@ -512,46 +570,38 @@ void TForm1::Button4Click() { EditItems(TItemKind::ikProperties); }
 void TForm1::Button6Click() { EditItems(TItemKind::ikEvents); }
 
 // The editor's titles show the captions and the class name as the controls hold them.
+// Each change it makes marks the document (ItemsChanged) as it is made.
 void TForm1::EditItems(TItemKind kind) {
   ReadControls();
-  const TItemList before = document_.Items(kind);
   Form2->Execute(document_, kind, codec_, PopupT);
-  const TItemList& after = document_.Items(kind);
-  if (after.Names != before.Names || after.Texts != before.Texts) SetModified(true);
 }
 
 // A Save that failed or whose file dialog was cancelled keeps the window open:
 // closing would lose what could not be written.
 bool TForm1::FormCloseQuery() { return MayDropDocument(); }
 
-void TForm1::RenameLabel(QLabel* label) {
-  QString caption = label->text();
-  if (!Form3->Execute(caption) || caption == label->text()) return;
-  label->setText(caption);
-  NameControls();
+void TForm1::RenameCaption(std::string& caption) {
+  const QString before = codec_.Decode(caption);
+  QString typed = before;
+  if (!Form3->Execute(typed) || typed == before) return;
+  caption = codec_.Encode(typed);
+  ShowCaptions();
   SetModified(true);
 }
 
-void TForm1::RenameButton(QPushButton* button) {
-  QString caption = button->text();
-  if (!Form3->Execute(caption) || caption == button->text()) return;
-  button->setText(caption);
-  SetModified(true);
-}
+void TForm1::Label1DblClick() { RenameCaption(document_.HeaderFileName); }
 
-void TForm1::Label1DblClick() { RenameLabel(Label1); }
+void TForm1::Label2DblClick() { RenameCaption(document_.LibraryName); }
 
-void TForm1::Label2DblClick() { RenameLabel(Label2); }
+void TForm1::Label5DblClick() { RenameCaption(document_.PlaceInLibraryName); }
 
-void TForm1::Label5DblClick() { RenameLabel(Label5); }
+void TForm1::Label4DblClick() { RenameCaption(document_.ClassName); }
 
-void TForm1::Label4DblClick() { RenameLabel(Label4); }
+void TForm1::Sd1Click() { RenameCaption(document_.FunctionsName); }
 
-void TForm1::Sd1Click() { RenameButton(Button3); }
+void TForm1::MenuItem1Click() { RenameCaption(document_.PropertiesName); }
 
-void TForm1::MenuItem1Click() { RenameButton(Button4); }
-
-void TForm1::MenuItem2Click() { RenameButton(Button6); }
+void TForm1::MenuItem2Click() { RenameCaption(document_.EventsName); }
 
 void TForm1::CheckBox1Click() { RichEdit1->setFont(MemoFont(*this, CheckBox1->isChecked())); }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Quorvin's main window: shows and edits one class document. The texts live in the
-// controls; ReadControls copies them into the document before an operation that
-// needs them, WriteControls shows the document after one that changed it.
+// Quorvin's main window: shows and edits one class document. The four texts and the
+// introduction live in the controls; ReadControls copies them into the document
+// before an operation that needs them, WriteControls shows the document after one
+// that changed it. The captions live in the document, renamed there and shown on
+// their labels and buttons; the items editor changes the document as it goes.
 
 #include <QMainWindow>
 #include <memory>
@@ -57,7 +59,7 @@ class TForm1 : public QMainWindow {
   // The template picked in "Template for export"; empty when none is picked.
   std::string SelectedTemplatePath() const;
 
-  // Controls -> document: the four texts, the seven captions and the introduction.
+  // Controls -> document: the four texts and the introduction.
   void ReadControls();
   // Document -> controls.
   void WriteControls();
@@ -115,9 +117,15 @@ class TForm1 : public QMainWindow {
   void WatchChanges();
   void PlaceWindow();
   void DescribeControls();
-  void NameControls();
-  void RenameLabel(QLabel* label);
-  void RenameButton(QPushButton* button);
+  void ShowCaptions();
+  // The rename dialog on one of the document's captions.
+  void RenameCaption(std::string& caption);
+  void ShowStatus(const std::string& text);
+  // The document's file was opened or saved: Recent files, and the folder for the
+  // next dialog.
+  void RememberFile();
+  void RememberFolder();
+  std::string LastFolder() const;
   // After Open: the codec learns the document's texts, then the controls show them.
   void ShowReadDocument();
   // Fills "Template for export" from the "template" folder and picks the first file;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "MacroPopup.h"
+#include "Mnemonics.h"
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "SettingsFolder.h"
@@ -132,8 +133,9 @@ class TForm1WiringTest : public QObject {
     w.form.Document().Properties.AddItem("Radius");
     w.Show();
     auto* kindButton = Child<QAbstractButton>(w.form, button.toLatin1().constData());
-    kindButton->setText(QStringLiteral("Same"));
-    Child<QAbstractButton>(w.form, "Button4")->setText(QStringLiteral("Same"));
+    w.form.Document().KindName(TItemKind(kind)) = "Same";
+    w.form.Document().PropertiesName = "Same";
+    w.form.WriteControls();
     QTest::keyClicks(Child<QLineEdit>(w.form, "Edit4"), QStringLiteral("TCircle"));
 
     QString titles;
@@ -141,8 +143,8 @@ class TForm1WiringTest : public QObject {
     QTimer::singleShot(0, &w.form, [&] {
       auto* editor = Child<TForm2>(w.form, "TForm2");
       modal = editor->isVisible() && editor->isModal();
-      titles =
-          Child<QLabel>(*editor, "NameClass")->text() + "/" + Child<QLabel>(*editor, "Fun")->text();
+      titles = Child<QLabel>(*editor, "NameClass")->text() + "/" +
+               WithoutMnemonic(Child<QLabel>(*editor, "Fun")->text());
       auto* edit = Child<QLineEdit>(*editor, "Edit1");
       edit->setText(QStringLiteral("New"));
       QTest::mouseClick(Child<QAbstractButton>(*editor, "Button1"), Qt::LeftButton);
@@ -165,6 +167,51 @@ class TForm1WiringTest : public QObject {
     QCOMPARE(count, 2);
     QCOMPARE(w.form.Document().Properties.Names.front(), "Radius");
     QCOMPARE(w.form.Memo()->toPlainText(), QString());
+  }
+
+  // The first key typed into an item's text marks the document while the editor is
+  // still open. A Save forgets the deleted items: the editor opened again brings
+  // none back.
+  void theItemsEditorMarksTheDocumentAsItGoes() {
+    TWindow w;
+    std::filesystem::create_directory(w.program.Path() / "template");
+    w.program.Write("template.ini", "new line=\n");
+    auto& functions = w.form.Document().Functions;
+    functions.SetItemText(functions.AddItem("Area"), {"a1"});
+    functions.SetItemText(functions.AddItem("Move"), {"m1"});
+    w.Show();
+    QVERIFY(!w.form.IsModified());
+    bool markedWhileOpen = false;
+    QTimer::singleShot(0, &w.form, [&] {
+      auto* editor = Child<TForm2>(w.form, "TForm2");
+      auto* memo = Child<QPlainTextEdit>(*editor, "RichEdit1");
+      QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+      QTest::keyClick(memo, Qt::Key_X);
+      markedWhileOpen = w.form.IsModified() && w.form.windowTitle().contains(QLatin1Char('*'));
+      QTest::mouseClick(Child<QAbstractButton>(*editor, "Button2"), Qt::LeftButton);
+      QTest::keyClick(editor, Qt::Key_Escape);
+    });
+    QTest::mouseClick(Child<QWidget>(w.form, "Button3"), Qt::LeftButton);
+    QTRY_VERIFY(!Child<TForm2>(w.form, "TForm2")->isVisible());
+    QVERIFY(markedWhileOpen);
+    QCOMPARE(functions.Names, std::vector<std::string>{"Move"});
+
+    TTempFolder documents;
+    w.prompter.files = {documents.File("doc.ini")};
+    Child<QAction>(w.form, "Save")->trigger();
+    QVERIFY(!w.form.IsModified());
+    bool undoOffered = true;
+    QTimer::singleShot(0, &w.form, [&] {
+      auto* editor = Child<TForm2>(w.form, "TForm2");
+      undoOffered = Child<QAction>(*editor, "UndoDelete1")->isEnabled();
+      QTest::keyClick(Child<QWidget>(*editor, "ListBox1"), Qt::Key_Z, Qt::ControlModifier);
+      QTest::keyClick(editor, Qt::Key_Escape);
+    });
+    QTest::mouseClick(Child<QWidget>(w.form, "Button3"), Qt::LeftButton);
+    QTRY_VERIFY(!Child<TForm2>(w.form, "TForm2")->isVisible());
+    QVERIFY(!undoOffered);
+    QCOMPARE(functions.Names, std::vector<std::string>{"Move"});
+    QVERIFY(!w.form.IsModified());
   }
 
   void ctrlJOpensTheMenuOnlyOverTheIntroduction() {

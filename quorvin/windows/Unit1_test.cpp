@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "Mnemonics.h"
 #include "NamedChild.h"
 #include "SaveQuestionRows.h"
 #include "ScriptedPrompter.h"
@@ -49,10 +50,12 @@ struct TWindow {
   }
 
   void Trigger(const char* action) { Child<QAction>(form, action)->trigger(); }
+  // What a control shows, without the marks of its access key.
   QString Text(const char* control) const {
     if (auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(control))) return edit->text();
-    if (auto* label = form.findChild<QLabel*>(QString::fromLatin1(control))) return label->text();
-    return Child<QPushButton>(form, control)->text();
+    if (auto* label = form.findChild<QLabel*>(QString::fromLatin1(control)))
+      return WithoutMnemonic(label->text());
+    return WithoutMnemonic(Child<QPushButton>(form, control)->text());
   }
   QString MemoText() const { return form.Memo()->toPlainText(); }
   // Runs Open with the dialog answered by `path`.
@@ -129,24 +132,24 @@ class TForm1Test : public QObject {
     QCOMPARE(pomEdit->text(), QStringLiteral("PomEdit"));
     QVERIFY(pomEdit->isHidden());
     auto* checkBox = Child<QCheckBox>(w.form, "CheckBox1");
-    QCOMPARE(checkBox->text(), QStringLiteral("NO proporcional font"));
+    QCOMPARE(WithoutMnemonic(checkBox->text()), QStringLiteral("NO proporcional font"));
     QVERIFY(checkBox->isChecked());
     QCOMPARE(w.form.Memo()->objectName(), QStringLiteral("RichEdit1"));
     QCOMPARE(w.form.Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(Child<QListWidget>(w.form, "FileListBox1")->count(), 0);
 
     const std::tuple<const char*, const char*, QKeySequence> actions[] = {
-        {"New1", "&New", {}},
-        {"Open1", "&Open", {}},
+        {"New1", "&New", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"Open1", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"Save", "&Save", QKeySequence(Qt::Key_F2)},
         {"SaveAs1", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {"ExportHTML1", "Export &HTML", {}},
+        {"ExportHTML1", "Export &HTML", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {"Openmacromenu1", "Open &macro menu", QKeySequence(Qt::CTRL | Qt::Key_J)},
-        {"Exit1", "Exit", {}},
+        {"Exit1", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"About1", "&About", {}},
-        {"Sd1", "SetText", {}},
-        {"MenuItem1", "SetText", {}},
-        {"MenuItem2", "SetText", {}},
+        {"Sd1", "Set&Text", {}},
+        {"MenuItem1", "Set&Text", {}},
+        {"MenuItem2", "Set&Text", {}},
     };
     for (const auto& [name, text, shortcut] : actions) {
       auto* action = Child<QAction>(w.form, name);
@@ -559,7 +562,7 @@ class TForm1Test : public QObject {
     auto* action = Child<QAction>(w.form, item.toLatin1().constData());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     QTRY_VERIFY(answered);
-    QCOMPARE(target->text(), QStringLiteral("Renamed"));
+    QCOMPARE(WithoutMnemonic(target->text()), QStringLiteral("Renamed"));
     w.SaveAs(w.folder.File("doc.ini"));
     QVERIFY(HasLine(w.folder.File("doc.ini"), key.toStdString() + "Renamed"));
   }

@@ -7,22 +7,31 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "KeyboardMenus.h"
 #include "MacroPopup.h"
 #include "Memo.h"
+#include "Mnemonics.h"
 #include "NamedWidget.h"
 #include "Prompter.h"
 #include "TextCodec.h"
+#include "TextFocusKeys.h"
 
 namespace {
 
 constexpr int kButtonWidth = 40;  // "Up" and "Down"
+
+// The access keys of the editor's fixed captions (the Edit menu, the buttons, the
+// check box, "Introduce"); the kind's caption takes another letter.
+const QString kFixedAccessKeys = QStringLiteral("earducwni");
 
 QPushButton* Button(QWidget* panel, const char* name, const char* caption, QRect geometry) {
   auto* button = Named(new QPushButton(QString::fromLatin1(caption), panel), name);
@@ -51,35 +60,61 @@ TForm2::TForm2(Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_
   if (const QScreen* screen = QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 
-  auto* layout = new QVBoxLayout(this);
+  // The menu bar above the client area, which holds the panels and the memo.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  BuildMenu();
+  outer->setMenuBar(menuBar_);
+  client_ = Named(new QWidget(this), "ClientArea");
+  outer->addWidget(client_);
+  auto* layout = new QVBoxLayout(client_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* topPanel = Named(new QWidget(this), "Panel1");
+  auto* topPanel = Named(new QWidget(client_), "Panel1");
   topPanel->setFixedHeight(217);
   BuildTopPanel(topPanel);
   layout->addWidget(topPanel);
 
-  RichEdit1 = Named(new QPlainTextEdit(this), "RichEdit1");
-  RichEdit1->setAccessibleName(QStringLiteral("Introduce"));
-  RichEdit1->setAccessibleDescription(
-      QStringLiteral("The text of the selected item; Ctrl+J opens the macro menu"));
-  RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->installEventFilter(this);
-  // Its edit menu offers the macro menu too, by mouse and by keyboard.
-  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(RichEdit1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { ShowEditMenu(*RichEdit1, at, macros_); });
+  BuildMemo();
   layout->addWidget(RichEdit1, 1);
 
-  auto* bottomPanel = Named(new QWidget(this), "Panel2");
+  auto* bottomPanel = Named(new QWidget(client_), "Panel2");
   bottomPanel->setFixedHeight(41);
   BuildBottomPanel(bottomPanel);
   layout->addWidget(bottomPanel);
 
+  Label2->setBuddy(RichEdit1);
+  Fun->setBuddy(ListBox1);
   CheckBox1Click();
   FormResize();
+}
+
+void TForm2::BuildMenu() {
+  menuBar_ = Named(new QMenuBar(this), "MenuBar");
+  QMenu* edit = Named(menuBar_->addMenu(QStringLiteral("&Edit")), "Edit1Menu");
+  UndoDelete1 = Named(edit->addAction(QStringLiteral("&Undo delete")), "UndoDelete1");
+  UndoDelete1->setShortcut(QKeySequence::Undo);
+  connect(UndoDelete1, &QAction::triggered, this, &TForm2::UndoDelete1Click);
+  ShowUndo();
+}
+
+// The selected item's text: Tab inserts a tab (code needs it), Ctrl+Tab leaves.
+void TForm2::BuildMemo() {
+  RichEdit1 = Named(new QPlainTextEdit(client_), "RichEdit1");
+  RichEdit1->setAccessibleName(QStringLiteral("Introduce"));
+  RichEdit1->setAccessibleDescription(
+      QStringLiteral("The text of the selected item; Ctrl+J opens the macro menu"));
+  RichEdit1->setPlaceholderText(QStringLiteral("Add an item first: its text goes here"));
+  RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->installEventFilter(this);
+  new TCtrlTabMovesFocus(*RichEdit1);
+  connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, &TForm2::RichEdit1Change);
+  // Its edit menu offers the macro menu too, by mouse and by keyboard.
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(RichEdit1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowEditMenu(*RichEdit1, at, macros_); });
 }
 
 void TForm2::BuildTopPanel(QWidget* panel) {
@@ -98,18 +133,18 @@ void TForm2::BuildTopPanel(QWidget* panel) {
   ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TForm2::ListBox1Click);
   PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-  Named(PopupMenu1->addAction(QStringLiteral("To edit line"), this, &TForm2::Toeditline1Click),
+  Named(PopupMenu1->addAction(QStringLiteral("To &edit line"), this, &TForm2::Toeditline1Click),
         "Toeditline1");
   connect(ListBox1, &QListWidget::customContextMenuRequested, this,
           [this](QPoint at) { PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(at)); });
 
-  Button5 = Button(panel, "Button5", "Up", {627, 52, kButtonWidth, 25});
-  Button6 = Button(panel, "Button6", "Down", {627, 84, kButtonWidth, 25});
+  Button5 = Button(panel, "Button5", "&Up", {627, 52, kButtonWidth, 25});
+  Button6 = Button(panel, "Button6", "Do&wn", {627, 84, kButtonWidth, 25});
   connect(Button5, &QPushButton::clicked, this, &TForm2::Button5Click);
   connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
 
-  Label2 = Label(panel, "Label2", "Introduce", {8, 196, 100, 17});
-  CheckBox1 = Named(new QCheckBox(QStringLiteral("NO Proporcional font"), panel), "CheckBox1");
+  Label2 = Label(panel, "Label2", "&Introduce", {8, 196, 100, 17});
+  CheckBox1 = Named(new QCheckBox(QStringLiteral("&NO Proporcional font"), panel), "CheckBox1");
   CheckBox1->setGeometry(120, 194, 200, 20);
   CheckBox1->setChecked(true);
   connect(CheckBox1, &QCheckBox::clicked, this, &TForm2::CheckBox1Click);
@@ -118,16 +153,16 @@ void TForm2::BuildTopPanel(QWidget* panel) {
 }
 
 void TForm2::BuildBottomPanel(QWidget* panel) {
-  Button1 = Button(panel, "Button1", "Add", {8, 8, 75, 25});
+  Button1 = Button(panel, "Button1", "&Add", {8, 8, 75, 25});
   Edit1 = Named(new QLineEdit(panel), "Edit1");
   Edit1->setGeometry(88, 10, 300, 21);
   Edit1->setMaxLength(512);
   Edit1->setAccessibleName(QStringLiteral("Item name"));
   Edit1->setAccessibleDescription(
       QStringLiteral("The name that Add appends, or that Rename gives the selected item"));
-  Button3 = Button(panel, "Button3", "Rename", {396, 8, 75, 25});
-  Button2 = Button(panel, "Button2", "Delete", {476, 8, 75, 25});
-  Button4 = Button(panel, "Button4", "Close", {588, 8, 75, 25});
+  Button3 = Button(panel, "Button3", "&Rename", {396, 8, 75, 25});
+  Button2 = Button(panel, "Button2", "&Delete", {476, 8, 75, 25});
+  Button4 = Button(panel, "Button4", "&Close", {588, 8, 75, 25});
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   connect(Edit1, &QLineEdit::returnPressed, this, &TForm2::Button1Click);
   connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
@@ -141,20 +176,25 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 
 void TForm2::Open(TClassDocument& document, TItemKind kind, TTextCodec& codec,
                   TMacroPopup* macros) {
+  if (kind != kind_) ForgetRemoved();
   document_ = &document;
   kind_ = kind;
   codec_ = &codec;
   macros_ = macros;
   Label1->setText(codec.Decode(document.ClassName));
   NameClass->setText(codec.Decode(document.Class));
-  Fun->setText(codec.Decode(document.KindName(kind)));
-  ListBox1->setAccessibleName(Fun->text());
-  {
-    const QSignalBlocker quiet(ListBox1);
-    ListBox1->clear();
-    for (const auto& name : Items().Names) ListBox1->addItem(codec.Decode(name));
-  }
+  const QString caption = codec.Decode(document.KindName(kind));
+  QString taken = kFixedAccessKeys;
+  Fun->setText(WithMnemonic(caption, taken));
+  ListBox1->setAccessibleName(caption);
+  FillList();
   SelectRow(Items().Empty() ? -1 : 0);
+}
+
+void TForm2::FillList() {
+  const QSignalBlocker quiet(ListBox1);
+  ListBox1->clear();
+  for (const auto& name : Items().Names) ListBox1->addItem(codec_->Decode(name));
 }
 
 void TForm2::Execute(TClassDocument& document, TItemKind kind, TTextCodec& codec,
@@ -164,7 +204,6 @@ void TForm2::Execute(TClassDocument& document, TItemKind kind, TTextCodec& codec
 }
 
 void TForm2::done(int result) {
-  Store();
   // Unbound: nothing that happens to the hidden editor reaches the document.
   document_ = nullptr;
   QDialog::done(result);
@@ -187,20 +226,33 @@ void TForm2::SelectRow(int row) {
 }
 
 void TForm2::Select() {
+  const QScopedValueRollback filling(filling_, true);
   RichEdit1->clear();
   const int row = Selected();
   if (document_ && row >= 0) WriteMemo(*RichEdit1, Items().ItemText(row), *codec_);
-  RichEdit1->document()->setModified(false);
+  RichEdit1->setReadOnly(!document_ || row < 0);
 }
 
-void TForm2::Store() {
-  // A text the memo cannot show as it is (a lone CR makes a line break there) stays
-  // as it is unless the user edits it: an unedited memo is not stored.
-  if (!RichEdit1->document()->isModified()) return;
+// A text the memo cannot show as it is (a lone CR makes a line break there) stays as
+// it is until the user edits it: only the user's changes are stored.
+void TForm2::RichEdit1Change() {
   const int row = Selected();
-  if (document_ && row >= 0) Items().SetItemText(row, ReadMemo(*RichEdit1, *codec_));
-  RichEdit1->document()->setModified(false);
+  if (filling_ || !document_ || row < 0) return;
+  Items().SetItemText(row, ReadMemo(*RichEdit1, *codec_));
+  Changed();
 }
+
+void TForm2::Changed() {
+  ForgetRemoved();
+  emit ItemsChanged();
+}
+
+void TForm2::ForgetRemoved() {
+  removed_.clear();
+  ShowUndo();
+}
+
+void TForm2::ShowUndo() { UndoDelete1->setEnabled(!removed_.empty()); }
 
 void TForm2::Button1Click() {
   const QString name = Edit1->text();
@@ -217,6 +269,7 @@ void TForm2::Button1Click() {
   }
   SelectRow(row);
   Edit1->clear();
+  Changed();
 }
 
 void TForm2::Button3Click() {
@@ -224,17 +277,36 @@ void TForm2::Button3Click() {
   if (!document_ || Edit1->text().isEmpty() || row < 0) return;
   Items().RenameItem(row, codec_->Encode(Edit1->text()));
   ListBox1->item(row)->setText(Edit1->text());
+  Changed();
 }
 
 void TForm2::Button2Click() {
   const int row = Selected();
   if (!document_ || row < 0) return;
+  removed_.push_back({row, Items().Names[static_cast<std::size_t>(row)], Items().ItemText(row)});
   Items().DeleteItem(row);
   {
     const QSignalBlocker quiet(ListBox1);
     delete ListBox1->takeItem(row);
   }
   SelectRow(ListBox1->count() - 1);
+  ShowUndo();
+  emit ItemsChanged();
+}
+
+// The last deleted item comes back at its place, with its text, and is selected.
+void TForm2::UndoDelete1Click() {
+  if (!document_ || removed_.empty()) return;
+  const TRemovedItem item = removed_.back();
+  int row = Items().AddItem(item.name);
+  if (row < 0) return;  // cannot be: deleting made the room
+  removed_.pop_back();
+  Items().SetItemText(row, item.text);
+  for (; row > item.row; --row) Items().ExchangeItems(row - 1, row);
+  FillList();
+  SelectRow(row);
+  ShowUndo();
+  emit ItemsChanged();
 }
 
 void TForm2::Button5Click() { MoveSelected(-1); }
@@ -247,6 +319,7 @@ void TForm2::MoveSelected(int step) {
   for (const int changed : {row, row + step})
     ListBox1->item(changed)->setText(codec_->Decode(Items().Names[changed]));
   SelectRow(row + step);
+  Changed();
 }
 
 void TForm2::Button4Click() { accept(); }
@@ -258,17 +331,18 @@ void TForm2::Toeditline1Click() {
   if (row >= 0) Edit1->setText(ListBox1->item(row)->text());
 }
 
-void TForm2::CheckBox1Click() { RichEdit1->setFont(MemoFont(*this, CheckBox1->isChecked())); }
-
-void TForm2::RichEdit1Exit() { Store(); }
+void TForm2::CheckBox1Click() {
+  const QScopedValueRollback filling(filling_, true);
+  RichEdit1->setFont(MemoFont(*this, CheckBox1->isChecked()));
+}
 
 void TForm2::RichEdit1KeyDown() {
-  if (macros_) macros_->PopupOver(*RichEdit1, TMacroPopup::PositionOver(*this, *this, *RichEdit1));
+  if (macros_)
+    macros_->PopupOver(*RichEdit1, TMacroPopup::PositionOver(*this, *client_, *RichEdit1));
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
   if (watched == RichEdit1) {
-    if (event->type() == QEvent::FocusOut) RichEdit1Exit();
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_J && key->modifiers() == Qt::ControlModifier) {

@@ -3,18 +3,28 @@
 // document, each item a name and its own text. It changes the document directly;
 // there is no cancel, and every way of closing keeps every change.
 //
-// The memo is the newer copy of the selected item's text until it loses the focus:
-// then (Store) the text goes back into the item that was selected while it was
-// typed, before the click that took the focus away is handled.
+// Each change typed into the memo goes into the selected item as it is made, so the
+// document always holds what the memo shows and no command can miss it. While no
+// item is selected (the list is empty) the memo takes no typing: its text would
+// belong to no item.
+//
+// Deleted items can be brought back (Edit > Undo delete, or Ctrl+Z where the focus is
+// not in a text, which undoes its own typing), the last deleted first, each at its
+// place with its text, until another kind of change is made to the list, the editor
+// is opened on another kind, or the document is saved.
 
 #include <QDialog>
+#include <string>
+#include <vector>
 
 #include "ClassDocument.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenuBar;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,8 +45,16 @@ class TForm2 : public QDialog {
   // Open, then show the editor modally until it closes.
   void Execute(TClassDocument& document, TItemKind kind, TTextCodec& codec, TMacroPopup* macros);
 
-  // Every way out ("Close", the close box, Escape) stores the memo first.
+  // Every way out ("Close", the close box, Escape) keeps every change.
   void done(int result) override;
+
+  // The deleted items can no longer be brought back: the document was saved, or
+  // replaced.
+  void ForgetRemoved();
+
+ signals:
+  // The bound kind's items changed: names, order or texts.
+  void ItemsChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,11 +71,14 @@ class TForm2 : public QDialog {
   void ListBox1Click();
   void Toeditline1Click();
   void CheckBox1Click();
+  void UndoDelete1Click();
 
  private:
+  void BuildMenu();
   void BuildTopPanel(QWidget* panel);
+  void BuildMemo();
   void BuildBottomPanel(QWidget* panel);
-  void RichEdit1Exit();
+  void RichEdit1Change();
   void RichEdit1KeyDown();
   void FormResize();
 
@@ -66,17 +87,32 @@ class TForm2 : public QDialog {
   // Selects `row` (-1: none) and shows its text.
   void SelectRow(int row);
   void Select();
-  void Store();
+  // Shows the kind's names in the list, without selecting.
+  void FillList();
   // Moves the selected item by `step` places.
   void MoveSelected(int step);
+  // A change other than a delete: the deleted items stay deleted.
+  void Changed();
+  void ShowUndo();
   TItemList& Items();
+
+  struct TRemovedItem {
+    int row;
+    std::string name;
+    TLines text;
+  };
 
   Prompter& prompter_;
   TClassDocument* document_ = nullptr;  // bound while the editor is open
   TItemKind kind_ = TItemKind::ikFunctions;
   TTextCodec* codec_ = nullptr;
   TMacroPopup* macros_ = nullptr;
+  // Set while the program fills the memo: what it writes there is no change.
+  bool filling_ = false;
+  std::vector<TRemovedItem> removed_;  // of kind_, the last deleted last
 
+  QMenuBar* menuBar_ = nullptr;
+  QWidget* client_ = nullptr;  // below the menu bar
   QLabel* Label1 = nullptr;
   QLabel* NameClass = nullptr;
   QLabel* Fun = nullptr;
@@ -92,4 +128,5 @@ class TForm2 : public QDialog {
   QPushButton* Button3 = nullptr;
   QPushButton* Button2 = nullptr;
   QPushButton* Button4 = nullptr;
+  QAction* UndoDelete1 = nullptr;
 };

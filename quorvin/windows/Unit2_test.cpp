@@ -5,16 +5,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "ClassDocumentFile.h"
+#include "ControlsCutOff.h"
+#include "MacroMenu.h"
+#include "MacroPopup.h"
 #include "Memo.h"
+#include "Mnemonics.h"
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "TempFolder.h"
 #include "TextCodec.h"
+#include "TextsCutOff.h"
 
 namespace {
 
@@ -81,7 +88,7 @@ class TItemsEditorTest : public QObject {
     QCOMPARE(f.form.windowTitle(), QStringLiteral("Functions, properties, events"));
     QCOMPARE(f.Child<QLabel>("Label1")->text(), QStringLiteral("Class"));
     QCOMPARE(f.Child<QLabel>("NameClass")->text(), QStringLiteral("TCircle"));
-    QCOMPARE(f.Child<QLabel>("Fun")->text(), QStringLiteral("Function"));
+    QCOMPARE(WithoutMnemonic(f.Child<QLabel>("Fun")->text()), QStringLiteral("Function"));
     QCOMPARE(f.ListNames(), (QStringList{"Area", "Move", "Draw"}));
     QCOMPARE(f.SelectedRow(), 0);
     QCOMPARE(f.Memo()->toPlainText(), QStringLiteral("a1"));
@@ -93,7 +100,7 @@ class TItemsEditorTest : public QObject {
     f.form.Open(f.document, TItemKind::ikEvents, f.codec, nullptr);
     QCOMPARE(f.Child<QLabel>("Label1")->text(), QStringLiteral("Struct"));
     QCOMPARE(f.Child<QLabel>("NameClass")->text(), QStringLiteral("TPoint"));
-    QCOMPARE(f.Child<QLabel>("Fun")->text(), QStringLiteral("Signals"));
+    QCOMPARE(WithoutMnemonic(f.Child<QLabel>("Fun")->text()), QStringLiteral("Signals"));
     QCOMPARE(f.List()->count(), 0);
     QCOMPARE(f.SelectedRow(), -1);
     QCOMPARE(f.Memo()->toPlainText(), QString());
@@ -232,18 +239,134 @@ class TItemsEditorTest : public QObject {
     QCOMPARE(f.Memo()->toPlainText(), QStringLiteral("d1"));
   }
 
-  void afterTheLastDeleteTypedTextGoesNowhere() {
+  // Without an item the memo takes no typing and no macro: its text would belong to
+  // no item. The first Add makes it an item's text again.
+  void withoutAnItemTheMemoTakesNoText() {
     TEditorFixture f;
+    TMacroPopup macros;
+    TTempFolder folder;
+    folder.Write("template.ini", "first=<P>\n");
+    TMacroMenu menu;
+    menu.Read(folder.File("template.ini"));
+    macros.SetEntries(menu);
+    f.form.Open(f.document, TItemKind::ikFunctions, f.codec, &macros);
     QVERIFY(QTest::qWaitForWindowActive(&f.form));
     for (int i = 0; i < 3; ++i) f.Click("Button2");
     QCOMPARE(f.document.Functions.Count(), 0);
     QCOMPARE(f.SelectedRow(), -1);
-    QCOMPARE(f.Memo()->toPlainText(), QString());
+    QVERIFY(f.Memo()->isReadOnly());
+    QVERIFY(!f.Memo()->placeholderText().isEmpty());
     f.TypeInMemo(QStringLiteral("lost"));
+    QTest::keyClick(f.Memo(), Qt::Key_J, Qt::ControlModifier);
+    QVERIFY(!macros.isVisible());
+    macros.InsertEntry(*f.Memo(), 0);
+    QCOMPARE(f.Memo()->toPlainText(), QString());
+
     f.Edit()->setText(QStringLiteral("New"));
     f.Click("Button1");
+    QVERIFY(!f.Memo()->isReadOnly());
     QCOMPARE(f.document.Functions.ItemText(0), TLines{});
-    QCOMPARE(f.Memo()->toPlainText(), QString());
+    f.TypeInMemo(QStringLiteral("kept"));
+    QCOMPARE(f.document.Functions.ItemText(0), TLines{"kept"});
+  }
+
+  // Each change typed into the memo is in the document at once, without the focus
+  // leaving the memo, and is told to the main window as it is made.
+  void theDocumentHoldsEachTypedChangeAsItIsMade() {
+    TEditorFixture f;
+    QSignalSpy changes(&f.form, &TForm2::ItemsChanged);
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.ClickRow(1);
+    QCOMPARE(changes.count(), 0);  // looking is no change
+    f.TypeInMemo(QStringLiteral("x"));
+    QCOMPARE(f.document.Functions.ItemText(1), (TLines{"m1", "m2x"}));
+    QCOMPARE(changes.count(), 1);
+    QTest::keyClick(f.Memo(), Qt::Key_Return);
+    QTest::keyClicks(f.Memo(), QStringLiteral("m3"));
+    QVERIFY(f.Memo()->hasFocus());
+    QCOMPARE(f.document.Functions.ItemText(1), (TLines{"m1", "m2x", "m3"}));
+    QTest::keyClick(f.Memo(), Qt::Key_Z, Qt::ControlModifier);  // the memo's own undo
+    QVERIFY(f.Memo()->toPlainText() != QStringLiteral("m1\nm2x\nm3"));
+    QCOMPARE(f.document.Functions.ItemText(1), ReadMemo(*f.Memo(), f.codec));
+    // The font is no change of the text.
+    const int before = changes.count();
+    f.Child<QCheckBox>("CheckBox1")->click();
+    QCOMPARE(changes.count(), before);
+  }
+
+  // Deleted items come back by Ctrl+Z (with the focus outside the texts) and by
+  // Edit > Undo delete, the last deleted first, each at its place with its text.
+  void deletedItemsComeBackAtTheirPlaces_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("ctrlZ") << false;
+    QTest::newRow("menu") << true;
+  }
+  void deletedItemsComeBackAtTheirPlaces() {
+    QFETCH(bool, byMenu);
+    TEditorFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    auto* undo = f.Child<QAction>("UndoDelete1");
+    QVERIFY(!undo->isEnabled());
+    f.ClickRow(1);
+    f.Click("Button2");  // Move
+    f.ClickRow(0);
+    f.Click("Button2");  // Area
+    QCOMPARE(Names(f.document.Functions), std::vector<std::string>{"Draw"});
+    QVERIFY(undo->isEnabled());
+    const auto undoOnce = [&] {
+      if (byMenu) {
+        auto* menu = f.Child<QMenu>("Edit1Menu");
+        QCOMPARE(menu->actions(), QList<QAction*>{undo});
+        undo->trigger();
+      } else {
+        QTest::keyClick(f.List(), Qt::Key_Z, Qt::ControlModifier);
+      }
+    };
+    undoOnce();
+    QCOMPARE(Names(f.document.Functions), (std::vector<std::string>{"Area", "Draw"}));
+    QCOMPARE(f.SelectedRow(), 0);
+    QCOMPARE(f.Memo()->toPlainText(), QStringLiteral("a1"));
+    undoOnce();
+    QCOMPARE(Names(f.document.Functions), (std::vector<std::string>{"Area", "Move", "Draw"}));
+    QCOMPARE(f.document.Functions.Texts, (std::vector<TLines>{{"a1"}, {"m1", "m2"}, {"d1"}}));
+    QCOMPARE(f.ListNames(), (QStringList{"Area", "Move", "Draw"}));
+    QCOMPARE(f.SelectedRow(), 1);
+    QVERIFY(!undo->isEnabled());
+    undoOnce();  // nothing left: nothing happens
+    QCOMPARE(f.document.Functions.Count(), 3);
+  }
+
+  // Another kind of change, another kind bound, or a Save of the document: the
+  // deleted items stay deleted.
+  void deletedItemsStayDeletedAfterAnotherChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("add") << "add";
+    QTest::newRow("rename") << "rename";
+    QTest::newRow("up") << "up";
+    QTest::newRow("typing") << "typing";
+    QTest::newRow("otherKind") << "otherKind";
+    QTest::newRow("forgotten") << "forgotten";
+  }
+  void deletedItemsStayDeletedAfterAnotherChange() {
+    QFETCH(QString, change);
+    TEditorFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.ClickRow(0);
+    f.Click("Button2");  // Area; Draw is selected
+    f.Edit()->setText(QStringLiteral("Other"));
+    if (change == QLatin1String("add")) f.Click("Button1");
+    if (change == QLatin1String("rename")) f.Click("Button3");
+    if (change == QLatin1String("up")) f.Click("Button5");
+    if (change == QLatin1String("typing")) f.TypeInMemo(QStringLiteral("!"));
+    if (change == QLatin1String("otherKind")) {
+      f.form.Open(f.document, TItemKind::ikEvents, f.codec, nullptr);
+      f.form.Open(f.document, TItemKind::ikFunctions, f.codec, nullptr);
+    }
+    if (change == QLatin1String("forgotten")) f.form.ForgetRemoved();
+    QVERIFY(!f.Child<QAction>("UndoDelete1")->isEnabled());
+    const auto names = Names(f.document.Functions);
+    QTest::keyClick(f.List(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Names(f.document.Functions), names);
   }
 
   void upAndDownMoveTheSelectedItemWithItsText_data() {
@@ -330,6 +453,93 @@ class TItemsEditorTest : public QObject {
     QCOMPARE(read.Functions.Names, (std::vector<std::string>{"Draw", "Paint", "Area"}));
     QCOMPARE(read.Functions.Texts,
              (std::vector<TLines>{{"d1 changed"}, {"m1", "m2"}, {"second area"}}));
+  }
+
+  // Tab goes through the controls as they are laid out. In the memo Tab is a tab
+  // (code needs it), and Ctrl+Tab and Ctrl+Shift+Tab move the focus on and back.
+  void tabOrderFollowsTheLayoutAndTheMemoLetsTheFocusGo() {
+    TEditorFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QStringList order;
+    QWidget* first = f.List();
+    QWidget* widget = first;
+    do {
+      if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+        order << widget->objectName();
+      widget = widget->nextInFocusChain();
+    } while (widget != first);
+    QCOMPARE(order, (QStringList{"ListBox1", "Button5", "Button6", "CheckBox1", "RichEdit1",
+                                 "Button1", "Edit1", "Button3", "Button2", "Button4"}));
+
+    f.TypeInMemo(QString());
+    QTest::keyClick(f.Memo(), Qt::Key_Tab);
+    QCOMPARE(f.document.Functions.ItemText(0), TLines{"a1\t"});
+    QVERIFY(f.Memo()->hasFocus());
+    QTest::keyClick(f.Memo(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), f.Child<QWidget>("Button1"));
+    f.Memo()->setFocus();
+    QTest::keyClick(f.Memo(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), f.Child<QWidget>("CheckBox1"));
+    QCOMPARE(f.document.Functions.ItemText(0), TLines{"a1\t"});
+  }
+
+  // The labels' access keys move the focus to their fields; the buttons' press them.
+  // The kind's caption takes a letter that no fixed caption has.
+  void accessKeys_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Alt+I introduce")
+        << int(TItemKind::ikFunctions) << int(Qt::Key_I) << "RichEdit1";
+    QTest::newRow("Alt+F function") << int(TItemKind::ikFunctions) << int(Qt::Key_F) << "ListBox1";
+    QTest::newRow("Alt+P properties")
+        << int(TItemKind::ikProperties) << int(Qt::Key_P) << "ListBox1";
+    QTest::newRow("Alt+V events") << int(TItemKind::ikEvents) << int(Qt::Key_V) << "ListBox1";
+  }
+  void accessKeys() {
+    QFETCH(int, kind);
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    TEditorFixture f;
+    f.form.Open(f.document, TItemKind(kind), f.codec, nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.Edit()->setFocus();
+    QTest::keyClick(&f.form, Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+  }
+
+  void menuEntriesHaveAccessKeys() {
+    TEditorFixture f;
+    for (const char* menu : {"Edit1Menu", "PopupMenu1"})
+      for (const QAction* entry : f.Child<QMenu>(menu)->actions())
+        QVERIFY2(!QKeySequence::mnemonic(entry->text()).isEmpty(), qPrintable(entry->text()));
+    QVERIFY(!QKeySequence::mnemonic(f.Child<QMenu>("Edit1Menu")->title()).isEmpty());
+  }
+
+  void buttonsArePressedByTheirAccessKeys() {
+    TEditorFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.Edit()->setFocus();
+    QTest::keyClicks(f.Edit(), QStringLiteral("Paint"));
+    QTest::keyClick(&f.form, Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(f.document.Functions.Count(), 4);
+    QTest::keyClick(&f.form, Qt::Key_W, Qt::AltModifier);  // Down: Paint is the last
+    QTest::keyClick(&f.form, Qt::Key_U, Qt::AltModifier);
+    QTRY_COMPARE(Names(f.document.Functions),
+                 (std::vector<std::string>{"Area", "Move", "Paint", "Draw"}));
+    QTest::keyClick(&f.form, Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(f.document.Functions.Count(), 3);
+    QTest::keyClick(&f.form, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!f.form.isVisible());
+  }
+
+  // The editor opens at a size at which every control shows whole.
+  void everyControlShowsWholeAtTheOpeningSize() {
+    TEditorFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    QCOMPARE(f.form.size(), QSize(671, 408));
+    QCOMPARE(ControlsCutOff(f.form).join(QStringLiteral("; ")), QString());
+    QCOMPARE(TextsCutOff(f.form).join(QStringLiteral("; ")), QString());
   }
 
   void checkBoxSetsTheMemoFont() {

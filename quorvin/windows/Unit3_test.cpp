@@ -5,12 +5,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ControlsCutOff.h"
+#include "TextsCutOff.h"
+
 // Drives the rename dialog while Execute waits in its modal loop.
 class TForm3Test : public QObject {
   Q_OBJECT
 
  private slots:
-  // A small question: it keeps its size, and Enter means Ok.
+  // A small question: it keeps its size, shows every control whole, and Enter
+  // means Ok.
   void isAFixedSizeQuestionWithOkAsItsDefault() {
     TForm3 dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("New name"));
@@ -21,6 +25,10 @@ class TForm3Test : public QObject {
     QCOMPARE(ok->text(), QStringLiteral("Ok"));
     QVERIFY(ok->isDefault());
     QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(ControlsCutOff(dialog).join(QStringLiteral("; ")), QString());
+    QCOMPARE(TextsCutOff(dialog).join(QStringLiteral("; ")), QString());
   }
 
   void answers_data() {

@@ -22,6 +22,7 @@ struct TFileDialogRequest {
   // that does not exist yet; it never asks about replacing one (AskFileToSave does).
   bool forSaving = false;
   std::string folder;      // where the dialog starts; empty for the current folder
+  std::string name;  // the file name a save dialog proposes; may be empty
 };
 
 // The answers of a question that can be taken back.

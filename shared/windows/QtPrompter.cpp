@@ -81,6 +81,7 @@ std::optional<std::string> TQtPrompter::AskFile(const TFileDialogRequest& reques
   dialog.setFileMode(request.forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.folder.empty()) dialog.setDirectory(FromBytes(request.folder));
+  if (!request.name.empty()) dialog.selectFile(FromBytes(request.name));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }

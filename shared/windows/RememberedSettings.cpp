@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "NamedWidget.h"
+#include "RecentFileLabels.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void Remember(const QString& key, const QString& value) { Store(key, value); }
 
 TRecentFiles::TRecentFiles(QMenu* fileMenu, std::function<void(const std::string&)> open)
     : QObject(fileMenu), open_(std::move(open)) {
-  menu_ = Named(fileMenu->addMenu(QStringLiteral("Recent files")), "RecentFiles1");
+  menu_ = Named(fileMenu->addMenu(QStringLiteral("&Recent files")), "RecentFiles1");
   // Filled as it opens: a file deleted meanwhile is not offered.
   connect(menu_, &QMenu::aboutToShow, this, &TRecentFiles::Fill);
   Fill();
@@ -153,11 +154,12 @@ void TRecentFiles::Fill() {
   for (const auto& file : files) texts << ToText(file);
   Store(kRecentFilesKey, texts);  // the dropped ones are gone for good
   menu_->clear();
+  const QStringList labels = RecentFileLabels(texts);
   int number = 0;
   for (const auto& file : files) {
     ++number;
     auto* action = menu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(
-        QFileInfo(ToText(file)).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        QString(labels.at(number - 1)).replace(QLatin1Char('&'), QStringLiteral("&&"))));
     Named(action, ("RecentFile" + std::to_string(number)).c_str());
     action->setToolTip(ToText(file));
     action->setData(ToText(file));

@@ -9,7 +9,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -47,6 +47,18 @@ const pageTitles = {
   'TRingBuffer_Events.html': 'TRingBuffer \u2013 Events',
 };
 
+// A document whose code lines hold runs of spaces and tabs, aligned as code is.
+const codeLines = [
+  'int  a   = 1;    // three spaces before this',
+  '\tif (a)\t\t// two tabs',
+  '\t\treturn  a;',
+  '    // four spaces, then  two',
+];
+const codeDocument = ['headerfile=code.h', 'functionsname=Functions', 'linesintroduce=0', 'class=TCode',
+  '{{..ITEM..3.1415927???}}f=Run', '<HTML>Runs it:', ...codeLines, '<HTML>and stops.',
+  '{{..END..3.1415927???}}', '{{..END..3.1415927???}}', '{{..END..3.1415927???}}',
+  '{{..END..3.1415927???}}', ''].join('\n');
+
 // Rules that only the generated markup could satisfy, which no template can change:
 // the table of contents of an item page is a run of <LI> without a list around it,
 // and the generated headings begin at <H2>, with no <H1> to stand above them.
@@ -64,6 +76,13 @@ before(async () => {
     assert.equal(run.error, undefined, `quorvin did not run: ${run.error}`);
     assert.equal(run.stderr, '', 'quorvin printed a message');
     assert.equal(run.status, 0, 'quorvin exit status');
+  }
+  writeFileSync(join(work, 'TCode.ini'), codeDocument);
+  for (const template of templates) {
+    const run = spawnSync(args.quorvin, ['--export', join(work, 'TCode.ini'), '--output',
+      join(work, `code-${template}`), '--template', join(args.templates, template)],
+    { encoding: 'utf8', timeout: 60000 });
+    assert.equal(run.stderr, '', 'quorvin printed a message');
   }
   browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
@@ -195,4 +214,47 @@ test('modern: printed pages leave out the navigation and print dark on white', a
     text: getComputedStyle(document.querySelector('main')).color,
   }));
   assert.deepEqual(printed, { back: 'none', top: 'none', text: 'rgb(0, 0, 0)' });
+});
+
+test('code lines keep every space and tab: what a reader selects and copies is the code', async () => {
+  for (const template of templates) {
+    for (const scheme of schemes) {
+      await page.emulateMedia({ media: 'screen', colorScheme: scheme });
+      await page.goto(pathToFileURL(join(work, `code-${template}`, 'TCode_Functions.html')).href);
+      const shown = await page.evaluate(() => {
+        const block = document.querySelector('pre');
+        const range = document.createRange();
+        range.selectNodeContents(block);
+        const selection = window.getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
+        return { copied: selection.toString(), fixedWidth: getComputedStyle(block).fontFamily };
+      });
+      assert.equal(shown.copied, codeLines.join('\n'), `${template} ${scheme}`);
+      assert.match(shown.fixedWidth, /mono/i, `${template}: a fixed-width font`);
+    }
+  }
+});
+
+test('every link into a page of the export leads to an anchor there', async () => {
+  for (const template of templates) {
+    const folder = folderOf(template);
+    const missing = [];
+    for (const name of Object.keys(pageTitles)) {
+      await open(template, name, 'light');
+      const links = await page.$$eval('main a[href]', (as) => as.map((a) => a.getAttribute('href')));
+      for (const href of links) {
+        const [file, anchor] = href.split('#');
+        const target = file || name;
+        assert.ok(Object.keys(pageTitles).includes(target), `${name}: ${href} leads out of the export`);
+        if (anchor === undefined) continue;
+        await page.goto(pathToFileURL(join(folder, target)).href);
+        const found = await page.evaluate((wanted) =>
+          document.getElementsByName(wanted).length + (document.getElementById(wanted) ? 1 : 0), anchor);
+        if (found === 0) missing.push(`${template} ${name}: ${href}`);
+        await open(template, name, 'light');
+      }
+    }
+    assert.deepEqual(missing, []);
+  }
 });

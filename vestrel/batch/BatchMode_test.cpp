@@ -140,13 +140,31 @@ TEST_F(BatchModeTest, SettingsThatCannotBeReadWholeStopTheRunBeforeAnythingIsWri
   EXPECT_FALSE(fs::exists(Help() + "new.html"));
 }
 
-// An update of a page that holds no index is refused: the page keeps its bytes.
-TEST_F(BatchModeTest, AnUpdateOfAPageWithoutAnIndexIsRefused) {
-  const auto page = folder.Write("help/plain.html", "<html>\n<p>help</p>\n</html>\n");
-  const auto run = Run({"--update", page, "--settings", kSettings});
+// An update of a page without a block makes it an index of its own: the page, less
+// its empty lines, then an empty block. A file with NUL bytes is refused and keeps
+// its bytes.
+TEST_F(BatchModeTest, AnUpdateOfAPageWithoutABlockAppendsOneAndNulBytesAreRefused) {
+  using namespace std::string_literals;
+  const auto page = folder.Write("help/plain.html", "<html>\n\n<p>help</p>\n</html>\n");
+  auto run = Run({"--update", page, "--settings", kSettings});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(TTempFolder::Read(page),
+            "<html>\n<p>help</p>\n</html>\n"
+            "//...here update...//\n//index=my_indexs\n//link=my_link\n"
+            "//linkname=my_linkname\n//linktofiles=my_linkfiles\n//filenames=my_filenames\n"
+            "//...name files in index...//\n//...end name files in index...//\n"
+            "//...introduce files in index...//\n//...better better...//\n"
+            "//...end introduce files in index...//\n//...YES files in index...//\n"
+            "//...end YES files in index...//\nvar my_linkfiles = \"\";\n"
+            "//...end here update...//\n");
+
+  const auto binary = "<html>\n\0\x01\n</html>\n"s;
+  const auto nul = folder.Write("help/binary.html", binary);
+  run = Run({"--update", nul, "--settings", kSettings});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "vestrel: " + page + " holds no index: no update block\n");
-  EXPECT_EQ(TTempFolder::Read(page), "<html>\n<p>help</p>\n</html>\n");
+  EXPECT_EQ(run.err, "vestrel: " + nul + " holds no index: a NUL byte\n");
+  EXPECT_EQ(TTempFolder::Read(nul), binary);
 }
 
 TEST_F(BatchModeTest, AWrongCommandLineShowsTheUsageAndEndsWithTwo) {

@@ -61,15 +61,16 @@ class TIndexRead {
                               {}};
       return false;
     }
-    bool block = false;
     while (!AtEnd(file_)) {
       if (!Next()) return false;
       if (!HasKey(IndexMarker::kBlockStart, Line())) continue;
-      block = true;
+      block_ = true;
       if (!ReadBlock()) return false;
     }
-    return block || !content_ || NotAnIndex("no update block");
+    return true;
   }
+
+  bool HadBlock() const { return block_; }
 
  private:
   bool Fail() {
@@ -86,7 +87,6 @@ class TIndexRead {
   bool Next() {
     if (!ReadLine(file_, true)) return Fail();
     if (Line().find('\0') != std::string_view::npos) return NotAnIndex("a NUL byte");
-    if (!Line().empty()) content_ = true;
     return true;
   }
   std::string_view Line() const { return LineOf(file_); }
@@ -179,17 +179,20 @@ class TIndexRead {
   TIndexLineFile file_;
   const std::string folder_;
   std::optional<TSaveMessage>& failure_;
-  bool content_ = false;  // a line that is not empty was read
+  bool block_ = false;  // an update block was found
 };
 
 }  // namespace
 
-std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path) {
+std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path,
+                                          bool* withoutBlock) {
   document.New();
   document.IndexFileName = path;
   std::optional<TSaveMessage> failure;
   try {
-    TIndexRead(document, path, failure).Run();
+    TIndexRead read(document, path, failure);
+    read.Run();
+    if (withoutBlock) *withoutBlock = !failure && !read.HadBlock();
   } catch (const std::exception& e) {
     failure = TSaveMessage{TSaveMessageKind::ReadError, e.what(), {}};
   }

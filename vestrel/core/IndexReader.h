@@ -7,9 +7,12 @@
 #include "IndexWriter.h"
 
 // New, then reads the index page at `path`; what made the Open fail, if it failed
-// (CannotOpen, ReadError, or NotAnIndex for a file with NUL bytes or without an
-// update block, which a Save must not write into; an empty file is an empty index).
+// (CannotOpen, ReadError, or NotAnIndex for a file with NUL bytes, no page of text,
+// which a Save must not write into). A text page without an update block is an
+// empty index of that page (its Save appends the block); `withoutBlock`, when given,
+// tells whether the page had none.
 // A failed Open leaves what was read before the failure, and no IndexFileName.
 // A page named with ".." in its relative name is listed by its normal path
 // ("docs/ask/../help/x.htm" as "docs/help/x.htm"); Save writes the same relative name.
-std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path);
+std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path,
+                                          bool* withoutBlock = nullptr);

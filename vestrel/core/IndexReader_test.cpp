@@ -240,19 +240,17 @@ TEST_F(IndexReaderTest, APageOfAnotherFolderIsListedByItsNormalPathAndKeepsItsNa
   EXPECT_NE(TTempFolder::Read(path).find("\n//../other/x.htm\n"), std::string::npos);
 }
 
-// A page that is no index must not become the index file: a Save would write the
-// arrays into it.
-TEST_F(IndexReaderTest, FilesWithoutAnIndexAreRefusedAndLeaveANewDocument) {
+// A file with NUL bytes is no page of text: it must not become the index file, where
+// a Save would write the arrays into it.
+TEST_F(IndexReaderTest, FilesWithNulBytesAreRefusedAndLeaveANewDocument) {
   using namespace std::string_literals;
   const struct {
     const char* name;
     std::string file;
-    std::string detail;
   } cases[] = {
-      {"a page without a block", "<html>\n<p>//index=no</p>\n</html>\n", "no update block"},
-      {"a NUL byte before the block", "<html>\0\n"s + Block(Names({"a.htm"})), "a NUL byte"},
-      {"a NUL byte in the block", Block("//index=x\n" + Names({"a.htm"}) + "//\0\n"s),
-       "a NUL byte"},
+      {"a NUL byte in a page without a block", "<html>\0\n<p>x</p>\n"s},
+      {"a NUL byte before the block", "<html>\0\n"s + Block(Names({"a.htm"}))},
+      {"a NUL byte in the block", Block("//index=x\n" + Names({"a.htm"}) + "//\0\n"s)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -261,11 +259,45 @@ TEST_F(IndexReaderTest, FilesWithoutAnIndexAreRefusedAndLeaveANewDocument) {
     const auto failure = Open(c.file);
     ASSERT_TRUE(failure);
     EXPECT_EQ(SaveMessageText(*failure), path + " holds no index");
-    EXPECT_EQ(failure->detail, c.detail);
+    EXPECT_EQ(failure->detail, "a NUL byte");
     EXPECT_EQ(document.Pages.Count(), 0);
     EXPECT_EQ(document.IndexVar, "my_indexs");
     EXPECT_EQ(document.IndexFileName, "");
   }
+}
+
+// A text page without an update block opens as an empty index of itself; its Save
+// keeps the whole page as the head, less its empty lines, and appends the block.
+TEST_F(IndexReaderTest, APageWithoutABlockOpensEmptyAndItsSaveAppendsTheBlock) {
+  const std::string page =
+      "<html>\n<head><title>Help</title></head>\n\n<body>\n;not a comment\n  \n"
+      "<p>//index=no</p>\n</body>\n</html>\n";
+  document.Pages.AppendPage("/old.htm");
+  bool withoutBlock = false;
+  path = folder.Write("help/index.html", page);
+  ASSERT_EQ(ReadIndexFile(document, path, &withoutBlock), std::nullopt);
+  EXPECT_TRUE(withoutBlock);
+  EXPECT_EQ(document.Pages.Count(), 0);
+  EXPECT_EQ(Names(), kDefaultNames);
+  EXPECT_EQ(document.IndexFileName, path);
+
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(TTempFolder::Read(path),
+            "<html>\n<head><title>Help</title></head>\n<body>\n  \n<p>//index=no</p>\n"
+            "</body>\n</html>\n"
+            "//...here update...//\n//index=my_indexs\n//link=my_link\n"
+            "//linkname=my_linkname\n//linktofiles=my_linkfiles\n//filenames=my_filenames\n"
+            "//...name files in index...//\n//...end name files in index...//\n"
+            "//...introduce files in index...//\n//...better better...//\n"
+            "//...end introduce files in index...//\n//...YES files in index...//\n"
+            "//...end YES files in index...//\nvar my_linkfiles = \"\";\n"
+            "//...end here update...//\n");
+
+  ASSERT_EQ(ReadIndexFile(document, path, &withoutBlock), std::nullopt);
+  EXPECT_FALSE(withoutBlock);
+  EXPECT_EQ(ReadIndexFile(document, folder.Write("help/empty.html", ""), &withoutBlock),
+            std::nullopt);
+  EXPECT_TRUE(withoutBlock);
 }
 
 TEST_F(IndexReaderTest, NamesPastTheLimitAreLeftOut) {

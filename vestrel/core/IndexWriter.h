@@ -28,7 +28,7 @@ enum class TSaveMessageKind {
   PageCannotOpen,   // a listed page cannot be opened; the Save goes on
   PageLineTooLong,  // every link scanned: a page line is too long; its page's rest is skipped
   LinkTooLong,      // every link scanned: a link does not fit an element line; left out
-  NotAnIndex,       // Open: no update block, or NUL bytes; `page` is the file
+  NotAnIndex,       // Open: a file with NUL bytes, no page of text; `page` is the file
 };
 
 struct TSaveMessage {

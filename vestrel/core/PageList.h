@@ -7,6 +7,21 @@
 #include <string>
 #include <vector>
 
+// One entry, taken out of the list or put back.
+struct TPageEntry {
+  std::string path;
+  std::string comment;
+  bool index = false;
+  bool operator==(const TPageEntry&) const = default;
+};
+
+// An entry that a removal took out, with the position it had.
+struct TRemovedPage {
+  int row;
+  TPageEntry entry;
+  bool operator==(const TRemovedPage&) const = default;
+};
+
 class TPageList {
  public:
   static constexpr int kMaxFiles = 10000;
@@ -33,6 +48,28 @@ class TPageList {
   // their old order; every comment emptied and every flag cleared; the selection
   // keeps its number.
   void SortPages();
+  // The same order, each entry keeping its comment and flag; the selection follows
+  // its entry.
+  void SortPagesKeepingMarks();
+  // Removes the entries at `rows` (in any order; repeated and invalid rows are passed
+  // over); the selection moves to the last entry, as RemovePage does. Returns what
+  // was removed, by ascending position.
+  std::vector<TRemovedPage> RemovePages(std::vector<int> rows);
+  // Puts entries that RemovePages returned back at their old positions (a position
+  // past the end appends); the selection becomes the last of them. Entries past
+  // kMaxFiles are not put back.
+  void RestorePages(const std::vector<TRemovedPage>& removed);
+  // Moves the entries at `rows`, in their order, so that they stand before the entry
+  // now at position `before` (Count() for the end); an entry of `rows` at `before`
+  // stays where the group lands. The selection follows its entry. Returns the new
+  // positions of the moved entries; nothing when nothing moved.
+  std::vector<int> MovePages(std::vector<int> rows, int before);
+  // Moves each entry at `rows` one place up (or down), past a neighbour that is not
+  // one of them: entries of `rows` already at the end stay, and so do those behind
+  // them. The selection follows its entry. Returns the new positions of `rows`;
+  // nothing when none moved.
+  std::vector<int> ShiftPages(std::vector<int> rows, bool up);
+  TPageEntry Entry(int i) const;
   void SetIndexFlag(int i, bool on);
   void SetComment(int i, const std::string& text);
   bool IndexFlag(int i) const { return IndexFlags[static_cast<std::size_t>(i)] != 0; }
@@ -46,5 +83,13 @@ class TPageList {
 
  private:
   bool Valid(int i) const { return i >= 0 && i < Count(); }
+  // The valid rows of `rows`, ascending, each once.
+  std::vector<int> ValidRows(std::vector<int> rows) const;
+  void SetEntry(int i, TPageEntry entry);
+  // Every entry, in order, taken out of the list (which keeps its count).
+  std::vector<TPageEntry> TakeEntries();
+  void PutEntries(std::vector<TPageEntry> entries);
+  // Positions in the order of a case-insensitive sort of the paths.
+  std::vector<std::size_t> SortedOrder() const;
   void Exchange(int i, int j);
 };

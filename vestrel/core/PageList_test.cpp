@@ -85,6 +85,97 @@ TEST(PageListTest, OperationsMoveFlagsAndCommentsWithTheirEntries) {
   }
 }
 
+const TEntry D{"/h/d.htm", "", true};
+
+TEST(PageListTest, SeveralEntriesMoveAndGoTogetherWithTheirMarks) {
+  const auto move = [](std::vector<int> rows, int before) {
+    return [=](TPageList& l) { l.MovePages(rows, before); };
+  };
+  const auto remove = [](std::vector<int> rows) {
+    return [=](TPageList& l) { l.RemovePages(rows); };
+  };
+  const auto shift = [](std::vector<int> rows, bool up) {
+    return [=](TPageList& l) { l.ShiftPages(rows, up); };
+  };
+  const TOperationCase cases[] = {
+      {"the last to the top", {A, B, C, D}, 3, move({3}, 0), {D, A, B, C}, 0},
+      {"the first to the bottom", {A, B, C, D}, 0, move({0}, 4), {B, C, D, A}, 3},
+      {"two apart to the top, in their order", {A, B, C, D}, 1, move({3, 1}, 0), {B, D, A, C}, 0},
+      {"a group before an entry behind it", {A, B, C, D}, 0, move({0, 1}, 3), {C, A, B, D}, 1},
+      {"the selection outside the group follows its entry",
+       {A, B, C, D},
+       2,
+       move({3}, 0),
+       {D, A, B, C},
+       3},
+      {"onto itself: nothing moves", {A, B, C}, 1, move({1}, 1), {A, B, C}, 1},
+      {"rows out of the list are passed over", {A, B}, 0, move({5, -1}, 0), {A, B}, 0},
+      {"shift up: each past its neighbour", {A, B, C, D}, 3, shift({1, 3}, true), {B, A, D, C}, 2},
+      {"shift up: a group at the top stays, the one behind it too",
+       {A, B, C, D},
+       0,
+       shift({0, 1, 3}, true),
+       {A, B, D, C},
+       0},
+      {"shift down: the neighbour goes round the group",
+       {A, B, C, D},
+       0,
+       shift({0, 1}, false),
+       {C, A, B, D},
+       1},
+      {"shift down at the bottom: nothing", {A, B, C}, 2, shift({2}, false), {A, B, C}, 2},
+      {"remove two apart selects the last", {A, B, C, D}, 0, remove({2, 0, 2}), {B, D}, 1},
+      {"remove all leaves no selection", {A, B}, 0, remove({0, 1}), {}, -1},
+      {"remove nothing valid", {A, B}, 1, remove({7}), {A, B}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPageList list = Make(c.before, c.selectedBefore);
+    c.operation(list);
+    EXPECT_EQ(Entries(list), c.after);
+    EXPECT_EQ(list.Selected, c.selectedAfter);
+  }
+}
+
+TEST(PageListTest, MovePagesTellsWhereTheEntriesWentOrNothingWhenNoneMoved) {
+  TPageList list = Make({A, B, C, D}, -1);
+  EXPECT_EQ(list.MovePages({2, 3}, 0), (std::vector<int>{0, 1}));
+  EXPECT_EQ(list.MovePages({0, 1}, 0), std::vector<int>{});
+  EXPECT_EQ(list.MovePages({0}, 1), std::vector<int>{});
+}
+
+TEST(PageListTest, RemovedEntriesComeBackWhereTheyWereWithTheirMarks) {
+  TPageList list = Make({A, B, C, D}, 0);
+  const auto removed = list.RemovePages({0, 2, 3});
+  EXPECT_EQ(removed, (std::vector<TRemovedPage>{{0, {A.path, A.comment, true}},
+                                                {2, {C.path, C.comment, true}},
+                                                {3, {D.path, "", true}}}));
+  EXPECT_EQ(Entries(list), std::vector<TEntry>{B});
+  list.RestorePages(removed);
+  EXPECT_EQ(Entries(list), (std::vector<TEntry>{A, B, C, D}));
+  EXPECT_EQ(list.Selected, 3);
+}
+
+TEST(PageListTest, RestoredEntriesStopAtTheLimit) {
+  TPageList list;
+  for (int i = 0; i < TPageList::kMaxFiles; ++i) list.AppendPage("/h/p.htm");
+  auto removed = list.RemovePages({0, 1});
+  list.AppendPage("/h/new.htm");
+  list.RestorePages(removed);
+  EXPECT_EQ(list.Count(), TPageList::kMaxFiles);
+  EXPECT_EQ(list.Paths.back(), "/h/new.htm");
+  EXPECT_EQ(list.Selected, 0);
+}
+
+TEST(PageListTest, SortKeepingMarksCarriesCommentsAndFlagsAndTheSelection) {
+  const TEntry upperA{"/h/A.htm", "upper", false};
+  TPageList list = Make({C, upperA, B, A}, 2);
+  list.SortPagesKeepingMarks();
+  EXPECT_EQ(Entries(list), (std::vector<TEntry>{upperA, A, B, C}));
+  EXPECT_EQ(list.Selected, 2);  // B went with its entry
+  for (int i = 4; i < TPageList::kMaxFiles; ++i) ASSERT_FALSE(list.IndexFlag(i)) << i;
+}
+
 TEST(PageListTest, RemovedEntryLeavesNoFlagBehindInTheFreedSlot) {
   // A slot past the end must not resurface as the flag of the next appended page.
   TPageList list = Make({A, B, C}, 0);

@@ -1,6 +1,17 @@
 #include "Messages.h"
 
+#include <filesystem>
+
+#include "FolderForPeople.h"
 #include "Prompter.h"
+
+namespace {
+
+std::string Counted(std::size_t count, const std::string& one) {
+  return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
+}
+
+}  // namespace
 
 std::string SaveMessageText(const TSaveMessage& message) {
   switch (message.kind) {
@@ -48,6 +59,21 @@ void ShowSaveOutcome(const TSaveOutcome& outcome, TSaveReport report, Prompter& 
                                  : "Saved, with " + std::to_string(count) +
                                        (count == 1 ? " message" : " messages"),
                  list);
+}
+
+std::string SaveStatusText(const TSaveOutcome& outcome, const std::string& output, int pages,
+                           const std::string& home) {
+  const std::filesystem::path path(output);
+  const auto name = path.filename().string();
+  if (!outcome.saved) return "Not saved: " + name + " is as it was";
+  auto text = "Saved " + name + " in " + FolderForPeople(path.parent_path().string(), home) + ": " +
+              Counted(static_cast<std::size_t>(pages), "page");
+  if (!outcome.notes.empty()) text += ", " + Counted(outcome.notes.size(), "message");
+  return text;
+}
+
+std::string PageWithoutIndexText(const std::string& page) {
+  return page + " has no index yet: Save adds one at its end.";
 }
 
 std::string SettingsMessageText(const TReadOutcome& outcome) {

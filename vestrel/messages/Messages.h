@@ -24,6 +24,15 @@ enum class TSaveReport { EachInABox, AllInOneBox };
 
 void ShowSaveOutcome(const TSaveOutcome& outcome, TSaveReport report, Prompter& prompter);
 
+// The window's status line after a Save to `output` of a list of `pages` pages:
+// "Saved index.html in ~/doc: 3 pages", with the number of messages the Save gave
+// (folders under `home`, the user's home folder, shown from "~"); after a failed or
+// cancelled Save, that the file is as it was.
+std::string SaveStatusText(const TSaveOutcome& outcome, const std::string& output, int pages,
+                           const std::string& home);
+// The window's status line after opening a text page without an update block.
+std::string PageWithoutIndexText(const std::string& page);
+
 // The message of reading setfind.ini; empty when it was read whole.
 std::string SettingsMessageText(const TReadOutcome& outcome);
 // Shows that message, if any; true when the settings hold the whole file or the

@@ -35,6 +35,27 @@ TEST(MessagesTest, EachOutcomeHasItsText) {
     EXPECT_EQ(SaveMessageText(c.message), c.text);
     EXPECT_EQ(SaveMessageLine(c.message), c.line);
   }
+  const TSaveMessage note{TSaveMessageKind::PageCannotOpen, "d", "/h/a.htm"};
+  const struct {
+    TSaveOutcome outcome;
+    int pages;
+    std::string text;
+  } statuses[] = {
+      {{true, {}, {}}, 1, "Saved index.html in ~/doc: 1 page"},
+      {{true, {}, {note, note}}, 300, "Saved index.html in ~/doc: 300 pages, 2 messages"},
+      {{true, {}, {note}}, 0, "Saved index.html in ~/doc: 0 pages, 1 message"},
+      {{false, TSaveMessage{TSaveMessageKind::WriteError, "d", {}}, {}},
+       3,
+       "Not saved: index.html is as it was"},
+  };
+  for (const auto& c : statuses) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SaveStatusText(c.outcome, "/home/u/doc/index.html", c.pages, "/home/u"), c.text);
+  }
+  EXPECT_EQ(SaveStatusText({true, {}, {}}, "/srv/doc/index.html", 2, "/home/u"),
+            "Saved index.html in /srv/doc: 2 pages");
+  EXPECT_EQ(PageWithoutIndexText("/h/plain.html"),
+            "/h/plain.html has no index yet: Save adds one at its end.");
   const struct {
     TReadStatus status;
     std::string text;

@@ -54,6 +54,8 @@ TFolderChain::TFolderChain(QComboBox* places, QListWidget* folders, QListWidget*
   folders_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(places_, &QComboBox::activated, this, &TFolderChain::PlaceChosen);
   connect(folders_, &QListWidget::itemActivated, this, &TFolderChain::FolderActivated);
+  files_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  connect(files_, &QListWidget::itemActivated, this, &TFolderChain::FilesChosen);
   std::error_code gone;  // the working directory may have been removed
   const auto start = std::filesystem::current_path(gone);
   Enter(gone ? std::string("/") : start.string());
@@ -116,10 +118,12 @@ void TFolderChain::FolderActivated(QListWidgetItem* item) {
   if (!path.isEmpty()) Enter(path.toStdString());
 }
 
-std::optional<std::string> TFolderChain::SelectedFile() const {
-  const int row = files_->currentRow();
-  if (row < 0 || !files_->item(row)->isSelected()) return std::nullopt;
-  return JoinPath(folder_, fileNames_[static_cast<std::size_t>(row)]);
+std::vector<std::string> TFolderChain::SelectedFiles() const {
+  std::vector<std::string> paths;
+  for (int row = 0; row < files_->count(); ++row)
+    if (files_->item(row)->isSelected())
+      paths.push_back(JoinPath(folder_, fileNames_[static_cast<std::size_t>(row)]));
+  return paths;
 }
 
 std::vector<std::string> TFolderChain::AllFiles() const {

@@ -26,10 +26,15 @@ class TFolderChain : public QObject {
   // Shows `folder`; false (with a message, nothing changed) when it cannot be listed.
   bool Enter(const std::string& folder);
 
-  // Full paths: the folder and the file name joined by "/".
-  std::optional<std::string> SelectedFile() const;
+  // Full paths: the folder and the file name joined by "/". The selected files in
+  // the list's order.
+  std::vector<std::string> SelectedFiles() const;
   std::vector<std::string> AllFiles() const;
   void SelectLastFile();
+
+ signals:
+  // Enter or a double-click in the file list: the selected files are to be added.
+  void FilesChosen();
 
  private slots:
   void PlaceChosen(int index);

@@ -4,11 +4,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
+#include <QTreeView>
 
 #include "SaveProgressDialog.h"
 #include "SaveQuestionRows.h"
@@ -41,7 +42,7 @@ class TDocumentCommandsTest : public QObject {
     Child<QAction>(form, "Addall1")->trigger();
     auto* index = Child<QCheckBox>(form, "CheckBox1");
     auto* field = Child<QLineEdit>(form, "Edit2");
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     QTest::mouseClick(index, Qt::LeftButton);
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClicks(field, comment);
@@ -91,31 +92,70 @@ class TDocumentCommandsTest : public QObject {
     QVERIFY(TTempFolder::Read(output).starts_with("<html>\n</html>\n"));  // second.html
   }
 
-  // The button takes the focus from the comment field and so stores the typed text
-  // first; the menu entry leaves the focus there, and writes the stored comment.
-  void saveWritesTheCommentThatIsStored_data() {
-    QTest::addColumn<bool>("fromMenu");
-    QTest::addColumn<QString>("written");
-    QTest::addColumn<QString>("lost");
-    QTest::newRow("button") << false << QStringLiteral("typed one") << QStringLiteral("stored one");
-    QTest::newRow("menu") << true << QStringLiteral("stored one") << QStringLiteral("typed one");
+  // The comment is in the document as it is typed: a Save by the button, the menu or
+  // Ctrl+S writes it and clears the mark, and Exit then asks nothing. The status
+  // line says what the Save did.
+  void saveWritesTheTypedComment_data() {
+    QTest::addColumn<QString>("route");
+    for (const char* route : {"button", "menu", "shortcut"}) QTest::newRow(route) << route;
   }
-  void saveWritesTheCommentThatIsStored() {
-    QFETCH(bool, fromMenu);
-    QFETCH(QString, written);
-    QFETCH(QString, lost);
-    TVestrelFixture fixture({"a.htm"});
+  void saveWritesTheTypedComment() {
+    QFETCH(QString, route);
+    TVestrelFixture fixture({"a.htm", "b.htm"});
     auto& form = fixture.Start();
     MarkLast(form, QStringLiteral("stored one"), QStringLiteral("typed one"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Untitled* - Vestrel"));
     const auto output = fixture.pages.File("index.html");
     fixture.prompter.files = {output};
-    if (fromMenu)
+    if (route == "menu")
       Child<QAction>(form, "Save1")->trigger();
+    else if (route == "shortcut")
+      QTest::keyClick(Child<QLineEdit>(form, "Edit2"), Qt::Key_S, Qt::ControlModifier);
     else
       Click(form, "Button5");
     const auto text = TTempFolder::Read(output);
-    QVERIFY(Holds(text, written.toStdString()));
-    QVERIFY(!Holds(text, lost.toStdString()));
+    QVERIFY(Holds(text, "\n//typed one\n"));
+    QVERIFY(!Holds(text, "stored one"));
+    QVERIFY(!form.IsModified());
+    QCOMPARE(form.windowTitle(), QStringLiteral("index.html - Vestrel"));
+    const auto status = Child<QStatusBar>(form, "StatusBar")->currentMessage();
+    const auto folder = QString::fromStdString(fixture.pages.Path().filename().string());
+    QVERIFY2(status.startsWith("Saved index.html in ") && status.endsWith(folder + ": 2 pages"),
+             qPrintable(status));
+    QTest::keyClick(Child<QLineEdit>(form, "Edit2"), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!form.isVisible());
+    QVERIFY(fixture.prompter.unexpected.empty());
+  }
+
+  // Open, Save and Save As start in the document's folder, else in the folder last
+  // chosen in one of them, else in the folder being browsed; a Save proposes the
+  // template's name, Save As the index file's.
+  void dialogsStartWhereTheDocumentIs() {
+    TVestrelFixture fixture({"a.htm", "out/keep.htm"});
+    auto& form = fixture.Start();
+    const auto browsed = fixture.pages.Path().string();
+    fixture.prompter.files = {std::nullopt};
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(fixture.prompter.lastRequest->folder, browsed);
+    QCOMPARE(fixture.prompter.lastRequest->name, std::string());
+
+    Child<QAction>(form, "Addall1")->trigger();
+    const auto output = fixture.pages.File("out/index.html");
+    fixture.prompter.files = {output};
+    Click(form, "Button5");
+    QCOMPARE(fixture.prompter.lastRequest->folder, browsed);
+    QCOMPARE(fixture.prompter.lastRequest->name, std::string("first.html"));
+    fixture.prompter.files = {std::nullopt};
+    Child<QAction>(form, "SaveAs1")->trigger();
+    QCOMPARE(fixture.prompter.lastRequest->folder, fixture.pages.File("out"));
+    QCOMPARE(fixture.prompter.lastRequest->name, std::string("index.html"));
+
+    WhenModalShows([](QWidget* shown) { shown->close(); });
+    QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(form.Document().IndexFileName, std::string());
+    fixture.prompter.files = {std::nullopt};
+    Click(form, "Button6");
+    QCOMPARE(fixture.prompter.lastRequest->folder, fixture.pages.File("out"));  // the last chosen
   }
 
   // Scanning one link a line, each page that cannot be read has its own box; scanning
@@ -272,7 +312,7 @@ class TDocumentCommandsTest : public QObject {
   void savedIndexOpensAndSavesAgainTheSame() {
     TVestrelFixture fixture({"a.htm", "c.htm", "sub/b.htm"});
     auto& form = fixture.Start();
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     auto* index = Child<QCheckBox>(form, "CheckBox1");
     auto* field = Child<QLineEdit>(form, "Edit2");
     Child<QAction>(form, "Addall1")->trigger();  // a.htm, c.htm
@@ -337,7 +377,7 @@ class TDocumentCommandsTest : public QObject {
 
     fixture.prompter.files = {output};
     Click(form, "Button6");
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     ClickRow(list, 0);
     QCOMPARE(Child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("caf\u00e9"));
     Click(form, "Button5");  // takes the focus from the list: the comment is stored again
@@ -355,7 +395,7 @@ class TDocumentCommandsTest : public QObject {
     QCOMPARE(form.Document().Pages.Paths, before.Paths);
     QCOMPARE(form.Document().Pages.Comments, before.Comments);
     QCOMPARE(form.Document().Pages.Selected, 1);
-    QCOMPARE(Child<QListView>(form, "ListBox1")->currentIndex().row(), 1);
+    QCOMPARE(Child<QTreeView>(form, "ListBox1")->currentIndex().row(), 1);
     QVERIFY(Child<QCheckBox>(form, "CheckBox1")->isChecked());
     QVERIFY(Child<QLineEdit>(form, "Edit2")->isVisible());
   }
@@ -368,7 +408,7 @@ class TDocumentCommandsTest : public QObject {
     fixture.prompter.files = {fixture.pages.File("missing.html")};
     Click(form, "Button6");
     QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Canot open !!!"});
-    QCOMPARE(Child<QListView>(form, "ListBox1")->model()->rowCount(), 0);
+    QCOMPARE(Child<QTreeView>(form, "ListBox1")->model()->rowCount(), 0);
     QVERIFY(!Child<QCheckBox>(form, "CheckBox1")->isChecked());
     QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
   }
@@ -455,7 +495,7 @@ class TDocumentCommandsTest : public QObject {
     QFETCH(QString, change);
     TVestrelFixture fixture({"a.htm", "b.htm"});
     auto& form = fixture.Start();
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     Child<QAction>(form, "Addall1")->trigger();
     fixture.prompter.files = {fixture.pages.File("index.html")};
     Click(form, "Button5");
@@ -512,7 +552,7 @@ class TDocumentCommandsTest : public QObject {
              exists ? std::vector<std::string>{} : std::vector<std::string>{"Canot open !!!"});
     QCOMPARE(second.Document().Pages.Count(), exists ? 2 : 0);
     QCOMPARE(second.Document().IndexFileName, exists ? output : std::string());
-    QCOMPARE(Child<QListView>(second, "ListBox1")->model()->rowCount(), exists ? 2 : 0);
+    QCOMPARE(Child<QTreeView>(second, "ListBox1")->model()->rowCount(), exists ? 2 : 0);
     QVERIFY(!second.IsModified());
   }
 

@@ -2,11 +2,11 @@
 // change in one signal, and none refills the whole list or signals per entry.
 
 #include <QAction>
-#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 #include <cstdio>
 
 #include "WindowTestSupport.h"
@@ -60,7 +60,7 @@ class TLargePageListTest : public QObject {
   void tenThousandPagesChangeInOneSignalEach() {
     TVestrelFixture fixture(ManyPages(TPageList::kMaxFiles));
     auto& form = fixture.Start();
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     TModelSignals spy(list->model());
 
     // "inserted removed changed reset layout": one insertion, not one per file.
@@ -92,6 +92,23 @@ class TLargePageListTest : public QObject {
     QCOMPARE(list->currentIndex().row(), TPageList::kMaxFiles - 2);  // Remove selects the last
   }
 
+  // Every page removed at once and brought back: one signal each way.
+  void removingEveryPageAndUndoingItAreOneSignalEach() {
+    TVestrelFixture fixture(ManyPages(TPageList::kMaxFiles));
+    auto& form = fixture.Start();
+    auto* list = Child<QTreeView>(form, "ListBox1");
+    Child<QAction>(form, "Addall1")->trigger();
+    TModelSignals spy(list->model());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);  // select all
+    QCOMPARE(spy.Of([&] { QTest::keyClick(list, Qt::Key_Delete); }), QStringLiteral("0 1 0 0 0"));
+    QCOMPARE(list->model()->rowCount(), 0);
+    QCOMPARE(spy.Of([&] { QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier); }),
+             QStringLiteral("1 0 0 0 0"));
+    QCOMPARE(form.Document().Pages.Count(), TPageList::kMaxFiles);
+    QCOMPARE(form.Document().Pages.Paths.back(), fixture.Page("Page09999.htm"));
+  }
+
   void addAtTheLimitShowsMaximumFiles() {
     TVestrelFixture fixture(ManyPages(TPageList::kMaxFiles - 2));
     fixture.pages.Write("more/x1.htm", "");
@@ -113,7 +130,7 @@ class TLargePageListTest : public QObject {
     QCOMPARE(files->currentRow(), 2);
 
     ClickRow(files, 0);
-    ClickRow(Child<QListView>(form, "ListBox1"), 3);
+    ClickRow(Child<QTreeView>(form, "ListBox1"), 3);
     QTest::mouseClick(Child<QPushButton>(form, "Button1"), Qt::LeftButton);
     QCOMPARE(fixture.prompter.Messages(),
              (std::vector<std::string>{"Maximum files", "Maximum files"}));

@@ -6,13 +6,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
+#include <QTreeView>
 
 #include "ControlsCutOff.h"
 #include "TextChanges.h"
+#include "TextsCutOff.h"
 #include "WindowTestSupport.h"
 
 using vestrel::TForm1;
@@ -49,35 +51,66 @@ class TMainWindowSafetyTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void pagesThatHoldNoIndexAreNotOpened_data() {
-    using namespace std::string_literals;
-    QTest::addColumn<QByteArray>("bytes");
+  // A text page without an update block opens as an empty index of itself, said in
+  // the status line without a box; a Save appends the block to the page, its empty
+  // lines dropped.
+  void aPageWithoutABlockOpensAsAnIndexOfItself_data() {
     QTest::addColumn<bool>("byDialog");
-    const QByteArray plain("<html>\n<p>Some help</p>\n</html>\n");
-    const auto binary = QByteArray::fromStdString("<html>\n//...here update...//\n\0\x01\n"s);
-    QTest::newRow("plainPageByOpen") << plain << true;
-    QTest::newRow("plainPageFromTheCommandLine") << plain << false;
-    QTest::newRow("nulBytesByOpen") << binary << true;
+    QTest::newRow("byOpen") << true;
+    QTest::newRow("fromTheCommandLine") << false;
   }
-
-  // The window says so and keeps an untitled document: the next Save asks for a
-  // name and fills the template, and the page keeps its bytes.
-  void pagesThatHoldNoIndexAreNotOpened() {
-    QFETCH(QByteArray, bytes);
+  void aPageWithoutABlockOpensAsAnIndexOfItself() {
     QFETCH(bool, byDialog);
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
-    const auto plain = fixture.pages.Write("plain.html", bytes.toStdString());
+    const auto plain = fixture.pages.Write("plain.html", "<html>\n\n<p>Some help</p>\n</html>\n");
     if (byDialog) {
       fixture.prompter.files = {plain};
       Click(form, "Button6");
     } else {
-      QVERIFY(!form.OpenFile(plain));
+      QVERIFY(form.OpenFile(plain));
     }
-    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{plain + " holds no index"});
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{});
+    QCOMPARE(Child<QStatusBar>(form, "StatusBar")->currentMessage(),
+             QString::fromStdString(plain + " has no index yet: Save adds one at its end."));
+    QCOMPARE(form.windowTitle(), QStringLiteral("plain.html - Vestrel"));
+    QCOMPARE(form.Document().IndexFileName, plain);
+    QCOMPARE(form.Document().Pages.Count(), 0);
+    QCOMPARE(RecentFiles(form), std::vector<std::string>{plain});
+
+    Child<QAction>(form, "Addall1")->trigger();
+    const auto shown = fixture.prompter.shown.size();
+    Click(form, "Button5");
+    QCOMPARE(fixture.prompter.shown.size(), shown);  // no dialog: the page is the index
+    QCOMPARE(TTempFolder::Read(plain),
+             std::string("<html>\n<p>Some help</p>\n</html>\n"
+                         "//...here update...//\n//index=my_indexs\n//link=my_link\n"
+                         "//linkname=my_linkname\n//linktofiles=my_linkfiles\n"
+                         "//filenames=my_filenames\n//...name files in index...//\n//a.htm\n"
+                         "//...end name files in index...//\n//...introduce files in index...//\n"
+                         "//...better better...//\n//...end introduce files in index...//\n"
+                         "//...YES files in index...//\n//...end YES files in index...//\n"
+                         "my_filenames[0] = \"a.htm\";\nmy_link[0] = \"a.htm\";\n"
+                         "my_linkname[0] = \"File - a.htm\";\nmy_indexs[0] = \"a.htm\";\n"
+                         "var my_linkfiles = \"\";\n//...end here update...//\n"));
+    const auto status = Child<QStatusBar>(form, "StatusBar")->currentMessage();
+    QVERIFY2(status.startsWith("Saved plain.html in ") && status.endsWith(": 1 page"),
+             qPrintable(status));
+  }
+
+  // A file with NUL bytes is no page of text: the window says so and keeps an
+  // untitled document; the next Save asks for a name, and the file keeps its bytes.
+  void aFileWithNulBytesIsNotOpened() {
+    using namespace std::string_literals;
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    const auto bytes = "<html>\n//...here update...//\n\0\x01\n"s;
+    const auto binary = fixture.pages.Write("binary.html", bytes);
+    fixture.prompter.files = {binary};
+    Click(form, "Button6");
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{binary + " holds no index"});
     QCOMPARE(form.windowTitle(), QStringLiteral("Vestrel"));
     QCOMPARE(form.Document().IndexFileName, std::string());
-    QCOMPARE(form.Document().Pages.Count(), 0);
     QCOMPARE(RecentFiles(form), std::vector<std::string>{});
 
     Child<QAction>(form, "Addall1")->trigger();
@@ -85,7 +118,7 @@ class TMainWindowSafetyTest : public QObject {
     fixture.prompter.files = {output};
     Click(form, "Button5");
     QCOMPARE(fixture.prompter.shown.back().kind, std::string("file"));
-    QCOMPARE(TTempFolder::Read(plain), bytes.toStdString());
+    QCOMPARE(TTempFolder::Read(binary), bytes);
     QVERIFY(Holds(TTempFolder::Read(output), "//a.htm\n"));
   }
 
@@ -114,7 +147,7 @@ class TMainWindowSafetyTest : public QObject {
     Click(form, "Button5");
     QVERIFY(!form.IsModified());
     // Showing another entry's comment is no change.
-    ClickRow(Child<QListView>(form, "ListBox1"), 0);
+    ClickRow(Child<QTreeView>(form, "ListBox1"), 0);
     QVERIFY(!form.IsModified());
 
     ChangeText(Child<QLineEdit>(form, "Edit2"), way);
@@ -169,19 +202,21 @@ class TMainWindowSafetyTest : public QObject {
     QCOMPARE(Prompts(fixture.prompter).constLast(), QStringLiteral("file:Open"));
   }
 
-  // At its minimum size, and below it, the window shows every control whole.
+  // At the size it opens at, at its minimum size and below it, the window shows every
+  // control whole, each button's caption too.
   void everyControlStaysWholeAtTheMinimumSize() {
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
     Child<QAction>(form, "Addall1")->trigger();
     QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);  // the comment shows
     const QSize minimum = form.minimumSize();
-    QVERIFY(minimum.width() <= 557 && minimum.height() <= 368);  // the first size fits
-    for (const QSize size : {minimum, QSize(400, 260)}) {
+    QVERIFY(form.width() >= minimum.width() && form.height() >= minimum.height());
+    for (const QSize size : {form.size(), minimum, QSize(400, 260)}) {
       form.resize(size);
-      QTRY_COMPARE(form.size(), minimum);
+      QTRY_COMPARE(form.size(), size.expandedTo(minimum));
       QCoreApplication::processEvents();
       QCOMPARE(ControlsCutOff(form), QStringList());
+      QCOMPARE(TextsCutOff(form), QStringList());
     }
   }
 
@@ -196,7 +231,7 @@ class TMainWindowSafetyTest : public QObject {
         "//...end name files in index...//\n//...end here update...//\n</script>\n");
     auto& form = fixture.Start();
     QVERIFY(form.OpenFile(index));
-    auto* list = Child<QListView>(form, "ListBox1");
+    auto* list = Child<QTreeView>(form, "ListBox1");
     QCOMPARE(list->model()->index(0, 0).data().toString(),
              QString::fromStdString(fixture.pages.File("help/intro.htm")));
     Child<QAction>(form, "Save1")->trigger();

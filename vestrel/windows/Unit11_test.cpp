@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
+#include <QUrl>
 
 #include "Unit22.h"
 #include "Unit4.h"
@@ -29,6 +31,42 @@ QStringList Rows(const QAbstractItemView* view) {
   return rows;
 }
 
+// The rows shown, by their file names.
+QStringList Names(const QAbstractItemView* view) {
+  QStringList names;
+  for (const auto& row : Rows(view)) names << row.section('/', -1);
+  return names;
+}
+
+QStringList Column(const QAbstractItemView* view, int column) {
+  QStringList texts;
+  for (int i = 0; i < view->model()->rowCount(); ++i)
+    texts << view->model()->index(i, column).data().toString();
+  return texts;
+}
+
+// Selects `rows` of the view with Ctrl+click, the first with a plain click.
+void ClickRows(QAbstractItemView* view, const std::vector<int>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto index = view->model()->index(rows[i], 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton,
+                      i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                      view->visualRect(index).center());
+  }
+}
+
+// Drops `data` on the view's row `row` (its upper half: before it), as a drag does.
+void DropOnRow(QAbstractItemView* view, int row, QMimeData* data, Qt::DropAction action) {
+  const auto rect = view->visualRect(view->model()->index(row, 0));
+  const QPoint at(rect.center().x(), rect.top() + 2);
+  QDragEnterEvent enter(at, action, data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &enter);
+  QDragMoveEvent move(at, action, data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &move);
+  QDropEvent drop(at, action, data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &drop);
+}
+
 QStringList Texts(const QListWidget* list) {
   QStringList texts;
   for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
@@ -43,12 +81,12 @@ class TMainWindowTest : public QObject {
   // The window's controls, found by their names.
   struct TControls {
     explicit TControls(const TForm1& form)
-        : list(Child<QListView>(form, "ListBox1")),
+        : list(Child<QTreeView>(form, "ListBox1")),
           files(Child<QListWidget>(form, "FileListBox1")),
           folders(Child<QListWidget>(form, "DirectoryListBox1")),
           index(Child<QCheckBox>(form, "CheckBox1")),
           comment(Child<QLineEdit>(form, "Edit2")) {}
-    QListView* list;
+    QTreeView* list;
     QListWidget* files;
     QListWidget* folders;
     QCheckBox* index;
@@ -79,30 +117,63 @@ class TMainWindowTest : public QObject {
     TVestrelFixture fixture;
     auto& form = fixture.Start();
     QCOMPARE(form.windowTitle(), QStringLiteral("Vestrel"));
-    const std::pair<const char*, const char*> buttons[] = {
-        {"Button1", "Add"},    {"Button2", "Remove"}, {"Button9", "Reset to template"},
-        {"Button7", "New"},    {"Button6", "Open"},   {"Button5", "Save"},
-        {"Button12", "About"}, {"Button4", "Up"},     {"Button8", "Sort"},
-        {"Button3", "Down"}};
-    for (const auto& [name, caption] : buttons)
+    // Each caption with its mnemonic, none taken twice in the window.
+    const std::pair<const char*, const char*> buttons[] = {{"Button1", "&Add"},
+                                                           {"Button2", "&Remove"},
+                                                           {"Button9", "Reset to te&mplate"},
+                                                           {"Button7", "&New"},
+                                                           {"Button6", "&Open"},
+                                                           {"Button5", "&Save"},
+                                                           {"Button12", "About"},
+                                                           {"Button4", "&Up"},
+                                                           {"Button8", "Sor&t"},
+                                                           {"Button3", "&Down"},
+                                                           {"MoveToTop", "Move to to&p"},
+                                                           {"MoveToBottom", "Mo&ve to bottom"}};
+    QStringList mnemonics{"F", "E", "B"};  // the menu bar's
+    for (const auto& [name, caption] : buttons) {
       QCOMPARE(Child<QPushButton>(form, name)->text(), QString::fromLatin1(caption));
-    QCOMPARE(Child<QCheckBox>(form, "CheckBox1")->text(), QStringLiteral("Index"));
-    QCOMPARE(Child<QLabel>(form, "Comment")->text(), QStringLiteral("Comment"));
+      mnemonics << QKeySequence::mnemonic(QString::fromLatin1(caption)).toString();
+    }
+    QCOMPARE(Child<QCheckBox>(form, "CheckBox1")->text(), QStringLiteral("&Index"));
+    QCOMPARE(Child<QLabel>(form, "Comment")->text(), QStringLiteral("&Comment"));
+    QCOMPARE(Child<QLabel>(form, "FilterLabel")->text(), QStringLiteral("Fi&lter"));
+    mnemonics << "Alt+I"
+              << "Alt+C"
+              << "Alt+L";
+    mnemonics.removeAll(QString());  // About: the menu bar's About has the key
+    QCOMPARE(mnemonics.removeDuplicates(), 0);
     QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
     Child<QComboBox>(form, "DriveComboBox1");
 
-    const std::pair<const char*, const char*> actions[] = {
-        {"New1", "&New"},       {"Open1", "&Open"},
-        {"Save1", "&Save"},     {"Resettotemplate1", "Reset to template"},
-        {"EXIT1", "EXIT"},      {"Add1", "&Add"},
-        {"Remove1", "&Remove"}, {"Up1", "&Up"},
-        {"Down1", "&Down"},     {"Sort1", "&Sort"},
-        {"About1", "About"},    {"Addall1", "Add all"}};
-    for (const auto& [name, caption] : actions)
-      QCOMPARE(Child<QAction>(form, name)->text(), QString::fromLatin1(caption));
+    const struct {
+      const char* name;
+      const char* caption;
+      QKeySequence keys;
+    } actions[] = {{"New1", "&New", QKeySequence::New},
+                   {"Open1", "&Open", QKeySequence::Open},
+                   {"Save1", "&Save", QKeySequence::Save},
+                   {"SaveAs1", "Save &As...", Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+                   {"Resettotemplate1", "Reset to &template", {}},
+                   {"EXIT1", "E&XIT", Qt::CTRL | Qt::Key_Q},
+                   {"Undo1", "U&ndo", QKeySequence::Undo},
+                   {"Add1", "&Add", {}},
+                   {"Addall1", "Add a&ll", Qt::CTRL | Qt::SHIFT | Qt::Key_A},
+                   {"Remove1", "&Remove", QKeySequence::Delete},
+                   {"Up1", "&Up", Qt::ALT | Qt::Key_Up},
+                   {"Down1", "&Down", Qt::ALT | Qt::Key_Down},
+                   {"MoveToTop1", "Move to &top", Qt::ALT | Qt::Key_Home},
+                   {"MoveToBottom1", "Move to &bottom", Qt::ALT | Qt::Key_End},
+                   {"Sort1", "&Sort", {}},
+                   {"SortKeepingMarks1", "Sort &keeping marks", {}},
+                   {"About1", "A&bout", {}}};
+    for (const auto& a : actions) {
+      QCOMPARE(Child<QAction>(form, a.name)->text(), QString::fromLatin1(a.caption));
+      QCOMPARE(Child<QAction>(form, a.name)->shortcut(), a.keys);
+    }
     QStringList topLevel;
     for (const auto* action : form.menuBar()->actions()) topLevel << action->text();
-    QCOMPARE(topLevel, (QStringList{"&File", "&Edit", "About"}));
+    QCOMPARE(topLevel, (QStringList{"&File", "&Edit", "A&bout"}));
   }
 
   void areasFollowTheWindowSize_data() {
@@ -123,14 +194,19 @@ class TMainWindowTest : public QObject {
     const QWidget* central = form.centralWidget();
     const auto* files = Child<QListWidget>(form, "FileListBox1");
     const auto* up = Child<QPushButton>(form, "Button4");
-    const auto* list = Child<QListView>(form, "ListBox1");
+    const auto* list = Child<QTreeView>(form, "ListBox1");
     QTRY_COMPARE(files->parentWidget()->geometry(),
                  QRect(0, central->height() - 193, central->width(), 193));
     QCOMPARE(files->width(), 193);
     QCOMPARE(Child<QListWidget>(form, "DirectoryListBox1")->width(), 201);
+    // The column at the right is as wide as its widest caption, and 54 at least.
+    const int column = up->parentWidget()->width();
+    QVERIFY(column >= 54);
+    for (const char* name : {"MoveToTop", "Button4", "Button8", "Button3", "MoveToBottom"})
+      QVERIFY2(Child<QPushButton>(form, name)->sizeHint().width() <= column, name);
     QCOMPARE(up->parentWidget()->geometry(),
-             QRect(central->width() - 54, 0, 54, std::max(0, central->height() - 193)));
-    QCOMPARE(list->parentWidget()->width(), std::max(0, central->width() - 54));
+             QRect(central->width() - column, 0, column, std::max(0, central->height() - 193)));
+    QCOMPARE(list->parentWidget()->width(), std::max(0, central->width() - column));
   }
 
   void fileListShowsTheHtmlPagesOfTheChosenFolder() {
@@ -258,24 +334,25 @@ class TMainWindowTest : public QObject {
     QCOMPARE(c.comment->text(), QStringLiteral("second page"));
   }
 
-  void menuCommandLosesTheTypedComment() {
+  // The comment is in the document as it is typed: a menu command, which leaves the
+  // focus in the field, carries it along.
+  void menuCommandKeepsTheTypedComment() {
     TVestrelFixture fixture({"a.htm", "b.htm"});
     auto& form = fixture.Start();
     const TControls c(form);
     AddAll(form);
     ClickRow(c.list, 0);
-    TypeComment(c, "stored");
-    ClickRow(c.list, 0);  // leaving the field stores it
     TypeComment(c, "typed");
     QVERIFY(c.comment->hasFocus());
+    QCOMPARE(form.Document().Pages.Comments.front(), std::string("typed"));
+    QVERIFY(form.IsModified());
     Trigger(form, "Down1");
     QCOMPARE(form.Document().Pages.Paths.back(), fixture.Page("a.htm"));
-    QCOMPARE(c.comment->text(), QStringLiteral("stored"));
-    ClickRow(c.list, 0);
-    QCOMPARE(form.Document().Pages.Comments.back(), std::string("stored"));
+    QCOMPARE(form.Document().Pages.Comments.back(), std::string("typed"));
+    QCOMPARE(c.comment->text(), QStringLiteral("typed"));
   }
 
-  void openingAMenuDoesNotStoreTheTypedComment() {
+  void openingAMenuLeavesTheFocusInTheField() {
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
     const TControls c(form);
@@ -290,7 +367,7 @@ class TMainWindowTest : public QObject {
     auto* up = Child<QAction>(form, "Up1");
     QTest::mouseClick(editMenu, Qt::LeftButton, {}, editMenu->actionGeometry(up).center());
     QTRY_VERIFY(!editMenu->isVisible());
-    QCOMPARE(form.Document().Pages.Comments[0], std::string());
+    QCOMPARE(form.Document().Pages.Comments[0], std::string("typed"));
     QVERIFY(c.comment->hasFocus());
   }
 
@@ -417,6 +494,220 @@ class TMainWindowTest : public QObject {
                                         QString::fromStdString(pages.Paths[1])}));
   }
 
+  // Each page shows its title, read from the page, and its mark; the filter narrows
+  // the list by path or title, and typing in the list goes to a page shown by its
+  // file name or title.
+  void listShowsTitlesAndMarksAndFiltersByPathOrTitle() {
+    TVestrelFixture fixture;
+    fixture.pages.Write("intro.htm", "<html><title>Getting started</title>\n<a href=\"x\">x</a>\n");
+    fixture.pages.Write("lists.htm", "<title>Lists &amp; sets</title>\n");
+    fixture.pages.Write("zeta.htm", "<p>no title</p>\n");
+    fixture.pages.Write("\xe9t\xe9.htm", "<title>\xc9t\xe9</title>\n");  // Windows-1252
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    QCOMPARE(Column(c.list, 1), (QStringList{"Getting started", "Lists & sets", "",
+                                             QString::fromUtf8("\u00c9t\u00e9")}));
+    ClickRow(c.list, 3);
+    Click(form, "Button2");  // out of the way of what follows
+    ClickRow(c.list, 1);
+    TypeComment(c, "see also");
+    QCOMPARE(Column(c.list, 2), (QStringList{"", "Index: see also", ""}));
+
+    auto* filter = Child<QLineEdit>(form, "Filter1");
+    ClickRow(c.list, 0);
+    filter->setFocus();
+    QTest::keyClicks(filter, "SET");  // the title of lists.htm
+    QCOMPARE(Names(c.list), QStringList{"lists.htm"});
+    QTest::keyClick(filter, Qt::Key_Tab);  // into the list: the row shown is chosen
+    QCOMPARE(QApplication::focusWidget(), c.list);
+    QCOMPARE(form.Document().Pages.Selected, 1);
+    QVERIFY(c.index->isChecked());
+    filter->clear();
+    QTest::keyClicks(filter, "zeta");  // a path
+    QCOMPARE(Names(c.list), QStringList{"zeta.htm"});
+    filter->clear();
+    QCOMPARE(Names(c.list), (QStringList{"intro.htm", "lists.htm", "zeta.htm"}));
+    QCOMPARE(c.list->currentIndex().row(), 1);  // the selection stays with its page
+
+    filter->setText(QStringLiteral("intro"));  // lists.htm, selected, goes out of view
+    Click(form, "Button2");                    // nothing in view is selected: nothing goes
+    Click(form, "Button3");
+    filter->clear();
+    QCOMPARE(Names(c.list), (QStringList{"intro.htm", "lists.htm", "zeta.htm"}));
+
+    c.list->setFocus();
+    QTest::keyClicks(c.list, "get");  // a title
+    QCOMPARE(form.Document().Pages.Selected, 0);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(c.list, "z");  // a file name
+    QCOMPARE(form.Document().Pages.Selected, 2);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(filter, "t");  // type-ahead looks at the rows shown only
+    c.list->setFocus();
+    QTest::keyClicks(c.list, "l");
+    QCOMPARE(form.Document().Pages.Selected, 1);
+  }
+
+  // Enter and a double-click in the file list add every selected file; Remove takes
+  // every selected entry; Ctrl+Z and Edit > Undo bring them back with their marks,
+  // until another kind of change.
+  void severalPagesAreAddedRemovedAndBroughtBack() {
+    TVestrelFixture fixture({"a.htm", "b.htm", "c.htm", "d.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    ClickRow(c.files, 0);
+    QTest::mouseClick(c.files->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      c.files->visualItemRect(c.files->item(1)).center());
+    QTest::keyClick(c.files, Qt::Key_Return);
+    QCOMPARE(Names(c.list), (QStringList{"a.htm", "b.htm"}));
+    const auto d = c.files->visualItemRect(c.files->item(3)).center();
+    QTest::mouseClick(c.files->viewport(), Qt::LeftButton, {}, d);
+    QTest::mouseDClick(c.files->viewport(), Qt::LeftButton, {}, d);
+    QCOMPARE(Names(c.list), (QStringList{"a.htm", "b.htm", "d.htm"}));
+    QCOMPARE(form.Document().Pages.Selected, 2);
+
+    ClickRow(c.list, 0);
+    TypeComment(c, "first");
+    ClickRows(c.list, {2, 0});
+    QVERIFY(!Child<QAction>(form, "Undo1")->isEnabled());
+    Click(form, "Button2");
+    QCOMPARE(Names(c.list), QStringList{"b.htm"});
+    ClickRow(c.list, 0);
+    QTest::keyClick(c.list, Qt::Key_Delete);
+    QCOMPARE(Names(c.list), QStringList{});
+
+    c.list->setFocus();
+    QTest::keyClick(c.list, Qt::Key_Z, Qt::ControlModifier);  // the last Remove
+    QCOMPARE(Names(c.list), QStringList{"b.htm"});
+    Trigger(form, "Undo1");  // the one before
+    QCOMPARE(Names(c.list), (QStringList{"a.htm", "b.htm", "d.htm"}));
+    QVERIFY(form.Document().Pages.IndexFlag(0));
+    QCOMPARE(form.Document().Pages.Comments[0], std::string("first"));
+    QVERIFY(!Child<QAction>(form, "Undo1")->isEnabled());
+    QVERIFY(form.IsModified());
+
+    ClickRow(c.list, 1);
+    Click(form, "Button2");
+    Click(form, "Button4");  // another kind of change: the Remove stays done
+    QVERIFY(!Child<QAction>(form, "Undo1")->isEnabled());
+    QTest::keyClick(c.list, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Names(c.list), (QStringList{"d.htm", "a.htm"}));
+
+    Click(form, "Button2");
+    fixture.prompter.files = {fixture.Page("index.html")};
+    QTest::keyClick(c.list, Qt::Key_S, Qt::ControlModifier);  // saved: the Remove stays done
+    QVERIFY(!form.IsModified());
+    QVERIFY(!Child<QAction>(form, "Undo1")->isEnabled());
+  }
+
+  // Move to top and bottom take the selected entries in one step, by button or by
+  // Alt+Home and Alt+End; Alt+Up and Alt+Down are Up and Down.
+  void moveToTopAndBottomTakeTheSelectionInOneStep() {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+      names.push_back(QStringLiteral("p%1.htm").arg(i, 3, 10, QChar('0')).toStdString());
+    TVestrelFixture fixture(names);
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    ClickRow(c.list, 299);
+    TypeComment(c, "last one");
+    Click(form, "MoveToTop");
+    QCOMPARE(Names(c.list).first(), QStringLiteral("p299.htm"));
+    QCOMPARE(form.Document().Pages.Comments[0], std::string("last one"));
+    QCOMPARE(form.Document().Pages.Selected, 0);
+    QVERIFY(c.index->isChecked());
+
+    ClickRows(c.list, {1, 3});
+    QTest::keyClick(c.list, Qt::Key_End, Qt::AltModifier);
+    QCOMPARE(Names(c.list).mid(298), (QStringList{"p000.htm", "p002.htm"}));
+    QTest::keyClick(c.list, Qt::Key_Home, Qt::AltModifier);
+    QCOMPARE(Names(c.list).mid(0, 3), (QStringList{"p000.htm", "p002.htm", "p299.htm"}));
+    ClickRow(c.list, 2);
+    QTest::keyClick(c.list, Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(Names(c.list).mid(0, 3), (QStringList{"p000.htm", "p299.htm", "p002.htm"}));
+    QTest::keyClick(c.list, Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(Names(c.list).mid(0, 3), (QStringList{"p000.htm", "p002.htm", "p299.htm"}));
+
+    ClickRows(c.list, {1, 2});  // several: Down moves them together, the next one round them
+    Click(form, "Button3");
+    QCOMPARE(Names(c.list).mid(0, 4),
+             (QStringList{"p000.htm", "p001.htm", "p002.htm", "p299.htm"}));
+    QVERIFY(c.list->selectionModel()->isRowSelected(2, {}));
+    QVERIFY(c.list->selectionModel()->isRowSelected(3, {}));
+    QCOMPARE(form.Document().Pages.Comments[3], std::string("last one"));
+  }
+
+  // Entries dragged within the list go where they are dropped, with their marks;
+  // files dropped from a file manager are added there.
+  void entriesAreDraggedWithinTheListAndFilesDroppedOnIt() {
+    TVestrelFixture fixture({"a.htm", "b.htm", "c.htm"});
+    fixture.pages.Write("other/x.htm", "");
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    ClickRow(c.list, 2);
+    TypeComment(c, "see c");
+    ClickRows(c.list, {2});
+    auto* dragged = c.list->model()->mimeData({c.list->model()->index(2, 0)});
+    DropOnRow(c.list, 0, dragged, Qt::MoveAction);
+    delete dragged;
+    QCOMPARE(Names(c.list), (QStringList{"c.htm", "a.htm", "b.htm"}));
+    QCOMPARE(form.Document().Pages.Comments[0], std::string("see c"));
+    QVERIFY(form.Document().Pages.IndexFlag(0));
+
+    QMimeData foreign;  // rows of another list, say in another window: nothing moves
+    foreign.setData("application/x-vestrel-page-rows", "1234/5678 2");
+    DropOnRow(c.list, 0, &foreign, Qt::MoveAction);
+    QCOMPARE(Names(c.list), (QStringList{"c.htm", "a.htm", "b.htm"}));
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(fixture.Page("other/x.htm"))),
+                   QUrl::fromLocalFile(QString::fromStdString(fixture.Page("other")))});
+    DropOnRow(c.list, 1, &files, Qt::CopyAction);
+    QCOMPARE(Names(c.list), (QStringList{"c.htm", "x.htm", "a.htm", "b.htm"}));
+    QCOMPARE(form.Document().Pages.Selected, 1);
+    QVERIFY(!c.index->isChecked());
+  }
+
+  // "Sort keeping marks" asks nothing and carries each mark and comment along.
+  void sortKeepingMarksCarriesTheMarks() {
+    TVestrelFixture fixture({"b.htm", "a.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);  // a.htm, b.htm
+    ClickRow(c.list, 0);
+    Click(form, "Button3");  // b.htm, a.htm
+    TypeComment(c, "about a");
+    Trigger(form, "SortKeepingMarks1");
+    QVERIFY(fixture.prompter.shown.empty());
+    const auto& pages = form.Document().Pages;
+    QCOMPARE(pages.Paths, (std::vector<std::string>{fixture.Page("a.htm"), fixture.Page("b.htm")}));
+    QCOMPARE(pages.Comments, (std::vector<std::string>{"about a", ""}));
+    QVERIFY(pages.IndexFlag(0) && !pages.IndexFlag(1));
+    QCOMPARE(pages.Selected, 0);
+    QVERIFY(c.index->isChecked());
+    QCOMPARE(c.comment->text(), QStringLiteral("about a"));
+  }
+
+  // A label's or a button's mnemonic moves the focus to its field or runs it.
+  void mnemonicsReachTheirControls() {
+    TVestrelFixture fixture({"a.htm", "b.htm"});
+    auto& form = fixture.Start();
+    const TControls c(form);
+    AddAll(form);
+    QTest::keyClick(&form, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Child<QWidget>(form, "Filter1"));
+    QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(c.index->isChecked());  // a button's mnemonic clicks it after a moment
+    QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), c.comment);
+    QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier);  // Move to top
+    QTRY_COMPARE(Names(c.list), (QStringList{"b.htm", "a.htm"}));
+    QVERIFY(form.Document().Pages.IndexFlag(0));
+  }
+
   void newAsksForTheTemplateEveryTimeStartUpNever() {
     TVestrelFixture fixture({"a.htm"});
     TForm1 form(fixture.program.Path().string(), fixture.prompter);
@@ -435,7 +726,7 @@ class TMainWindowTest : public QObject {
     QCOMPARE(templates->SelectedTemplatePath(), fixture.program.File("TemplateIndex/second.html"));
     const auto& document = form.Document();
     QCOMPARE(document.Pages.Count(), 0);
-    QCOMPARE(Rows(Child<QListView>(form, "ListBox1")), QStringList());
+    QCOMPARE(Rows(Child<QTreeView>(form, "ListBox1")), QStringList());
     QVERIFY(!document.Pages.IndexFlag(0));
     QVERIFY(!Child<QCheckBox>(form, "CheckBox1")->isChecked());
     QVERIFY(!Child<QLineEdit>(form, "Edit2")->isVisible());
@@ -534,25 +825,58 @@ class TMainWindowTest : public QObject {
     QCOMPARE(offered, QList<QAction*>{addAll});
   }
 
-  // Tab goes through the areas as they are laid out: the page list and its comment,
-  // the column at the right, then the bottom strip left to right, top to bottom.
+  // The page list's pop-up menu offers Remove and the moves, also by Shift+F10.
+  void pageListPopUpOffersRemoveAndTheMoves() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+      QMenu* popup = nullptr;
+      QTRY_VERIFY((popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+      for (const auto* action : popup->actions()) offered << action->objectName();
+      popup->close();
+    });
+    auto* list = Child<QWidget>(form, "ListBox1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(offered, (QStringList{"Remove1", "Up1", "Down1", "MoveToTop1", "MoveToBottom1"}));
+  }
+
+  // Tab goes through the areas as they are laid out: the filter and the page list,
+  // the column at the right with the comment right after the "Index" box (and only
+  // while it shows), then the bottom strip left to right, top to bottom; Shift+Tab
+  // goes back the same way, and Tab leaves the comment field.
+  void tabOrderFollowsTheLayout_data() {
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("comment shown") << true;
+    QTest::newRow("comment hidden") << false;
+  }
   void tabOrderFollowsTheLayout() {
+    QFETCH(bool, marked);
     TVestrelFixture fixture({"a.htm"});
     auto& form = fixture.Start();
     AddAll(form);
-    QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);  // the field shows
-    QStringList order;
-    QWidget* first = Child<QWidget>(form, "ListBox1");
-    QWidget* widget = first;
-    do {
-      if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
-        order << widget->objectName();
-      widget = widget->nextInFocusChain();
-    } while (widget != first);
-    QCOMPARE(order,
-             (QStringList{"ListBox1", "Edit2", "Button4", "Button8", "Button3", "CheckBox1",
-                          "DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Button1",
-                          "Button2", "Button9", "Button7", "Button6", "Button5", "Button12"}));
+    if (marked) QTest::mouseClick(Child<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);
+    QStringList expected{"Filter1", "ListBox1",       "MoveToTop",         "Button4",
+                         "Button8", "Button3",        "MoveToBottom",      "CheckBox1",
+                         "Edit2",   "DriveComboBox1", "DirectoryListBox1", "FileListBox1",
+                         "Button1", "Button2",        "Button9",           "Button7",
+                         "Button6", "Button5",        "Button12"};
+    if (!marked) expected.removeAll("Edit2");
+    auto* first = Child<QWidget>(form, "Filter1");
+    first->setFocus();
+    QStringList forward, back;
+    for (int i = 0; i < expected.size(); ++i) {
+      forward << QApplication::focusWidget()->objectName();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(forward, expected);
+    QCOMPARE(QApplication::focusWidget(), first);  // round again, no trap
+    for (int i = 0; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      back.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(back, expected);
   }
 };
 
