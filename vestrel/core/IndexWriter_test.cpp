@@ -231,7 +231,7 @@ TEST_P(IndexWriterFailureTest, LeavesTheOldIndexAsItWas) {
   document.Pages.AppendPage(Page("a.htm", "<a href=\"b.htm\">B</a>\n"));
   document.Pages.AppendPage(Page("b.htm"));
   output = folder.File("help/index.html");
-  ASSERT_TRUE(Save(output));
+  ASSERT_TRUE(Save(output)) << ::testing::PrintToString(prompter.Messages());
   GetParam().breakIt(*this);
   const auto before = TTempFolder::Read(output);
   const bool saved = Save({}, progress.get());

@@ -181,6 +181,8 @@ TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListe
   // allocator raises its threshold for that after freeing one, and each thread's arena
   // keeps tens of MB once it has scanned a large page.
   ::mallopt(M_MMAP_THRESHOLD, kLargePageBytes);
+  laneOf_ = std::make_unique<std::atomic<int>[]>(pages.size());
+  for (std::size_t k = 0; k < pages.size(); ++k) laneOf_[k] = -1;
   threads = std::max(threads, 1);
   for (int i = 0; i < threads; ++i) {
     lanes_.push_back(std::make_unique<TLane>());
@@ -222,36 +224,71 @@ void TScanAhead::Stop() {
     std::lock_guard lock(lane->mutex);
     lane->changed.notify_all();
   }
+  std::lock_guard lock(takenMutex_);
+  taken_.notify_all();
 }
 
-void TScanAhead::Run(TLane& lane, int first) {
+void TScanAhead::Run(TLane& lane, int index) {
   const int total = static_cast<int>(pages_.size());
-  const int step = static_cast<int>(lanes_.size());
   try {
     TLaneSink sink(*this, lane);
-    for (int k = first; k < total && !stop_; k += step)
-      if (!ScanOne(sink, k)) return;
+    for (int k = nextToTake_++; k < total && !stop_; k = nextToTake_++) {
+      Claim(k, index);
+      if (!ScanOne(sink, lane, k)) return;
+    }
     sink.HandOver();
   } catch (...) {
     // Memory ran out: the writer meets the failure when it asks for this thread's
-    // next page, after what the thread handed before, and ends the Save.
-    std::lock_guard lock(lane.mutex);
-    lane.failure = std::current_exception();
-    lane.changed.notify_all();
+    // next page, after what the thread handed before, or for a page no thread took,
+    // and ends the Save.
+    {
+      std::lock_guard lock(lane.mutex);
+      lane.failure = std::current_exception();
+      lane.changed.notify_all();
+    }
+    std::lock_guard lock(takenMutex_);
+    failedLane_ = index;
+    taken_.notify_all();
   }
 }
 
+void TScanAhead::Claim(int k, int lane) {
+  std::lock_guard lock(takenMutex_);  // the writer may wait for it
+  laneOf_[static_cast<std::size_t>(k)] = lane;
+  taken_.notify_all();
+}
+
+// The lane of the thread that took page `k`, once one has; -1 once the scan is stopped.
+// A page no thread took once one failed is the failed lane's: its failure is thrown
+// there.
+int TScanAhead::LaneOf(int k, const std::function<bool()>& waiting) {
+  auto& taker = laneOf_[static_cast<std::size_t>(k)];
+  if (taker >= 0) return taker;
+  std::unique_lock lock(takenMutex_);
+  const auto known = [&] { return stop_ || taker >= 0 || failedLane_ >= 0; };
+  while (!taken_.wait_for(lock, kWaitingInterval, known)) {
+    lock.unlock();
+    if (waiting && !waiting()) {
+      Stop();
+      return -1;
+    }
+    lock.lock();
+  }
+  if (stop_) return -1;
+  return taker >= 0 ? taker.load() : failedLane_;
+}
+
 // False when the scan was stopped.
-bool TScanAhead::ScanOne(TLaneSink& sink, int k) {
+bool TScanAhead::ScanOne(TLaneSink& sink, TLane& lane, int k) {
   const auto& listed = pages_[static_cast<std::size_t>(k)];
   const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
   sink.SetPage(page);
-  auto end = settings_.AllLinks ? ScanAllLinks(sink, k) : ScanOneLinkALine(sink, k);
+  auto end = settings_.AllLinks ? ScanAllLinks(sink, lane, k) : ScanOneLinkALine(sink, k);
   if (stop_ || end.scan.result == TScanResult::Stopped) return false;
   return sink.EndPage(std::move(end));
 }
 
-TScannedPageEnd TScanAhead::ScanAllLinks(TLaneSink& sink, int k) {
+TScannedPageEnd TScanAhead::ScanAllLinks(TLaneSink& sink, TLane& lane, int k) {
   const auto& listed = pages_[static_cast<std::size_t>(k)];
   const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
   TPageLineReader reader;
@@ -260,8 +297,7 @@ TScannedPageEnd TScanAhead::ScanAllLinks(TLaneSink& sink, int k) {
     return {{TScanResult::CannotOpen}, errno != 0 ? SystemReason(errno) : ""};
   if (reader.Size() > kLargePageBytes) {
     sink.HandOver();  // the writer needs what came before the page to come to it
-    if (!AwaitTurn(*lanes_[static_cast<std::size_t>(k) % lanes_.size()], k))
-      return {{TScanResult::Stopped}, {}};
+    if (!AwaitTurn(lane, k)) return {{TScanResult::Stopped}, {}};
   }
   if (!sink.Ready()) return {{TScanResult::Stopped}, {}};
   errno = 0;
@@ -383,8 +419,9 @@ TScannedPageEnd TScanAhead::Page(int k, const std::function<bool(const TScannedT
                                  const std::function<bool()>& waiting, TElementLines* lines) {
   if (k != next_) throw std::logic_error("the scan ahead was asked for its pages out of order");
   ++next_;
-  if (stop_) return {{TScanResult::Stopped}, {}};
-  auto& lane = *lanes_[static_cast<std::size_t>(k) % lanes_.size()];
+  const int taker = stop_ ? -1 : LaneOf(k, waiting);
+  if (taker < 0) return {{TScanResult::Stopped}, {}};
+  auto& lane = *lanes_[static_cast<std::size_t>(taker)];
   {
     // The page's thread may start a large page now. Only a thread that waits for that
     // is woken: one that waits for batches would wake for nothing once a page.

@@ -2,11 +2,12 @@
 // Scanning the listed pages on worker threads, ahead of the Save that writes what
 // they give, in either way of scanning. Reading, scanning, decoding, escaping and
 // formatting the element lines take most of a Save's time, and a desktop has several
-// cores: each thread scans every n-th page, and the Save takes the pages' triples in
-// the order of the list, so the index is the same byte for byte whatever the number
-// of threads. A thread fills batches of bounded size, each with the triples of as
-// many of its pages as fit, and holds a few at most: the memory does not grow with
-// the pages, and the writer is woken once a batch, not once a page.
+// cores: each thread takes the next page no thread has taken yet (a long page holds
+// up one thread only), and the Save takes the pages' triples in the order of the
+// list, so the index is the same byte for byte whatever the number of threads. A thread fills
+// batches of bounded size, each with the triples of as many of its pages as fit, and holds a few at
+// most: the memory does not grow with the pages, and the writer is woken once a batch, not once a
+// page.
 //
 // Scanning every link, a line of a page is held whole while it is scanned, several
 // times over (a 64 MiB line takes about 140 MB): a page larger than 4 MiB, which may
@@ -16,9 +17,11 @@
 // it), so that no thread keeps a long line's memory after its page.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,9 +106,11 @@ class TScanAhead {
   struct TLane;
   class TLaneSink;
 
-  void Run(TLane& lane, int first);
-  bool ScanOne(TLaneSink& sink, int k);
-  TScannedPageEnd ScanAllLinks(TLaneSink& sink, int k);
+  void Run(TLane& lane, int index);
+  void Claim(int k, int lane);
+  int LaneOf(int k, const std::function<bool()>& waiting);
+  bool ScanOne(TLaneSink& sink, TLane& lane, int k);
+  TScannedPageEnd ScanAllLinks(TLaneSink& sink, TLane& lane, int k);
   TScannedPageEnd ScanOneLinkALine(TLaneSink& sink, int k);
   bool AwaitTurn(TLane& lane, int k);
   std::unique_ptr<TBatch> Take(TLane& lane);
@@ -125,5 +130,12 @@ class TScanAhead {
   int next_ = 0;                 // the page the writer must ask for next
   std::atomic<int> asked_ = -1;  // the page the writer asked for last
   std::atomic<int> threadsWaiting_ = 0;
+  // The pages go to the threads as they ask: the next one to take, and which lane
+  // took each (-1 while none has).
+  std::atomic<int> nextToTake_ = 0;
+  std::unique_ptr<std::atomic<int>[]> laneOf_;
+  std::mutex takenMutex_;
+  std::condition_variable taken_;  // a page was taken, a thread failed, or the scan stopped
+  int failedLane_ = -1;            // a lane whose thread failed; guarded by takenMutex_
   std::vector<std::unique_ptr<TLane>> lanes_;
 };
