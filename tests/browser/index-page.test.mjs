@@ -527,7 +527,7 @@ test('at most 200 rows are drawn; "show more" draws the next ones, by mouse or k
   assert.equal(await page.textContent('#status'), 'All 450 results for \u201citem\u201d.');
 });
 
-test('a block edited by hand is run as the script it is', async () => {
+test('a line of the block that a Save does not write is passed over, and the page says so', async () => {
   const errors = [];
   const listen = (error) => errors.push(error.message);
   page.on('pageerror', listen);
@@ -535,8 +535,8 @@ test('a block edited by hand is run as the script it is', async () => {
     ['my_link[2] = "c.htm"; my_linkname[2] = "a.htm - Two statements"; my_indexs[2] = "Two statements";']);
   page.off('pageerror', listen);
   assert.deepEqual(errors, []);
-  assert.deepEqual((await search('statements')).map((row) => [row.text, row.where]),
-    [['Two statements', 'found on a.htm']]);
+  assert.match(await page.textContent('#summary'), / 1 line of the index was passed over: it is not a line Vestrel writes\.$/);
+  assert.deepEqual(await search('statements'), []);
   assert.deepEqual((await search('written')).map((row) => row.text), ['Written by Save']);
 });
 

@@ -93,7 +93,7 @@ function arrayIn(values, name) {
 }
 
 // Carries out one line of the block as the script would; false for a line of any
-// other shape, which the reader leaves to the script.
+// other shape, or an element beyond those read, which the reader passes over.
 function readLine(reader, line) {
   if (line.charCodeAt(line.length - 1) === 13) line = line.slice(0, -1);
   if (reader.inKeys) readKeyLine(reader, line);
@@ -102,9 +102,14 @@ function readLine(reader, line) {
   if (!line || line.lastIndexOf("//", 0) === 0) return true;
   var values = reader.values;
   if (readElement(line, foundElement) && wholeValue(foundElement.value, '"')) {
+    var array = arrayIn(values, foundElement.name);
+    var number = Number(foundElement.number);
+    // A Save writes each element after the one before it: one further on would make
+    // the array as long as its number says, empty places and all.
+    if (number > array.length) return false;
     reader.name = foundElement.name;
-    reader.number = Number(foundElement.number);
-    arrayIn(values, foundElement.name)[reader.number] = unescapeString(foundElement.value);
+    reader.number = number;
+    array[number] = unescapeString(foundElement.value);
     return true;
   }
   var match = DECLARATION.exec(line);

@@ -24,6 +24,7 @@ var ready = false;    // every row is made, ranked and searchable
 var lastReport = -Infinity;
 var reported = 0;         // the entries the page was last told of
 var loadingQuery = null;  // the last search asked while the index loads
+var passedOver = 0;       // lines of the block that a Save does not write
 
 // How often the worker tells the page how far it has read, in milliseconds.
 var REPORT_MS = 250;
@@ -87,7 +88,7 @@ function readPending() {
     var stop = performance.now() + SLICE_MS;
     var line = null;
     for (var n = 1; (line = nextLine()) !== null; n++) {
-      if (!readLine(reader, line)) return refuse();
+      if (!readLine(reader, line)) passedOver++;
       if (data && reader.name !== null) keepsOrder(reader.name, reader.number);
       if ((n & 127) === 0 && performance.now() > stop) break;
     }
@@ -97,15 +98,6 @@ function readPending() {
     reading = false;
     if (ended) endOfBlock();
   })();
-}
-
-// A line that a Save does not write: the page runs the block as the script it is and
-// sends the arrays it leaves.
-function refuse() {
-  reading = false;
-  var names = arrayNames(reader);
-  reader = null;
-  self.postMessage({ refused: names });
 }
 
 // Rows are made while the block is read only from lines in a Save's order: the pages
@@ -183,7 +175,7 @@ function finishRows() {
     sortRows();
     ready = true;
     loadingQuery = null;
-    self.postMessage({ ready: { entries: entries, shared: shared, linktofiles: data.linktofiles,
+    self.postMessage({ ready: { entries: entries, passedOver: passedOver, shared: shared, linktofiles: data.linktofiles,
       pages: pages.map(function (page) { return { name: page.name, title: targetTitle(page.info) }; }) } });
     inSlices(function () {
       if (vocabulary.learned >= searchTexts.length) return false;

@@ -122,10 +122,23 @@ test('while the block loads, a search is answered from the entries read so far',
   assert.equal(answers[0].read, -1);
 });
 
-test('a line that a Save does not write leaves the block to the script, with its array names', async () => {
+test('lines that a Save does not write are passed over and counted, far elements too', async () => {
+  const whole = startWorker();
+  whole.send({ text: block });
+  whole.send({ end: true });
+  const expected = await everything(whole);
+  whole.stop();
   const worker = startWorker();
-  worker.send({ text: block.replace('my_link[5] =', 'my_link[5] = "a"; my_link[5] =') });
+  const broken = block.replace('my_link[5] =', 'my_link[5] = "a"; my_link[5] =\nmy_link[5] =')
+    .replace('my_indexs[7] =', 'my_indexs[4000000000] = "far";\nmy_link[4000000001] = "far";\nmy_indexs[7] =')
+    .replace('my_linkname[9] =', 'my_linkname[9] = "cut\nmy_linkname[9] =');
+  const started = performance.now();
+  worker.send({ text: broken });
   worker.send({ end: true });
-  assert.equal((await worker.next('refused')).link, 'my_link');
+  const { ready, answers } = await everything(worker);
+  assert.ok(performance.now() - started < 5000, 'read at once');
+  assert.equal(ready.passedOver, 4);
+  assert.equal(ready.entries, expected.ready.entries);
+  assert.deepEqual(answers, expected.answers);
   worker.stop();
 });
