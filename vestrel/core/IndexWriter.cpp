@@ -16,6 +16,7 @@
 #include "PageScanner.h"
 #include "ScanAhead.h"
 #include "SystemReason.h"
+#include "UnlistedPages.h"
 #include "WorkFolder.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +37,10 @@ std::optional<std::string> ScriptBreaker(std::string_view text) {
     if (actsAlone && ContainsInAnyCase(text, markup)) return "\"" + std::string(markup) + "\"";
   return std::nullopt;
 }
+
+// Among the key lines, when places are read whole: the index page then shows the rows
+// of one text in one page as one row. Open passes over it, as it holds no key of its own.
+constexpr std::string_view kPlacesLine = "//places=1";
 
 // A cut of `text` at a character boundary (never inside a UTF-8 sequence).
 bool IsCharacterBoundary(std::string_view text, std::size_t at) {
@@ -214,7 +219,7 @@ class TIndexSave {
               WriteCommented(out, IndexKey::kLinkName, document_.LinkNameVar) &&
               WriteCommented(out, IndexKey::kLinkToFiles, document_.LinkToFilesVar) &&
               WriteCommented(out, IndexKey::kFileNames, document_.FileNamesVar) &&
-              Write(out, M::kNamesStart);
+              (!settings_.Places || Write(out, kPlacesLine)) && Write(out, M::kNamesStart);
     for (int k = 0; ok && k < pages.Count(); ++k) ok = WriteCommented(out, "//", Relative(k));
     ok = ok && Write(out, M::kNamesEnd) && Write(out, M::kIntroduceStart) &&
          Write(out, M::kBetterBetter);
@@ -300,21 +305,44 @@ class TIndexSave {
       scan.emplace(settings_, listed,
                    TElementNames{document_.LinkVar, document_.LinkNameVar, document_.IndexVar},
                    TScanAhead::Threads(total));
+    if (settings_.AllLinks && settings_.Places) {
+      std::vector<std::string> names;
+      for (int k = 0; k < total; ++k) names.push_back(Relative(k));
+      names.emplace_back(FileNameOf(output_));  // the index itself, being written
+      unlisted_.emplace(names);
+    }
     for (int k = 0; k < total; ++k) {
       if (progress_ && !progress_->Page(k, total)) return false;  // cancelled: no message
       if (!WritePage(out, *scan, k)) return false;
     }
-    return !progress_ || progress_->Page(total, total);
+    return WriteUnlistedTitles(out) && (!progress_ || progress_->Page(total, total));
+  }
+
+  // After the listed pages, with places: an entry that names each page that links lead
+  // to, not listed but in the index's folder, by its own title.
+  bool WriteUnlistedTitles(TLineFile& out) {
+    if (!unlisted_) return true;
+    for (const auto& page : unlisted_->Pages()) {
+      const auto title = PageTitleOf(settings_, outputFolder_ + page);
+      if (title.empty()) continue;
+      const auto triple = UnlistedPageTriple(page, title);
+      if (!WriteFittedTriple(out, {triple.target, triple.displayName, triple.indexText, false, 0},
+                             page))
+        return false;
+    }
+    return true;
   }
 
   bool WritePage(TLineFile& out, TScanAhead& scan, int k) {
     const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
     const bool allLinks = settings_.AllLinks;
     // The lines of the triples the scan escaped go straight into the pending lines.
-    TElementLines lines{&pending_, &element_, kPendingBytes, [&] { return Flush(out); }};
+    TElementLines lines{&pending_, &element_, kPendingBytes, [&] { return Flush(out); }, {}};
+    if (unlisted_) lines.target = [&](std::string_view target) { unlisted_->Link(target, true); };
     const auto end = scan.Page(
         k,
         [&](const TScannedTriple& triple) {
+          if (unlisted_) unlisted_->Link(triple.target, triple.escaped);
           return allLinks ? WriteFittedTriple(out, triple, path) : WriteTriple(out, triple);
         },
         [&] { return !progress_ || progress_->Page(k, document_.Pages.Count()); }, &lines);
@@ -390,6 +418,7 @@ class TIndexSave {
   const std::string output_;
   const std::string outputFolder_;
   TSaveOutcome& outcome_;
+  std::optional<TUnlistedPages> unlisted_;  // with places: the pages linked, not listed
   std::uint64_t element_ = 0;  // the running element number of the three parallel arrays
   std::string pending_;        // lines not yet written
   static constexpr std::size_t kPendingBytes = 1024 * 1024;

@@ -443,6 +443,8 @@ TScannedPageEnd TScanAhead::Page(int k, const std::function<bool(const TScannedT
       std::size_t cuts[3];
       batch.nextText += Cut(entry, joints_, cuts);
       if (entry.escaped && lines) {
+        if (lines->target)
+          lines->target(std::string_view(text + cuts[0] + kAfterNumber.size(), entry.sizes[0]));
         const auto digits = number.View();
         lines->text->append(text, cuts[0]).append(digits);
         lines->text->append(text + cuts[0], cuts[1] - cuts[0]).append(digits);

@@ -59,6 +59,8 @@ struct TElementLines {
   std::uint64_t* number;        // the next triple's: counted on for each triple written here
   std::size_t full;             // once `text` holds this many bytes, `flush` is called
   std::function<bool()> flush;  // false stops the scan
+  // When given, told of each triple's target written here (escaped for JavaScript).
+  std::function<void(std::string_view)> target;
 };
 
 // How the scan of a page ended.
