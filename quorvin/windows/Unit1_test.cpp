@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "Memo.h"
 #include "Mnemonics.h"
 #include "NamedChild.h"
 #include "SaveQuestionRows.h"
@@ -609,13 +610,10 @@ class TForm1Test : public QObject {
     for (const auto& line : lines) expected.push_back(line.toStdString());
     TWindow w;
     w.form.Memo()->setPlainText(text);
-    w.form.ReadControls();
     QCOMPARE(w.form.Document().Introduce, expected);
     // Shown again, the lines come back as they are.
     w.form.WriteControls();
-    w.form.Document().Introduce.clear();
-    w.form.ReadControls();
-    QCOMPARE(w.form.Document().Introduce, expected);
+    QCOMPARE(ReadMemo(*w.form.Memo(), w.form.Codec()), expected);
   }
 
   void textsComeBackByteForByte_data() {
