@@ -341,8 +341,9 @@ void TForm1::CreateMenus() {
   add("New1", "&New", &TForm1::New1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
   add("Open1", "&Open", &TForm1::Open1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
   recentFiles_ = new TRecentFiles(file, [this](const std::string& path) { OpenRecent(path); });
-  add("Save", "&Save", &TForm1::SaveClick, QKeySequence(Qt::Key_F2))
-      ->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
+  // The menu shows the first short cut: the one every desktop program has.
+  add("Save", "&Save", &TForm1::SaveClick)
+      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_F2)});
   add("SaveAs1", "Save &As...", &TForm1::SaveAs1Click,
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   add("ExportHTML1", "Export &HTML", &TForm1::ExportHTML1Click, QKeySequence(Qt::CTRL | Qt::Key_E));
