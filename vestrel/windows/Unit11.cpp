@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -89,8 +90,6 @@ TForm1::TForm1(const TFilePlaces& places, Prompter& prompter, QWidget* parent)
                                                         listArea_->minimumSizeHint().height()));
   CreateMenus();
   Named(statusBar(), "StatusBar");
-  // The first size shows every control whole.
-  resize(QSize(557, 368).expandedTo(minimumSizeHint()));
   chain_ = new TFolderChain(DriveComboBox1, DirectoryListBox1, FileListBox1, prompter_, this);
   connect(chain_, &TFolderChain::FilesChosen, this, &TForm1::Button1Click);
   SetTabOrder();
@@ -99,8 +98,19 @@ TForm1::TForm1(const TFilePlaces& places, Prompter& prompter, QWidget* parent)
   const QString lastFolder = RememberedValue(kLastFolderKey);
   if (!lastFolder.isEmpty() && QDir(lastFolder).exists())
     chain_->Enter(QFile::encodeName(lastFolder).toStdString());
-  RestoreGeometry(*this);
+  PlaceWindow();
   templateWindow_ = new TForm22(places_, this);
+}
+
+// Room for a score of pages in the list on a 1280 x 800 screen, nine tenths of a
+// smaller one, and never less than every control needs; centred.
+void TForm1::PlaceWindow() {
+  QSize size(880, 620);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) size = size.boundedTo(screen->availableSize() * 0.9);
+  resize(size.expandedTo(minimumSizeHint()));
+  if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
+  RestoreGeometry(*this);
 }
 
 // The view and the models go before the document they show: the window's last

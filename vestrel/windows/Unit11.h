@@ -92,6 +92,8 @@ class TForm1 : public QMainWindow {
                          void (TForm1::*handler)(), int height = 25);
   void CreateMenus();
   void ArrangeAreas();
+  // The first size and place, where no run before left the window.
+  void PlaceWindow();
   void FormShow();
 
   // Adds `paths`; with `before`, they go before that entry (a drop).
