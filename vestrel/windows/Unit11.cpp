@@ -468,7 +468,18 @@ std::vector<int> TForm1::SelectedRows() const {
   return rows;
 }
 
+// The "Index" box and the comment change the entry they show: they take input only
+// while that entry is in view, so that nothing changes a page the filter hides, or
+// none at all.
+void TForm1::EnableEntry() {
+  const int at = document_.Pages.Selected;
+  const bool inView = at >= 0 && filter_->ShownRow(at) >= 0;
+  CheckBox1->setEnabled(inView);
+  Edit2->setEnabled(inView);
+}
+
 void TForm1::ShowSelectedEntry() {
+  EnableEntry();
   const int at = document_.Pages.Selected;
   if (at < 0) return;  // the box and the field keep what they show
   const QScopedValueRollback showing(showingEntry_, true);
@@ -530,6 +541,7 @@ void TForm1::Filter1Change() {
     filter_->SetText(Filter1->text());
   }
   SelectRows(rows);
+  EnableEntry();
 }
 
 void TForm1::AddFiles(const std::vector<std::string>& paths, int before) {
@@ -548,6 +560,7 @@ void TForm1::AddFiles(const std::vector<std::string>& paths, int before) {
     const QScopedValueRollback showing(showingEntry_, true);
     CheckBox1->setChecked(false);
     Edit2->clear();
+    EnableEntry();
     ListBox1->setFocus();
   }
   for (int i = 0; i < refused; ++i) prompter_.ErrorOk("Maximum files");
@@ -661,6 +674,7 @@ void TForm1::ShowNewDocument() {
   codec_.Reset();
   CheckBox1->setChecked(false);
   Edit2->hide();
+  EnableEntry();
 }
 
 void TForm1::ShowTemplateWindow() { templateWindow_->exec(); }

@@ -119,6 +119,7 @@ class TForm1 : public QMainWindow {
   // Where Open's and Save's dialogs start, and the name a Save proposes.
   TFileDialogRequest DialogRequest(bool forSaving) const;
   void Chosen(const std::string& path);
+  void EnableEntry();
   void ShowSelectedEntry();
   // The list's selection and the shown entry follow the page list's selection.
   void FollowSelection();
