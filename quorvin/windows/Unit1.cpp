@@ -417,8 +417,7 @@ void TForm1::New1Click() {
   document_.Clear();
   codec_.Reset();
   WriteControls();
-  Form2->ForgetRemoved();
-  SetModified(false);
+  ShowReplacedDocument();
 }
 
 void TForm1::Open1Click() {
@@ -426,8 +425,15 @@ void TForm1::Open1Click() {
   // Whatever the outcome, the document changed: cleared, read, or read in part.
   if (OpenDocument(document_, prompter_, LastFolder())) RememberFile();
   ShowReadDocument();
+  ShowReplacedDocument();
+}
+
+// Another document (new, or opened): no deleted item to bring back, nothing to save,
+// and the status line's news were of the document before.
+void TForm1::ShowReplacedDocument() {
   Form2->ForgetRemoved();
   SetModified(false);
+  statusBar()->clearMessage();
 }
 
 void TForm1::RememberFile() {
@@ -456,8 +462,7 @@ bool TForm1::OpenFile(const std::string& path) {
   else
     document_.Clear();
   ShowReadDocument();
-  Form2->ForgetRemoved();
-  SetModified(false);
+  ShowReplacedDocument();
   return opened;
 }
 

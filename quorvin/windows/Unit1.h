@@ -131,6 +131,7 @@ class TForm1 : public QMainWindow {
   std::string LastFolder() const;
   // After Open: the codec learns the document's texts, then the controls show them.
   void ShowReadDocument();
+  void ShowReplacedDocument();
   // Fills "Template for export" from the "template" folder and picks the first file;
   // false (after a message) when the folder cannot be listed.
   bool ListTemplates();

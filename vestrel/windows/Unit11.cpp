@@ -670,7 +670,9 @@ void TForm1::SortKeepingMarks1Click() {
 
 // Document commands.
 
+// Also the start of an Open: the status line's news were of the document before.
 void TForm1::ShowNewDocument() {
+  statusBar()->clearMessage();
   codec_.Reset();
   CheckBox1->setChecked(false);
   Edit2->hide();

@@ -127,6 +127,20 @@ class TDocumentCommandsTest : public QObject {
     QVERIFY(fixture.prompter.unexpected.empty());
   }
 
+  // What the status line said was of the document before a new one.
+  void aNewDocumentStartsWithAnEmptyStatusLine() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    fixture.prompter.files = {fixture.pages.File("index.html")};
+    Click(form, "Button5");
+    auto* status = Child<QStatusBar>(form, "StatusBar");
+    QVERIFY(!status->currentMessage().isEmpty());
+    WhenModalShows([](QWidget* shown) { shown->close(); });
+    Click(form, "Button7");
+    QCOMPARE(status->currentMessage(), QString());
+  }
+
   // Open, Save and Save As start in the document's folder, else in the folder last
   // chosen in one of them, else in the folder being browsed; a Save proposes the
   // template's name, Save As the index file's.
