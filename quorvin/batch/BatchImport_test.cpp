@@ -54,7 +54,9 @@ TEST(BatchImportTest, ANewDocumentTakesTheNamedClassAndAGainImportKeepsEditedTex
   // Without --class, the document's own class is the one imported.
   run = RunQuorvin({"--import", header, document});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, document + ": Add 1 function; update 1 declaration; 1 item no longer in the header\n");
+  EXPECT_EQ(run.out, document +
+                         ": Add 1 function; update 1 declaration; overload gone: void Move(int dx); 1 item "
+                         "no longer in the header\n");
   EXPECT_EQ(run.err, "quorvin: no longer in the header: Area: " + document + "\n");
   circle = Load(document);
   EXPECT_EQ(circle.Functions.Names, (std::vector<std::string>{"Area", "Move", "Grow"}));
@@ -104,7 +106,7 @@ TEST(BatchImportTest, WhatCannotBeImportedIsSaidAndNothingIsWritten) {
       {"no class at all", {"--import", empty, document}, 1,
        "quorvin: No class is defined in " + empty},
       {"no header", {"--import", folder.File("none.h"), document}, 1,
-       "quorvin: Cannot import " + folder.File("none.h") + ": not a file that can be read"},
+       "quorvin: Cannot import " + folder.File("none.h") + ": No such file or directory"},
       {"document and output", {"--import", header, document, "--output", folder.File("o")}, 2,
        "quorvin: --import needs one DOCUMENT or --output DIR"},
       {"neither", {"--import", header}, 2, "quorvin: --import needs one DOCUMENT or --output DIR"},

@@ -4,125 +4,105 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string_view>
 
 #include "ClassDocumentFile.h"
 #include "ClassOutline.h"
+#include "DeclarationLine.h"
 #include "DocComment.h"
 #include "LineFormat.h"
+#include "SystemReason.h"
 
 namespace {
 
-std::string Text(CXString text) {
-  const char* chars = clang_getCString(text);
-  std::string result = chars ? chars : "";
-  clang_disposeString(text);
-  return result;
-}
-
 // What Q_OBJECT and Q_GADGET declare: never part of a class's documented interface.
-constexpr std::array<std::string_view, 9> kQtMachinery = {
-    "metaObject",         "qt_metacast", "qt_metacall",       "qt_static_metacall",
-    "tr",                 "trUtf8",      "staticMetaObject",  "qt_check_for_QOBJECT_macro",
-    "qt_check_for_QGADGET_macro"};
+constexpr std::array<std::string_view, 9> kQtMachinery = {"metaObject",
+                                                          "qt_metacast",
+                                                          "qt_metacall",
+                                                          "qt_static_metacall",
+                                                          "tr",
+                                                          "trUtf8",
+                                                          "staticMetaObject",
+                                                          "qt_check_for_QOBJECT_macro",
+                                                          "qt_check_for_QGADGET_macro"};
 
 // The words of a Q_PROPERTY line that follow its type and name.
 constexpr std::array<std::string_view, 14> kPropertyWords = {
-    "READ",       "WRITE",  "MEMBER", "RESET", "NOTIFY", "REVISION", "DESIGNABLE",
-    "SCRIPTABLE", "STORED", "USER",   "BINDABLE", "CONSTANT", "FINAL", "REQUIRED"};
+    "READ",       "WRITE",  "MEMBER", "RESET",    "NOTIFY",   "REVISION", "DESIGNABLE",
+    "SCRIPTABLE", "STORED", "USER",   "BINDABLE", "CONSTANT", "FINAL",    "REQUIRED"};
 
 bool IsOneOf(std::string_view word, auto const& words) {
   return std::ranges::find(words, word) != std::ranges::end(words);
 }
 
-// One token of the header as written, with where it stands in its file.
-struct TToken {
-  std::string text;
-  unsigned begin = 0;
-  unsigned end = 0;
-  unsigned line = 0;
-};
-
-// The tokens of `range` as written in the file (macros not expanded), without the
-// lines of preprocessor directives ("#endif" inside a declaration).
-std::vector<TToken> Tokens(CXTranslationUnit unit, CXSourceRange range) {
-  CXToken* tokens = nullptr;
-  unsigned count = 0;
-  clang_tokenize(unit, range, &tokens, &count);
-  std::vector<TToken> result;
-  result.reserve(count);
-  unsigned directiveLine = 0;  // the line of the directive being skipped; 0 for none
-  unsigned previousLine = 0;
-  for (unsigned i = 0; i < count; ++i) {
-    const CXSourceRange extent = clang_getTokenExtent(unit, tokens[i]);
-    TToken token{Text(clang_getTokenSpelling(unit, tokens[i])), 0, 0, 0};
-    clang_getFileLocation(clang_getRangeStart(extent), nullptr, &token.line, nullptr, &token.begin);
-    clang_getFileLocation(clang_getRangeEnd(extent), nullptr, nullptr, nullptr, &token.end);
-    const bool startsLine = i == 0 || token.line != previousLine;
-    previousLine = token.line;
-    if (token.text == "#" && startsLine) directiveLine = token.line;
-    if (token.line != directiveLine) result.push_back(std::move(token));
-  }
-  clang_disposeTokens(unit, tokens, count);
-  return result;
-}
-
-// Tokens [first, last) on one line: one blank wherever the header had any space,
-// line break or comment between two tokens.
-std::string Joined(const std::vector<TToken>& tokens, std::size_t first, std::size_t last) {
-  std::string line;
-  for (std::size_t i = first; i < last; ++i) {
-    if (i > first && tokens[i].begin > tokens[i - 1].end) line += ' ';
-    line += tokens[i].text;
-  }
-  return line;
-}
-
-// Where a function's declaration ends: before its body or its constructor's
-// initializers, which follow the closing parenthesis of the parameters.
-std::size_t DeclarationEnd(const std::vector<TToken>& tokens) {
+// Where the declaration that starts at tokens[from] ends: at its ";", before a
+// function's body or its constructor's initializers (which follow the closing
+// parenthesis of the parameters), or at the end of the class.
+std::size_t DeclarationEnd(const TTokens& tokens, std::size_t from, bool function) {
   int depth = 0;
   bool afterParameters = false;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
+  for (std::size_t i = from; i < tokens.size(); ++i) {
     const auto& t = tokens[i].text;
-    if (t == "(" || t == "[") ++depth;
-    if (t == ")" || t == "]") {
+    if (depth == 0 && (t == ";" || t == "}")) return i;
+    if (depth == 0 && function && t == "{") return i;
+    if (depth == 0 && function && afterParameters && t == ":") return i;
+    if (t == "(" || t == "[" || t == "{") ++depth;
+    if (t == ")" || t == "]" || t == "}") {
       --depth;
       if (depth == 0 && t == ")") afterParameters = true;
     }
-    if (depth == 0 && afterParameters && (t == "{" || t == ":")) return i;
   }
   return tokens.size();
 }
 
 // A member that a macro wrote (Q_OBJECT's) has no token of its name where it stands.
-bool NamedInPlace(const std::vector<TToken>& tokens, std::string_view name) {
+bool NamedInPlace(const TTokens& tokens, std::string_view name) {
   if (name.starts_with("operator")) return true;
   if (name.starts_with('~')) name.remove_prefix(1);
   name = name.substr(0, name.find('<'));
   return std::ranges::any_of(tokens, [name](const TToken& token) { return token.text == name; });
 }
 
-bool EndsWithDelete(const std::vector<TToken>& tokens, std::size_t end) {
+bool EndsWithDelete(const TTokens& tokens, std::size_t end) {
   return end >= 2 && tokens[end - 1].text == "delete" && tokens[end - 2].text == "=";
 }
 
-// A "///<" or "//!<" comment after the member on its line, which clang gives only to
-// data members: what follows the member's end, its ";" and blanks.
-std::string TrailingComment(CXTranslationUnit unit, CXCursor cursor) {
+bool DeletesOne(const TWords& words) {
+  for (std::size_t i = 1; i < words.size(); ++i)
+    if (words[i].text == "delete" && words[i - 1].text == "=") return true;
+  return false;
+}
+
+// Where a range begins in the file a reader sees: where the macro it begins in is used.
+struct TPlace {
   CXFile file = nullptr;
+  unsigned begin = 0;
+};
+
+// Without making a location of an offset, which costs a search of every file read.
+TPlace WrittenPlace(CXSourceRange range) {
+  TPlace place;
+  clang_getExpansionLocation(clang_getRangeStart(range), &place.file, nullptr, nullptr,
+                             &place.begin);
+  return place;
+}
+
+// A "///<" or "//!<" comment after the member on its line, which clang gives only to
+// data members: what follows the member's end, its ";" and blanks, in `file` (whose
+// text is `contents`).
+std::string TrailingComment(CXCursor cursor, CXFile file, std::string_view contents) {
+  CXFile end = nullptr;
   unsigned offset = 0;
-  clang_getFileLocation(clang_getRangeEnd(clang_getCursorExtent(cursor)), &file, nullptr, nullptr,
+  clang_getFileLocation(clang_getRangeEnd(clang_getCursorExtent(cursor)), &end, nullptr, nullptr,
                         &offset);
-  std::size_t size = 0;
-  const char* contents = file ? clang_getFileContents(unit, file, &size) : nullptr;
-  if (!contents || offset > size) return {};
-  const std::string_view rest(contents + offset, size - offset);
+  if (!clang_File_isEqual(end, file) || offset > contents.size()) return {};
+  const std::string_view rest = contents.substr(offset);
   std::size_t at = 0;
   while (at < rest.size() && (rest[at] == ' ' || rest[at] == '\t' || rest[at] == ';')) ++at;
   const auto line = rest.substr(at, rest.find('\n', at) - at);
@@ -172,18 +152,27 @@ bool IsEventName(std::string_view name) {
   return name.size() > 2 && name.starts_with("On") && name[2] >= 'A' && name[2] <= 'Z';
 }
 
-// `line` as lines a document file can hold: a longer one is broken at the last blank
-// that fits (or, without one, at the limit); a prose line's pieces stay prose.
-void AppendFitted(TLines& text, std::string line) {
-  const std::string prefix = line.starts_with(kHtmlPrefix) ? std::string(kHtmlPrefix) : "";
-  const auto limit = static_cast<std::size_t>(kMaxDocumentLine);
-  while (line.size() > limit) {
-    auto cut = line.rfind(' ', limit);
-    if (cut == std::string::npos || cut <= prefix.size()) cut = limit;
-    text.push_back(line.substr(0, cut));
-    line = prefix + line.substr(cut == limit ? cut : cut + 1);
+// Where a line too long for the document breaks: at the last blank that fits, but not
+// where the rest of a code line would begin with "<HTML>"; at the limit without one.
+std::size_t BreakAt(std::string_view text, std::size_t limit, bool prose) {
+  for (auto blank = text.rfind(' ', limit); blank != std::string_view::npos && blank > 0;
+       blank = text.rfind(' ', blank - 1))
+    if (prose || !text.substr(blank + 1).starts_with(kHtmlPrefix)) return blank;
+  return text.substr(limit).starts_with(kHtmlPrefix) ? limit - 1 : limit;
+}
+
+// One piece of a line, without line breaks, as lines that fit.
+void AppendFitted(TLines& lines, const std::string& prefix, std::string_view text) {
+  const bool prose = !prefix.empty();
+  const std::size_t limit = static_cast<std::size_t>(kMaxDocumentLine) - prefix.size();
+  while (text.size() > limit) {
+    const auto cut = BreakAt(text, limit, prose);
+    lines.push_back(prefix + std::string(text.substr(0, cut)));
+    text.remove_prefix(text[cut] == ' ' ? cut + 1 : cut);
   }
-  text.push_back(std::move(line));
+  // A code line that began with "<HTML>" would be read as prose.
+  lines.push_back(prefix + (!prose && text.starts_with(kHtmlPrefix) ? " " : "") +
+                  std::string(text));
 }
 
 // A member as it goes into an item: its name, its declaration, its comment.
@@ -194,15 +183,19 @@ struct TMember {
   unsigned offset = 0;  // where it stands in the header: the order of the items
 };
 
-// The items of one kind: members of one name share the item of the first.
+// The items of one kind: members of one name share the item of the first; a
+// declaration a macro gives more than once is written once.
 class TItemCollector {
  public:
   void Add(const TMember& member) {
     auto [at, added] = index_.try_emplace(member.name, items_.size());
     if (added) items_.push_back({member.offset, {member.name, {}, {}}});
-    auto& text = items_[at->second].second.text;
-    AppendFitted(text, member.declaration);
-    for (const auto& line : member.comment) AppendFitted(text, line);
+    auto& item = items_[at->second].second;
+    if (std::ranges::find(item.declarations, member.declaration) != item.declarations.end()) return;
+    item.declarations.push_back(member.declaration);
+    for (auto& line : DocumentLines(member.declaration)) item.text.push_back(std::move(line));
+    for (const auto& comment : member.comment)
+      for (auto& line : DocumentLines(comment)) item.text.push_back(std::move(line));
   }
   bool Has(const std::string& name) const { return index_.contains(name); }
   std::vector<TImportedItem> InHeaderOrder() {
@@ -226,7 +219,17 @@ struct TAccessor {
 // Reads the members of one class definition.
 class TClassReader {
  public:
-  TClassReader(CXTranslationUnit unit, CXCursor cursor) : unit_(unit), class_(cursor) {}
+  TClassReader(CXTranslationUnit unit, CXCursor cursor, TMacroReader& macros)
+      : unit_(unit), class_(cursor), macros_(macros) {
+    const auto range = WrittenRange(unit, clang_getCursorExtent(cursor));
+    file_ = WrittenPlace(range).file;
+    tokens_ = Tokens(unit, range);
+    std::size_t size = 0;
+    // Asked once a class: libclang searches every file read for it.
+    if (const char* contents = file_ ? clang_getFileContents(unit, file_, &size) : nullptr)
+      contents_ = std::string_view(contents, size);
+    macros_.ReadIn(file_);
+  }
 
   void Read(TImportedClass& imported) {
     imported.name = Text(clang_getCursorSpelling(class_));
@@ -273,9 +276,54 @@ class TClassReader {
 
   // "signals:" or "Q_SIGNALS:" as written, for headers that define them plainly.
   bool SaysSignals(CXCursor cursor) const {
-    for (const auto& token : Tokens(unit_, clang_getCursorExtent(cursor)))
-      if (token.text == "signals" || token.text == "Q_SIGNALS") return true;
-    return false;
+    const auto place = WrittenPlace(clang_getCursorExtent(cursor));
+    if (!clang_File_isEqual(place.file, file_)) return false;
+    const auto token = std::ranges::lower_bound(tokens_, place.begin, {}, &TToken::begin);
+    return token != tokens_.end() && (token->text == "signals" || token->text == "Q_SIGNALS");
+  }
+
+  // The declaration of a member that a macro declares: the macro's use as written,
+  // when it names the member (not Q_OBJECT's) and does not delete it.
+  std::optional<std::string> DeclaredByMacro(CXCursor cursor, const std::string& name) const {
+    const auto tokens = Tokens(unit_, WrittenRange(unit_, clang_getCursorExtent(cursor)));
+    if (tokens.empty() || !NamedInPlace(tokens, name)) return std::nullopt;
+    const auto expansion = macros_.Expanded(tokens, 0);
+    const bool copying = clang_getCursorKind(cursor) == CXCursor_Constructor || name == "operator=";
+    if (copying && expansion && DeletesOne(*expansion)) return std::nullopt;
+    return Joined(tokens, 0, tokens.size());
+  }
+
+  // The declaration as it stands in the class, with the macros and attributes it
+  // begins with; nothing when it is deleted.
+  std::optional<std::string> DeclaredInPlace(CXCursor cursor, bool function) const {
+    const auto extent = clang_getCursorExtent(cursor);
+    const auto place = WrittenPlace(extent);
+    const bool inClass = clang_File_isEqual(place.file, file_);
+    const TTokens own = inClass ? TTokens{} : Tokens(unit_, WrittenRange(unit_, extent));
+    const TTokens& tokens = inClass ? tokens_ : own;
+    const auto start = static_cast<std::size_t>(
+        std::ranges::lower_bound(tokens, place.begin, {}, &TToken::begin) - tokens.begin());
+    if (start >= tokens.size()) return std::nullopt;
+    const auto end = DeclarationEnd(tokens, start, function);
+    if (EndsWithDelete(tokens, end)) return std::nullopt;
+    if (!inClass) macros_.ReadIn(place.file);
+    auto declaration = macros_.Shown(tokens, macros_.LeadingStart(tokens, start), end) + ";";
+    if (!inClass) macros_.ReadIn(file_);
+    return declaration;
+  }
+
+  // Whether a macro declares the member: its name was written in the macro's arguments,
+  // or in its body (then the macro's name stands where the member is placed).
+  bool NamedInsideMacro(CXCursor cursor, std::string_view name) const {
+    if (NamedInMacroArguments(cursor)) return true;
+    const auto place = WrittenPlace(clang_getCursorExtent(cursor));
+    CXFile file = nullptr;
+    unsigned at = 0;
+    clang_getFileLocation(clang_getCursorLocation(cursor), &file, nullptr, nullptr, &at);
+    if (!clang_File_isEqual(file, file_) || !clang_File_isEqual(place.file, file_))
+      return ::NamedInsideMacro(unit_, cursor, name);
+    const auto token = std::ranges::lower_bound(tokens_, at, {}, &TToken::begin);
+    return token == tokens_.end() || token->begin != at || !SpellsNameStart(token->text, name);
   }
 
   // The member as written; nothing when a macro wrote it (Q_OBJECT's members) or when
@@ -283,13 +331,13 @@ class TClassReader {
   std::optional<TMember> Written(CXCursor cursor, bool function) const {
     TMember member{Text(clang_getCursorSpelling(cursor)), {}, {}, Offset(cursor)};
     if (IsOneOf(member.name, kQtMachinery) || member.name.starts_with("_")) return std::nullopt;
-    const auto tokens = Tokens(unit_, clang_getCursorExtent(cursor));
-    if (!NamedInPlace(tokens, member.name)) return std::nullopt;
-    const std::size_t end = function ? DeclarationEnd(tokens) : tokens.size();
-    if (EndsWithDelete(tokens, end)) return std::nullopt;
-    member.declaration = Joined(tokens, 0, end) + ";";
+    const auto declaration = NamedInsideMacro(cursor, member.name)
+                                 ? DeclaredByMacro(cursor, member.name)
+                                 : DeclaredInPlace(cursor, function);
+    if (!declaration) return std::nullopt;
+    member.declaration = *declaration;
     auto comment = Text(clang_Cursor_getRawCommentText(cursor));
-    if (comment.empty() && function) comment = TrailingComment(unit_, cursor);
+    if (comment.empty() && function) comment = TrailingComment(cursor, file_, contents_);
     member.comment = DocCommentLines(comment);
     return member;
   }
@@ -323,7 +371,8 @@ class TClassReader {
     const bool returns = clang_getCursorResultType(cursor).kind != CXType_Void;
     const std::string& name = member.name;
     if (arguments == 0 && returns) {
-      const bool get = name.size() > 3 && name.starts_with("get") && name[3] >= 'A' && name[3] <= 'Z';
+      const bool get =
+          name.size() > 3 && name.starts_with("get") && name[3] >= 'A' && name[3] <= 'Z';
       getters_.try_emplace(get ? name.substr(3) : Capitalized(name),
                            TAccessor{member.declaration, member.offset});
     }
@@ -333,11 +382,13 @@ class TClassReader {
   }
 
   static std::string Capitalized(std::string name) {
-    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+      name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return name;
   }
   static std::string Uncapitalized(std::string name) {
-    if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z') name[0] = static_cast<char>(name[0] - 'A' + 'a');
+    if (!name.empty() && name[0] >= 'A' && name[0] <= 'Z')
+      name[0] = static_cast<char>(name[0] - 'A' + 'a');
     return name;
   }
 
@@ -355,7 +406,7 @@ class TClassReader {
 
   // The Q_PROPERTY lines of the class body, as written: the macro leaves nothing else.
   void ReadPropertyLines() {
-    const auto tokens = Tokens(unit_, clang_getCursorExtent(class_));
+    const auto& tokens = tokens_;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
       if (tokens[i].text != "Q_PROPERTY" || tokens[i + 1].text != "(") continue;
       std::size_t close = i + 1;
@@ -377,6 +428,10 @@ class TClassReader {
 
   CXTranslationUnit unit_;
   CXCursor class_;
+  TMacroReader& macros_;
+  CXFile file_ = nullptr;      // the file that holds the class body
+  TTokens tokens_;             // the class as written
+  std::string_view contents_;  // the text of that file, owned by the translation unit
   bool signals_ = false;
   TItemCollector functions_, properties_, events_;
   std::map<std::string, TAccessor> getters_, setters_;
@@ -385,16 +440,44 @@ class TClassReader {
 bool IsClassDefinition(CXCursor cursor) {
   const auto kind = clang_getCursorKind(cursor);
   return (kind == CXCursor_ClassDecl || kind == CXCursor_StructDecl ||
-          kind == CXCursor_ClassTemplate) &&
+          kind == CXCursor_ClassTemplate || kind == CXCursor_ClassTemplatePartialSpecialization) &&
          clang_isCursorDefinition(cursor) && !clang_Cursor_isAnonymous(cursor);
 }
 
-// Walks namespaces for the class definitions of the wanted files, in their order.
+bool IsSpecialization(CXCursor cursor) {
+  return clang_getCursorKind(cursor) == CXCursor_ClassTemplatePartialSpecialization ||
+         !clang_Cursor_isNull(clang_getSpecializedCursorTemplate(cursor));
+}
+
+// Paths as the file system knows them: libclang names some files by a path through
+// its resource folder ("/../lib/gcc/x86_64-linux-gnu/12/../../../../include/c++/12/map").
+class TCanonicalPaths {
+ public:
+  const std::string& Of(const std::string& path) {
+    auto [at, added] = paths_.try_emplace(path);
+    if (added) {
+      std::error_code ec;
+      const auto canonical = std::filesystem::weakly_canonical(path, ec);
+      at->second = ec ? path : canonical.string();
+    }
+    return at->second;
+  }
+
+ private:
+  std::map<std::string, std::string> paths_;
+};
+
+// Walks namespaces for the class definitions of the wanted files: the header's own
+// (rank 0) before those of the headers it includes (rank 1), each in the order of the
+// translation unit.
 struct TClassFinder {
   CXTranslationUnit unit;
-  const std::set<std::string>& files;
+  const std::map<std::string, int>& ranks;  // canonical path -> rank
+  TMacroReader& macros;
+  TCanonicalPaths& paths;
   std::vector<std::string> places;  // the namespaces around the cursor now
-  std::vector<TImportedClass> classes;
+  std::vector<std::pair<int, TImportedClass>> found;
+  std::vector<std::string> specializations;
 
   void Visit(CXCursor parent) {
     clang_visitChildren(
@@ -409,33 +492,74 @@ struct TClassFinder {
   void Child(CXCursor cursor) {
     const auto kind = clang_getCursorKind(cursor);
     if (kind == CXCursor_Namespace || kind == CXCursor_LinkageSpec) {
-      const auto name = Text(clang_getCursorSpelling(cursor));
-      if (kind == CXCursor_Namespace && (name.empty() || name.starts_with("_"))) return;
-      const bool named = kind == CXCursor_Namespace && !clang_Cursor_isInlineNamespace(cursor);
-      if (named) places.push_back(name);
-      Visit(cursor);
-      if (named) places.pop_back();
+      Namespace(cursor);
       return;
     }
     if (!IsClassDefinition(cursor)) return;
     const auto name = Text(clang_getCursorSpelling(cursor));
-    if (name.starts_with("_") || !files.contains(FileOf(cursor))) return;
+    const auto rank = ranks.find(paths.Of(FileOf(cursor)));
+    if (name.starts_with("_") || rank == ranks.end()) return;
+    if (IsSpecialization(cursor)) {
+      specializations.push_back(Text(clang_getCursorDisplayName(cursor)));
+      return;
+    }
     TImportedClass imported;
+    imported.definedIn = FileOf(cursor);
     for (const auto& place : places) imported.place += (imported.place.empty() ? "" : "::") + place;
-    TClassReader(unit, cursor).Read(imported);
-    classes.push_back(std::move(imported));
+    TClassReader(unit, cursor, macros).Read(imported);
+    found.emplace_back(rank->second, std::move(imported));
+  }
+
+  // An inline namespace (std::__cxx11) is where the names of its enclosing one live;
+  // another namespace whose name begins with "_" is the implementation's.
+  void Namespace(CXCursor cursor) {
+    const auto name = Text(clang_getCursorSpelling(cursor));
+    const bool isNamespace = clang_getCursorKind(cursor) == CXCursor_Namespace;
+    const bool inlined = isNamespace && clang_Cursor_isInlineNamespace(cursor);
+    if (isNamespace && !inlined && (name.empty() || name.starts_with("_"))) return;
+    const bool named = isNamespace && !inlined;
+    if (named) places.push_back(name);
+    Visit(cursor);
+    if (named) places.pop_back();
+  }
+
+  std::vector<TImportedClass> InRankOrder() {
+    std::ranges::stable_sort(found, {}, &std::pair<int, TImportedClass>::first);
+    std::vector<TImportedClass> classes;
+    for (auto& [rank, imported] : found) classes.push_back(std::move(imported));
+    return classes;
   }
 };
 
-std::set<std::string> DirectlyIncluded(CXTranslationUnit unit) {
-  std::set<std::string> files;
-  clang_getInclusions(
-      unit,
-      [](CXFile file, CXSourceLocation*, unsigned depth, CXClientData data) {
-        if (depth == 1) static_cast<std::set<std::string>*>(data)->insert(Text(clang_getFileName(file)));
+// Whether `file` lies in `folder` or below it.
+bool IsWithin(const std::string& file, const std::string& folder) {
+  return file.size() > folder.size() && file.starts_with(folder) && file[folder.size()] == '/';
+}
+
+// Notes every macro definition, and gives the files that the #include lines of
+// `own` name (also those included before through another header), in their order.
+std::vector<std::string> ReadPreprocessing(CXTranslationUnit unit, const std::string& own,
+                                           TMacroReader& macros, TCanonicalPaths& paths) {
+  struct TReading {
+    const std::string& own;
+    TMacroReader& macros;
+    TCanonicalPaths& paths;
+    std::vector<std::string> includes;
+  } reading{own, macros, paths, {}};
+  clang_visitChildren(
+      clang_getTranslationUnitCursor(unit),
+      [](CXCursor cursor, CXCursor, CXClientData data) {
+        auto& r = *static_cast<TReading*>(data);
+        const auto kind = clang_getCursorKind(cursor);
+        if (kind == CXCursor_MacroDefinition) r.macros.Define(cursor);
+        if (kind != CXCursor_InclusionDirective || r.paths.Of(FileOf(cursor)) != r.own)
+          return CXChildVisit_Continue;
+        if (CXFile file = clang_getIncludedFile(cursor))
+          r.includes.push_back(r.paths.Of(Text(clang_getFileName(file))));
+        return CXChildVisit_Continue;
       },
-      &files);
-  return files;
+      &reading);
+  return reading.includes;
 }
 
 std::vector<std::string> ParseErrors(CXTranslationUnit unit) {
@@ -451,10 +575,52 @@ std::vector<std::string> ParseErrors(CXTranslationUnit unit) {
   return notes;
 }
 
+// The first include the parser could not find, as written: "'wx/setup.h' file not found"
+// gives "wx/setup.h".
+std::string FirstMissingInclude(CXTranslationUnit unit) {
+  constexpr std::string_view kNotFound = "' file not found";
+  const unsigned count = clang_getNumDiagnostics(unit);
+  for (unsigned i = 0; i < count; ++i) {
+    CXDiagnostic diagnostic = clang_getDiagnostic(unit, i);
+    const auto text = Text(clang_getDiagnosticSpelling(diagnostic));
+    clang_disposeDiagnostic(diagnostic);
+    if (text.starts_with('\'') && text.ends_with(kNotFound))
+      return text.substr(1, text.size() - 1 - kNotFound.size());
+  }
+  return {};
+}
+
+// Why `header` cannot be read, in the system's words; empty when it can.
+std::string Unreadable(const std::string& header) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(header, ec);
+  if (ec) return SystemReason(ec.value());
+  if (!std::filesystem::is_regular_file(status)) return "not a file that can be read";
+  std::FILE* file = std::fopen(header.c_str(), "rb");
+  if (!file) return SystemReason(errno);
+  std::fclose(file);
+  return {};
+}
+
 using TIndex = std::unique_ptr<void, decltype(&clang_disposeIndex)>;
 using TUnit = std::unique_ptr<CXTranslationUnitImpl, decltype(&clang_disposeTranslationUnit)>;
 
 }  // namespace
+
+TLines DocumentLines(std::string_view line) {
+  const std::string prefix = line.starts_with(kHtmlPrefix) ? std::string(kHtmlPrefix) : "";
+  line.remove_prefix(prefix.size());
+  TLines lines;
+  while (true) {
+    const auto lineBreak = line.find_first_of("\r\n");
+    const auto piece = line.substr(0, lineBreak);
+    if (!piece.empty() || lines.empty()) AppendFitted(lines, prefix, piece);
+    if (lineBreak == std::string_view::npos) break;
+    line.remove_prefix(lineBreak + 1);
+  }
+  if (lines.size() > 1 && lines.front() == prefix) lines.erase(lines.begin());
+  return lines;
+}
 
 const std::vector<TImportedItem>& TImportedClass::Items(TItemKind kind) const {
   switch (kind) {
@@ -470,11 +636,8 @@ const std::vector<TImportedItem>& TImportedClass::Items(TItemKind kind) const {
 
 THeaderImport ImportHeader(const std::string& header, const TImportOptions& options) {
   THeaderImport result;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(header, ec)) {
-    result.failure = "not a file that can be read";
-    return result;
-  }
+  result.failure = Unreadable(header);
+  if (!result.failure.empty()) return result;
   const TCompileFlags flags = CompileFlagsFor(header, options);
   std::vector<const char*> arguments;
   for (const auto& argument : flags.arguments) arguments.push_back(argument.c_str());
@@ -485,26 +648,43 @@ THeaderImport ImportHeader(const std::string& header, const TImportOptions& opti
   TIndex index(clang_createIndex(0, 0), clang_disposeIndex);
   CXTranslationUnit raw = nullptr;
   const auto error = clang_parseTranslationUnit2(
-      index.get(), header.c_str(), arguments.data(), static_cast<int>(arguments.size()), nullptr,
-      0, CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_KeepGoing, &raw);
+      index.get(), header.c_str(), arguments.data(), static_cast<int>(arguments.size()), nullptr, 0,
+      CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_KeepGoing |
+          CXTranslationUnit_DetailedPreprocessingRecord,
+      &raw);
   TUnit unit(raw, clang_disposeTranslationUnit);
   if (error != CXError_Success || !unit) {
     result.failure = "the C++ parser could not read it (error " + std::to_string(error) + ")";
     return result;
   }
   result.notes = ParseErrors(unit.get());
+  result.missingInclude = FirstMissingInclude(unit.get());
 
-  const std::set<std::string> own = {Text(clang_getFileName(clang_getFile(unit.get(), header.c_str())))};
-  TClassFinder finder{unit.get(), own, {}, {}};
+  TCanonicalPaths paths;
+  const auto own = paths.Of(Text(clang_getFileName(clang_getFile(unit.get(), header.c_str()))));
+  const auto folder = std::filesystem::path(own).parent_path().string();
+  TMacroReader macros(unit.get());
+  const auto included = ReadPreprocessing(unit.get(), own, macros, paths);
+  std::map<std::string, int> ranks = {{own, 0}};
+  for (const auto& file : included)
+    if (IsWithin(file, folder)) ranks.try_emplace(file, 1);
+  TClassFinder finder{unit.get(), ranks, macros, paths, {}, {}, {}};
   finder.Visit(clang_getTranslationUnitCursor(unit.get()));
-  if (finder.classes.empty()) {
-    const auto included = DirectlyIncluded(unit.get());
-    TClassFinder further{unit.get(), included, {}, {}};
+  auto classes = finder.InRankOrder();
+  if (classes.empty()) {
+    for (const auto& file : included) ranks.try_emplace(file, 1);
+    TClassFinder further{unit.get(), ranks, macros, paths, {}, {}, {}};
     further.Visit(clang_getTranslationUnitCursor(unit.get()));
-    finder.classes = std::move(further.classes);
+    classes = further.InRankOrder();
+    finder.specializations = std::move(further.specializations);
   }
+  result.specializations = std::move(finder.specializations);
   const auto includeName = IncludeName(header, flags.includeFolders);
-  for (auto& imported : finder.classes) imported.includeName = includeName;
-  result.classes = std::move(finder.classes);
+  for (auto& imported : classes) {
+    imported.includeName = includeName;
+    const auto& file = paths.Of(imported.definedIn);
+    imported.definedIn = file == own ? includeName : IncludeName(file, flags.includeFolders);
+  }
+  result.classes = std::move(classes);
   return result;
 }

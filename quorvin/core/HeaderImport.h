@@ -4,6 +4,7 @@
 // (the declaration as one code line, then its documentation comment as "<HTML>" lines).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ClassDocument.h"
@@ -13,13 +14,19 @@ struct TImportedItem {
   std::string name;
   TLines text;
   std::string section = {};  // "Public functions", "Slots"...; empty when the item has none
+  // Each declaration whole, in the order of the text; DocumentLines gives the lines it
+  // takes in the text.
+  std::vector<std::string> declarations = {};
 };
 
 struct TImportedClass {
-  std::string name;          // "QTimer"
-  std::string place;         // the enclosing namespaces, "Qt3DCore" or "a::b"; may be empty
-  std::string includeName;   // what a user writes after #include for it
-  TLines introduction;       // the class's documentation comment
+  std::string name;         // "QTimer"
+  std::string place;        // the enclosing namespaces, "Qt3DCore" or "a::b"; may be empty
+  std::string includeName;  // what a user writes after #include for it
+  // The header that defines it, as an #include names it: includeName for the classes of
+  // the header read, another for those of the headers it includes.
+  std::string definedIn;
+  TLines introduction;  // the class's documentation comment
   std::vector<TImportedItem> functions;
   std::vector<TImportedItem> properties;
   std::vector<TImportedItem> events;
@@ -37,12 +44,26 @@ struct THeaderImport {
   // The first parse errors, "file:line:column: text"; the import goes on past them.
   std::vector<std::string> notes;
   std::string failure;
+  // The first #include that could not be found, as written ("wx/setup.h"); empty when
+  // every one was found.
+  std::string missingInclude;
+  // The class template specializations passed over ("QMetaTypeId2<void>"): only the
+  // primary template of a class is imported.
+  std::vector<std::string> specializations;
 };
 
 inline constexpr std::size_t kMaxImportNotes = 10;
 
 // Reads `header` (an absolute path) and every class it defines, in the header's order:
-// those defined in the header itself, or, for a header that only includes others
-// (Qt's "QTimer"), those defined in the headers it includes directly. Names that begin
-// with "_" are the implementation's and left out.
+// those defined in the header itself first, then those of the headers it includes
+// directly from its own folder or below (<thread> defines std::jthread and includes
+// std::thread); for a header that only includes others (Qt's "QTimer"), those of every
+// header it includes directly. Classes in inline namespaces are placed in the enclosing
+// one (std::__cxx11::basic_string is std::basic_string). Names that begin with "_" are
+// the implementation's and left out.
 THeaderImport ImportHeader(const std::string& header, const TImportOptions& options);
+
+// `line` (a code line, or an "<HTML>" line) as lines a class document can hold: broken
+// at each line break and, when too long, at the last blank that fits; the pieces of a
+// prose line stay prose, and no piece of a code line begins with "<HTML>".
+TLines DocumentLines(std::string_view line);

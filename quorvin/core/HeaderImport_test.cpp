@@ -3,6 +3,7 @@
 #include "HeaderImport.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ClassDocumentFile.h"
 #include "TempFolder.h"
@@ -17,6 +18,35 @@ const std::string kQtMacros =
     "#define signals public __attribute__((annotate(\"qt_signal\")))\n"
     "#define Q_SIGNALS public __attribute__((annotate(\"qt_signal\")))\n"
     "#define Q_SIGNAL __attribute__((annotate(\"qt_signal\")))\n";
+
+// Qt's annotations as qtmetamacros.h defines them; the import defines
+// QT_ANNOTATE_FUNCTION itself.
+const std::string kQtAnnotations =
+    "#define Q_OBJECT public: virtual const void* metaObject() const; private:\n"
+    "#ifndef QT_ANNOTATE_FUNCTION\n# define QT_ANNOTATE_FUNCTION(x)\n#endif\n"
+    "#define Q_INVOKABLE  QT_ANNOTATE_FUNCTION(qt_invokable)\n"
+    "#define Q_SCRIPTABLE QT_ANNOTATE_FUNCTION(qt_scriptable)\n"
+    "#define Q_SIGNAL QT_ANNOTATE_FUNCTION(qt_signal)\n"
+    "#define Q_SLOT QT_ANNOTATE_FUNCTION(qt_slot)\n";
+
+// The macros of another file, as libstdc++ (in C++20), Qt and a library of one's own
+// define them.
+const std::string kConfig =
+    "#define _GLIBCXX20_CONSTEXPR constexpr\n"
+    "#define _GLIBCXX_NODISCARD [[__nodiscard__]]\n"
+    "#define _GLIBCXX_NOEXCEPT noexcept\n"
+    "#define _GLIBCXX_NOEXCEPT_IF(...) noexcept(__VA_ARGS__)\n"
+    "#define _GLIBCXX_VISIBILITY(V) __attribute__ ((__visibility__ (#V)))\n"
+    "#define _GLIBCXX_ABI_TAG_CXX11 __attribute ((__abi_tag__ (\"cxx11\")))\n"
+    "#define Q_DECL_PURE_FUNCTION __attribute__((pure))\n"
+    "#define Q_REQUIRED_RESULT [[nodiscard]]\n"
+    "#define QT_DEPRECATED_X(text) [[deprecated(text)]]\n"
+    "#define MY_EXPORT __attribute__((visibility(\"default\")))\n"
+    "#define MY_NOTHING\n"
+    "#define MY_INT long\n"
+    "#define MY_INLINE_CONSTEXPR inline MY_CONSTEXPR_ONLY\n"
+    "#define MY_CONSTEXPR_ONLY constexpr\n"
+    "#define WXUNUSED(identifier) /* identifier */\n";
 
 // "a b c": the item names of one kind.
 std::string Names(const std::vector<TImportedItem>& items) {
@@ -55,8 +85,7 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
        "void f() = delete; bool operator==(const A&) const; int x() const { return 1; } };",
        "A", "operator= operator== x", "", ""},
       {"overloads share an item",
-       "struct S { void f(int); void f(double) const; void g(); void f(); };", "S", "f g", "",
-       ""},
+       "struct S { void f(int); void f(double) const; void g(); void f(); };", "S", "f g", "", ""},
       {"templates",
        "template <class T> class Box { public: template <class U> U As() const; T Value() const; "
        "static Box Make(); };",
@@ -74,19 +103,40 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
        "void setWidth(int); int getHeight() const; void setHeight(int); int depth() const; };",
        "A", "width setWidth getHeight setHeight depth", "count kMax width height", ""},
       {"qt properties and signals",
-       kQtMacros +
-           "class T { Q_OBJECT\n Q_PROPERTY(int interval READ interval WRITE setInterval)\n"
-           " Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)\n"
-           "public: int interval() const; void setInterval(int); bool isActive() const;\n"
-           "signals: void activeChanged(bool);\n Q_SIGNALS: void timeout();\n"
-           "public: Q_SIGNAL void fired(); void stop(); };",
-       "T", "interval setInterval isActive stop", "interval active",
-       "activeChanged timeout fired"},
+       kQtMacros + "class T { Q_OBJECT\n Q_PROPERTY(int interval READ interval WRITE setInterval)\n"
+                   " Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)\n"
+                   "public: int interval() const; void setInterval(int); bool isActive() const;\n"
+                   "signals: void activeChanged(bool);\n Q_SIGNALS: void timeout();\n"
+                   "public: Q_SIGNAL void fired(); void stop(); };",
+       "T", "interval setInterval isActive stop", "interval active", "activeChanged timeout fired"},
       {"callbacks and On events",
        "#include <functional>\nusing TNotify = int;\n"
        "class B { public: std::function<void(int)> clicked; void (*painted)(int); "
        "void (B::*handler)(); TNotify OnChange; TNotify Onward; int OnlyOnce; };",
        "B", "", "Onward OnlyOnce", "clicked painted handler OnChange"},
+      {"Qt's annotated members: invokable, scriptable and slots are functions, Q_SIGNAL an event",
+       kQtAnnotations +
+           "class M { Q_OBJECT\npublic:\n Q_INVOKABLE explicit M(M* parent = nullptr);\n"
+           " Q_INVOKABLE virtual int index(int row) const = 0;\n Q_SCRIPTABLE void run();\n"
+           " Q_SLOT void refresh();\n Q_SIGNAL void changed(int);\n};",
+       "M", "M index run refresh", "", "changed"},
+      {"classes of an inline namespace are in the enclosing one",
+       "namespace std { inline namespace __cxx11 { template <class C> class basic_string { public: "
+       "void clear(); }; } namespace __detail { class hidden {}; } }",
+       "std::basic_string", "clear", "", ""},
+      {"a class template's specializations are passed over",
+       "template <class T> class Box { public: void f(); };\n"
+       "template <> class Box<int> { public: void g(); };\n"
+       "template <class T> class Box<T*> { public: void h(); };",
+       "Box", "f", "", ""},
+      {"members a macro declares from its arguments",
+       "#define VARARG(rettype, name, n, args, wchar, utf8) \\\n"
+       "  template <typename T1> rettype name(T1 a1) { return wchar(a1); } \\\n"
+       "  template <typename T1, typename T2> rettype name(T1 a1, T2 a2) { return utf8(a1); }\n"
+       "#define NO_COPY(C) C(const C&) = delete; C& operator=(const C&) = delete;\n"
+       "class S { public: S(); NO_COPY(S)\n VARARG(int, Printf, 1, (const char*), Wide, Narrow)\n"
+       " static int Wide(int); static int Narrow(int); };",
+       "S", "S Printf Wide Narrow", "", ""},
       {"a missing include: unknown types stay",
        "#include \"nowhere/widget.h\"\nclass A { public: Widget* Make(Unknown u); int n; };", "A",
        "Make", "n", ""},
@@ -140,10 +190,139 @@ TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments
   EXPECT_EQ(read.notes.size(), 1u);  // the unknown type
 }
 
+TEST(HeaderImportTest, DeclarationsReadAsTheReaderOfTheApiReadsThem) {
+  struct TCase {
+    const char* name;
+    const char* member;  // its line in the class, after "#include "config.h""
+    const char* item;
+    const char* declaration;
+  };
+  const TCase cases[] = {
+      {"a keyword macro of another file",
+       "_GLIBCXX20_CONSTEXPR int size() const _GLIBCXX_NOEXCEPT;", "size",
+       "constexpr int size() const noexcept;"},
+      {"attributes before, noexcept(...) after",
+       "_GLIBCXX_NODISCARD _GLIBCXX20_CONSTEXPR bool empty() const "
+       "_GLIBCXX_NOEXCEPT_IF(sizeof(int) > 2);",
+       "empty", "[[nodiscard]] constexpr bool empty() const noexcept(sizeof(int) > 2);"},
+      {"an operator", "_GLIBCXX20_CONSTEXPR int& operator[](int i) _GLIBCXX_NOEXCEPT;",
+       "operator[]", "constexpr int& operator[](int i) noexcept;"},
+      {"compiler's own attributes and empty macros are left out",
+       "Q_DECL_PURE_FUNCTION MY_NOTHING int hash() const _GLIBCXX_ABI_TAG_CXX11;", "hash",
+       "int hash() const;"},
+      {"a standard attribute and a deprecation",
+       "Q_REQUIRED_RESULT QT_DEPRECATED_X(\"use hash\") int oldHash() const;", "oldHash",
+       "[[nodiscard]] [[deprecated(\"use hash\")]] int oldHash() const;"},
+      {"a macro that stands for other macros", "MY_INLINE_CONSTEXPR int twice(int x) const;",
+       "twice", "inline constexpr int twice(int x) const;"},
+      {"a macro that stands for a type stays as written", "MY_INT count() const;", "count",
+       "MY_INT count() const;"},
+      {"a parameter name a macro hides", "void skip(int WXUNUSED(n));", "skip", "void skip(int);"},
+      {"an empty macro after a parenthesis", "void put(MY_NOTHING int x);", "put",
+       "void put(int x);"},
+      {"a member template with a trailing return type",
+       "template<typename T> auto get(const T& key) const -> decltype(key + 1);", "get",
+       "template<typename T> auto get(const T& key) const -> decltype(key + 1);"},
+      {"a macro defined in the header itself",
+       "\n#define HERE_CONSTEXPR constexpr\n HERE_CONSTEXPR int here() const;", "here",
+       "constexpr int here() const;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    folder.Write("h/config.h", kConfig);
+    const auto read = Read(
+        folder, std::string("#include \"config.h\"\nnamespace lib _GLIBCXX_VISIBILITY(default) {\n"
+                            "class MY_EXPORT A {\npublic:\n ") +
+                    c.member + "\n};\n}\n");
+    ASSERT_EQ(read.classes.size(), 1u);
+    EXPECT_EQ(read.classes.front().QualifiedName(), "lib::A");
+    const auto* item = Find(read.classes.front().functions, c.item);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text, TLines{c.declaration});
+    EXPECT_EQ(item->declarations, std::vector<std::string>{c.declaration});
+  }
+}
+
+TEST(HeaderImportTest, AMacroThatDeclaresAMemberGivesItsUseAsWrittenOnce) {
+  TTempFolder folder;
+  const auto read =
+      Read(folder,
+           "#define VARARG(rettype, name, n, args) \\\n"
+           "  template <typename T1> rettype name(T1 a1) { return 0; } \\\n"
+           "  template <typename T1, typename T2> rettype name(T1 a1, T2 a2) { return 0; }\n"
+           "class S { public:\n  VARARG(int, Printf, 1, (const char*))\n};\n");
+  ASSERT_EQ(read.classes.size(), 1u);
+  EXPECT_EQ(Find(read.classes.front().functions, "Printf")->text,
+            TLines{"VARARG(int, Printf, 1, (const char*))"});
+}
+
+TEST(HeaderImportTest, TheHeadersOwnClassesComeFirstThenThoseOfTheHeadersItIncludesFromItsFolder) {
+  TTempFolder folder;
+  folder.Write("inc/lib/bits/thread_impl.h",
+               "#pragma once\nnamespace lib { class thread { public: void join(); }; }\n");
+  folder.Write("inc/lib/stop_token",
+               "#pragma once\n#include \"bits/thread_impl.h\"\n"
+               "namespace lib { class stop_token {}; }\n");
+  folder.Write("inc/other/elsewhere.h", "#pragma once\nclass Elsewhere {};\n");
+  // The header names thread_impl.h after stop_token has included it already.
+  const auto header =
+      folder.Write("inc/lib/thread",
+                   "#include \"stop_token\"\n#include \"bits/thread_impl.h\"\n"
+                   "#include \"../other/elsewhere.h\"\n"
+                   "namespace lib { class jthread { public: void request_stop(); }; }\n");
+  const auto read = ImportHeader(header, {.includes = {folder.File("inc")}, .defines = {}});
+  std::vector<std::string> classes, definedIn;
+  for (const auto& imported : read.classes) {
+    classes.push_back(imported.QualifiedName());
+    definedIn.push_back(imported.definedIn);
+    EXPECT_EQ(imported.includeName, "lib/thread");
+  }
+  EXPECT_EQ(classes, (std::vector<std::string>{"lib::jthread", "lib::thread", "lib::stop_token"}));
+  EXPECT_EQ(definedIn,
+            (std::vector<std::string>{"lib/thread", "lib/bits/thread_impl.h", "lib/stop_token"}));
+}
+
+TEST(HeaderImportTest, WhatTheImportPassesOverAndCannotFindIsSaid) {
+  TTempFolder folder;
+  folder.Write("inc/wx/defs.h", "#include \"wx/setup.h\"\n#include \"wx/other.h\"\n");
+  const auto read = Read(folder,
+                         "#include \"../inc/wx/defs.h\"\n"
+                         "template <class T> class Box {};\ntemplate <> class Box<int> {};\n"
+                         "template <class T> class Box<T*> {};\n");
+  EXPECT_EQ(read.missingInclude, "wx/setup.h");
+  EXPECT_EQ(read.specializations, (std::vector<std::string>{"Box<int>", "Box<T *>"}));
+  EXPECT_TRUE(Read(folder, "class A {};").missingInclude.empty());
+}
+
+TEST(HeaderImportTest, LinesTheDocumentCannotHoldAreBrokenAndCodeNeverBecomesHtml) {
+  // A blank right before "<HTML>" where a long line would break.
+  const std::string head = "void f(const char* s = \"" + std::string(1000, 'x') + " ";
+  const std::string code = head + "<HTML><script>alert(1)</script>\");";
+  const auto lines = DocumentLines(code);
+  ASSERT_GT(lines.size(), 1u);
+  for (const auto& line : lines) {
+    EXPECT_FALSE(line.starts_with("<HTML>")) << line;
+    EXPECT_LE(line.size(), static_cast<std::size_t>(kMaxDocumentLine));
+  }
+  struct TCase {
+    const char* line;
+    TLines lines;
+  };
+  const TCase cases[] = {
+      {"int f(const char* s = \"a\nb\");", {"int f(const char* s = \"a", "b\");"}},
+      {"<HTML>one\r\ntwo", {"<HTML>one", "<HTML>two"}},
+      {"int a\n<HTML>b;", {"int a", " <HTML>b;"}},
+      {"", {""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DocumentLines(c.line), c.lines) << c.line;
+}
+
 TEST(HeaderImportTest, ParseErrorsAreNotesAndAtMostTen) {
   TTempFolder folder;
   std::string header = "#include \"missing.h\"\nclass A { public:\n";
-  for (int i = 0; i < 15; ++i) header += "  void f" + std::to_string(i) + "(Unknown" + std::to_string(i) + " u);\n";
+  for (int i = 0; i < 15; ++i)
+    header += "  void f" + std::to_string(i) + "(Unknown" + std::to_string(i) + " u);\n";
   const auto read = Read(folder, header + "};\n");
   ASSERT_EQ(read.classes.size(), 1u);
   EXPECT_EQ(read.classes.front().functions.size(), 15u);
@@ -171,7 +350,8 @@ TEST(HeaderImportTest, ALineTooLongForTheDocumentIsBrokenAtABlank) {
 
 TEST(HeaderImportTest, AHeaderThatOnlyIncludesGivesTheClassesOfWhatItIncludes) {
   TTempFolder folder;
-  folder.Write("inc/lib/widget_impl.h", "namespace lib { class Widget { public: void Show(); }; }\n");
+  folder.Write("inc/lib/widget_impl.h",
+               "namespace lib { class Widget { public: void Show(); }; }\n");
   const auto header = folder.Write("inc/lib/Widget", "#include \"widget_impl.h\"\n");
   const auto read = ImportHeader(header, {.includes = {folder.File("inc")}, .defines = {}});
   ASSERT_EQ(read.classes.size(), 1u);
@@ -197,10 +377,14 @@ TEST(HeaderImportTest, DefinesAndTheCompileDatabaseDecideWhatIsRead) {
   EXPECT_TRUE(read.notes.empty()) << read.notes.front();
 }
 
-TEST(HeaderImportTest, AFileThatIsNoHeaderFails) {
+TEST(HeaderImportTest, AFileThatIsNoHeaderFailsWithTheSystemsReason) {
   TTempFolder folder;
-  EXPECT_NE(ImportHeader(folder.File("none.h"), {}).failure, "");
-  EXPECT_NE(ImportHeader(folder.Path().string(), {}).failure, "");
+  EXPECT_EQ(ImportHeader(folder.File("none.h"), {}).failure, "No such file or directory");
+  EXPECT_EQ(ImportHeader(folder.Path().string(), {}).failure, "not a file that can be read");
+  const auto locked = folder.Write("locked.h", "class A {};");
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  EXPECT_EQ(ImportHeader(locked, {}).failure, "Permission denied");
 }
 
 TEST(CompileFlagsTest, TheNearestDatabaseCounts) {
@@ -225,7 +409,8 @@ TEST(CompileFlagsTest, TheIncludeNameIsRelativeToItsIncludeFolder) {
 // The installed Qt 6 headers, read as a user's project reads them.
 TImportedClass QtClass(const std::string& header, const std::string& name) {
   const std::string qt = QT_INCLUDE_DIR;
-  const auto read = ImportHeader(qt + "/QtCore/" + header, {.includes = {qt, qt + "/QtCore"}, .defines = {}});
+  const auto read =
+      ImportHeader(qt + "/QtCore/" + header, {.includes = {qt, qt + "/QtCore"}, .defines = {}});
   EXPECT_TRUE(read.notes.empty()) << read.notes.front();
   for (const auto& imported : read.classes)
     if (imported.name == name) return imported;
@@ -240,16 +425,23 @@ TEST(HeaderImportQtTest, QTimerAndQSaveFileImportWithoutTheMetaObjectMembers) {
     std::vector<std::string> functions, properties, events;
   };
   const TCase cases[] = {
-      {"QTimer", "QTimer", {"QTimer", "start", "stop", "setInterval", "isActive", "singleShot"},
-       {"singleShot", "interval", "active", "timerType"}, {"timeout"}},
-      {"qsavefile.h", "QSaveFile", {"QSaveFile", "commit", "cancelWriting", "setFileName"},
-       {"fileName", "directWriteFallback"}, {}},
+      {"QTimer",
+       "QTimer",
+       {"QTimer", "start", "stop", "setInterval", "isActive", "singleShot"},
+       {"singleShot", "interval", "active", "timerType"},
+       {"timeout"}},
+      {"qsavefile.h",
+       "QSaveFile",
+       {"QSaveFile", "commit", "cancelWriting", "setFileName"},
+       {"fileName", "directWriteFallback"},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto imported = QtClass(c.header, c.name);
     for (const auto& name : c.functions) EXPECT_NE(Find(imported.functions, name), nullptr) << name;
-    for (const auto& name : c.properties) EXPECT_NE(Find(imported.properties, name), nullptr) << name;
+    for (const auto& name : c.properties)
+      EXPECT_NE(Find(imported.properties, name), nullptr) << name;
     for (const auto& name : c.events) EXPECT_NE(Find(imported.events, name), nullptr) << name;
     for (const char* machinery : {"metaObject", "qt_metacast", "qt_metacall", "tr"})
       EXPECT_EQ(Find(imported.functions, machinery), nullptr) << machinery;
@@ -258,7 +450,8 @@ TEST(HeaderImportQtTest, QTimerAndQSaveFileImportWithoutTheMetaObjectMembers) {
   // <QtCore/...>.
   const auto alone = ImportHeader(std::string(QT_INCLUDE_DIR) + "/QtCore/qsavefile.h", {});
   EXPECT_TRUE(alone.notes.empty()) << alone.notes.front();
-  ASSERT_EQ(alone.classes.size(), 1u);
+  ASSERT_FALSE(alone.classes.empty());
+  EXPECT_EQ(alone.classes.front().name, "QSaveFile");  // its own class before those it includes
   EXPECT_NE(Find(alone.classes.front().functions, "commit"), nullptr);
 
   const auto timer = QtClass("QTimer", "QTimer");
@@ -267,6 +460,80 @@ TEST(HeaderImportQtTest, QTimerAndQSaveFileImportWithoutTheMetaObjectMembers) {
             (TLines{"void start(int msec);", "void start();",
                     "void start(std::chrono::milliseconds value);"}));
   EXPECT_EQ(Find(timer.events, "timeout")->text, TLines{"void timeout(QPrivateSignal);"});
+}
+
+TEST(HeaderImportQtTest, InvokableMembersAndQObjectsConstructorAreFunctions) {
+  const auto model = QtClass("qabstractitemmodel.h", "QAbstractItemModel");
+  ASSERT_NE(Find(model.functions, "index"), nullptr);
+  EXPECT_EQ(
+      Find(model.functions, "index")->text.front(),
+      "virtual QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) "
+      "const = 0;");
+  for (const char* name : {"parent", "rowCount", "data", "QAbstractItemModel"})
+    EXPECT_NE(Find(model.functions, name), nullptr) << name;
+  EXPECT_NE(Find(model.events, "dataChanged"), nullptr);
+  const auto object = QtClass("qobject.h", "QObject");
+  ASSERT_NE(Find(object.functions, "QObject"), nullptr);
+  EXPECT_EQ(Find(object.functions, "QObject")->text.front(),
+            "explicit QObject(QObject *parent = nullptr);");
+}
+
+// A class of the installed libstdc++, read without flags as a user's project reads it.
+TImportedClass StdClass(const std::string& header, const std::string& name) {
+  const auto read = ImportHeader("/usr/include/c++/12/" + header, {});
+  EXPECT_TRUE(read.missingInclude.empty()) << read.missingInclude;
+  for (const auto& imported : read.classes)
+    if (imported.QualifiedName() == "std::" + name) return imported;
+  ADD_FAILURE() << name << " not found in " << header;
+  return {};
+}
+
+TEST(HeaderImportStdTest, VectorStringAndThreadImportWithTheirDeclarations) {
+  const auto vector = StdClass("vector", "vector");
+  for (const char* name : {"size", "push_back", "at", "begin", "operator[]"})
+    EXPECT_NE(Find(vector.functions, name), nullptr) << name;
+  ASSERT_NE(Find(vector.functions, "size"), nullptr);
+  EXPECT_EQ(Find(vector.functions, "size")->text.front(),
+            "[[nodiscard]] constexpr size_type size() const noexcept;");
+
+  const auto string = StdClass("string", "basic_string");
+  EXPECT_EQ(string.place, "std");
+  for (const char* name : {"c_str", "append", "substr", "operator+="})
+    EXPECT_NE(Find(string.functions, name), nullptr) << name;
+
+  const auto thread = StdClass("thread", "thread");
+  EXPECT_NE(Find(thread.functions, "join"), nullptr);
+}
+
+TEST(HeaderImportWxTest, FrameFromItsPlatformHeaderAndStringWithItsMacroMembers) {
+  const TImportOptions wx{.includes = {WX_SETUP_DIR, WX_INCLUDE_DIR},
+                          .defines = {"__WXGTK__", "WXUSINGDLL", "_FILE_OFFSET_BITS=64"}};
+  auto classNamed = [](const THeaderImport& read, const std::string& name) {
+    for (const auto& imported : read.classes)
+      if (imported.name == name) return imported;
+    ADD_FAILURE() << name << " not found";
+    return TImportedClass{};
+  };
+  const auto frameHeader = ImportHeader(WX_INCLUDE_DIR "/wx/frame.h", wx);
+  EXPECT_TRUE(frameHeader.missingInclude.empty()) << frameHeader.missingInclude;
+  ASSERT_FALSE(frameHeader.classes.empty());
+  EXPECT_EQ(frameHeader.classes.front().name, "wxFrameBase");
+  const auto frame = classNamed(frameHeader, "wxFrame");
+  EXPECT_EQ(frame.definedIn, "wx/gtk/frame.h");
+  EXPECT_EQ(frame.includeName, "wx/frame.h");
+  for (const char* name : {"wxFrame", "Create", "ShowFullScreen"})
+    EXPECT_NE(Find(frame.functions, name), nullptr) << name;
+
+  const auto string = classNamed(ImportHeader(WX_INCLUDE_DIR "/wx/string.h", wx), "wxString");
+  for (const char* name : {"Printf", "Format", "sprintf", "Len"})
+    EXPECT_NE(Find(string.functions, name), nullptr) << name;
+  ASSERT_NE(Find(string.functions, "Printf"), nullptr);
+  EXPECT_EQ(Find(string.functions, "Printf")->text.front(),
+            "WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const wxFormatString&), DoPrintfWchar, "
+            "DoPrintfUtf8)");
+
+  // Without the library's folders its own includes are not found, and that is said.
+  EXPECT_EQ(ImportHeader(WX_INCLUDE_DIR "/wx/frame.h", {}).missingInclude, "wx/setup.h");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "ImportMerge.h"
 
 #include <algorithm>
-#include <set>
+#include <array>
+#include <optional>
 
+#include "ClassDocumentFile.h"
+#include "HtmlEscape.h"
 #include "LineFormat.h"
 
 namespace {
@@ -11,58 +14,286 @@ bool IsNameCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool HoldsWord(const std::string& line, const std::string& word) {
-  if (word.empty()) return false;
-  for (auto at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
-    const auto end = at + word.size();
-    const bool startsWord = at == 0 || !IsNameCharacter(line[at - 1]) || !IsNameCharacter(word.front());
-    const bool endsWord =
-        end == line.size() || !IsNameCharacter(line[end]) || !IsNameCharacter(word.back());
-    if (startsWord && endsWord) return true;
+bool IsCodeLine(const std::string& line) { return !line.starts_with(kHtmlPrefix); }
+
+// The tokens of a code line: names and numbers, string and character literals, and
+// each other character alone.
+std::vector<std::string> LineTokens(std::string_view line) {
+  std::vector<std::string> tokens;
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t end = i + 1;
+    if (IsNameCharacter(line[i])) {
+      while (end < line.size() && IsNameCharacter(line[end])) ++end;
+    } else if (line[i] == '"' || line[i] == '\'') {
+      while (end < line.size() && line[end] != line[i]) end += line[end] == '\\' ? 2 : 1;
+      end = std::min(end + 1, line.size());
+    } else if (line[i] == ' ') {
+      ++i;
+      continue;
+    }
+    tokens.emplace_back(line.substr(i, end - i));
+    i = end;
+  }
+  return tokens;
+}
+
+// Where the name of the member stands among `tokens`: "operator" for an operator, the
+// name after "~" for a destructor.
+std::size_t NameAt(const std::vector<std::string>& tokens, std::string_view name) {
+  if (name.starts_with("operator")) name = "operator";
+  if (name.starts_with('~')) name.remove_prefix(1);
+  return static_cast<std::size_t>(std::ranges::find(tokens, name) - tokens.begin());
+}
+
+constexpr std::array<std::string_view, 14> kTypeWords = {
+    "void",   "bool",     "char",   "int",  "short", "long",     "float",
+    "double", "unsigned", "signed", "auto", "const", "volatile", "wchar_t"};
+
+bool IsParameterName(const std::vector<std::string>& parameter) {
+  if (parameter.size() < 2) return false;
+  const auto& last = parameter.back();
+  const auto& before = parameter[parameter.size() - 2];
+  const bool word = IsNameCharacter(last.front()) && !(last.front() >= '0' && last.front() <= '9');
+  const bool afterType = IsNameCharacter(before.back()) || before == "*" || before == "&" ||
+                         before == ">" || before == ".";
+  return word && afterType && std::ranges::find(kTypeWords, last) == kTypeWords.end();
+}
+
+// The declaration without its parameters' names and default values: two declarations of
+// one key are one overload, the same but for what a writer may well change.
+std::string OverloadKey(const std::vector<std::string>& tokens, std::size_t nameAt) {
+  std::size_t open = nameAt;
+  while (open < tokens.size() && tokens[open] != "(") ++open;
+  std::string key;
+  for (std::size_t i = 0; i <= open && i < tokens.size(); ++i) key += tokens[i] + " ";
+  std::vector<std::string> parameter;
+  bool inDefault = false;
+  int depth = 1;
+  auto endParameter = [&] {
+    if (IsParameterName(parameter)) parameter.pop_back();
+    for (const auto& t : parameter) key += t + " ";
+    parameter.clear();
+    inDefault = false;
+  };
+  std::size_t i = open + 1;
+  for (; i < tokens.size() && depth > 0; ++i) {
+    const auto& t = tokens[i];
+    if (t == "(" || t == "<" || t == "[" || t == "{") ++depth;
+    if (t == ")" || t == ">" || t == "]" || t == "}") --depth;
+    if (depth == 0 || (depth == 1 && t == ",")) {
+      endParameter();
+      key += t + " ";
+      continue;
+    }
+    if (depth == 1 && t == "=") inDefault = true;
+    if (!inDefault) parameter.push_back(t);
+  }
+  for (; i < tokens.size(); ++i) key += tokens[i] + " ";
+  return key;
+}
+
+// Whether what stands before the name is a declaration's: types, keywords, attributes,
+// not an object it is called on, an assignment or a statement before it.
+bool DeclaresBefore(const std::vector<std::string>& tokens, std::size_t nameAt) {
+  int depth = 0;
+  for (std::size_t i = 0; i < nameAt; ++i) {
+    const auto& t = tokens[i];
+    if (t == "(" || t == "[" || t == "<") ++depth;
+    if (t == ")" || t == "]" || t == ">") --depth;
+    const bool statement = t == "=" || t == "." || t == ";" || t == "{" || t == "}" ||
+                           t == "return" || t == "new" || t == "(" || t == ",";
+    if (depth == 0 && statement && t != "(") return false;
+    if (depth < 0 || (t == "-" && i + 1 < nameAt && tokens[i + 1] == ">")) return false;
+  }
+  return depth == 0;
+}
+
+bool IsMacroName(std::string_view word) {
+  return word.size() > 1 && std::ranges::all_of(word, [](char c) {
+           return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+         });
+}
+
+// "Q_PROPERTY(double radius READ radius)", "WX_DEFINE_VARARG_FUNC(int, Printf, ...)": the
+// name among the macro's own arguments, not called there ("Q_ASSERT(pump.start())").
+bool IsMacroDeclaration(const std::vector<std::string>& tokens, std::string_view name) {
+  if (tokens.size() < 4 || !IsMacroName(tokens[0]) || tokens[1] != "(" || tokens.back() != ")")
+    return false;
+  int depth = 0;
+  for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+    if (tokens[i] == "(") ++depth;
+    if (tokens[i] == ")" && --depth == 0) return false;  // more after the macro's use
+    if (tokens[i] != name || depth != 1) continue;
+    const bool called = tokens[i + 1] == "(" || tokens[i - 1] == "." || tokens[i - 1] == ">";
+    if (!called) return true;
   }
   return false;
 }
 
-bool IsCodeLine(const std::string& line) { return !line.starts_with(kHtmlPrefix); }
+// A declaration of `name` as the import writes it: "... NAME(...)...;" or "... NAME;".
+bool IsDeclarationShape(const std::vector<std::string>& tokens, std::string_view name,
+                        std::string_view className) {
+  if (tokens.empty() || tokens.back() != ";") return false;
+  if (std::ranges::count(tokens, ";") != 1) return false;
+  const std::size_t nameAt = NameAt(tokens, name);
+  if (nameAt + 1 >= tokens.size()) return false;
+  const auto& after = tokens[nameAt + 1];
+  const bool function = after == "(" || name.starts_with("operator");
+  if (!function && after != ";" && after != "=" && after != "[" && after != ":") return false;
+  const bool typeless = name == className || name.starts_with('~') || name.starts_with("operator");
+  if (nameAt == 0) return typeless;
+  if (tokens[nameAt - 1] == "~" && !name.starts_with('~')) return false;
+  int braces = 0;
+  for (const auto& t : tokens) {
+    if (t == "(") ++braces;
+    if (t == ")") --braces;
+    if ((t == "{" || t == "}") && braces == 0) return false;  // a body: the writer's
+  }
+  return DeclaresBefore(tokens, nameAt);
+}
 
-// The imported declarations of an item: its code lines.
-std::vector<std::string> Declarations(const TLines& text) {
+// The declarations of an imported item, whole; its code lines for an item made
+// without them.
+std::vector<std::string> Declarations(const TImportedItem& item) {
+  if (!item.declarations.empty()) return item.declarations;
   std::vector<std::string> declarations;
-  for (const auto& line : text)
+  for (const auto& line : item.text)
     if (IsCodeLine(line)) declarations.push_back(line);
   return declarations;
 }
 
-// The item's text with the header's declarations: a declaration already there stays;
-// each other one replaces, in order, a declaration line the header no longer has, or
-// else is appended. Returns the number of lines replaced or added.
-int UpdateDeclarations(TLines& text, const std::string& name, const TLines& importedText) {
-  const auto wanted = Declarations(importedText);
-  const std::set<std::string> current(wanted.begin(), wanted.end());
-  std::vector<std::string> missing;
-  for (const auto& declaration : wanted)
-    if (std::ranges::find(text, declaration) == text.end()) missing.push_back(declaration);
-  int changed = 0;
-  auto next = missing.begin();
-  for (auto& line : text) {
-    if (next == missing.end()) break;
-    if (IsDeclarationLine(line, name) && !current.contains(line)) {
-      line = *next++;
-      ++changed;
-    }
-  }
-  for (; next != missing.end(); ++next, ++changed) text.push_back(*next);
-  return changed;
+// Where `lines` stand together in `text`, or text.size(). A one-line declaration also
+// stands where a line of the writer's begins with it and goes on after a blank
+// ("void start(); // at once").
+std::size_t Where(const TLines& text, const TLines& lines) {
+  for (std::size_t i = 0; i + lines.size() <= text.size(); ++i)
+    if (std::equal(lines.begin(), lines.end(), text.begin() + static_cast<std::ptrdiff_t>(i)))
+      return i;
+  if (lines.size() == 1)
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (IsCodeLine(text[i]) && text[i].starts_with(lines.front() + " ")) return i;
+  return text.size();
 }
 
-int MergeItems(TItemList& list, const std::vector<TImportedItem>& items, TMergeOutcome& outcome) {
+// A declaration line the import wrote, on the lines [first, first + count) of a text.
+struct TFormerDeclaration {
+  std::size_t first = 0;
+  std::size_t count = 0;
+  std::string declaration;
+};
+
+// The declaration the import wrote from text[at] on when it was too long for one line:
+// the code lines that DocumentLines gives back exactly from their joined text; nothing
+// when there are none.
+std::optional<TFormerDeclaration> BrokenDeclarationAt(const TLines& text, std::size_t at,
+                                                      const std::vector<bool>& current,
+                                                      const std::string& name,
+                                                      const std::string& className) {
+  constexpr auto kLimit = static_cast<std::size_t>(kMaxDocumentLine);
+  std::string joined = text[at];
+  for (std::size_t end = at + 1; end < text.size() && !current[end] && IsCodeLine(text[end]);
+       ++end) {
+    joined += (text[end - 1].size() == kLimit ? "" : " ") + text[end];
+    if (joined.size() > 64 * kLimit) break;
+    if (!IsDeclarationLine(joined, name, className)) continue;
+    const TLines lines(text.begin() + static_cast<std::ptrdiff_t>(at),
+                       text.begin() + static_cast<std::ptrdiff_t>(end + 1));
+    if (DocumentLines(joined) == lines) return TFormerDeclaration{at, lines.size(), joined};
+    break;
+  }
+  return std::nullopt;
+}
+
+// The declaration lines of `text` that the import wrote for a declaration the header no
+// longer gives (`current` marks those it gives).
+std::vector<TFormerDeclaration> FormerDeclarations(const TLines& text,
+                                                   const std::vector<bool>& current,
+                                                   const std::string& name,
+                                                   const std::string& className) {
+  std::vector<TFormerDeclaration> former;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (current[i] || !IsCodeLine(text[i])) continue;
+    if (IsDeclarationLine(text[i], name, className)) {
+      former.push_back({i, 1, text[i]});
+    } else if (auto broken = BrokenDeclarationAt(text, i, current, name, className)) {
+      i += broken->count - 1;
+      former.push_back(std::move(*broken));
+    }
+  }
+  return former;
+}
+
+std::string OverloadKeyOf(const std::string& declaration, const std::string& name) {
+  const auto tokens = LineTokens(declaration);
+  const auto nameAt = NameAt(tokens, name);
+  return nameAt < tokens.size() ? OverloadKey(tokens, nameAt) : declaration;
+}
+
+// A declaration the header gives that the item's text lacks.
+struct TMissingDeclaration {
+  TLines lines;
+  std::string key;
+  bool edited = false;  // a line of the writer's stands for it
+};
+
+// The item's text with the header's declarations: each one the text lacks goes in
+// after the last declaration line (at the top when there is none), and each
+// declaration line the import wrote that the header no longer gives is removed and
+// named in `outcome`. A declaration line that differs from one the header gives only in
+// its parameters' names or default values is the writer's edit of it, and stays.
+void UpdateDeclarations(TLines& text, const std::string& name, const std::string& className,
+                        const TImportedItem& imported, TMergeOutcome& outcome) {
+  std::vector<bool> current(text.size(), false);
+  std::vector<TMissingDeclaration> missing;
+  for (const auto& declaration : Declarations(imported)) {
+    auto lines = DocumentLines(declaration);
+    const auto at = Where(text, lines);
+    if (at == text.size()) {
+      missing.push_back({std::move(lines), OverloadKeyOf(declaration, name)});
+      continue;
+    }
+    for (std::size_t i = at; i < at + lines.size() && i < text.size(); ++i) current[i] = true;
+  }
+  std::size_t anchor = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (current[i]) anchor = i + 1;
+  std::vector<TFormerDeclaration> gone;
+  for (auto& former : FormerDeclarations(text, current, name, className)) {
+    anchor = std::max(anchor, former.first + former.count);
+    const auto key = OverloadKeyOf(former.declaration, name);
+    const auto edited = std::ranges::find_if(
+        missing, [&](const TMissingDeclaration& m) { return !m.edited && m.key == key; });
+    if (edited != missing.end())
+      edited->edited = true;
+    else
+      gone.push_back(std::move(former));
+  }
+  for (auto declaration = missing.rbegin(); declaration != missing.rend(); ++declaration) {
+    if (declaration->edited) continue;
+    const auto at = text.begin() + static_cast<std::ptrdiff_t>(anchor);
+    text.insert(at, declaration->lines.begin(), declaration->lines.end());
+    ++outcome.updatedDeclarations;
+  }
+  for (auto former = gone.rbegin(); former != gone.rend(); ++former) {
+    const auto first = text.begin() + static_cast<std::ptrdiff_t>(former->first);
+    text.erase(first, first + static_cast<std::ptrdiff_t>(former->count));
+  }
+  for (const auto& former : gone) {
+    const auto& declaration = former.declaration;
+    outcome.goneDeclarations.push_back(
+        declaration.ends_with(";") ? declaration.substr(0, declaration.size() - 1) : declaration);
+  }
+}
+
+int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,
+               const std::string& className, TMergeOutcome& outcome) {
   int added = 0;
   for (const auto& item : items) {
     const auto at = std::ranges::find(list.Names, item.name);
     if (at != list.Names.end()) {
       const auto index = static_cast<int>(at - list.Names.begin());
       auto& text = list.Texts[static_cast<std::size_t>(index)];
-      outcome.updatedDeclarations += UpdateDeclarations(text, item.name, item.text);
+      UpdateDeclarations(text, item.name, className, item, outcome);
       if (list.Section(index) != item.section) {
         list.SetSection(index, item.section);
         outcome.outlineChanged = true;
@@ -88,9 +319,16 @@ bool Blank(const TLines& lines) {
   return std::ranges::all_of(lines, [](const std::string& line) { return line.empty(); });
 }
 
+// A header field that reads back as the text it holds: one that begins with "<HTML>"
+// would be taken as HTML by the export, so it goes in as escaped HTML.
+std::string AsText(const std::string& value) {
+  if (!value.starts_with(kHtmlPrefix)) return value;
+  return std::string(kHtmlPrefix) + HtmlEscaped(value, TApostrophe::Escaped);
+}
+
 void Fill(std::string& field, const std::string& value, int& filled) {
   if (!field.empty() || value.empty()) return;
-  field = value;
+  field = AsText(value);
   ++filled;
 }
 
@@ -119,13 +357,18 @@ void MergeOutline(TClassDocument& document, const TImportedClass& imported, TMer
 
 bool TMergeOutcome::Changed() const {
   return updatedDeclarations > 0 || filledFields > 0 || outlineChanged ||
+         !goneDeclarations.empty() ||
          std::ranges::any_of(added, [](int count) { return count > 0; });
 }
 
-bool IsDeclarationLine(const std::string& line, const std::string& name) {
-  if (!IsCodeLine(line) || line.starts_with("//") || line.starts_with("/*")) return false;
-  if (!line.ends_with(";") && !line.ends_with(")")) return false;
-  return HoldsWord(line, name);
+bool IsDeclarationLine(const std::string& line, const std::string& name,
+                       const std::string& className) {
+  if (!IsCodeLine(line) || line.empty() || line.front() == ' ' || line.back() == ' ') return false;
+  if (line.find_first_of("\t\r\n") != std::string::npos || line.find("  ") != std::string::npos ||
+      line.find("//") != std::string::npos || line.find("/*") != std::string::npos)
+    return false;
+  const auto tokens = LineTokens(line);
+  return IsMacroDeclaration(tokens, name) || IsDeclarationShape(tokens, name, className);
 }
 
 TMergeOutcome MergeImport(TClassDocument& document, const TImportedClass& imported) {
@@ -139,7 +382,7 @@ TMergeOutcome MergeImport(TClassDocument& document, const TImportedClass& import
   }
   for (const auto kind : AllItemKinds)
     outcome.added[static_cast<std::size_t>(kind)] =
-        MergeItems(document.Items(kind), imported.Items(kind), outcome);
+        MergeItems(document.Items(kind), imported.Items(kind), imported.name, outcome);
   MergeOutline(document, imported, outcome);
   return outcome;
 }

@@ -1,7 +1,14 @@
 #pragma once
-// An imported class merged into a class document without losing the writer's work:
-// items already there keep their texts (only their declaration lines follow the
-// header), new members are appended, nothing is reordered or deleted.
+// An imported class merged into a class document without losing the writer's work.
+// The import owns only the declaration lines it writes: in an item's text, the code
+// lines that are a declaration the header gives now, and the code lines shaped exactly
+// as the import writes a declaration of the item's name ("TYPE NAME(...)...;" or
+// "MACRO(... NAME ...)", without comments, bodies or blanks of the writer's, on one line
+// or broken as the import breaks a long one). Every other line is the writer's and is
+// never changed or removed: examples, prose, a declaration line the writer annotated,
+// and one that differs from a declaration the header gives only in its parameters'
+// names or default values (the writer's edit of it). New items are appended, nothing
+// is reordered.
 
 #include <array>
 #include <string>
@@ -11,12 +18,14 @@
 #include "HeaderImport.h"
 
 struct TMergeOutcome {
-  std::array<int, 3> added{};    // new items per kind, in the order of AllItemKinds
-  int updatedDeclarations = 0;   // declaration lines replaced in place or added to an item
-  int filledFields = 0;          // header file, place, class or introduction, filled when empty
-  std::vector<std::string> gone; // items whose member the header no longer has, in list order
-  bool limitReached = false;     // members left out: their list holds kMaxItems items
-  bool outlineChanged = false;   // the items' sections, the bases or the enums follow the header
+  std::array<int, 3> added{};     // new items per kind, in the order of AllItemKinds
+  int updatedDeclarations = 0;    // declarations added to an item that was there
+  int filledFields = 0;           // header file, place, class or introduction, filled when empty
+  std::vector<std::string> gone;  // items whose member the header no longer has, in list order
+  // Declarations removed from their items, gone from the header: "bool wait(int ms)".
+  std::vector<std::string> goneDeclarations;
+  bool limitReached = false;      // members left out: their list holds kMaxItems items
+  bool outlineChanged = false;    // the items' sections, the bases or the enums follow the header
 
   int Added(TItemKind kind) const { return added[static_cast<std::size_t>(kind)]; }
   // Whether the document changed.
@@ -24,11 +33,13 @@ struct TMergeOutcome {
 };
 
 // Merges `imported` into `document`. An item of the same kind and name keeps its text,
-// except that each declaration the header no longer has, is replaced in place by the
-// one that took its place (in order), and a new overload's declaration is appended.
-// Merging the same class twice changes nothing the second time.
+// except that a declaration the header gives and the text lacks goes in after the
+// item's last declaration line, and a declaration line the import wrote that the header
+// no longer gives is removed. Merging the same class twice changes nothing the second
+// time. The fields of the class are filled only when empty.
 TMergeOutcome MergeImport(TClassDocument& document, const TImportedClass& imported);
 
-// Whether `line` of an item named `name` is a declaration an import wrote: a code line,
-// not a comment, ending in ";" or ")", that holds the name as a whole word.
-bool IsDeclarationLine(const std::string& line, const std::string& name);
+// Whether `line` of an item named `name` (of the class `className`) is shaped as the
+// import writes a declaration of that name.
+bool IsDeclarationLine(const std::string& line, const std::string& name,
+                       const std::string& className = {});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 TImportedClass Imported(std::vector<TImportedItem> functions) {
@@ -43,27 +46,115 @@ TEST(ImportMergeTest, TheWritersFieldsAndTextsStay) {
   EXPECT_EQ(outcome.updatedDeclarations, 0);
 }
 
-TEST(ImportMergeTest, AChangedDeclarationIsReplacedWhereItStands) {
-  TClassDocument document;
-  AddItem(document.Functions, "Move",
-          {"<HTML>Before.", "void Move(int dx);", "// Move(3) moves right", "int x = Move(1);",
-           "<HTML>After."});
-  const auto outcome = MergeImport(
-      document, Imported({{"Move", {"void Move(int dx, int dy);", "<HTML>Moves it."}}}));
-  EXPECT_EQ(document.Functions.Texts[0],
-            (TLines{"<HTML>Before.", "void Move(int dx, int dy);", "// Move(3) moves right",
-                    "int x = Move(1);", "<HTML>After."}));
-  EXPECT_EQ(outcome.updatedDeclarations, 1);
+TEST(ImportMergeTest, OnlyTheDeclarationLinesTheImportWroteFollowTheHeader) {
+  struct TCase {
+    const char* name;
+    const char* member;
+    TLines text;                      // the item in the document
+    std::vector<std::string> header;  // its declarations in the header now
+    TLines merged;
+    std::vector<std::string> goneDeclarations;
+  };
+  const TCase cases[] = {
+      {"an example survives a new overload, which follows the last declaration",
+       "start",
+       {"void start();", "pump.start();", "<HTML>Mine."},
+       {"void start();", "void start(int speed);"},
+       {"void start();", "void start(int speed);", "pump.start();", "<HTML>Mine."},
+       {}},
+      {"an example survives a dropped overload, which is removed",
+       "start",
+       {"void start();", "void start(int speed);", "pump.start(3);"},
+       {"void start();"},
+       {"void start();", "pump.start(3);"},
+       {"void start(int speed)"}},
+      {"an example survives a changed parameter type",
+       "start",
+       {"<HTML>Before.", "void start(int speed);", "pump.start(3);", "<HTML>After."},
+       {"void start(double speed);"},
+       {"<HTML>Before.", "void start(double speed);", "pump.start(3);", "<HTML>After."},
+       {"void start(int speed)"}},
+      {"a declaration line the writer annotated is the writer's, also when gone",
+       "start",
+       {"void start(); // at once", "void start(int rpm) { /* spins */ }", "<HTML>Mine."},
+       {"void start();"},
+       {"void start(); // at once", "void start(int rpm) { /* spins */ }", "<HTML>Mine."},
+       {}},
+      {"a declaration line the writer edited is the writer's",
+       "start",
+       {"void start(int rpm = 100);", "pump.start(3);"},
+       {"void start(int speed);"},
+       {"void start(int rpm = 100);", "pump.start(3);"},
+       {}},
+      {"a qualifier the header adds reaches the declaration",
+       "start",
+       {"void start(int speed);", "pump.start(3);"},
+       {"void start(int speed) noexcept;"},
+       {"void start(int speed) noexcept;", "pump.start(3);"},
+       {"void start(int speed)"}},
+      {"code lines that use the member are the writer's",
+       "start",
+       {"void start();", "auto started = start();", "Q_ASSERT(pump.start());", "start();",
+        "timer->start();", "  void start();", "return start();"},
+       {"void start(bool now);"},
+       {"void start(bool now);", "auto started = start();", "Q_ASSERT(pump.start());", "start();",
+        "timer->start();", "  void start();", "return start();"},
+       {"void start()"}},
+      {"an item of the writer's words only gets the declaration on top",
+       "start",
+       {"<HTML>Starts the pump."},
+       {"void start();"},
+       {"void start();", "<HTML>Starts the pump."},
+       {}},
+      {"macro declarations are the import's too",
+       "Printf",
+       {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const char*))", "s.Printf(\"%d\", 1);"},
+       {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const wxFormatString&))"},
+       {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const wxFormatString&))", "s.Printf(\"%d\", 1);"},
+       {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const char*))"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TClassDocument document;
+    AddItem(document.Functions, c.member, c.text);
+    TImportedItem item{c.member, {}, {}, c.header};
+    for (const auto& declaration : c.header) item.text.push_back(declaration);
+    const auto outcome = MergeImport(document, Imported({item}));
+    EXPECT_EQ(document.Functions.Texts[0], c.merged);
+    EXPECT_EQ(outcome.goneDeclarations, c.goneDeclarations);
+    const auto again = MergeImport(document, Imported({item}));
+    EXPECT_EQ(document.Functions.Texts[0], c.merged) << "a second import changes nothing";
+    EXPECT_FALSE(again.Changed());
+  }
 }
 
-TEST(ImportMergeTest, ANewOverloadIsAppendedToItsItem) {
+TEST(ImportMergeTest, ADeclarationTooLongForOneLineIsFoundOnItsLines) {
+  std::string parameters;
+  for (int i = 0; i < 150; ++i) parameters += (i ? ", int p" : "int p") + std::to_string(i);
+  const std::string declaration = "void start(" + parameters + ");";
+  TLines text = DocumentLines(declaration);
+  ASSERT_GT(text.size(), 1u);
+  text.push_back("pump.start();");
   TClassDocument document;
-  AddItem(document.Functions, "Move", {"void Move(int dx);", "<HTML>Mine."});
-  const auto outcome =
-      MergeImport(document, Imported({{"Move", {"void Move(int dx);", "void Move(Point p);"}}}));
-  EXPECT_EQ(document.Functions.Texts[0],
-            (TLines{"void Move(int dx);", "<HTML>Mine.", "void Move(Point p);"}));
-  EXPECT_EQ(outcome.updatedDeclarations, 1);
+  AddItem(document.Functions, "start", text);
+  const auto outcome = MergeImport(document, Imported({{"start", {}, {}, {declaration}}}));
+  EXPECT_EQ(document.Functions.Texts[0], text);
+  EXPECT_EQ(outcome.updatedDeclarations, 0);
+  EXPECT_TRUE(outcome.goneDeclarations.empty());
+
+  // Gone from the header: all its lines go, the writer's stay.
+  const auto gone = MergeImport(document, Imported({{"start", {}, {}, {"void start();"}}}));
+  EXPECT_EQ(document.Functions.Texts[0], (TLines{"void start();", "pump.start();"}));
+  EXPECT_EQ(gone.goneDeclarations,
+            std::vector<std::string>{declaration.substr(0, declaration.size() - 1)});
+}
+
+TEST(ImportMergeTest, AHeaderNameThatLooksLikeHtmlReadsBackAsText) {
+  TClassDocument document;
+  auto imported = Imported({});
+  imported.includeName = "<HTML><svg onload=alert(1)>.h";
+  MergeImport(document, imported);
+  EXPECT_EQ(document.HeaderFile, "<HTML>&lt;HTML&gt;&lt;svg onload=alert(1)&gt;.h");
 }
 
 TEST(ImportMergeTest, NewMembersAreAppendedAndGoneOnesStayAndAreNamed) {
@@ -126,7 +217,7 @@ TEST(ImportMergeTest, AFullListTakesNoMoreItems) {
   EXPECT_TRUE(outcome.limitReached);
 }
 
-TEST(ImportMergeTest, DeclarationLinesAreCodeLinesThatDeclareTheName) {
+TEST(ImportMergeTest, DeclarationLinesAreShapedAsTheImportWritesThem) {
   struct TCase {
     const char* line;
     const char* name;
@@ -135,16 +226,83 @@ TEST(ImportMergeTest, DeclarationLinesAreCodeLinesThatDeclareTheName) {
   const TCase cases[] = {
       {"void Move(int dx);", "Move", true},
       {"Q_PROPERTY(double radius READ radius)", "radius", true},
+      {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const wxFormatString&), DoPrintfWchar, "
+       "DoPrintfUtf8)",
+       "Printf", true},
       {"TNotify OnChange;", "OnChange", true},
+      {"static const int kMax = 3;", "kMax", true},
       {"bool operator==(const A&) const;", "operator==", true},
+      {"operator bool() const;", "operator bool", true},
+      {"[[nodiscard]] constexpr size_type size() const noexcept;", "size", true},
+      {"template<typename T> auto get(const T& key) const -> decltype(key + 1);", "get", true},
+      {"std::map<int, std::string> Table(const Options& o = {}) const;", "Table", true},
+      {"explicit TCircle(double r);", "TCircle", true},
+      {"TCircle();", "TCircle", true},
+      {"~TCircle();", "~TCircle", true},
+      {"Move();", "Move", false},
       {"<HTML>void Move(int dx);", "Move", false},
       {"// void Move(int dx);", "Move", false},
+      {"void Move(int dx); // mine", "Move", false},
+      {"void Move(int dx) { }", "Move", false},
       {"void MoveTo(int dx);", "Move", false},
       {"Move(1) then more", "Move", false},
+      {"pump.Move(1);", "Move", false},
+      {"p->Move(1);", "Move", false},
+      {"int x = Move(1);", "Move", false},
+      {"Q_ASSERT(pump.Move(1))", "Move", false},
+      {"QCOMPARE(Move(1), 2)", "Move", false},
+      {"void  Move(int dx);", "Move", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(IsDeclarationLine(c.line, c.name), c.declaration);
+    EXPECT_EQ(IsDeclarationLine(c.line, c.name, "TCircle"), c.declaration);
+  }
+}
+
+// Texts and headers drawn from lines of every kind: whatever they are, the merge keeps
+// every line of the writer's in its order, and a second merge changes nothing.
+TEST(ImportMergeTest, NoMixOfLinesLosesAWritersLineOrMergesDifferentlyTwice) {
+  const std::vector<std::string> lines = {"void start();",
+                                          "void start(int speed);",
+                                          "void start(double s);",
+                                          "pump.start();",
+                                          "<HTML>Mine.",
+                                          "void start(int rpm = 1);",
+                                          "int start() const;",
+                                          "start();",
+                                          "void start(); // x",
+                                          "",
+                                          "Q_ASSERT(start())",
+                                          "WX_F(int, start, 1)",
+                                          "auto x = start();",
+                                          "void start(int a, int b);",
+                                          "void start() noexcept;",
+                                          "  void start();"};
+  std::mt19937 random(7);
+  auto any = [&] { return lines[random() % lines.size()]; };
+  for (int round = 0; round < 20000; ++round) {
+    TLines text(random() % 7);
+    for (auto& line : text) line = any();
+    TImportedItem item{"start", {}, {}};
+    for (std::size_t i = random() % 4; i > 0; --i)
+      if (const auto line = any();
+          IsDeclarationLine(line, "start", "TCircle") &&
+          std::ranges::find(item.declarations, line) == item.declarations.end())
+        item.declarations.push_back(line);
+    item.text = item.declarations;
+    TClassDocument document;
+    AddItem(document.Functions, "start", text);
+    MergeImport(document, Imported({item}));
+    const auto merged = document.Functions.Texts[0];
+    auto next = merged.begin();
+    for (const auto& line : text) {
+      if (IsDeclarationLine(line, "start", "TCircle")) continue;
+      next = std::find(next, merged.end(), line);
+      ASSERT_NE(next, merged.end()) << "round " << round << " lost " << line;
+      ++next;
+    }
+    EXPECT_FALSE(MergeImport(document, Imported({item})).Changed()) << "round " << round;
+    ASSERT_EQ(document.Functions.Texts[0], merged) << "round " << round;
   }
 }
 

@@ -25,11 +25,16 @@ std::string ImportSummary(const TMergeOutcome& outcome) {
   std::string summary;
   if (!added.empty()) summary = "Add " + added;
   if (outcome.updatedDeclarations > 0)
-    Join(summary, "; ", "update " + Count(outcome.updatedDeclarations, "declaration", "declarations"));
-  if (!outcome.gone.empty())
     Join(summary, "; ",
-         Count(static_cast<int>(outcome.gone.size()), "item", "items") + " no longer in the header");
-  if (summary.empty()) return outcome.filledFields > 0 ? "Fill the class fields" : "Nothing to add or update";
+         "update " + Count(outcome.updatedDeclarations, "declaration", "declarations"));
+  for (const auto& declaration : outcome.goneDeclarations)
+    Join(summary, "; ", "overload gone: " + declaration);
+  if (!outcome.gone.empty())
+    Join(
+        summary, "; ",
+        Count(static_cast<int>(outcome.gone.size()), "item", "items") + " no longer in the header");
+  if (summary.empty())
+    return outcome.filledFields > 0 ? "Fill the class fields" : "Nothing to add or update";
   return summary;
 }
 
@@ -47,8 +52,23 @@ std::string ImportFailedMessage(const std::string& header, const std::string& wh
   return "Cannot import " + header + ": " + why;
 }
 
-std::string NoClassMessage(const std::string& header) {
-  return "No class is defined in " + header;
+std::string NoClassMessage(const std::string& header) { return "No class is defined in " + header; }
+
+std::string MissingIncludeMessage(const std::string& include) {
+  return "'" + include +
+         "' not found: give the library's include folders with --include, or a "
+         "compile_commands.json";
+}
+
+std::string NoClassMessage(const std::string& header, const THeaderImport& read) {
+  return read.missingInclude.empty() ? NoClassMessage(header)
+                                     : MissingIncludeMessage(read.missingInclude);
+}
+
+std::string SpecializationsMessage(const std::vector<std::string>& specializations) {
+  return Count(static_cast<int>(specializations.size()), "class template specialization",
+               "class template specializations") +
+         " passed over: only the primary template of a class is imported";
 }
 
 std::vector<std::string> ClassNames(const std::vector<TImportedClass>& classes) {

@@ -6,8 +6,9 @@
 
 #include "ImportMerge.h"
 
-// "Add 12 functions, 3 properties, 2 events; update 1 declaration; 1 item no longer in
-// the header": only the parts that are not zero; "Nothing to add or update" when no part is.
+// "Add 12 functions, 3 properties, 2 events; update 1 declaration; overload gone: bool
+// wait(int ms); 1 item no longer in the header": only the parts that are not zero;
+// "Nothing to add or update" when no part is.
 std::string ImportSummary(const TMergeOutcome& outcome);
 
 // "no longer in the header: Area, Move".
@@ -21,6 +22,18 @@ std::string ImportFailedMessage(const std::string& header, const std::string& wh
 
 // "No class is defined in HEADER".
 std::string NoClassMessage(const std::string& header);
+
+// Why no class (or not the class asked for) came from a header whose includes were
+// not all found: "'wx/setup.h' not found: give the library's include folders with
+// --include, or a compile_commands.json".
+std::string MissingIncludeMessage(const std::string& include);
+
+// "No class is defined in HEADER", or the missing include's message when one was missing.
+std::string NoClassMessage(const std::string& header, const THeaderImport& read);
+
+// "3 class template specializations passed over: only the primary template of a class
+// is imported".
+std::string SpecializationsMessage(const std::vector<std::string>& specializations);
 
 // The classes to choose from: "QTimer", "geo::TCircle".
 std::vector<std::string> ClassNames(const std::vector<TImportedClass>& classes);

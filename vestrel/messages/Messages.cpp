@@ -31,6 +31,8 @@ std::string SaveMessageText(const TSaveMessage& message) {
       return "Link too long for the index, left out";
     case TSaveMessageKind::NotAnIndex:
       return message.page + " holds no index";
+    case TSaveMessageKind::TooManyPages:
+      return "Maximum files";
   }
   return "Error write !!!";
 }

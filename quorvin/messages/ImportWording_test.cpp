@@ -1,0 +1,44 @@
+// What the import says about what it did and what it could not do.
+
+#include "ImportWording.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ImportWordingTest, TheSummaryNamesEachDeclarationGoneFromTheHeader) {
+  struct TCase {
+    const char* name;
+    TMergeOutcome outcome;
+    const char* summary;
+  };
+  TMergeOutcome everything;
+  everything.added = {2, 1, 0};
+  everything.updatedDeclarations = 1;
+  everything.goneDeclarations = {"bool wait(int ms)", "void start(int speed)"};
+  everything.gone = {"Area"};
+  TMergeOutcome oneGone;
+  oneGone.goneDeclarations = {"bool wait(int ms)"};
+  const TCase cases[] = {
+      {"every part", everything,
+       "Add 2 functions, 1 property; update 1 declaration; overload gone: bool wait(int ms); "
+       "overload gone: void start(int speed); 1 item no longer in the header"},
+      {"only an overload gone", oneGone, "overload gone: bool wait(int ms)"},
+      {"nothing", {}, "Nothing to add or update"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ImportSummary(c.outcome), c.summary) << c.name;
+}
+
+TEST(ImportWordingTest, AMissingIncludeIsTheReasonWhenThereIsOne) {
+  THeaderImport read;
+  EXPECT_EQ(NoClassMessage("/h/frame.h", read), "No class is defined in /h/frame.h");
+  read.missingInclude = "wx/setup.h";
+  EXPECT_EQ(NoClassMessage("/h/frame.h", read),
+            "'wx/setup.h' not found: give the library's include folders with --include, or a "
+            "compile_commands.json");
+  EXPECT_EQ(SpecializationsMessage({"Box<int>", "Box<T *>"}),
+            "2 class template specializations passed over: only the primary template of a class "
+            "is imported");
+}
+
+}  // namespace
