@@ -212,8 +212,8 @@ void TForm1::WatchChanges() {
       {Edit3, &TClassDocument::PlaceInLibrary},
       {Edit4, &TClassDocument::Class}};
   for (const auto& [edit, field] : fields)
-    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-      if (!showingDocument_) Store(document_.*field, codec_.Encode(text));
+    connect(edit, &QLineEdit::textChanged, this, [this, member = field](const QString& text) {
+      if (!showingDocument_) Store(document_.*member, codec_.Encode(text));
     });
   connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, [this] {
     if (!showingDocument_) Store(document_.Introduce, ReadMemo(*RichEdit1, codec_));
