@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <QTest>
 
+#include "Memo.h"
 #include "Mnemonics.h"
 #include "NamedChild.h"
 #include "SaveQuestionRows.h"
@@ -151,6 +152,9 @@ class TForm1Test : public QObject {
     };
     for (const auto& [name, text] : actions)
       QCOMPARE(Child<QAction>(w.form, name)->text(), QString::fromLatin1(text));
+    // Ctrl+S saves, and F2 as well, though only the first short cut shows.
+    QCOMPARE(Child<QAction>(w.form, "Save")->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_F2)}));
     QCOMPARE(Child<QMenu>(w.form, "File1")->title(), QStringLiteral("&File"));
     QCOMPARE(Child<QMenu>(w.form, "PopupMenu1")->actions(),
              QList<QAction*>{Child<QAction>(w.form, "Sd1")});
@@ -630,13 +634,10 @@ class TForm1Test : public QObject {
     for (const auto& line : lines) expected.push_back(line.toStdString());
     TWindow w;
     w.form.Memo()->setPlainText(text);
-    w.form.ReadControls();
     QCOMPARE(w.form.Document().Introduce, expected);
     // Shown again, the lines come back as they are.
     w.form.WriteControls();
-    w.form.Document().Introduce.clear();
-    w.form.ReadControls();
-    QCOMPARE(w.form.Document().Introduce, expected);
+    QCOMPARE(ReadMemo(*w.form.Memo(), w.form.Codec()), expected);
   }
 
   void textsComeBackByteForByte_data() {

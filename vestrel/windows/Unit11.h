@@ -96,6 +96,8 @@ class TForm1 : public TDocumentWindow {
                          void (TForm1::*handler)(), int height = 25);
   void CreateMenus();
   void ArrangeAreas();
+  // The first size and place, where no run before left the window.
+  void PlaceWindow();
 
   // Adds `paths`; with `before`, they go before that entry (a drop).
   void AddFiles(const std::vector<std::string>& paths, int before = -1);
@@ -120,6 +122,7 @@ class TForm1 : public TDocumentWindow {
   // Where Open's and Save's dialogs start, and the name a Save proposes.
   TFileDialogRequest DialogRequest(bool forSaving) const;
   void Chosen(const std::string& path);
+  void EnableEntry();
   void ShowSelectedEntry();
   // The list's selection and the shown entry follow the page list's selection.
   void FollowSelection();
