@@ -1,6 +1,5 @@
 #include "IndexWriter.h"
 
-#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -24,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The detail of a failure of the system: the file and the system's reason.
-std::string SystemDetail(const std::string& path) { return PathWithReason(path, errno); }
+std::string SystemDetail(const std::string& path, int error) { return PathWithReason(path, error); }
 
 // What a "//" line must not hold: it would end the page's script there, or make the
 // line two.
@@ -80,10 +79,10 @@ class TIndexSave {
   }
 
   bool ReadFailed(const TLineFile& file) {
-    return Fail(TSaveMessageKind::ReadError, SystemDetail(file.name));
+    return Fail(TSaveMessageKind::ReadError, SystemDetail(file.name, file.error));
   }
-  bool WriteFailed(const std::string& path) {
-    return Fail(TSaveMessageKind::WriteError, SystemDetail(path));
+  bool WriteFailed(const std::string& path, int error) {
+    return Fail(TSaveMessageKind::WriteError, SystemDetail(path, error));
   }
 
   // The texts of the "//" lines that Open reads back, refused before anything is
@@ -117,34 +116,31 @@ class TIndexSave {
   // `tail`; the block itself, its two marker lines included, is dropped.
   bool Split(const std::string& source, const std::string& head, const std::string& tail) {
     TIndexLineFile in(source);
-    errno = 0;
-    if (!OpenRead(in)) return Fail(TSaveMessageKind::CannotOpen, SystemDetail(source));
+    if (!OpenRead(in)) return Fail(TSaveMessageKind::CannotOpen, SystemDetail(source, in.error));
     TIndexLineFile out(head);
-    if (!OpenWrite(out)) return Fail(TSaveMessageKind::CannotCreate, SystemDetail(head));
+    if (!OpenWrite(out)) return Fail(TSaveMessageKind::CannotCreate, SystemDetail(head, out.error));
     if (!CopyUntil(in, out, IndexMarker::kBlockStart)) return false;
     if (!SkipPast(in, IndexMarker::kBlockEnd)) return false;
-    if (!Close(out)) return WriteFailed(head);
+    if (!Close(out)) return WriteFailed(head, out.error);
     out.name = tail;
-    if (!OpenWrite(out)) return Fail(TSaveMessageKind::CannotCreate, SystemDetail(tail));
+    if (!OpenWrite(out)) return Fail(TSaveMessageKind::CannotCreate, SystemDetail(tail, out.error));
     if (!CopyUntil(in, out, {})) return false;
-    if (!Close(out)) return WriteFailed(tail);
+    if (!Close(out)) return WriteFailed(tail, out.error);
     return true;
   }
 
   // Copies lines until one holds `marker` (not copied), or to the end when it is empty.
   bool CopyUntil(TLineFile& in, TLineFile& out, std::string_view marker) {
     while (!AtEnd(in)) {
-      errno = 0;
       if (!ReadLine(in, true)) return ReadFailed(in);
       if (!marker.empty() && HasKey(marker, LineOf(in))) return true;
-      if (!WriteLine(out, LineOf(in), true)) return WriteFailed(out.name);
+      if (!WriteLine(out, LineOf(in), true)) return WriteFailed(out.name, out.error);
     }
     return true;
   }
 
   bool SkipPast(TLineFile& in, std::string_view marker) {
     while (!AtEnd(in)) {
-      errno = 0;
       if (!ReadLine(in, true)) return ReadFailed(in);
       if (HasKey(marker, LineOf(in))) return true;
     }
@@ -163,7 +159,7 @@ class TIndexSave {
     if (!CopyNonEmpty(head, out) || !WriteRecord(out) || !WriteFileNames(out) ||
         !WriteElements(out) || !WriteLinkFiles(out) || !CopyNonEmpty(tail, out) || !Flush(out))
       return false;
-    if (!writes.Finish()) return WriteFailed(output_);
+    if (const int error = writes.Finish(); error != 0) return WriteFailed(output_, error);
     if (const auto committed = replacement.Commit(out); !committed)
       return Fail(TSaveMessageKind::WriteError, committed.error);
     return true;
@@ -171,10 +167,8 @@ class TIndexSave {
 
   bool CopyNonEmpty(const std::string& path, TLineFile& out) {
     TIndexLineFile in(path);
-    errno = 0;
-    if (!OpenRead(in)) return Fail(TSaveMessageKind::CannotOpen, SystemDetail(path));
+    if (!OpenRead(in)) return Fail(TSaveMessageKind::CannotOpen, SystemDetail(path, in.error));
     while (!AtEnd(in)) {
-      errno = 0;
       if (!ReadLine(in, true)) return ReadFailed(in);
       if (in.length > 0 && !Write(out, LineOf(in))) return false;
     }
@@ -183,7 +177,10 @@ class TIndexSave {
 
   // The lines of the output are gathered in `pending_` and handed to the output
   // thread a block at a time.
-  bool Flush(TLineFile& out) { return writes_->Hand(out, pending_) || WriteFailed(output_); }
+  bool Flush(TLineFile& out) {
+    const int error = writes_->Hand(out, pending_);
+    return error == 0 || WriteFailed(output_, error);
+  }
 
   // Ends the line appended to `pending_` from `start` on. A generated line must read
   // back: a line longer than an index line may be is taken back, and the Save fails.

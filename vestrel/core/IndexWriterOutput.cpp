@@ -21,26 +21,22 @@ TOutputThread::~TOutputThread() {
   thread_.join();
 }
 
-bool TOutputThread::Hand(TLineFile& file, std::string& block) {
+int TOutputThread::Hand(TLineFile& file, std::string& block) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return !full_; });
-  if (error_ != 0) {
-    errno = error_;
-    return false;
-  }
+  if (error_ != 0) return error_;
   file_ = &file;
   writing_.swap(block);
   block.clear();
   full_ = true;
   changed_.notify_all();
-  return true;
+  return 0;
 }
 
-bool TOutputThread::Finish() {
+int TOutputThread::Finish() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return !full_; });
-  if (error_ != 0) errno = error_;
-  return error_ == 0;
+  return error_;
 }
 
 void TOutputThread::Run() {
@@ -58,12 +54,11 @@ void TOutputThread::Run() {
 }
 
 int TOutputThread::Write() {
-  errno = 0;
   bool ok = WriteText(*file_, writing_, true);
   unsynced_ += writing_.size();
   if (ok && unsynced_ >= kWritebackBytes) {
     ok = StartWriteback(*file_, true);
     unsynced_ = 0;
   }
-  return ok ? 0 : (errno != 0 ? errno : EIO);
+  return ok ? 0 : (file_->error != 0 ? file_->error : EIO);
 }

@@ -21,12 +21,12 @@ class TOutputThread {
 
   // Takes `block` to be written to `file` (which must stay open until Finish) and
   // gives back an empty string with the storage of an earlier block. Waits while the
-  // block handed before is being written. False, with errno set, when a write failed;
-  // nothing more is written then.
-  bool Hand(TLineFile& file, std::string& block);
-  // Waits until every block handed is written. False, with errno set, when a write
+  // block handed before is being written. 0, or the error number of a write that
+  // failed; nothing more is written then.
+  int Hand(TLineFile& file, std::string& block);
+  // Waits until every block handed is written: 0, or the error number of a write that
   // failed.
-  bool Finish();
+  int Finish();
 
  private:
   void Run();
@@ -38,7 +38,7 @@ class TOutputThread {
   std::string writing_;  // the block the thread writes, while full_
   bool full_ = false;
   bool ending_ = false;
-  int error_ = 0;             // errno of the write that failed
+  int error_ = 0;             // the error number of the write that failed
   std::size_t unsynced_ = 0;  // bytes written since the disk was last told to take them
   std::thread thread_;        // last: it starts once the rest is made
 };

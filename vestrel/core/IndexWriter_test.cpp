@@ -242,6 +242,19 @@ TEST_P(IndexWriterFailureTest, LeavesTheOldIndexAsItWas) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "help"), {}), 3);
 }
 
+// A write that the system refuses names the file and the system's reason.
+TEST_F(IndexWriterTest, AWriteTheSystemRefusesSaysWhy) {
+  document.Pages.AppendPage(Page("a.htm", "<a href=\"b.htm\">B</a>\n"));
+  const auto output = folder.File("help/index.html");
+  {
+    TFileSizeLimit limit(200);
+    EXPECT_FALSE(Save(output));
+  }
+  ASSERT_TRUE(outcome.failure.has_value());
+  EXPECT_EQ(outcome.failure->kind, TSaveMessageKind::WriteError);
+  EXPECT_TRUE(outcome.failure->detail.ends_with(": File too large")) << outcome.failure->detail;
+}
+
 const TFailureCase kFailureCases[] = {
     {"FileSizeLimit",
      [](IndexWriterFailureTest& t) { t.limit = std::make_unique<TFileSizeLimit>(200); },
