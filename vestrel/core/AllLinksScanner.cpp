@@ -408,7 +408,7 @@ void TAllLinksScanner::TellPageStart() {
 TPageScan ScanPageAllLinks(const TSearchSettings& settings, const std::string& path,
                            const TScannedPage& page, TLinkSink& sink) {
   TPageLineReader reader;
-  if (!reader.Open(path)) return {TScanResult::CannotOpen};
+  if (!reader.Open(path)) return {TScanResult::CannotOpen, 0, reader.Error()};
   return ScanPageAllLinks(settings, reader, page, sink);
 }
 
@@ -430,7 +430,7 @@ TPageScan ScanPageAllLinks(const TSearchSettings& settings, TPageLineReader& rea
         return {TScanResult::TooLong, reader.LineNumber()};
       case TPageLineReader::TRead::Error:
         scanner.End();
-        return {TScanResult::ReadError, reader.LineNumber()};
+        return {TScanResult::ReadError, reader.LineNumber(), reader.Error()};
     }
   }
 }

@@ -127,6 +127,7 @@ class TAllLinksScanner : THeadingSink {
 struct TPageScan {
   TScanResult result;
   long line = 0;  // the line that was too long or could not be read
+  int error = 0;  // for CannotOpen and ReadError: the system's reason, an error number
 };
 
 // Reads the page at `path` (a regular file only) and feeds it to a TAllLinksScanner.

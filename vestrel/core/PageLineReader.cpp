@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "LineFile.h"
 
 bool TPageLineReader::Open(const std::string& path) {
   Close();
   // A folder or a FIFO is no page: a FIFO would block the Save.
   fd_ = OpenRegularFile(path, &size_);
+  error_ = fd_ < 0 ? (errno != 0 ? errno : EIO) : 0;
   if (fd_ < 0) return false;
   lines_.Start(fd_, size_);
   lineNumber_ = 0;
@@ -32,6 +35,7 @@ TPageLineReader::TRead TPageLineReader::Next(std::string_view& line) {
   ++lineNumber_;
   const auto result = lines_.Next(longest_, line);
   if (result != TRead::Line) {
+    if (result == TRead::Error) error_ = lines_.Error();
     line = {};
     Close();
   }

@@ -33,6 +33,9 @@ class TPageLineReader {
   std::uint64_t Size() const { return size_; }
   // The number of the line last read, counted from 1.
   long LineNumber() const { return lineNumber_; }
+  // Why Open or the last Next failed, as an error number; 0 when neither did (a line
+  // too long is no failure of the system).
+  int Error() const { return error_; }
 
  private:
   std::size_t longest_;
@@ -40,4 +43,5 @@ class TPageLineReader {
   std::uint64_t size_ = 0;
   TBlockLineReader lines_;
   long lineNumber_ = 0;
+  int error_ = 0;
 };

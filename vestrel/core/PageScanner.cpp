@@ -153,11 +153,15 @@ std::optional<TLinkTriple> ScanLine(const TSearchSettings& settings, std::string
 
 TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
                      const TScannedPage& page,
-                     const std::function<bool(const TLinkTriple&)>& yield) {
+                     const std::function<bool(const TLinkTriple&)>& yield, int* error) {
   // Read as a page, not as a line file with a stream: opening, reading and closing it
   // are all its system calls.
   TPageLineReader file(kIndexLineLongest);
-  if (!file.Open(path)) return TScanResult::CannotOpen;
+  const auto failed = [&](TScanResult result) {
+    if (error) *error = file.Error();
+    return result;
+  };
+  if (!file.Open(path)) return failed(TScanResult::CannotOpen);
   // One search form and one link for every line: no allocation per line or per link.
   std::string search;
   TLinkTriple link;
@@ -170,10 +174,10 @@ TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
           return TScanResult::Stopped;
         break;
       case TPageLineReader::TRead::End:
-        return TScanResult::Done;
+        return failed(TScanResult::Done);
       case TPageLineReader::TRead::TooLong:
       case TPageLineReader::TRead::Error:
-        return TScanResult::ReadError;
+        return failed(TScanResult::ReadError);
     }
   }
 }

@@ -51,10 +51,12 @@ enum class TScanResult {
 };
 
 // Reads the page at `path` one line at a time and hands each link to `yield` as soon
-// as its line is read, in line order. Nothing but the current line is held.
+// as its line is read, in line order. Nothing but the current line is held. After
+// CannotOpen or a ReadError of the system, `error` (when given) is its reason, an error
+// number; else 0.
 TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
                      const TScannedPage& page,
-                     const std::function<bool(const TLinkTriple&)>& yield);
+                     const std::function<bool(const TLinkTriple&)>& yield, int* error = nullptr);
 
 // The index text of a link text: the entities &amp; &nbsp; &lt; &gt; &quot; &brvbar;
 // decoded (each one over and over, so "&amp;lt;" becomes "<"), double quotes removed,

@@ -4,7 +4,6 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -292,17 +291,15 @@ TScannedPageEnd TScanAhead::ScanAllLinks(TLaneSink& sink, TLane& lane, int k) {
   const auto& listed = pages_[static_cast<std::size_t>(k)];
   const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
   TPageLineReader reader;
-  errno = 0;
-  if (!reader.Open(listed.path))
-    return {{TScanResult::CannotOpen}, errno != 0 ? SystemReason(errno) : ""};
+  if (!reader.Open(listed.path)) return {{TScanResult::CannotOpen}, SystemReason(reader.Error())};
   if (reader.Size() > kLargePageBytes) {
     sink.HandOver();  // the writer needs what came before the page to come to it
     if (!AwaitTurn(lane, k)) return {{TScanResult::Stopped}, {}};
   }
   if (!sink.Ready()) return {{TScanResult::Stopped}, {}};
-  errno = 0;
   TScannedPageEnd end{ScanPageAllLinks(settings_, reader, page, sink), {}};
-  if (end.scan.result == TScanResult::ReadError && errno != 0) end.reason = SystemReason(errno);
+  if (end.scan.result == TScanResult::ReadError && end.scan.error != 0)
+    end.reason = SystemReason(end.scan.error);
   return end;
 }
 
@@ -311,13 +308,11 @@ TScannedPageEnd TScanAhead::ScanOneLinkALine(TLaneSink& sink, int k) {
   const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
   if (!sink.Ready()) return {{TScanResult::Stopped}, {}};
   sink.PageStart(nullptr);  // the page's own triple, whether the page opens or not
-  errno = 0;
-  const auto scanned = ScanPage(settings_, listed.path, page,
-                                [&](const TLinkTriple& link) { return sink.Link(link, 0); });
-  TScannedPageEnd end{{scanned}, {}};
-  const auto result = end.scan.result;
-  if ((result == TScanResult::CannotOpen || result == TScanResult::ReadError) && errno != 0)
-    end.reason = SystemReason(errno);
+  int error = 0;
+  const auto scanned = ScanPage(
+      settings_, listed.path, page, [&](const TLinkTriple& link) { return sink.Link(link, 0); },
+      &error);
+  TScannedPageEnd end{{scanned}, error != 0 ? SystemReason(error) : ""};
   return end;
 }
 
