@@ -168,6 +168,8 @@ class TScanAhead::TLaneSink : public TLinkSink {
   const TScannedPage* page_ = nullptr;
 };
 
+void ReturnLargeBuffersToTheSystem() { ::mallopt(M_MMAP_THRESHOLD, kLargePageBytes); }
+
 TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListedPage>& pages,
                        const TElementNames& names, int threads)
     : settings_(settings),
@@ -176,10 +178,6 @@ TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListe
               "\";\n" + std::string(names.index) + "[", "\";\n"},
       lineFrame_(std::max({names.link.size(), names.linkName.size(), names.index.size()}) +
                  ElementLineFrame()) {
-  // A long line's buffers come from the system and go back to it when freed. Else the
-  // allocator raises its threshold for that after freeing one, and each thread's arena
-  // keeps tens of MB once it has scanned a large page.
-  ::mallopt(M_MMAP_THRESHOLD, kLargePageBytes);
   laneOf_ = std::make_unique<std::atomic<int>[]>(pages.size());
   for (std::size_t k = 0; k < pages.size(); ++k) laneOf_[k] = -1;
   threads = std::max(threads, 1);

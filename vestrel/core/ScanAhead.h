@@ -69,6 +69,13 @@ struct TScannedPageEnd {
   std::string reason;  // the system's reason when the page could not be opened or read
 };
 
+// Once, at the start of a program that saves indexes, before its threads: a long
+// line's buffers then come from the system and go back to it when freed. Else the
+// allocator raises its threshold for that after freeing one, and each scan thread's
+// arena keeps tens of MB once it has scanned a large page. A setting of the whole
+// process, so the program makes it, not a scan.
+void ReturnLargeBuffersToTheSystem();
+
 class TScanAhead {
  public:
   // Starts `threads` threads (one at least). `settings` (prepared by PrepareSearch)
