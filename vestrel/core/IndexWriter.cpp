@@ -206,7 +206,8 @@ class TIndexSave {
     return Write(out, std::string(key).append(value));
   }
 
-  // Lines 1 to 16 of the block: the comment lines that Open reads back.
+  // The block's first lines: its start marker and the comment lines that Open reads
+  // back.
   bool WriteRecord(TLineFile& out) {
     namespace M = IndexMarker;
     const auto& pages = document_.Pages;
@@ -389,7 +390,7 @@ class TIndexSave {
     return true;
   }
 
-  // Lines 19 to 21: the HTML list of the pages marked Index, and the block's end.
+  // The block's last lines: the HTML list of the pages marked Index, and the block's end.
   bool WriteLinkFiles(TLineFile& out) {
     const auto& pages = document_.Pages;
     bool ok = Write(out, DeclarationLine(document_.LinkToFilesVar));
