@@ -50,8 +50,8 @@ struct TLineFile {
 // when it is something else (EISDIR for a folder, EINVAL for a FIFO or device, which
 // does not block the call) or cannot be opened. `size` (when given) is set to the
 // file's size at the open. The descriptor is left in non-blocking mode, which the
-// system ignores for regular files: no call per file to take it off (a Save opens
-// thousands); TBlockLineReader takes it off should a read ever refuse to wait.
+// system ignores for regular files; TBlockLineReader takes it off should a read ever
+// refuse to wait.
 int OpenRegularFile(const std::string& name, std::uint64_t* size = nullptr);
 
 // Opens `name` for reading. Only a regular file opens: a folder, FIFO or device fails

@@ -56,7 +56,6 @@ class TPageOutline {
   // The opening tag of a link or anchor, from its "<": its id may name a heading.
   void Anchor(std::string_view tag);
   // A link's text as written: part of the heading it stands in, unless `permalink`.
-  // Most links stand neither in a heading nor after an anchor, and need no call.
   void LinkText(std::string_view text, bool permalink) {
     if (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() || summaryOpen_)
       TakeLinkText(text, permalink);
@@ -76,7 +75,6 @@ class TPageOutline {
   // may be a book index's entry, which carry ids too: its text is a term when it ends
   // in "," with every bracket closed ("array_agg, " but not "f(TYPE, ").
   const std::string* TermOfLink() {
-    // Outside every list, most of a page: no call.
     if (!terms_ || (levels_.size() == 1 && levels_.front().item == TItem::None)) return nullptr;
     return ItemTermOfLink();
   }
