@@ -25,6 +25,7 @@ int OpenRegularFile(const std::string& name, std::uint64_t* size) {
     errno = error;
     return -1;
   }
+  // Left non-blocking: taking that off is a call for each file, and a Save opens thousands.
   if (size) *size = static_cast<std::uint64_t>(status.st_size);
   return fd;
 }
