@@ -21,8 +21,8 @@ function search() {
     serial++;
     waiting = null;
     clearResults();
-    if (!ready) showLoading();
-    else status.textContent = entries ? "Type a word to find it in every page of the help: \u2193 moves to the results, Enter opens the first." : "";
+    if (!loaded.ready) showLoading();
+    else status.textContent = loaded.entries ? "Type a word to find it in every page of the help: \u2193 moves to the results, Enter opens the first." : "";
     filterPages([]);
     return;
   }

@@ -6,14 +6,18 @@
 // that keeps it in the head) is sent as the arrays it left; a line of the block that a
 // Save does not write is passed over, and the page says how many were.
 
-var ready = false;
-var read = 0;         // the entries the worker has made into rows so far
-var entries = 0;
-var pages = [];       // { name, title }
+// What the page knows of its index, changed only here as the worker's messages come
+// in; the other scripts of the page read it.
+var loaded = {
+  ready: false,   // every row is made, ranked and searchable
+  read: 0,        // the entries the worker has made into rows so far
+  entries: 0,     // every entry, once ready
+  pages: [],      // { name, title }, once ready
+  passedOver: 0   // lines of the block that the worker passed over
+};
 var worker = null;
 var sent = 0;         // the characters of the block sent to the worker
 var parsed = false;   // the browser has read the whole page
-var passedOver = 0;   // lines of the block that the worker passed over
 
 function dataBlock() {
   return document.querySelector('script[type="text/x-index-data"]');
@@ -21,6 +25,7 @@ function dataBlock() {
 
 function showLoading() {
   var query = input.value.trim();
+  var read = loaded.read;
   status.textContent = "Loading the index\u2026" + (read ? " " + number(read) + (read === 1 ? " entry" : " entries") + " so far." : "") +
     (query ? " The search for " + quote(query) + " runs as they come in." : "");
 }
@@ -78,8 +83,8 @@ function fromWorker(event) {
       answered(message);
       break;
     case "read":
-      read = message.entries;
-      if (!ready) loadingProgress();
+      loaded.read = message.entries;
+      if (!loaded.ready) loadingProgress();
       break;
     case "ready":
       whenReady(message);
@@ -91,10 +96,10 @@ function fromWorker(event) {
 }
 
 function whenReady(message) {
-  entries = message.entries;
-  passedOver = message.passedOver;
-  read = entries;
-  pages = message.pages;
+  loaded.entries = message.entries;
+  loaded.passedOver = message.passedOver;
+  loaded.read = message.entries;
+  loaded.pages = message.pages;
   var line = document.getElementById("shared-title");
   line.textContent = message.shared;
   line.hidden = !message.shared;
@@ -102,8 +107,11 @@ function whenReady(message) {
 }
 
 function finish(marked, titles) {
-  ready = true;
+  loaded.ready = true;
   showContents(marked, titles);
+  var pages = loaded.pages;
+  var entries = loaded.entries;
+  var passedOver = loaded.passedOver;
   document.getElementById("all-pages-title").textContent = "All pages (" + number(pages.length) + ")";
   document.getElementById("summary").textContent = pages.length
     ? number(pages.length) + (pages.length === 1 ? " page, " : " pages, ") + number(entries) +
@@ -134,7 +142,7 @@ function indexWorker(source) {
     var made = new Worker(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
     made.onerror = function (event) {
       event.preventDefault();
-      if (!ready && made === worker) startInPage();
+      if (!loaded.ready && made === worker) startInPage();
     };
     return made;
   } catch (e) {

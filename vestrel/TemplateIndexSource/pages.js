@@ -65,10 +65,10 @@ function showContents(list, titles) {
 // is first opened and follows the search box.
 var pageTexts = null;
 function listPages() {
-  if (pageTexts || !ready) return;
+  if (pageTexts || !loaded.ready) return;
   pageTexts = [];
   var list = document.createDocumentFragment();
-  pages.forEach(function (page) {
+  loaded.pages.forEach(function (page) {
     var item = element("li");
     var link = pageLink(page.name, "");
     var title = page.title;
@@ -93,7 +93,7 @@ function filterPages(words) {
     if (match) shown++;
   });
   document.getElementById("all-pages-title").textContent = "All pages (" +
-    (shown < pages.length ? number(shown) + " of " : "") + number(pages.length) + ")";
+    (shown < loaded.pages.length ? number(shown) + " of " : "") + number(loaded.pages.length) + ")";
 }
 
 allPages.addEventListener("toggle", function () {
