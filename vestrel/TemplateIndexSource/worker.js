@@ -11,12 +11,15 @@ var reader = null;    // the block being read
 var data = null;      // the arrays by kind, once their entries are made into rows
 // The block's text as it came, part by part: the part being read from `at`, the parts
 // after it, and the start of a line that a part left unfinished. Parts are read as
-// they came: joining them would copy the text again with every part.
-var pending = "";
-var at = 0;
-var parts = [];
-var carry = "";
-var ended = false;    // the page has sent the whole block
+// they came: joining them would copy the text again with every part. Changed only by
+// the messages that bring the block and by nextLine.
+var arrived = {
+  pending: "",
+  at: 0,
+  parts: [],
+  carry: "",
+  ended: false  // the page has sent the whole block
+};
 var reading = false;
 var inOrder = true;   // the lines came in the order a Save writes them
 var nextEntry = 0;    // the entries before it are rows
@@ -37,11 +40,11 @@ self.onmessage = function (event) {
       reader = blockReader();
       break;
     case "text":
-      parts.push(message.text);
+      arrived.parts.push(message.text);
       readPending();
       break;
     case "end":
-      ended = true;
+      arrived.ended = true;
       readPending();
       break;
     case "arrays":
@@ -65,24 +68,24 @@ self.onmessage = function (event) {
 // the block has ended.
 function nextLine() {
   for (;;) {
-    var end = pending.indexOf("\n", at);
+    var end = arrived.pending.indexOf("\n", arrived.at);
     if (end >= 0) {
-      var line = pending.slice(at, end);
-      at = end + 1;
-      if (!carry) return line;
-      line = carry + line;
-      carry = "";
+      var line = arrived.pending.slice(arrived.at, end);
+      arrived.at = end + 1;
+      if (!arrived.carry) return line;
+      line = arrived.carry + line;
+      arrived.carry = "";
       return line;
     }
-    carry += pending.slice(at);
-    pending = "";
-    at = 0;
-    if (parts.length) {
-      pending = parts.shift();
+    arrived.carry += arrived.pending.slice(arrived.at);
+    arrived.pending = "";
+    arrived.at = 0;
+    if (arrived.parts.length) {
+      arrived.pending = arrived.parts.shift();
     } else {
-      if (!ended || !carry) return null;
-      line = carry;
-      carry = "";
+      if (!arrived.ended || !arrived.carry) return null;
+      line = arrived.carry;
+      arrived.carry = "";
       return line;
     }
   }
@@ -104,7 +107,7 @@ function readPending() {
     makeReadRows(line === null);
     if (line !== null) return later(slice);
     reading = false;
-    if (ended) endOfBlock();
+    if (arrived.ended) endOfBlock();
   })();
 }
 
