@@ -75,6 +75,22 @@ TEST(ClassDocumentFileTest, AnImportedOutlineIsWrittenAfterTheBlocksAndReadBack)
   ExpectSameDocument(OutlinedCircle(), Load(path));
 }
 
+// What links need of a document: the same document without its introduction, its
+// items' texts and its enums; nothing else is lost.
+TEST(ClassDocumentFileTest, ReadingTheNamesOnlyPassesOverTheTexts) {
+  TTempFolder folder;
+  const auto path = folder.File("TCircle.ini");
+  ASSERT_EQ(SaveToFile(OutlinedCircle(), path).status, TSaveStatus::Saved);
+  TClassDocument names;
+  ASSERT_EQ(LoadFromFile(names, path, TLoadParts::Names).status, TLoadStatus::Loaded);
+  TClassDocument expected = OutlinedCircle();
+  expected.Introduce.clear();
+  expected.Enums.clear();
+  for (const auto kind : AllItemKinds)
+    for (auto& text : expected.Items(kind).Texts) text.clear();
+  ExpectSameDocument(expected, names);
+}
+
 // A reader that does not know the outline's keys passes over its lines: none of them
 // holds a key of the document besides its own, whose "=" is the line's only one.
 TEST(ClassDocumentFileTest, TheOutlinesLinesHoldNoOtherKey) {

@@ -17,6 +17,7 @@
 #include "FolderListing.h"
 #include "HtmlEscape.h"
 #include "LineFile.h"
+#include "LibraryView.h"
 #include "LineFormat.h"
 #include "NameLinks.h"
 #include "PageSummary.h"
@@ -189,7 +190,7 @@ class TExportRun {
         paths_(paths),
         calls_(*options.replacementCalls),
         Line(options.reallocate),
-        folderClasses_(DocumentFolder(document), document.FileName) {
+        folderClasses_(DocumentFolder(document), document.FileName, options.libraries) {
     TemplateFile.name = std::move(templatePath);
   }
 
@@ -412,11 +413,7 @@ class TExportRun {
 
   // The classes it derives from and those of the folder that derive from it.
   void WriteClassPlace() {
-    TClassPlace place{document_.Bases, {}};
-    for (const auto& other : folderClasses_.All())
-      if (std::ranges::find(other.bases, document_.Class) != other.bases.end())
-        place.derived.push_back(other.className);
-    std::ranges::sort(place.derived);
+    const TClassPlace place{document_.Bases, folderClasses_.DerivedFrom(document_.Class)};
     for (const auto& line : PlaceLines(place, [&](const std::string& name) { return links_->ClassPage(name); }))
       Write(ClassPage, line);
   }

@@ -1,13 +1,12 @@
 #include "NameLinks.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <map>
 
-#include "ClassDocumentFile.h"
 #include "FolderListing.h"
 #include "HtmlEscape.h"
+#include "LibraryView.h"
 
 namespace {
 
@@ -118,34 +117,6 @@ TClassSketch SketchOf(const TClassDocument& document) {
   }
   sketch.bases = document.Bases;
   return sketch;
-}
-
-const std::vector<TClassSketch>& TFolderClasses::All() {
-  if (classes_) return *classes_;
-  classes_.emplace();
-  if (folder_.empty()) return *classes_;
-  const auto files = ListFiles(folder_, {"*.ini"});
-  if (!files) return *classes_;
-  std::error_code ignored;
-  for (const auto& name : *files) {
-    const auto path = JoinPath(folder_, name);
-    if (!ownFile_.empty() && std::filesystem::equivalent(path, ownFile_, ignored)) continue;
-    TClassDocument document;
-    try {
-      if (LoadFromFile(document, path).status != TLoadStatus::Loaded || document.Class.empty())
-        continue;
-    } catch (const std::exception&) {
-      continue;  // a file that cannot be read gives no class: its links stay unresolved
-    }
-    classes_->push_back(SketchOf(document));
-  }
-  return *classes_;
-}
-
-const TClassSketch* TFolderClasses::Find(const std::string& className) {
-  for (const auto& sketch : All())
-    if (sketch.className == className) return &sketch;
-  return nullptr;
 }
 
 TNameLinks::TNameLinks(const TClassDocument& document, std::string pagesFolder,

@@ -40,20 +40,7 @@ struct TClassSketch {
 
 TClassSketch SketchOf(const TClassDocument& document);
 
-// The class documents in a folder, read once, when first asked for; none for an
-// empty folder name.
-class TFolderClasses {
- public:
-  TFolderClasses(std::string folder, std::string ownFile)
-      : folder_(std::move(folder)), ownFile_(std::move(ownFile)) {}
-  const std::vector<TClassSketch>& All();
-  const TClassSketch* Find(const std::string& className);
-
- private:
-  std::string folder_;
-  std::string ownFile_;  // the document being exported, which is not read again
-  std::optional<std::vector<TClassSketch>> classes_;
-};
+class TFolderClasses;  // LibraryView.h
 
 class TNameLinks {
  public:
