@@ -63,6 +63,7 @@ constexpr int kWriteOrder[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9};
 // over them. No old key is found in them: every old key ends in "=", and their values
 // hold none, written with "%", "=" and line breaks as "%25", "%3D", "%0A", "%0D".
 constexpr std::string_view kSectionKey = "section=";  // of the item whose end marker is above
+constexpr std::string_view kDeclaredKey = "declared=";  // a fingerprint of that item's
 constexpr std::string_view kBaseKey = "inherits=";
 constexpr std::string_view kEnumKey = "enum=";
 constexpr std::string_view kEnumBriefKey = "enumbrief=";
@@ -156,6 +157,9 @@ bool ForEachLine(const TClassDocument& document, Visit&& visit) {
       if (!items.Section(i).empty() &&
           !visit(kSectionKey, Stored(items.Section(i)), [&] { return "The section of " + item; }))
         return false;
+      for (const auto& fingerprint : items.Declared(i))
+        if (!visit(kDeclaredKey, Stored(fingerprint), [&] { return "A declaration of " + item; }))
+          return false;
     }
     if (!visit(kEndMarker, "", marker)) return false;
   }
@@ -282,6 +286,11 @@ void ReadOutlineLine(std::string_view line, TClassDocument& document, const TOut
   std::string value;
   if (FindKey(kSectionKey, line, value)) {
     if (place.items) place.items->SetSection(place.item, Unstored(value));
+  } else if (FindKey(kDeclaredKey, line, value)) {
+    if (!place.items) return;
+    auto declared = place.items->Declared(place.item);
+    declared.push_back(Unstored(value));
+    place.items->SetDeclared(place.item, std::move(declared));
   } else if (FindKey(kBaseKey, line, value)) {
     document.Bases.push_back(Unstored(value));
   } else if (!withEnums) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "ClassDocumentFile.h"
+#include "ImportMerge.h"
 #include "TempFolder.h"
 
 namespace {
@@ -188,6 +189,45 @@ TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments
             (TLines{"int Radius() const;", "<HTML><P class=\"prose\">In metres.</P>"}));
   EXPECT_EQ(Find(circle.properties, "x")->text, (TLines{"double x = 0;", "<HTML><P class=\"prose\">Left edge.</P>"}));
   EXPECT_EQ(read.notes.size(), 1u);  // the unknown type
+}
+
+// A comment's code block that repeats the member's declaration or calls it as a
+// declaration would: the import wrote it as a comment, and no import removes it.
+TEST(HeaderImportTest, ACommentsCodeBlockIsNeverTakenForADeclarationOnReimport) {
+  TTempFolder folder;
+  const auto header = [](const char* type) {
+    return std::string("class TPump {\npublic:\n"
+                       "  /** Sets the speed.\n   * @code\n   * TPump pump;\n"
+                       "   * pump.setSpeed(3);\n   * @endcode\n   * Each call reports it:\n"
+                       "   * @code\n   * emit setSpeed(speed);\n   * void setSpeed(int speed);\n"
+                       "   * @endcode\n   */\n  void setSpeed(") + type + " speed);\n};\n";
+  };
+  const auto path = folder.File("TPump.ini");
+  const auto import = [&](const char* type) {
+    TClassDocument document;
+    LoadFromFile(document, path);
+    const auto read = Read(folder, header(type));
+    EXPECT_EQ(read.classes.size(), 1u);
+    const auto outcome = MergeImport(document, read.classes.at(0));
+    EXPECT_EQ(SaveToFile(document, path).status, TSaveStatus::Saved);
+    return std::pair{outcome, document.Functions.Texts.at(0)};
+  };
+  const auto [first, imported] = import("int");
+  const TLines comment = {"<HTML><P class=\"prose\">Sets the speed.</P>", "TPump pump;",
+                          "pump.setSpeed(3);", "<HTML><P class=\"prose\">Each call reports it:</P>",
+                          "emit setSpeed(speed);", "void setSpeed(int speed);"};
+  TLines expected = {"void setSpeed(int speed);"};
+  expected.insert(expected.end(), comment.begin(), comment.end());
+  EXPECT_EQ(imported, expected);
+
+  const auto [again, same] = import("int");
+  EXPECT_FALSE(again.Changed());
+  EXPECT_EQ(same, expected);
+
+  const auto [changed, merged] = import("double");
+  EXPECT_EQ(changed.goneDeclarations, std::vector<std::string>{"void setSpeed(int speed)"});
+  expected.front() = "void setSpeed(double speed);";
+  EXPECT_EQ(merged, expected);
 }
 
 TEST(HeaderImportTest, DeclarationsReadAsTheReaderOfTheApiReadsThem) {

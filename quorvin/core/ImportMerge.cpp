@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "ClassDocumentFile.h"
@@ -231,6 +232,7 @@ std::string OverloadKeyOf(const std::string& declaration, const std::string& nam
 
 // A declaration the header gives that the item's text lacks.
 struct TMissingDeclaration {
+  std::string declaration;
   TLines lines;
   std::string key;
   bool edited = false;  // a line of the writer's stands for it
@@ -239,19 +241,33 @@ struct TMissingDeclaration {
 // The item's text with the header's declarations: each one the text lacks goes in
 // after the last declaration line (at the top when there is none), and each
 // declaration line the import wrote that the header no longer gives is removed and
-// named in `outcome`. A declaration line that differs from one the header gives only in
-// its parameters' names or default values is the writer's edit of it, and stays.
-void UpdateDeclarations(TLines& text, const std::string& name, const std::string& className,
-                        const TImportedItem& imported, TMergeOutcome& outcome) {
+// named in `outcome`. The import wrote a line when its fingerprint is among `declared`
+// (each fingerprint stands for its first such line): any other line is the writer's,
+// also one shaped as a declaration (a comment's example, "emit started();"), and a
+// declaration line that differs from one the header gives only in its parameters'
+// names or default values is the writer's edit of it. Returns the fingerprints of the
+// declarations the import owns in the text now.
+std::vector<std::string> UpdateDeclarations(TLines& text, const std::string& name,
+                                            const std::string& className,
+                                            const TImportedItem& imported,
+                                            std::vector<std::string> declared,
+                                            TMergeOutcome& outcome) {
   std::vector<bool> current(text.size(), false);
   std::vector<TMissingDeclaration> missing;
+  std::vector<std::string> owned;
   for (const auto& declaration : Declarations(imported)) {
     auto lines = DocumentLines(declaration);
     const auto at = Where(text, lines);
     if (at == text.size()) {
-      missing.push_back({std::move(lines), OverloadKeyOf(declaration, name)});
+      missing.push_back({declaration, std::move(lines), OverloadKeyOf(declaration, name)});
       continue;
     }
+    // The line of a declaration the header still gives stands for its fingerprint: a
+    // copy of it further down (a comment's example) is not the import's.
+    const auto fingerprint = DeclarationFingerprint(declaration);
+    if (const auto wrote = std::ranges::find(declared, fingerprint); wrote != declared.end())
+      declared.erase(wrote);
+    if (text[at] == lines.front()) owned.push_back(fingerprint);
     for (std::size_t i = at; i < at + lines.size() && i < text.size(); ++i) current[i] = true;
   }
   std::size_t anchor = 0;
@@ -259,19 +275,24 @@ void UpdateDeclarations(TLines& text, const std::string& name, const std::string
     if (current[i]) anchor = i + 1;
   std::vector<TFormerDeclaration> gone;
   for (auto& former : FormerDeclarations(text, current, name, className)) {
-    anchor = std::max(anchor, former.first + former.count);
     const auto key = OverloadKeyOf(former.declaration, name);
     const auto edited = std::ranges::find_if(
         missing, [&](const TMissingDeclaration& m) { return !m.edited && m.key == key; });
-    if (edited != missing.end())
+    const auto wrote = std::ranges::find(declared, DeclarationFingerprint(former.declaration));
+    if (edited != missing.end()) {
       edited->edited = true;
-    else
+      anchor = std::max(anchor, former.first + former.count);
+    } else if (wrote != declared.end()) {
+      declared.erase(wrote);
+      anchor = std::max(anchor, former.first + former.count);
       gone.push_back(std::move(former));
+    }
   }
   for (auto declaration = missing.rbegin(); declaration != missing.rend(); ++declaration) {
     if (declaration->edited) continue;
     const auto at = text.begin() + static_cast<std::ptrdiff_t>(anchor);
     text.insert(at, declaration->lines.begin(), declaration->lines.end());
+    owned.push_back(DeclarationFingerprint(declaration->declaration));
     ++outcome.updatedDeclarations;
   }
   for (auto former = gone.rbegin(); former != gone.rend(); ++former) {
@@ -283,6 +304,8 @@ void UpdateDeclarations(TLines& text, const std::string& name, const std::string
     outcome.goneDeclarations.push_back(
         declaration.ends_with(";") ? declaration.substr(0, declaration.size() - 1) : declaration);
   }
+  std::ranges::sort(owned);
+  return owned;
 }
 
 int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,
@@ -293,7 +316,12 @@ int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,
     if (at != list.Names.end()) {
       const auto index = static_cast<int>(at - list.Names.begin());
       auto& text = list.Texts[static_cast<std::size_t>(index)];
-      UpdateDeclarations(text, item.name, className, item, outcome);
+      auto owned =
+          UpdateDeclarations(text, item.name, className, item, list.Declared(index), outcome);
+      if (owned != list.Declared(index)) {
+        list.SetDeclared(index, std::move(owned));
+        outcome.outlineChanged = true;
+      }
       if (list.Section(index) != item.section) {
         list.SetSection(index, item.section);
         outcome.outlineChanged = true;
@@ -307,6 +335,11 @@ int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,
     }
     list.SetItemText(index, item.text);
     list.SetSection(index, item.section);
+    std::vector<std::string> owned;
+    for (const auto& declaration : Declarations(item))
+      owned.push_back(DeclarationFingerprint(declaration));
+    std::ranges::sort(owned);
+    list.SetDeclared(index, std::move(owned));
     ++added;
   }
   for (const auto& name : list.Names)
@@ -359,6 +392,19 @@ bool TMergeOutcome::Changed() const {
   return updatedDeclarations > 0 || filledFields > 0 || outlineChanged ||
          !goneDeclarations.empty() ||
          std::ranges::any_of(added, [](int count) { return count > 0; });
+}
+
+std::string DeclarationFingerprint(std::string_view declaration) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : declaration) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string fingerprint(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4)
+    fingerprint[static_cast<std::size_t>(i)] = kHex[hash & 0xF];
+  return fingerprint;
 }
 
 bool IsDeclarationLine(const std::string& line, const std::string& name,
