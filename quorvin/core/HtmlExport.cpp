@@ -190,7 +190,8 @@ class TExportRun {
         paths_(paths),
         calls_(*options.replacementCalls),
         Line(options.reallocate),
-        folderClasses_(DocumentFolder(document), document.FileName, options.libraries) {
+        folderClasses_(DocumentFolder(document), document.FileName, options.libraries),
+        otherPagesFolder_(options.otherPagesFolder) {
     TemplateFile.name = std::move(templatePath);
   }
 
@@ -393,7 +394,8 @@ class TExportRun {
   // block carries from line to line: class head, the item pages, class tail.
   void WriteGeneratedBlock() {
     if ((rules_.NameLinks || rules_.Summary) && !links_)
-      links_.emplace(document_, std::string(FolderOf(paths_.classPage)), folderClasses_);
+      links_.emplace(document_, std::string(FolderOf(paths_.classPage)), folderClasses_,
+                     otherPagesFolder_);
     WriteClassHead();
     for (const auto kind : GeneratedKinds)
       if (ItemPage(kind).Opened()) WriteItemPage(kind);
@@ -587,6 +589,7 @@ class TExportRun {
   TExportRules rules_;
   bool InItalicBlock = false;
   TFolderClasses folderClasses_;       // the other documents of the folder, read when asked for
+  std::string otherPagesFolder_;       // empty: the other classes' pages are beside these
   std::optional<TNameLinks> links_;    // made with the first block that needs it
   std::vector<std::string> unresolved_;  // the links by name that lead nowhere
 };

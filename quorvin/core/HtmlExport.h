@@ -77,6 +77,10 @@ struct TExportOptions {
   // TLibraryViews (LibraryView.h), so that each folder is read once. Null: the export
   // reads the folder itself, when a link or the class page first needs it.
   TLibraryViews* libraries = nullptr;
+  // Where the pages of the other classes are linked to, when not beside this run's
+  // pages: the preview, which writes into a folder of its own, gives the document's
+  // folder, and its links to the other classes' pages there are absolute file URLs.
+  std::string otherPagesFolder;
 };
 
 // Writes the class page and one page per item kind with items through the template

@@ -53,6 +53,23 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
+// Every byte but letters, digits, "/" and "-._~" escaped.
+std::string FileUrl(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const char c : path) {
+    if (IsNameCharacter(c) || c == '/' || c == '-' || c == '.' || c == '~') {
+      url += c;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    url += '%';
+    url += kHex[byte >> 4];
+    url += kHex[byte & 0xF];
+  }
+  return url;
+}
+
 std::string ShortName(const std::string& name) {
   // "bool operator==(const T&) const": the operator and its sign; "operator()" too.
   if (const auto op = name.find("operator"); op != std::string::npos) {
@@ -120,16 +137,25 @@ TClassSketch SketchOf(const TClassDocument& document) {
 }
 
 TNameLinks::TNameLinks(const TClassDocument& document, std::string pagesFolder,
-                       TFolderClasses& classes)
-    : own_(SketchOf(document)), pagesFolder_(std::move(pagesFolder)), classes_(classes) {}
+                       TFolderClasses& classes, std::string otherPagesFolder)
+    : own_(SketchOf(document)),
+      pagesFolder_(std::move(pagesFolder)),
+      otherPagesFolder_(std::move(otherPagesFolder)),
+      classes_(classes) {}
 
 std::optional<std::string> TNameLinks::ClassPage(const std::string& className) const {
   std::error_code ignored;
   const auto page = className + ".html";
+  const auto& folder = otherPagesFolder_.empty() ? pagesFolder_ : otherPagesFolder_;
   if (className.find('/') != std::string::npos ||
-      !std::filesystem::is_regular_file(JoinPath(pagesFolder_, page), ignored))
+      !std::filesystem::is_regular_file(JoinPath(folder, page), ignored))
     return std::nullopt;
-  return page;
+  return OtherPage(page);
+}
+
+std::string TNameLinks::OtherPage(const std::string& name) const {
+  if (otherPagesFolder_.empty()) return name;
+  return FileUrl(std::filesystem::absolute(JoinPath(otherPagesFolder_, name)).string());
 }
 
 // The link to the item `name` of `sketch`, of `kind` or else of any kind, the page's
@@ -150,7 +176,8 @@ std::optional<std::string> TNameLinks::InClass(const TClassSketch& sketch, std::
         if ((whole ? names[i] : ShortName(names[i])) != name) continue;
         const auto& anchor = sketch.anchors[static_cast<int>(k)][i];
         if (own && page == k) return "#" + anchor;
-        return sketch.className + "_" + sketch.captions[static_cast<int>(k)] + ".html#" + anchor;
+        const auto page = sketch.className + "_" + sketch.captions[static_cast<int>(k)] + ".html";
+        return (own ? page : OtherPage(page)) + "#" + anchor;
       }
     }
   }
