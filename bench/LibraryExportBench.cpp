@@ -1,6 +1,7 @@
 // Quorvin's export of every class document of a folder in one process, as a batch
-// run of many documents does it: with one library view shared by the run, with a
-// view read by each export, and the floor: reading every document once.
+// run of many documents does it: with one library view and one reading of the folder
+// for leftovers shared by the run, with both made by each export, and the floor:
+// reading every document once.
 //
 //   quorvin_library_export_bench FOLDER TEMPLATE OUTPUT
 //
@@ -16,6 +17,7 @@
 #include "FolderListing.h"
 #include "HtmlExport.h"
 #include "LibraryView.h"
+#include "TemporaryFiles.h"
 
 namespace {
 
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
   const double perExport =
       Seconds([&] { failed += ExportAll(paths, templatePath, output, nullptr); });
   TLibraryViews libraries;
+  const TLeftoverScanOnce scanOnce;
   const double shared =
       Seconds([&] { failed += ExportAll(paths, templatePath, output, &libraries); });
   std::printf("%zu documents, %d exports failed\n", paths.size(), failed);

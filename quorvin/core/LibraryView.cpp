@@ -32,7 +32,7 @@ TLibraryView::TLibraryView(const std::string& folder) {
 std::string TLibraryView::FileKey(const std::string& path) {
   if (path.empty()) return {};
   std::error_code ec;
-  auto canonical = std::filesystem::weakly_canonical(path, ec);
+  auto canonical = std::filesystem::canonical(path, ec);
   return ec ? path : canonical.string();
 }
 

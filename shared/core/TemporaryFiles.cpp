@@ -1,5 +1,6 @@
 #include "TemporaryFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <vector>
 
 #include "FolderListing.h"
 
@@ -181,15 +183,51 @@ bool TOwnerLock::Create(const std::string& path) {
   return taken;
 }
 
+namespace {
+
+thread_local TLeftoverScanOnce* scanOnce = nullptr;
+
+// Every name of the folder, as the system gives it.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+  }
+  return names;
+}
+
+}  // namespace
+
+TLeftoverScanOnce::TLeftoverScanOnce() { scanOnce = this; }
+TLeftoverScanOnce::~TLeftoverScanOnce() { scanOnce = nullptr; }
+
+std::vector<std::string>& TLeftoverScanOnce::NamesOf(const std::string& folder) {
+  const auto [at, added] = names_.try_emplace(folder);
+  if (added) at->second = NamesIn(folder);
+  return at->second;
+}
+
 void RemoveLeftovers(const std::string& folder, std::string_view prefix,
                      const TLeftoverFinish& finish) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (ProcessOf(it->path().filename().string(), prefix) == 0) continue;
-    const std::string path = it->path().string();
+  // The names are read as the system gives them and only a temporary's becomes a path:
+  // an export looks through its folder for each page it writes, and a library's folder
+  // holds a thousand pages (exporting 529 documents of QtCore spent 80% of its time
+  // making a path of every name).
+  const std::string where = folder.empty() ? "." : folder;
+  std::vector<std::string> read;
+  std::vector<std::string>& names =
+      scanOnce && !finish ? scanOnce->NamesOf(where) : (read = NamesIn(where));
+  std::vector<std::string> leftovers;
+  std::erase_if(names, [&](const std::string& name) {
+    if (ProcessOf(name, prefix) == 0) return false;
+    leftovers.push_back(name);
+    return true;
+  });
+  for (const auto& name : leftovers) {
+    const std::string path = (fs::path(where) / name).string();
     std::error_code ignored;
-    const bool isFolder = it->is_directory(ignored) && !it->is_symlink(ignored);
+    const bool isFolder = fs::is_directory(fs::symlink_status(path, ignored));
     const int claim = isFolder ? ClaimFolder(path) : ClaimFile(path);
     if (claim < 0) continue;
     // Removed while the lock is held: a starting owner that lost the race sees its
