@@ -13,7 +13,9 @@
 // pages a tenth of the size: the memory must not grow with the pages. Over all pages,
 // the Save with index terms and headings (indexterms=1, headings=1) against the Save
 // without them (goal: 1.3 at most), the two run in turn five times, each at its best,
-// with the lowest and highest CPU ratio of a round; that Save against `wc -l` and the
+// with the lowest and highest CPU ratio of a round; likewise the Save with first
+// sentences (summaries=1) against the Save with places=1 only (goal: 1.3 at most), and
+// the shipped keys against terms and headings alone; that Save against `wc -l` and the
 // floor. Then the size of the index that scanning every link wrote, and what
 // writing that index alone costs: its bytes written anew, synced and renamed over an
 // old copy, the least any Save of it must do. Then hostile one-line pages (a million
@@ -45,8 +47,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Scanning every link with index terms and headings, as the shipped settings do.
+// Scanning every link with index terms and headings.
 const std::string kWithKeys = "alllinks=1\nindexterms=1\nheadings=1\n";
+// Places read whole, and first sentences as well, as the shipped settings do.
+const std::string kWithPlaces = kWithKeys + "places=1\n";
+const std::string kShipped = kWithPlaces + "summaries=1\n";
 
 struct TChildRun {
   double seconds = 0;     // wall time
@@ -219,12 +224,20 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
   const auto wcAll = Best(WcCommand(all));
   // With terms and headings and without them in turn, five times: the ratio the goal
   // is set for.
-  const auto keysInTurn =
-      BestInTurn(SaveCommand(folder / "big", "terms-headings", kWithKeys, all),
-                 SaveCommand(folder / "big", "index", allLinks, all), 5);
+  const auto keysInTurn = BestInTurn(SaveCommand(folder / "big", "terms-headings", kWithKeys, all),
+                                     SaveCommand(folder / "big", "index", allLinks, all), 5);
   const auto& saveKeys = keysInTurn.a;
   const auto& saveAll = keysInTurn.b;
   const auto keysIndexBytes = fs::file_size(folder / "big" / "terms-headings.html");
+  // First sentences against the Save without them, and the shipped keys against the
+  // Save with terms and headings only.
+  const auto summariesInTurn =
+      BestInTurn(SaveCommand(folder / "big", "shipped", kShipped, all),
+                 SaveCommand(folder / "big", "places", kWithPlaces, all), 5);
+  const auto shippedInTurn =
+      BestInTurn(SaveCommand(folder / "big", "shipped", kShipped, all),
+                 SaveCommand(folder / "big", "terms-headings", kWithKeys, all), 5);
+  const auto shippedIndexBytes = fs::file_size(folder / "big" / "shipped.html");
   // Kept aside: the Saves below write their own index in its place.
   const auto everyLinkIndex = folder / "big" / "every-link.html";
   fs::rename(folder / "big" / "index.html", everyLinkIndex);
@@ -243,6 +256,15 @@ void CompareWithWc(int count, std::size_t kilobytes, int oneLineEvery) {
   std::printf("  %-34s %8.2f to %.2f\n", "CPU ratio round by round", keysInTurn.lowestCpuRatio,
               keysInTurn.highestCpuRatio);
   PrintRatio("ratio with them / wc -l", saveKeys, wcAll);
+  PrintRun("Save, places", summariesInTurn.b);
+  PrintRun("Save, places and summaries", summariesInTurn.a);
+  PrintRatio("ratio summaries / without (goal: 1.3)", summariesInTurn.a, summariesInTurn.b);
+  std::printf("  %-34s %8.2f to %.2f\n", "CPU ratio round by round", summariesInTurn.lowestCpuRatio,
+              summariesInTurn.highestCpuRatio);
+  PrintRatio("ratio shipped / terms and headings", shippedInTurn.a, shippedInTurn.b);
+  std::printf("  %-34s %8.1f MB against %.1f MB\n", "index with the shipped keys",
+              static_cast<double>(shippedIndexBytes) / 1e6,
+              static_cast<double>(keysIndexBytes) / 1e6);
   std::printf("The %zu pages both ways can read, %.1f MB:\n", readable.size(), MegaBytes(readable));
   PrintRun("wc -l", wcReadable);
   PrintRun("Save, every link", saveReadable);

@@ -16,6 +16,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/quorvin bin/vestrel share/quorvin/template.ini share/vestrel/setfind.ini \
             share/vestrel/TemplateIndex/search.html share/man/man1/quorvin.1 \
             share/man/man1/vestrel.1 share/mime/packages/quorvin.xml \
+            libexec/quorvin/quorvin-read-headers \
             share/icons/hicolor/scalable/apps/org.example.quorvin.svg \
             share/icons/hicolor/scalable/apps/org.example.vestrel.svg; do
   [ -e "$prefix/$file" ] || fail "not installed: $file"
@@ -29,6 +30,10 @@ cd "$work/run"
 cp "$source/examples/quorvin/TRingBuffer.ini" doc.ini
 "$prefix/bin/quorvin" --export doc.ini || fail "quorvin --export with the shipped template"
 [ -s TRingBuffer.html ] || fail "quorvin wrote no class page"
+printf 'class Probe { public: void Run(); };\n' >probe.h
+"$prefix/bin/quorvin" --import probe.h --output docs >/dev/null ||
+  fail "quorvin --import with the installed header reader"
+grep -q "Run" docs/Probe.ini || fail "quorvin imported nothing"
 
 cp "$source/examples/help/intro.htm" "$source/examples/help/help.css" .
 "$prefix/bin/vestrel" --new index.html intro.htm --mark "Start here" ||

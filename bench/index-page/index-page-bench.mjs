@@ -6,9 +6,9 @@
 //
 // --throttle RATE slows the pages' CPU down RATE times (Chromium's own emulation of a
 // slow machine), for the figures of a machine slower than this one.
-// It writes a tree of 4,000 class pages with 43 links and a heading with an id each, and
-// a book index and a members index of 4,000 terms each (about 188,000 entries, a 27 MB
-// index), builds its index with `vestrel --new` and the shipped template, and makes the
+// It writes a tree of 4,000 class pages with 43 links and a heading with an id each, a
+// book index and a members index of 4,000 terms each, and 200 class pages each in the
+// shapes of Javadoc and qdoc (about 200,000 entries), builds its index with `vestrel --new` and the shipped template, and makes the
 // reference page: the same update block in an ordinary script in the head, the texts
 // lower-cased once, and one linear indexOf pass over them for each key, drawing the
 // first 200 matches. Both pages are opened from disk the same way, each in a fresh
@@ -20,6 +20,8 @@
 //   - search works: when the page drops aria-busy from its <main>;
 //   - first answer: a query typed as soon as the search box is there, from the start
 //     of the navigation to its first result row;
+//   - final top row: from the start of the navigation to the last change of that
+//     query's top row, the answer it keeps once the whole index is read;
 //   - keystroke: from a key's event to the end of the next frame, for three queries of
 //     12 characters typed key by key (p50 and p95 over every key of every round), and
 //     the same for three misspelled queries (a letter swapped, left out, changed).
@@ -131,11 +133,62 @@ function indexPage(name) {
   return lines.join('\n') + '\n';
 }
 
+// Class pages as Javadoc writes them (the class named in the first heading, member
+// sections with ids holding "<", "(" and ".", description blocks) and as qdoc does (the
+// class named in the title, members' headings named with their class).
+const CLASS_PAGES = 200;
+const javadocPath = (i) => `api/j${i}/Widget${i}.html`;
+const qdocPath = (i) => `qt/qwidget${i}.html`;
+function javadocPage(i) {
+  const name = `Widget${i}`;
+  const lines = ['<!DOCTYPE html>', '<html><head><meta charset="utf-8">',
+    `<title>${name} (Library API)</title>`, '</head><body>',
+    `<h1 title="Class ${name}" class="title">Class ${name}&lt;T&gt;</h1>`,
+    `<div class="block">The ${name} draws itself on a canvas. More follows.</div>`, '<table>',
+    `<tr><td><a href="#%3Cinit%3E(int)">${name}</a></td></tr>`];
+  const members = [];
+  for (let m = 0; m < 20; m++) {
+    const member = `${VERBS[(i + m) % VERBS.length]}${OBJECTS[(i * 3 + m) % OBJECTS.length]}`;
+    if (members.includes(member)) continue;
+    members.push(member);
+    lines.push(`<tr><td><a href="#${member}(java.lang.String,int)">${member}</a></td></tr>`);
+  }
+  lines.push('</table>', `<section class="detail" id="&lt;init&gt;(int)"><h3>${name}</h3>`,
+    '<div class="block">Makes a widget of the given size.</div></section>');
+  for (const member of members) {
+    lines.push(`<section class="detail" id="${member}(java.lang.String,int)"><h3>${member}</h3>`,
+      `<div class="member-signature">public void ${member}(String s, int i)</div>`,
+      `<div class="block">Does ${member} on the widget. It returns nothing.</div></section>`);
+  }
+  lines.push('</body></html>');
+  return lines.join('\n') + '\n';
+}
+function qdocPage(i) {
+  const name = `QWidget${i}`;
+  const lines = ['<!DOCTYPE html>', '<html><head><meta charset="utf-8">',
+    `<title>${name} Class | Library 5.15</title>`, '</head><body>', `<h1 class="title">${name} Class</h1>`,
+    `<p>The ${name} class is the base of the user interface objects. It paints.</p>`,
+    '<h2 id="details">Detailed Description</h2>'];
+  for (let m = 0; m < 20; m++) {
+    const member = `${VERBS[(i * 7 + m) % VERBS.length]}${OBJECTS[(i + m) % OBJECTS.length]}`;
+    lines.push(`<h3 class="fn" id="${member}-${m}"><a name="${member}-${m}"></a>void ${name}::<span class="name">${member}</span>(int <i>value</i>)</h3>`,
+      `<p>Sets the ${member} of the widget to <i>value</i>. See also more.</p>`);
+  }
+  lines.push('</body></html>');
+  return lines.join('\n') + '\n';
+}
+
 function writeTree(tree) {
   rmSync(tree, { recursive: true, force: true });
   for (let g = 0; g < 4; g++) mkdirSync(join(tree, `html/g${g}`), { recursive: true });
   for (let i = 0; i < PAGES; i++) writeFileSync(join(tree, pagePath(i)), page(i));
   for (const name of INDEX_PAGES) writeFileSync(join(tree, name), indexPage(name));
+  mkdirSync(join(tree, 'qt'), { recursive: true });
+  for (let i = 0; i < CLASS_PAGES; i++) {
+    mkdirSync(dirname(join(tree, javadocPath(i))), { recursive: true });
+    writeFileSync(join(tree, javadocPath(i)), javadocPage(i));
+    writeFileSync(join(tree, qdocPath(i)), qdocPage(i));
+  }
 }
 
 function buildIndex(tree) {
@@ -144,6 +197,7 @@ function buildIndex(tree) {
     '--settings', join(root, 'vestrel/setfind.ini')];
   for (let i = 0; i < PAGES; i++) command.push(join(tree, pagePath(i)));
   for (const name of INDEX_PAGES) command.push(join(tree, name));
+  for (let i = 0; i < CLASS_PAGES; i++) command.push(join(tree, javadocPath(i)), join(tree, qdocPath(i)));
   const run = spawnSync(args.vestrel, command, { encoding: 'utf8', timeout: 600000 });
   if (run.status !== 0) throw new Error(`vestrel failed (${run.status}): ${run.error ?? run.stderr}`);
   return output;
@@ -216,7 +270,7 @@ const LAUNCH = {
 // Installed in every page before its own scripts: notes when <main> drops aria-busy,
 // and for each key the time from its event to the end of the next frame.
 function instrument() {
-  window.__bench = { ready: null, answer: null, pending: null };
+  window.__bench = { ready: null, answer: null, pending: null, tops: [] };
   new MutationObserver(() => {
     const main = document.querySelector('main');
     if (window.__bench.ready === null && main && !main.hasAttribute('aria-busy')) {
@@ -225,6 +279,11 @@ function instrument() {
     if (window.__bench.answer === null && document.querySelector('#results li')) {
       window.__bench.answer = performance.now();
     }
+    // Each change of the top row's target, with its time: the last is the final answer.
+    const top = document.querySelector('#results > li a');
+    const tops = window.__bench.tops;
+    const href = top ? top.href : '';
+    if (href && (!tops.length || tops[tops.length - 1][1] !== href)) tops.push([performance.now(), href]);
   }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['aria-busy'] });
   addEventListener('keydown', (event) => {
     const start = event.timeStamp;
@@ -245,11 +304,14 @@ async function measure(browser, url, typing = true, answers = true) {
   if (typing && answers) await page.fill('#search', FIRST_QUERY, { timeout: 600000 });
   await page.waitForFunction(() => window.__bench.ready !== null && (window.__bench.answer !== null || !document.querySelector('#search').value),
     null, { polling: 20, timeout: 600000 });
+  // The answer settles once the whole index is read: the final top row is the one shown then.
+  if (typing && answers) await pause(300);
   const times = await page.evaluate(() => ({
     paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
     parsed: performance.getEntriesByType('navigation')[0]?.domContentLoadedEventStart ?? NaN,
     ready: window.__bench.ready,
     answer: window.__bench.answer ?? NaN,
+    finalTop: window.__bench.tops.length ? window.__bench.tops[window.__bench.tops.length - 1][0] : NaN,
   }));
   const keys = await typeKeys(page, typing ? QUERIES : []);
   const misspelt = await typeKeys(page, typing ? MISSPELT : []);
@@ -325,7 +387,7 @@ for (let round = 1; round <= rounds; round++) {
     const result = await measure(browser, pathToFileURL(file).href, true, name !== 'floor');
     results[name].push(result);
     console.log(`round ${round} ${name.padEnd(9)}: first paint ${ms(result.paint)}, parsed ${ms(result.parsed)}, search works ${ms(result.ready)}` +
-      (result.keys.length ? `, first answer ${ms(result.answer)}, keys p50 ${ms(median(result.keys))}` +
+      (result.keys.length ? `, first answer ${ms(result.answer)}, final top row ${ms(result.finalTop)}, keys p50 ${ms(median(result.keys))}` +
         ` p95 ${ms(percentile(result.keys, 95))}, misspelt p95 ${ms(percentile(result.misspelt, 95))}` : ''));
   }
 }
@@ -342,6 +404,7 @@ for (const [name, list] of Object.entries(results)) {
     parsed: median(list.map((result) => result.parsed)),
     ready: median(list.map((result) => result.ready)),
     answer: median(list.map((result) => result.answer)),
+    finalTop: median(list.map((result) => result.finalTop)),
     p50: median(keys),
     p95: percentile(keys, 95),
     misspeltP50: median(misspelt),
@@ -361,7 +424,7 @@ console.log(`\nfloor: the template alone paints first after ${ms(empty.paint).tr
   ` a key with nothing to search shows after ${ms(empty.p50).trim()} (p50), ${ms(empty.p95).trim()} (p95)`);
 console.log(`\n${' '.repeat(22)}   shipped   reference   ratio`);
 for (const [label, key] of [['first paint (median)', 'paint'], ['parsed (median)', 'parsed'], ['search works (median)', 'ready'],
-  ['first answer (median)', 'answer'], ['keystroke p50', 'p50'], ['keystroke p95', 'p95'],
+  ['first answer (median)', 'answer'], ['final top row (median)', 'finalTop'], ['keystroke p50', 'p50'], ['keystroke p95', 'p95'],
   ['misspelt key p50', 'misspeltP50'], ['misspelt key p95', 'misspeltP95']]) {
   console.log(`${label.padEnd(22)} ${ms(shipped[key])} ${ms(plain[key])}   ${(shipped[key] / plain[key]).toFixed(3)}`);
 }
@@ -370,6 +433,7 @@ console.log(`keystroke p95 over the floor's: shipped ${(shipped.p95 / empty.p95)
 const goals = [
   ['first paint <= 300 ms', shipped.paint <= 300],
   ['first answer <= 1000 ms', shipped.answer <= 1000],
+  ['final top row <= 1000 ms', shipped.finalTop <= 1000],
   ['misspelt keystroke p95 <= 50 ms', shipped.misspeltP95 <= 50],
   ['first paint <= 0.1 x reference', shipped.paint <= 0.1 * plain.paint],
   ['keystroke p95 <= 50 ms', shipped.p95 <= 50],

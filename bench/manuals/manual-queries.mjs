@@ -74,7 +74,7 @@ async function ask(page, query) {
     return !document.querySelector('main').hasAttribute('aria-busy') &&
       !results.hasAttribute('aria-busy') && document.querySelector('#status').textContent.endsWith(said);
   }, `\u201c${query}\u201d.`, { polling: 50, timeout: QUERY_TIMEOUT });
-  return page.$$eval('#results li', (items) => items.map((item) => {
+  return page.$$eval('#results > li', (items) => items.map((item) => {
     const link = item.querySelector('a');
     return { href: link ? link.href : '', text: item.textContent.replace(/\s+/g, ' ').trim() };
   }));

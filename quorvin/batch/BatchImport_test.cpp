@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "BatchMode.h"
@@ -107,8 +110,14 @@ TEST(BatchImportTest, WhatCannotBeImportedIsSaidAndNothingIsWritten) {
        "quorvin: No class is defined in " + empty},
       {"no header", {"--import", folder.File("none.h"), document}, 1,
        "quorvin: Cannot import " + folder.File("none.h") + ": No such file or directory"},
-      {"document and output", {"--import", header, document, "--output", folder.File("o")}, 2,
+      {"two documents", {"--import", header, document, document}, 2,
        "quorvin: --import needs one DOCUMENT or --output DIR"},
+      {"a list without --output", {"--import-list", header}, 2,
+       "quorvin: --import-list needs --output DIR"},
+      {"a timeout that is no number", {"--import", header, "--import-timeout", "2s", document}, 2,
+       "quorvin: --import-timeout needs a whole number of seconds"},
+      {"a quote not closed", {"--import", header, "--flags", "-I'/opt", document}, 1,
+       "quorvin: A quote is not closed in the compiler flags: -I'/opt"},
       {"neither", {"--import", header}, 2, "quorvin: --import needs one DOCUMENT or --output DIR"},
       {"--class twice", {"--import", header, "--class", "A", "--class", "B", document}, 2,
        "quorvin: unexpected argument: --class"},
@@ -121,6 +130,80 @@ TEST(BatchImportTest, WhatCannotBeImportedIsSaidAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(document));
     EXPECT_FALSE(fs::exists(folder.File("o")));
   }
+}
+
+// The names of the documents in `folder`, sorted.
+std::string Documents(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::ranges::sort(names);
+  std::string joined;
+  for (const auto& name : names) joined += (joined.empty() ? "" : " ") + name;
+  return joined;
+}
+
+TEST(BatchImportTest, ALibraryInOneRunGivesADocumentPerInterfaceClassAndNamesAFailingHeader) {
+  TTempFolder folder;
+  const auto one = folder.Write("lib/one.h",
+                                "namespace lib { class Timer { public: void start(); };\n"
+                                "namespace detail { class TimerImpl {}; }\n"
+                                "namespace internal { class Hidden {}; }\n"
+                                "class TimerPrivate; namespace QtPrivate { class Helper {}; }\n"
+                                "namespace WidgetPrivate { class Data {}; } }\n");
+  // A header that includes another of the run defines the same class again: one document.
+  const auto two = folder.Write("lib/two.h", "#include \"one.h\"\nnamespace gui { class Timer {}; class Window {}; }\n");
+  const auto none = folder.File("lib/none.h");
+  const auto list = folder.Write("headers.txt", one + "\n\n" + none + "\r\n" + two + "\n");
+  for (const TArgs& args : {TArgs{"--import", one, none, two, "--output", folder.File("a")},
+                            TArgs{"--import-list", list, "--output", folder.File("b")}}) {
+    SCOPED_TRACE(args.front());
+    const auto run = RunQuorvin(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quorvin: Cannot import " + none + ": No such file or directory\n");
+    const auto out = args.back();
+    EXPECT_EQ(Documents(out), "Window.ini gui.Timer.ini lib.Timer.ini");
+    EXPECT_EQ(Load(out + "/lib.Timer.ini").Functions.Names, std::vector<std::string>{"start"});
+  }
+  // --class names an internal class: that one is imported.
+  const auto run = RunQuorvin({"--import", one, "--class", "TimerImpl", "--output", folder.File("c")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Documents(folder.File("c")), "TimerImpl.ini");
+  EXPECT_EQ(Load(folder.File("c/TimerImpl.ini")).PlaceInLibrary, "lib::detail");
+  // Into one document, a header of internal classes only is still read.
+  const auto only = folder.Write("only.h", "namespace impl { class Engine {}; }\n");
+  EXPECT_EQ(RunQuorvin({"--import", only, folder.File("Engine.ini")}).status, 0);
+  EXPECT_EQ(Load(folder.File("Engine.ini")).Class, "Engine");
+}
+
+TEST(BatchImportTest, FlagsAsAConfigToolPrintsThemAreReadAndThoseThatWriteAreNamedOnce) {
+  TTempFolder folder;
+  folder.Write("inc dir/base.h", "struct Base {};\n");
+  const auto header = folder.Write("w.h", "#include <base.h>\n#if defined(WX) && !defined(GONE)\nclass W : Base {};\n#endif\n");
+  const auto other = folder.Write("v.h", "class V {};\n");
+  const std::string written = folder.File("written.d");
+  const auto run = RunQuorvin({"--import", header, other, "--output", folder.File("out"), "--flags",
+                               "-I'" + folder.File("inc dir") + "' -DWX -DGONE -UGONE -pthread -MD -MF " +
+                                   written + " -Wp,-MD," + written,
+                               "--flags", "-pthread -O2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Documents(folder.File("out")), "Base.ini V.ini W.ini");
+  EXPECT_NE(run.out.find("\ncompiler flags left out (they do more than read): -pthread, -MD, -MF, -Wp,-MD," +
+                         written + ", -O2\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_FALSE(fs::exists(written));
+}
+
+TEST(BatchImportTest, AHeaderThatDoesNotEndIsStoppedAndTheRunGoesOn) {
+  TTempFolder folder;
+  ASSERT_EQ(mkfifo(folder.File("fifo.h").c_str(), 0600), 0);
+  const auto hangs = folder.Write("hangs.h", "#include \"fifo.h\"\nclass H {};\n");
+  const auto fine = folder.Write("fine.h", "class F {};\n");
+  const auto run = RunQuorvin({"--import", hangs, fine, "--import-timeout", "1", "--output", folder.File("out")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quorvin: Cannot import " + hangs +
+                         ": stopped after 1 s: the header includes something that does not end\n");
+  EXPECT_EQ(Documents(folder.File("out")), "F.ini");
 }
 
 TEST(BatchImportProgramTest, IncludesAndDefinesReachTheParser) {
@@ -140,6 +223,34 @@ TEST(BatchImportProgramTest, IncludesAndDefinesReachTheParser) {
   EXPECT_EQ(widget.Functions.Names, std::vector<std::string>{"Extra"});
   EXPECT_EQ(widget.Functions.Texts[0], TLines{"More Extra();"});
   EXPECT_NE(run.out.find("Add 1 function"), std::string::npos) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A database whose folder is elsewhere, even the root: relative paths of the command
+// line stay the user's, and nothing is written where the database points.
+TEST(BatchImportProgramTest, RelativePathsAreTheUsersWhereverTheDatabasePoints) {
+  for (const std::string directory : {"/", "elsewhere"}) {
+    SCOPED_TRACE(directory);
+    TTempFolder folder;
+    folder.Write("work/src/widget.h", "#ifdef FROM_DATABASE\nclass Widget { public: void Show(); };\n#endif\n");
+    fs::create_directories(folder.File("elsewhere"));
+    const std::string absolute = directory == "/" ? "/" : folder.File(directory);
+    folder.Write("work/src/compile_commands.json",
+                 "[{\"directory\": \"" + absolute + "\", \"arguments\": [\"c++\", \"-DFROM_DATABASE\", \"-c\", \"" +
+                     folder.File("work/src/widget.cpp") + "\"], \"file\": \"" + folder.File("work/src/widget.cpp") + "\"}]");
+    const std::string work = folder.File("work");
+    auto run = RunProgram(QUORVIN_EXE, {"--import", "src/widget.h", "Widget.ini"}, work);
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = RunProgram(QUORVIN_EXE, {"--import", "src/widget.h", "--output", "docs"}, work);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Load(folder.File("work/Widget.ini")).Functions.Names, std::vector<std::string>{"Show"});
+    EXPECT_EQ(Load(folder.File("work/docs/Widget.ini")).Functions.Names, std::vector<std::string>{"Show"});
+    EXPECT_FALSE(fs::exists(absolute + "/Widget.ini"));
+    EXPECT_FALSE(fs::exists(absolute + "/docs"));
+  }
 }
 
 }  // namespace

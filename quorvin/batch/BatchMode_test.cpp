@@ -40,6 +40,21 @@ TEST(BatchExportTest, TemplateGivenOnTheCommandLine) {
   EXPECT_EQ(TTempFolder::Read(folder.File("T.html")), "<p>mine</p>\n\n");
 }
 
+// Many documents in one run: each exported beside itself; one that cannot be read is
+// named and the others still go.
+TEST(BatchExportTest, ManyDocumentsInOneRun) {
+  TTempFolder folder;
+  const auto a = folder.Write("a/A.ini", "class=A\n");
+  const auto b = folder.Write("b/B.ini", "class=B\n");
+  const auto mine = folder.Write("tpl/mine.txt", "<p>{{..TITLE..}}</p>\n");
+  const TProgramRun run =
+      RunQuorvin({"--export", a, folder.File("none.ini"), b, "--template", mine});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.substr(0, run.err.find(':', 9)), "quorvin: Canot open !!!");
+  EXPECT_EQ(TTempFolder::Read(folder.File("a/A.html")), "<p>A</p>\n\n");
+  EXPECT_EQ(TTempFolder::Read(folder.File("b/B.html")), "<p>B</p>\n\n");
+}
+
 TEST(BatchExportTest, TheDefaultTemplateIsTheFirstFileBesideTheProgram) {
   TTempFolder folder;
   const auto document = folder.Write("doc/T.ini", "class=T\n");
@@ -183,9 +198,12 @@ TEST(BatchExportTest, CommandLine) {
   } cases[] = {
       {{"--help"},
        0,
-       "Usage:\n  quorvin --export DOCUMENT [--template TEMPLATE] [--output DIR]\n"
+       "Usage:\n  quorvin --export DOCUMENT [--template TEMPLATE] [--output DIR] [DOCUMENT] ...\n"
        "  quorvin --import HEADER [--output DIR] [--class NAME] [--include DIR]... "
-       "[--define NAME[=VALUE]]... DOCUMENT\n"
+       "[--define NAME[=VALUE]]... [--flags FLAGS]... [--import-timeout SECONDS] "
+       "DOCUMENT|HEADER ...\n"
+       "  quorvin --import-list FILE [--output DIR] [--class NAME] [--include DIR]... "
+       "[--define NAME[=VALUE]]... [--flags FLAGS]... [--import-timeout SECONDS]\n"
        "  quorvin [FILE]\n  quorvin --help | --version\n",
        ""},
       {{"--version"}, 0, std::string("quorvin ") + TOOLKIT_VERSION + "\n", ""},
@@ -194,12 +212,11 @@ TEST(BatchExportTest, CommandLine) {
       {{"--output", "out"},
        2,
        "",
-       "quorvin: --output needs --export DOCUMENT or --import HEADER\nUsage:"},
+       "quorvin: --output needs --export DOCUMENT or --import HEADER or --import-list FILE\nUsage:"},
       {{"--export", "a.ini", "--export", "b.ini"},
        2,
        "",
        "quorvin: unexpected argument: --export\n"},
-      {{"--export", "a.ini", "extra"}, 2, "", "quorvin: unexpected argument: extra\nUsage:"},
       // One FILE is the window's (it opens the document); a second is too many.
       {{"a.ini", "b.ini"}, 2, "", "quorvin: unexpected argument: b.ini\nUsage:"},
   };

@@ -405,7 +405,9 @@ TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path) 
   }
   if (result.Ok()) {
     // The document's pages are as one export left them, not a mix a crash left.
-    result.unfinishedExports = FinishCutShortExports(std::string(FolderOf(path)));
+    auto earlier = FinishCutShortExports(PagesOf(document, std::string(FolderOf(path))));
+    result.unfinishedExports = std::move(earlier.unfinished);
+    result.refusedJournals = std::move(earlier.refused);
     return result;
   }
   if (result.load.status == TLoadStatus::NotDocument) document.Clear();

@@ -68,6 +68,9 @@ struct TOpenResult {
   // Loaded: the earlier exports into the document's folder that were cut short and
   // could not be undone, each with the reason.
   std::vector<std::string> unfinishedExports;
+  // Loaded: the journals there left as they are because they name what is not the
+  // document's pages, each as "JOURNAL: NAME".
+  std::vector<std::string> refusedJournals = {};
 
   bool Ok() const { return load.status == TLoadStatus::Loaded; }
 };

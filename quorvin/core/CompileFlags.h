@@ -1,8 +1,14 @@
 #pragma once
 // The compiler flags a header is read with: C++20 by default, then the flags of the
 // project's compile_commands.json for that header when there is one, then the
-// include folders and definitions the user gave, and last the folder above the
+// include folders, definitions and flags the user gave, and last the folder above the
 // header's.
+//
+// Flags from a compilation database or from a flags line the user pasted pass only
+// when they steer what is read (include folders, macros, the language, the target);
+// every other flag is dropped, so that none can make the parser write a file, load
+// code or read from where a path did not say. Relative paths are made absolute here:
+// the parser never needs a working folder of its own.
 
 #include <optional>
 #include <string>
@@ -11,6 +17,15 @@
 struct TImportOptions {
   std::vector<std::string> includes;  // folders, searched in this order
   std::vector<std::string> defines;   // "NAME" or "NAME=VALUE"
+  // Flags the user gave, already through AllowedFlags: their paths are absolute.
+  std::vector<std::string> flags = {};
+};
+
+// Flags split into those passed on and those dropped (in the order given, each
+// dropped flag once, as a message names them).
+struct TAllowedFlags {
+  std::vector<std::string> kept;
+  std::vector<std::string> dropped;
 };
 
 struct TCompileFlags {
@@ -18,7 +33,21 @@ struct TCompileFlags {
   // Every include folder in the flags: the header's #include name is taken relative
   // to the first of them that holds it.
   std::vector<std::string> includeFolders;
+  // The compilation database's flags that were not passed on.
+  std::vector<std::string> dropped;
 };
+
+// The words of a compiler command line as a library's config tool prints it
+// (`wx-config --cxxflags`): split at blanks, with the shell's quotes and backslashes;
+// nothing else of the shell is done. Nothing when a quote is not closed.
+std::optional<std::vector<std::string>> SplitFlags(const std::string& line);
+
+// The flags of `words` that only steer reading, relative paths taken from the folder
+// `base`: -I, -isystem, -iquote, -idirafter (each with its folder), -D, -U, -std=, -x,
+// -include of a regular file, -f(no-)exceptions, -f(no-)rtti, -m32, -m64, --target=.
+// A flag's value goes with it into `kept`, or is dropped with it unnamed; a word that
+// is no flag is dropped and named.
+TAllowedFlags AllowedFlags(const std::vector<std::string>& words, const std::string& base);
 
 // The folder of the compile_commands.json that covers `header`: the header's own folder
 // or an ancestor, or the "build" folder of one of them, nearest first.

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -18,17 +20,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "quorvin-export-journal-4711-93852" beside the class page.
+// "quorvin-export-journal-4711-938520123456789" beside the class page.
 constexpr std::string_view kJournalPrefix = "quorvin-export-journal-";
 constexpr std::string_view kFirstLine = "quorvin export journal";
+// The last line: a journal without it was cut short while it was written, before
+// any page was replaced.
+constexpr std::string_view kLastLine = "end";
 constexpr std::string_view kPageKey = "page=";
 constexpr std::string_view kKeptKey = "kept=";
-// A path of 4096 bytes, each written as "%XX" at worst, and its key.
-using TJournalFile = TSizedLineFile<3 * 4096 + 16>;
+constexpr std::string_view kKeptInfix = ".old-";
+constexpr std::string_view kRecordFirstLine = "quorvin export pages";
+constexpr std::string_view kRecordSuffix = ".quorvin-pages";
+constexpr std::string_view kPageSuffix = ".html";
+// A line of a journal or a record: a path of 4096 bytes (as an older journal has it),
+// each byte written as "%XX" at worst, its key, and what identifies the file.
+using TJournalFile = TSizedLineFile<3 * 4096 + 128>;
 
 using TEntry = TExportJournal::TEntry;
 
-// A path as one journal line: "%", a line feed and a carriage return as "%XX".
+// A name as one journal line: "%", a line feed and a carriage return as "%XX".
 std::string Encoded(std::string_view path) {
   std::string line;
   for (const char c : path) {
@@ -49,7 +59,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-// The path of a journal line; nothing when the line is not Encoded's.
+// The name of a journal line; nothing when the line is not Encoded's.
 std::optional<std::string> Decoded(std::string_view line) {
   std::string path;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -68,6 +78,12 @@ TReplaceResult Failure(const std::string& path, int error) {
   return {path + ": " + std::strerror(error)};
 }
 
+// A name of an entry of the folder itself: not a path, not the folder or its parent.
+bool PlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {
   }, second{};
@@ -75,10 +91,15 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// A copy of `page` at `kept`, durable: for a file system without hard links.
+// A copy of `page` at `kept`, durable: for a file system without hard links. A copy
+// that fails goes.
 TReplaceResult CopyAside(const std::string& page, const std::string& kept) {
   std::error_code ec;
-  if (!fs::copy_file(page, kept, ec)) return {page + ": " + ec.message()};
+  if (!fs::copy_file(page, kept, ec)) {
+    std::error_code ignored;
+    fs::remove(kept, ignored);
+    return {page + ": " + ec.message()};
+  }
   const int fd = ::open(kept.c_str(), O_RDONLY | O_CLOEXEC);
   const bool synced = fd >= 0 && ::fsync(fd) == 0;
   const int error = errno;
@@ -90,20 +111,22 @@ TReplaceResult CopyAside(const std::string& page, const std::string& kept) {
   return {};
 }
 
-std::string KeptPrefix(const std::string& page) { return std::string(FileNameOf(page)) + ".old-"; }
+std::string KeptPrefix(std::string_view page) {
+  return std::string(FileNameOf(page)) + std::string(kKeptInfix);
+}
 
 // Keeps the old content of the page in `entry` aside, as entry.kept; leaves kept
 // empty for a page that does not exist.
 TReplaceResult KeepAside(TEntry& entry) {
   const std::string folder(FolderOf(entry.page));
-  // What a run cut short after its journal went, before what it kept went.
-  RemoveLeftovers(folder, KeptPrefix(entry.page));
-  const std::string kept = JoinPath(folder, TemporaryName(KeptPrefix(entry.page)));
+  const std::string kept = JoinPath(folder, TemporaryName(folder, KeptPrefix(entry.page)));
   if (::link(entry.page.c_str(), kept.c_str()) == 0) {
     entry.kept = kept;
     return {};
   }
-  if (errno == ENOENT) return {};
+  // Some file systems refuse a link before they look for the page.
+  struct stat page {};
+  if (errno == ENOENT || (::lstat(entry.page.c_str(), &page) != 0 && errno == ENOENT)) return {};
   auto copied = CopyAside(entry.page, kept);
   if (copied) entry.kept = kept;
   return copied;
@@ -116,7 +139,8 @@ void SyncFolders(const std::vector<TEntry>& entries) {
   for (const auto& folder : folders) SyncFolder(folder);
 }
 
-// The page of `entry` as it was before the run.
+// The page of `entry` as it was before the run. Neither name is followed if it is a
+// link: a journal read from a folder has both checked (ReadJournal).
 TReplaceResult PutBack(const TEntry& entry) {
   if (entry.kept.empty()) {
     // No page before the run: the run's page goes, if it took its place.
@@ -146,37 +170,220 @@ TReplaceResult PutBackAll(const std::vector<TEntry>& entries) {
   return outcome;
 }
 
-// The entries of the journal at `path`; nothing when it cannot be read whole.
-std::optional<std::vector<TEntry>> ReadJournal(const std::string& path) {
+// A journal as read: its entries, or why it is not acted on.
+struct TReadJournal {
+  enum class Status { Read, Unreadable, Incomplete, Refused } status = Status::Read;
+  std::vector<TEntry> entries;
+  std::string name;  // for Refused: the name that is not the document's
+};
+
+TReadJournal JournalRead(TReadJournal::Status status, std::string name = {}) {
+  TReadJournal read;
+  read.status = status;
+  read.name = std::move(name);
+  return read;
+}
+
+// Whether the file `path` is absent or a regular file (no link, no folder).
+bool AbsentOrRegular(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT;
+  return S_ISREG(status.st_mode);
+}
+
+// The name of the entry that the journal may not act on, or empty.
+std::string RefusedName(const TDocumentPages& pages, const std::string& page,
+                        const std::string& kept) {
+  if (!PlainName(page) || !pages.Writes(page)) return page;
+  if (!kept.empty() && (!PlainName(kept) || !IsMarkedName(pages.folder, KeptPrefix(page), kept)))
+    return kept;
+  if (!AbsentOrRegular(JoinPath(pages.folder, page))) return page;
+  if (!kept.empty() && !AbsentOrRegular(JoinPath(pages.folder, kept))) return kept;
+  return {};
+}
+
+// A journal of ours holds two lines a page, for the few pages of one run.
+constexpr std::size_t kMostJournalLines = 64;
+
+// The lines of the journal at `path`; nothing when it cannot be read whole.
+std::optional<std::vector<std::string>> JournalLines(const std::string& path) {
   TJournalFile file(path);
   file.commentRule = false;
   if (!OpenRead(file)) return {};
-  std::vector<TEntry> entries;
-  bool first = true;
+  std::vector<std::string> lines;
   while (!AtEnd(file)) {
-    if (!ReadLine(file, true)) return {};
-    const std::string_view line = LineOf(file);
-    if (first) {
-      if (line != kFirstLine) return {};
-      first = false;
-    } else if (line.starts_with(kPageKey)) {
-      const auto page = Decoded(line.substr(kPageKey.size()));
-      if (!page || page->empty()) return {};
-      entries.push_back({*page, {}});
-    } else if (line.starts_with(kKeptKey) && !entries.empty()) {
-      const auto kept = Decoded(line.substr(kKeptKey.size()));
-      if (!kept) return {};
-      entries.back().kept = *kept;
-    } else if (!line.empty()) {
-      return {};
-    }
+    if (!ReadLine(file, true) || lines.size() == kMostJournalLines) return {};
+    lines.emplace_back(LineOf(file));
   }
   Close(file);
-  if (first) return {};
-  return entries;
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// The journal at `path`, checked against the document's pages. One without its last
+// line was cut short while it was written: the run replaced nothing.
+TReadJournal ReadJournal(const std::string& path, const TDocumentPages& pages) {
+  using enum TReadJournal::Status;
+  const auto lines = JournalLines(path);
+  if (!lines) return JournalRead(Unreadable);
+  if (lines->empty() || lines->back() != kLastLine) return JournalRead(Incomplete);
+  if (lines->front() != kFirstLine) return JournalRead(Unreadable);
+  std::vector<std::pair<std::string, std::string>> named;  // page, kept
+  for (std::size_t i = 1; i + 1 < lines->size(); ++i) {
+    const std::string_view line = (*lines)[i];
+    if (line.starts_with(kPageKey)) {
+      const auto page = Decoded(line.substr(kPageKey.size()));
+      if (!page) return JournalRead(Unreadable);
+      named.push_back({*page, {}});
+    } else if (line.starts_with(kKeptKey) && !named.empty()) {
+      const auto kept = Decoded(line.substr(kKeptKey.size()));
+      if (!kept) return JournalRead(Unreadable);
+      named.back().second = *kept;
+    } else if (!line.empty()) {
+      return JournalRead(Unreadable);
+    }
+  }
+  TReadJournal read;
+  for (const auto& [page, kept] : named) {
+    if (auto refused = RefusedName(pages, page, kept); !refused.empty())
+      return JournalRead(Refused, refused);
+    read.entries.push_back(
+        {JoinPath(pages.folder, page), kept.empty() ? kept : JoinPath(pages.folder, kept)});
+  }
+  return read;
+}
+
+// The prefix of the name of a temporary beside a page of the class: what a run keeps
+// aside of it (`infix` ".old-"), or the new page it writes (".new-").
+std::string PagePrefixOf(const TDocumentPages& pages, std::string_view name,
+                         std::string_view infix) {
+  const auto at = name.rfind(infix);
+  if (at == std::string_view::npos || !pages.OfClass(name.substr(0, at))) return {};
+  return std::string(name.substr(0, at + infix.size()));
+}
+
+// Whether `name` has the form of a journal's name, "quorvin-export-journal-" and two
+// numbers, check or none.
+bool JournalLike(std::string_view name) {
+  if (!name.starts_with(kJournalPrefix)) return false;
+  const std::string_view numbers = name.substr(kJournalPrefix.size());
+  const auto dash = numbers.find('-');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && digits(numbers.substr(0, dash)) &&
+         digits(numbers.substr(dash + 1));
+}
+
+// The journals in the folder that the program did not make there (an older version's,
+// or one from elsewhere), which no run acts on: a name alike is not enough.
+void ReportForeignJournals(const TDocumentPages& pages, TCutShortOutcome& outcome) {
+  std::error_code ec;
+  for (fs::directory_iterator it(pages.folder.empty() ? "." : pages.folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (JournalLike(name) && !IsMarkedName(pages.folder, kJournalPrefix, name))
+      outcome.refused.push_back(it->path().string() + ": " + name);
+  }
+}
+
+// What identifies one file: it changes when the file is written, replaced or copied.
+struct TFileMark {
+  unsigned long long device = 0, inode = 0, size = 0, seconds = 0, nanoseconds = 0;
+  bool operator==(const TFileMark&) const = default;
+};
+
+std::optional<TFileMark> RegularFileMark(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  return TFileMark{status.st_dev, status.st_ino, static_cast<unsigned long long>(status.st_size),
+                   static_cast<unsigned long long>(status.st_mtim.tv_sec),
+                   static_cast<unsigned long long>(status.st_mtim.tv_nsec)};
+}
+
+std::string MarkLine(const TFileMark& mark, const std::string& name) {
+  std::string line(kPageKey);
+  for (const auto part : {mark.device, mark.inode, mark.size, mark.seconds, mark.nanoseconds})
+    line += std::to_string(part) + " ";
+  return line + Encoded(name);
+}
+
+// One page of a record line: its mark and name; nothing for a line that is none.
+std::optional<std::pair<TFileMark, std::string>> ParsedMarkLine(std::string_view line) {
+  if (!line.starts_with(kPageKey)) return {};
+  line.remove_prefix(kPageKey.size());
+  TFileMark mark;
+  for (auto* part : {&mark.device, &mark.inode, &mark.size, &mark.seconds, &mark.nanoseconds}) {
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), *part);
+    if (error != std::errc() || end == line.data() + line.size() || *end != ' ') return {};
+    line.remove_prefix(static_cast<std::size_t>(end - line.data()) + 1);
+  }
+  auto name = Decoded(line);
+  if (!name) return {};
+  return std::pair{mark, std::move(*name)};
+}
+
+using TRecord = std::vector<std::pair<TFileMark, std::string>>;
+
+// The record at `path`: nothing when there is none or it is not one (a file of that
+// name that the program did not write is never replaced).
+std::optional<TRecord> ReadRecord(const std::string& path, bool& foreign) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    foreign = errno != ENOENT;
+    return {};
+  }
+  foreign = true;
+  if (!S_ISREG(status.st_mode)) return {};
+  TJournalFile file(path);
+  file.commentRule = false;
+  if (!OpenRead(file) || !ReadLine(file, true) || LineOf(file) != kRecordFirstLine) return {};
+  TRecord record;
+  while (!AtEnd(file)) {
+    if (!ReadLine(file, true)) return {};
+    if (LineOf(file).empty()) continue;
+    auto page = ParsedMarkLine(LineOf(file));
+    if (!page) return {};
+    record.push_back(std::move(*page));
+  }
+  Close(file);
+  foreign = false;
+  return record;
+}
+
+void WriteRecord(const std::string& path, const TRecord& record) {
+  TFileReplacement replacement(path);
+  TLineFile file;
+  if (!replacement.Open(file)) return;
+  WriteLine(file, kRecordFirstLine, true);
+  for (const auto& [mark, name] : record) WriteLine(file, MarkLine(mark, name), true);
+  replacement.Commit(file);
 }
 
 }  // namespace
+
+bool TDocumentPages::Writes(std::string_view name) const {
+  if (name == className + std::string(kPageSuffix)) return true;
+  return std::ranges::any_of(captions, [&](const std::string& caption) {
+    return name == className + "_" + caption + std::string(kPageSuffix);
+  });
+}
+
+bool TDocumentPages::OfClass(std::string_view name) const {
+  if (name == className + std::string(kPageSuffix)) return true;
+  return PlainName(name) && name.starts_with(className + "_") && name.ends_with(kPageSuffix) &&
+         name.size() > className.size() + 1 + kPageSuffix.size();
+}
+
+std::string TDocumentPages::RecordPath() const {
+  return JoinPath(folder, className + std::string(kRecordSuffix));
+}
+
+TDocumentPages PagesOf(const TClassDocument& document, std::string folder) {
+  TDocumentPages pages{std::move(folder), document.Class, {}};
+  for (const auto kind : AllItemKinds) pages.captions.push_back(document.KindName(kind));
+  return pages;
+}
 
 TExportJournal::TExportJournal(std::string folder) : folder_(std::move(folder)) {}
 
@@ -190,25 +397,40 @@ TReplaceResult TExportJournal::Begin(const std::vector<std::string>& pages) {
     LockKept(entries_.back().kept);
   }
   SyncFolders(entries_);
-  path_ = JoinPath(folder_, TemporaryName(kJournalPrefix));
-  file_.emplace(path_);
-  TLineFile file;
-  auto written = file_->Open(file);
-  if (written) {
-    // A line that cannot be written closes the file, which fails the Commit.
-    WriteLine(file, kFirstLine, true);
-    for (const auto& entry : entries_) {
-      WriteLine(file, std::string(kPageKey) + Encoded(entry.page), true);
-      WriteLine(file, std::string(kKeptKey) + Encoded(entry.kept), true);
-    }
-    written = file_->Commit(file);
-  }
-  if (!written) {
-    file_.reset();
-    path_.clear();
-    End();
-  }
+  auto written = Write();
+  if (!written) End();
   return written;
+}
+
+// The journal, created under a name of its own, locked, written whole with its last
+// line and durable, with its name.
+TReplaceResult TExportJournal::Write() {
+  TLineFile file;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    file.name = JoinPath(folder_, TemporaryName(folder_, kJournalPrefix));
+    if (CreateNew(file) && lock_.emplace().Take(fileno(file.stream), file.name)) break;
+    const int error = errno;
+    if (file.stream != nullptr) Close(file);
+    if (error != EEXIST) return Failure(file.name, error);
+  }
+  if (file.stream == nullptr) return Failure(folder_, EEXIST);
+  path_ = file.name;
+  const std::string here(FolderOf(path_));
+  WriteLine(file, kFirstLine, true);
+  for (const auto& entry : entries_) {
+    if (FolderOf(entry.page) != here) continue;
+    WriteLine(file, std::string(kPageKey) + Encoded(FileNameOf(entry.page)), true);
+    WriteLine(file, std::string(kKeptKey) + Encoded(FileNameOf(entry.kept)), true);
+  }
+  // A line that cannot be written closes the file.
+  WriteLine(file, kLastLine, true);
+  int error = file.stream == nullptr ? EIO : 0;
+  if (error == 0 && (std::fflush(file.stream) != 0 || ::fsync(fileno(file.stream)) != 0))
+    error = errno ? errno : EIO;
+  if (!Close(file) && error == 0) error = errno ? errno : EIO;
+  // The name durable too; some file systems refuse fsync on a folder.
+  if (error == 0) SyncFolder(folder_);
+  return error == 0 ? TReplaceResult{} : Failure(path_, error);
 }
 
 // Owned like a temporary, so that no other run removes it as a leftover. A page that
@@ -225,12 +447,13 @@ void TExportJournal::End() {
   if (!path_.empty()) {
     ::unlink(path_.c_str());
     SyncFolder(folder_);
+    path_.clear();
   }
   for (const auto& entry : entries_)
     if (!entry.kept.empty()) ::unlink(entry.kept.c_str());
   entries_.clear();
   keptLocks_.clear();
-  file_.reset();
+  lock_.reset();
 }
 
 TReplaceResult TExportJournal::RollBack() {
@@ -242,20 +465,70 @@ TReplaceResult TExportJournal::RollBack() {
   return back;
 }
 
-std::vector<std::string> FinishCutShortExports(const std::string& folder) {
-  std::vector<std::string> unfinished;
-  RemoveLeftovers(folder, kJournalPrefix, [&](const std::string& path) {
-    const auto entries = ReadJournal(path);
-    if (!entries) {
-      unfinished.push_back(path + ": the journal cannot be read");
-      return false;
+TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages) {
+  TCutShortOutcome outcome;
+  ReportForeignJournals(pages, outcome);
+  RemoveLeftovers(pages.folder, kJournalPrefix, TLeftoverKind::File, [&](const std::string& path) {
+    const auto read = ReadJournal(path, pages);
+    using enum TReadJournal::Status;
+    switch (read.status) {
+      case Incomplete:
+        return true;
+      case Unreadable:
+        outcome.unfinished.push_back(path + ": the journal cannot be read");
+        return false;
+      case Refused:
+        outcome.refused.push_back(path + ": " + read.name);
+        return false;
+      case Read:
+        break;
     }
-    if (auto back = PutBackAll(*entries); !back) {
-      unfinished.push_back(back.error);
+    if (auto back = PutBackAll(read.entries); !back) {
+      outcome.unfinished.push_back(back.error);
       return false;
     }
     return true;
   });
-  SyncFolder(folder);
-  return unfinished;
+  SyncFolder(pages.folder);
+  // The new pages of runs cut short, also of pages this run may not write (a kind
+  // renamed since); and what runs kept aside and left when they were cut short after
+  // their journal went, or while they wrote it, needed by no journal once every
+  // journal is finished.
+  RemoveLeftovers(
+      pages.folder, [&](std::string_view name) { return PagePrefixOf(pages, name, ".new-"); },
+      TLeftoverKind::File);
+  if (outcome.Clean())
+    RemoveLeftovers(
+        pages.folder, [&](std::string_view name) { return PagePrefixOf(pages, name, kKeptInfix); },
+        TLeftoverKind::File);
+  return outcome;
+}
+
+std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
+                                             const std::vector<std::string>& written) {
+  const std::string recordPath = pages.RecordPath();
+  bool foreign = false;
+  const auto earlier = ReadRecord(recordPath, foreign);
+  if (foreign) return {};
+  std::set<std::string> names;
+  TRecord record;
+  const std::string here(FolderOf(pages.RecordPath()));
+  for (const auto& page : written) {
+    if (FolderOf(page) != here) continue;
+    names.emplace(FileNameOf(page));
+    if (const auto mark = RegularFileMark(page))
+      record.push_back({*mark, std::string(FileNameOf(page))});
+  }
+  std::vector<std::string> removed;
+  for (const auto& [mark, name] : earlier.value_or(TRecord{})) {
+    if (names.contains(name) || !PlainName(name) || !pages.OfClass(name)) continue;
+    const std::string path = JoinPath(pages.folder, name);
+    if (RegularFileMark(path) != mark) continue;  // not the file that run wrote
+    if (::unlink(path.c_str()) == 0)
+      removed.push_back(name);
+    else
+      record.push_back({mark, name});  // to be tried again by the next run
+  }
+  WriteRecord(recordPath, record);
+  return removed;
 }

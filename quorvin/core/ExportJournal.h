@@ -12,14 +12,46 @@
 //
 // The next export into the same folder, and Quorvin when it opens a document, finish
 // each journal there whose lock nobody holds: the pages go back as they were kept.
+// Since a folder may come from anywhere (downloaded, unpacked), a journal is acted on
+// only when the program made it there (its name's check) and it names nothing but
+// plain names in its own folder: the document's own pages, and the names the run
+// keeps them aside under. Restoring never follows a link. Any other journal stays as
+// it is and is named in the outcome.
+//
+// After a run, a record beside the pages (CLASS.quorvin-pages) names each page the
+// run wrote with what identifies that very file (device, inode, size, time of its last
+// change). The next export removes the pages of the record that it no longer writes
+// (a renamed kind, a kind without items), and only those still the same files: a page
+// edited, replaced or unpacked since is not the program's any more and stays. A folder
+// without a record (an export of an older version) has nothing removed.
 
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ClassDocument.h"
 #include "FileReplacement.h"
 #include "TemporaryFiles.h"
+
+// The pages that the exports of one document write into one folder.
+struct TDocumentPages {
+  std::string folder;
+  std::string className;
+  std::vector<std::string> captions;  // of every kind, with items or not
+
+  // CLASS.html, or CLASS_CAPTION.html for one of the captions.
+  bool Writes(std::string_view name) const;
+  // CLASS.html, or CLASS_ followed by any caption and ".html": a page of an earlier
+  // caption too.
+  bool OfClass(std::string_view name) const;
+  // The record of the pages of the last export.
+  std::string RecordPath() const;
+};
+
+// The pages of `document`'s exports into `folder`.
+TDocumentPages PagesOf(const TClassDocument& document, std::string folder);
 
 class TExportJournal {
  public:
@@ -29,7 +61,9 @@ class TExportJournal {
   TExportJournal& operator=(const TExportJournal&) = delete;
 
   // Keeps every page of `pages` that exists aside and writes the journal, durable.
-  // On failure nothing is replaced yet, nothing is left and the error says why.
+  // A page that lies in another folder (the target of a link) is put back by
+  // RollBack but not named in the journal. On failure nothing is replaced yet,
+  // nothing is left and the error says why.
   TReplaceResult Begin(const std::vector<std::string>& pages);
   // Every page is in place: the journal, then what was kept, goes.
   void End();
@@ -45,15 +79,34 @@ class TExportJournal {
   };
 
  private:
+  TReplaceResult Write();
   void LockKept(const std::string& kept);
 
   std::string folder_;
   std::string path_;
-  std::optional<TFileReplacement> file_;  // holds the journal's lock
+  std::optional<TOwnerLock> lock_;  // of the journal, once it exists
   std::vector<TEntry> entries_;
   std::deque<TOwnerLock> keptLocks_;
 };
 
-// Undoes every run in `folder` that a crash cut short (a journal nobody holds). The
-// journals that could not be finished, each with the reason; empty when none.
-std::vector<std::string> FinishCutShortExports(const std::string& folder);
+// What became of the journals that earlier runs left in a folder.
+struct TCutShortOutcome {
+  // Journals that could not be finished, each with the reason.
+  std::vector<std::string> unfinished;
+  // Journals left as they are because they name what is not the document's to
+  // restore: "JOURNAL: NAME".
+  std::vector<std::string> refused;
+
+  bool Clean() const { return unfinished.empty() && refused.empty(); }
+};
+
+// Undoes every run of the document's pages that a crash cut short (a journal nobody
+// holds), then removes what such runs kept aside and left (only once no journal is
+// left that may need it).
+TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages);
+
+// After a run that put `written` (paths) in place: removes the pages of the earlier
+// record that this run did not write and that are still the files that run wrote,
+// and records the pages of this run. The names of the pages removed.
+std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
+                                             const std::vector<std::string>& written);

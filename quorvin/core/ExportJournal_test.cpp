@@ -4,6 +4,7 @@
 
 #include "ExportJournal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +12,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 
+#include "ChildProcess.h"
 #include "ClassDocumentFile.h"
 #include "HtmlExport.h"
 #include "MessageTexts.h"
@@ -100,6 +104,12 @@ class ExportJournalTest : public ::testing::Test {
     return status;
   }
 
+  TDocumentPages Pages() const { return PagesOf(document, folder.Path().string()); }
+  // A name the program gives its journals in the folder.
+  std::string JournalName() const {
+    return MarkedName(folder.Path().string(), "quorvin-export-journal-", 1, 2);
+  }
+
   TTempFolder folder;
   TTempFolder templates;
   std::string templatePath;
@@ -169,7 +179,7 @@ TEST_F(ExportJournalTest, AJournalOfALiveRunIsLeftToItsRun) {
   TExportJournal journal{folder.Path().string()};
   ASSERT_TRUE(journal.Begin({folder.File("T.html")}));
   fs::rename(folder.Write("new.tmp", "replaced by the live run"), folder.File("T.html"));
-  EXPECT_TRUE(FinishCutShortExports(folder.Path().string()).empty());
+  EXPECT_TRUE(FinishCutShortExports(Pages()).Clean());
   EXPECT_EQ(TTempFolder::Read(folder.File("T.html")), "replaced by the live run");
   ASSERT_TRUE(journal.RollBack());
   EXPECT_EQ(PagesIn(folder), earlier);
@@ -177,8 +187,8 @@ TEST_F(ExportJournalTest, AJournalOfALiveRunIsLeftToItsRun) {
 
 // A journal that cannot be read is kept, and said so, rather than guessed at.
 TEST_F(ExportJournalTest, AJournalThatCannotBeReadStaysAndIsReported) {
-  const auto journal = folder.Write("quorvin-export-journal-1-2", "not a journal\n");
-  const auto unfinished = FinishCutShortExports(folder.Path().string());
+  const auto journal = folder.Write(JournalName(), "not a journal\nend\n");
+  const auto unfinished = FinishCutShortExports(Pages()).unfinished;
   ASSERT_EQ(unfinished.size(), 1u);
   EXPECT_EQ(unfinished[0], journal + ": the journal cannot be read");
   EXPECT_TRUE(fs::exists(journal));
@@ -187,6 +197,215 @@ TEST_F(ExportJournalTest, AJournalThatCannotBeReadStaysAndIsReported) {
   EXPECT_EQ(MessageTexts(shown), std::vector<std::string>{kCutShortExportMessage});
   fs::remove(journal);
   EXPECT_EQ(PagesIn(folder), earlier);  // that run replaced nothing
+}
+
+// A journal that names anything but the document's own pages, or the names a run
+// keeps them aside under, in its own folder, is left as it is and named: whether the
+// document is opened, exported, or exported into that folder from elsewhere. No file
+// it names changes, nor any other.
+TEST_F(ExportJournalTest, ACraftedJournalIsLeftAsItIsAndNamed) {
+  ASSERT_EQ(SaveToFile(document, document.FileName).status, TSaveStatus::Saved);
+  const std::string here = folder.Path().string();
+  const auto precious = templates.Write("precious", "precious");
+  const auto kept = [&](const std::string& page, unsigned long number) {
+    return MarkedName(here, page + ".old-", 1, number);
+  };
+  struct Row {
+    const char* what;
+    std::string journal;  // its name
+    std::string page, keptName;
+    std::string named;                      // what the message names
+    std::function<void()> arrange = [] {};  // the folder besides the journal
+  };
+  const std::string parent = "../" + templates.Path().filename().string() + "/precious";
+  const Row rows[] = {
+      {"an absolute page", JournalName(), precious, "", precious},
+      {"an absolute kept page", JournalName(), "T.html", precious, precious},
+      {"a page in the parent", JournalName(), parent, "", parent},
+      {"a kept page in the parent", JournalName(), "T.html", parent, parent},
+      {"a page in another folder", JournalName(), "sub/T.html", "", "sub/T.html",
+       [&] { folder.Write("sub/T.html", "sub"); }},
+      {"a page that is a link", JournalName(), "T.html", "", "T.html",
+       [&] {
+         fs::remove(folder.File("T.html"));
+         fs::create_symlink(precious, folder.File("T.html"));
+       }},
+      {"a kept page that is a link", JournalName(), "T.html", kept("T.html", 5), kept("T.html", 5),
+       [&] { fs::create_symlink(precious, folder.File(kept("T.html", 5))); }},
+      {"a page of another document", JournalName(), "U.html", "", "U.html",
+       [&] { folder.Write("U.html", "U"); }},
+      {"the document itself", JournalName(), "T.ini", "", "T.ini"},
+      {"a kept name of no page", JournalName(), "T.html", "payload", "payload",
+       [&] { folder.Write("payload", "payload"); }},
+      {"a kept name of another page", JournalName(), "T.html", kept("T_Function.html", 6),
+       kept("T_Function.html", 6), [&] { folder.Write(kept("T_Function.html", 6), "x"); }},
+      {"a kept name without its check", JournalName(), "T.html", "T.html.old-1-2", "T.html.old-1-2",
+       [&] { folder.Write("T.html.old-1-2", "x"); }},
+      {"a journal the program did not make here", "quorvin-export-journal-1-1", "T.html",
+       kept("T.html", 7), "quorvin-export-journal-1-1",
+       [&] { folder.Write(kept("T.html", 7), "x"); }},
+      {"an older journal of full paths", JournalName(), folder.File("T.html"), "",
+       folder.File("T.html")},
+  };
+  for (const int way : {0, 1, 2}) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.what) + (way == 0   ? ", opened"
+                                            : way == 1 ? ", exported"
+                                                       : ", exported from elsewhere"));
+      row.arrange();
+      const auto journal = folder.Write(row.journal, "quorvin export journal\npage=" + row.page +
+                                                         "\nkept=" + row.keptName + "\nend\n");
+      std::map<std::string, std::string> before;
+      for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
+        if (!entry.is_directory())
+          before[entry.path().string()] =
+              fs::is_symlink(entry) ? "link" : TTempFolder::Read(entry.path().string());
+      if (way == 0) {
+        TClassDocument opened;
+        const auto result = OpenDocumentFile(opened, document.FileName);
+        ASSERT_TRUE(result.Ok());
+        shown = OpenMessages(result);
+      } else {
+        TClassDocument exported = document;
+        TExportOptions options;
+        if (way == 2) {
+          exported.FileName = templates.File("T.ini");
+          options.outputFolder = here;
+        }
+        const auto result = ExportHtml(exported, templatePath, options);
+        EXPECT_EQ(result.failure, TExportFailure::efJournalRefused);
+        shown = ExportMessages(result);
+      }
+      ASSERT_EQ(MessageTexts(shown), std::vector<std::string>{kRefusedJournalMessage});
+      EXPECT_EQ(shown[0].detail, journal + ": " + row.named);
+      std::map<std::string, std::string> after;
+      for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
+        if (!entry.is_directory())
+          after[entry.path().string()] =
+              fs::is_symlink(entry) ? "link" : TTempFolder::Read(entry.path().string());
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(TTempFolder::Read(precious), "precious");
+      // The folder as it was, for the next row.
+      for (const auto& entry : fs::directory_iterator(folder.Path()))
+        if (entry.path().filename() != "T.ini") fs::remove_all(entry.path());
+      for (const auto& [name, bytes] : earlier) folder.Write(name, bytes);
+    }
+  }
+}
+
+// With "earlierpages=remove" in its rule block, the template has the export remove
+// the pages its earlier run wrote and this one does not (a renamed kind, a kind
+// without items), and say so; a page that is not the very file that run wrote stays,
+// and so does everything else.
+TEST_F(ExportJournalTest, ThePagesOfTheEarlierRunThatThisOneNoLongerWritesGo) {
+  templatePath = templates.Write(
+      "record.html",
+      "new\n{{..HERE..}}\n{{..ENDHERE..}}\n{{..HEREENDBOLD..}}\nearlierpages=remove\n"
+      "{{..HEREENDBITALIC..}}\n{{..HEREENDOPERATORS..}}\n");
+  const auto precious = templates.Write("precious", "precious");
+  const auto record = folder.File("T.quorvin-pages");
+  struct Row {
+    const char* what;
+    std::function<void()> change;  // of the folder between the two runs
+    bool removed;
+  };
+  const std::string functions = folder.File("T_Function.html");
+  const Row rows[] = {
+      {"as the run left it", [] {}, true},
+      {"edited since", [&] { std::ofstream(functions, std::ios::app) << "mine"; }, false},
+      {"copied over with its time",
+       [&] {
+         const auto time = fs::last_write_time(functions);
+         fs::copy_file(functions, functions + ".copy");
+         fs::rename(functions + ".copy", functions);
+         fs::last_write_time(functions, time);
+       },
+       false},
+      {"a link now",
+       [&] {
+         fs::remove(functions);
+         fs::create_symlink(precious, functions);
+       },
+       false},
+      {"no record: an older export", [&] { fs::remove(record); }, false},
+      {"a record made elsewhere",
+       [&] {
+         folder.Write("T.quorvin-pages",
+                      "quorvin export pages\npage=1 2 3 4 5 T_Function.html\n"
+                      "page=1 2 3 4 5 ../" +
+                          templates.Path().filename().string() + "/precious\n");
+       },
+       false},
+  };
+  for (const bool renamed : {true, false}) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.what) + (renamed ? ", kind renamed" : ", kind emptied"));
+      for (const auto& entry : fs::directory_iterator(folder.Path()))
+        if (entry.path().filename() != "T.ini") fs::remove(entry.path());
+      document.FunctionsName = "Function";
+      document.Functions.AddItem("f");
+      ASSERT_TRUE(Export().Ok());
+      folder.Write("T_Notes.html", "the writer's own");
+      row.change();
+      if (renamed)
+        document.FunctionsName = "Functions";
+      else
+        document.Functions.Clear();
+      const auto result = Export();
+      ASSERT_TRUE(result.Ok());
+      EXPECT_EQ(fs::exists(fs::symlink_status(functions)), !row.removed);
+      if (row.removed) {
+        ASSERT_EQ(MessageTexts(shown),
+                  std::vector<std::string>{
+                      "Removed a page of the earlier export that this one no longer writes"});
+        EXPECT_EQ(shown[0].detail, "T_Function.html");
+      } else {
+        EXPECT_EQ(shown, std::vector<TMessage>{});
+      }
+      EXPECT_EQ(TTempFolder::Read(folder.File("T_Notes.html")), "the writer's own");
+      EXPECT_EQ(TTempFolder::Read(precious), "precious");
+      EXPECT_EQ(fs::exists(folder.File("T_Functions.html")), renamed);
+      // The record names this run's pages: a third run removes nothing more.
+      ASSERT_TRUE(Export().Ok());
+      EXPECT_EQ(shown, std::vector<TMessage>{});
+      EXPECT_TRUE(fs::exists(folder.File("T_Properties.html")));
+    }
+  }
+}
+
+// What runs cut short left beside the pages of the class goes with the next export,
+// also beside pages it does not write; files of live runs, of other documents, and
+// files that only look like leftovers stay.
+TEST_F(ExportJournalTest, LeftoversBesideTheClassPagesGoAndLookAlikesStay) {
+  const std::string here = folder.Path().string();
+  const long dead = DeadProcess();
+  struct Row {
+    std::string name;
+    bool locked;
+    bool removed;
+  };
+  const Row rows[] = {
+      {MarkedName(here, "T_Function.html.old-", dead, 1), false, true},
+      {MarkedName(here, "T_Gone.html.old-", dead, 2), false, true},  // a kind renamed since
+      {MarkedName(here, "T_Gone.html.new-", dead, 3), false, true},
+      {MarkedName(here, "T.html.new-", 1, 4), false, true},
+      {MarkedName(here, "T_Gone.html.old-", dead, 5), true, false},  // its run lives
+      {MarkedName(here, "U.html.old-", dead, 6), false, false},      // another document's
+      {MarkedName(templates.Path().string(), "T.html.old-", dead, 7), false, false},
+      {"T.html.old-2023-12", false, false},
+      {"T_Gone.html.new-" + std::to_string(dead) + "-8", false, false},
+  };
+  std::vector<TOwnerLock> locks(std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const auto path = folder.Write(rows[i].name, "left");
+    if (!rows[i].locked) continue;
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_TRUE(locks[i].Take(fd, path));
+    close(fd);
+  }
+  ASSERT_TRUE(Export().Ok());
+  for (const auto& row : rows)
+    EXPECT_EQ(fs::exists(folder.File(row.name)), !row.removed) << row.name;
 }
 
 }  // namespace

@@ -634,47 +634,47 @@ const std::vector<TImportedItem>& TImportedClass::Items(TItemKind kind) const {
   return events;
 }
 
-THeaderImport ImportHeader(const std::string& header, const TImportOptions& options) {
-  THeaderImport result;
-  result.failure = Unreadable(header);
-  if (!result.failure.empty()) return result;
-  const TCompileFlags flags = CompileFlagsFor(header, options);
+namespace {
+
+// `source` parsed with `flags`; from `unsaved` when given, which then holds its text.
+TUnit Parse(void* index, const std::string& source, const TCompileFlags& flags,
+            CXUnsavedFile* unsaved, CXErrorCode& error) {
   std::vector<const char*> arguments;
   for (const auto& argument : flags.arguments) arguments.push_back(argument.c_str());
   // Without it, clang keeps no comment of a header found through a system folder
   // (libstdc++'s, and every header of a library installed in /usr/include).
   arguments.push_back("-fretain-comments-from-system-headers");
-
-  TIndex index(clang_createIndex(0, 0), clang_disposeIndex);
   CXTranslationUnit raw = nullptr;
-  const auto error = clang_parseTranslationUnit2(
-      index.get(), header.c_str(), arguments.data(), static_cast<int>(arguments.size()), nullptr, 0,
+  error = clang_parseTranslationUnit2(
+      index, source.c_str(), arguments.data(), static_cast<int>(arguments.size()), unsaved,
+      unsaved ? 1 : 0,
       CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_KeepGoing |
           CXTranslationUnit_DetailedPreprocessingRecord,
       &raw);
-  TUnit unit(raw, clang_disposeTranslationUnit);
-  if (error != CXError_Success || !unit) {
-    result.failure = "the C++ parser could not read it (error " + std::to_string(error) + ")";
-    return result;
-  }
-  result.notes = ParseErrors(unit.get());
-  result.missingInclude = FirstMissingInclude(unit.get());
+  return TUnit(raw, clang_disposeTranslationUnit);
+}
+
+// What `header` gives in `unit`: a parse of the header, or of headers among them.
+THeaderImport ClassesIn(CXTranslationUnit unit, const std::string& header, const TCompileFlags& flags) {
+  THeaderImport result;
+  result.notes = ParseErrors(unit);
+  result.missingInclude = FirstMissingInclude(unit);
 
   TCanonicalPaths paths;
-  const auto own = paths.Of(Text(clang_getFileName(clang_getFile(unit.get(), header.c_str()))));
+  const auto own = paths.Of(Text(clang_getFileName(clang_getFile(unit, header.c_str()))));
   const auto folder = std::filesystem::path(own).parent_path().string();
-  TMacroReader macros(unit.get());
-  const auto included = ReadPreprocessing(unit.get(), own, macros, paths);
+  TMacroReader macros(unit);
+  const auto included = ReadPreprocessing(unit, own, macros, paths);
   std::map<std::string, int> ranks = {{own, 0}};
   for (const auto& file : included)
     if (IsWithin(file, folder)) ranks.try_emplace(file, 1);
-  TClassFinder finder{unit.get(), ranks, macros, paths, {}, {}, {}};
-  finder.Visit(clang_getTranslationUnitCursor(unit.get()));
+  TClassFinder finder{unit, ranks, macros, paths, {}, {}, {}};
+  finder.Visit(clang_getTranslationUnitCursor(unit));
   auto classes = finder.InRankOrder();
   if (classes.empty()) {
     for (const auto& file : included) ranks.try_emplace(file, 1);
-    TClassFinder further{unit.get(), ranks, macros, paths, {}, {}, {}};
-    further.Visit(clang_getTranslationUnitCursor(unit.get()));
+    TClassFinder further{unit, ranks, macros, paths, {}, {}, {}};
+    further.Visit(clang_getTranslationUnitCursor(unit));
     classes = further.InRankOrder();
     finder.specializations = std::move(further.specializations);
   }
@@ -687,4 +687,41 @@ THeaderImport ImportHeader(const std::string& header, const TImportOptions& opti
   }
   result.classes = std::move(classes);
   return result;
+}
+
+}  // namespace
+
+THeaderImport ImportHeader(const std::string& header, const TImportOptions& options) {
+  TIndex index(clang_createIndex(0, 0), clang_disposeIndex);
+  return ImportHeader(header, CompileFlagsFor(header, options), index.get());
+}
+
+THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags, void* index) {
+  THeaderImport result;
+  result.failure = Unreadable(header);
+  if (!result.failure.empty()) return result;
+  CXErrorCode error = CXError_Success;
+  const TUnit unit = Parse(index, header, flags, nullptr, error);
+  if (error != CXError_Success || !unit) {
+    result.failure = "the C++ parser could not read it (error " + std::to_string(error) + ")";
+    return result;
+  }
+  return ClassesIn(unit.get(), header, flags);
+}
+
+std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>& headers,
+                                                 const TCompileFlags& flags, void* index) {
+  if (headers.empty()) return {};
+  std::string all;
+  for (const auto& header : headers) all += "#include \"" + header + "\"\n";
+  // Given to the parser only, never written.
+  const std::string source = headers.front() + ".read-together.h";
+  CXUnsavedFile file{source.c_str(), all.data(), static_cast<unsigned long>(all.size())};
+  CXErrorCode error = CXError_Success;
+  const TUnit unit = Parse(index, source, flags, &file, error);
+  if (error != CXError_Success || !unit || !ParseErrors(unit.get()).empty()) return {};
+  std::vector<THeaderImport> results(headers.size());
+  for (std::size_t i = 0; i < headers.size(); ++i)
+    if (clang_getFile(unit.get(), headers[i].c_str())) results[i] = ClassesIn(unit.get(), headers[i], flags);
+  return results;
 }

@@ -63,6 +63,17 @@ inline constexpr std::size_t kMaxImportNotes = 10;
 // the implementation's and left out.
 THeaderImport ImportHeader(const std::string& header, const TImportOptions& options);
 
+// The same with flags prepared by CompileFlagsFor and a parser index (a CXIndex of
+// clang_createIndex) shared by every header of a run, which outlives the call.
+THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags, void* index);
+
+// Headers of one library read with the same flags in one parse, so that what they
+// share is parsed once: for each header, the classes defined in it. A header that
+// defines none of its own gives none here (ImportHeader reads what it includes).
+// Nothing when the headers do not read together without an error.
+std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>& headers,
+                                                 const TCompileFlags& flags, void* index);
+
 // `line` (a code line, or an "<HTML>" line) as lines a class document can hold: broken
 // at each line break and, when too long, at the last blank that fits; the pieces of a
 // prose line stay prose, and no piece of a code line begins with "<HTML>".

@@ -73,6 +73,8 @@ void AddRuleLine(TExportRules& rules, TSection section, std::string_view line) {
       rules.NameLinks = rules.NameLinks || HasKey("links=names", line);
       rules.Summary = rules.Summary || HasKey("contents=summary", line);
       rules.SortByName = rules.SortByName || HasKey("{{..SORT..}}", line);
+      rules.RemoveEarlierPages =
+          rules.RemoveEarlierPages || HasKey("earlierpages=remove", line);
       break;
     case sOperators:
       rules.Operators.emplace_back(line);
@@ -160,10 +162,13 @@ void RemoveMadeFolders(const std::vector<std::string>& made) {
 }
 
 // An earlier run into `folder` that a crash cut short is undone before this one.
-TExportResult FinishEarlierRuns(const std::string& folder) {
-  const auto unfinished = FinishCutShortExports(folder);
-  if (unfinished.empty()) return {};
-  return Failed(TExportFailure::efUnfinished, unfinished.front());
+TExportResult FinishEarlierRuns(const TDocumentPages& pages) {
+  const auto outcome = FinishCutShortExports(pages);
+  if (!outcome.refused.empty())
+    return Failed(TExportFailure::efJournalRefused, outcome.refused.front());
+  if (!outcome.unfinished.empty())
+    return Failed(TExportFailure::efUnfinished, outcome.unfinished.front());
+  return {};
 }
 
 // One page of the run: written under a temporary name beside its place, which it
@@ -279,7 +284,9 @@ class TExportRun {
       }
     }
     journal.End();
-    return {efNone, ClassPage.path, {}};
+    if (!removeEarlierPages_) return {efNone, ClassPage.path, {}};
+    const auto pages = PagesOf(document_, std::string(FolderOf(paths_.classPage)));
+    return {efNone, ClassPage.path, {}, ReplaceEarlierPages(pages, targets)};
   }
 
   // The next template line into the shared buffer; LineOf(TemplateFile) holds it.
@@ -312,6 +319,7 @@ class TExportRun {
         if (!HasKey(kCommentEnd, line) && !SkipComment()) return TemplateReadFailed();
       } else if (HasKey(kRuleBlockStart, line)) {
         if (!ReadRuleBlock()) return TemplateReadFailed();
+        removeEarlierPages_ = removeEarlierPages_ || rules_.RemoveEarlierPages;
         WriteGeneratedBlock();
         Line = "";
         WriteToEveryPage(Line.Text());
@@ -592,6 +600,7 @@ class TExportRun {
   std::string otherPagesFolder_;       // empty: the other classes' pages are beside these
   std::optional<TNameLinks> links_;    // made with the first block that needs it
   std::vector<std::string> unresolved_;  // the links by name that lead nowhere
+  bool removeEarlierPages_ = false;  // a rule block of the template asks for it
 };
 
 }  // namespace
@@ -609,7 +618,8 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
     return refused;
   }
   if (options.runStarts) options.runStarts();
-  TExportResult result = FinishEarlierRuns(std::string(FolderOf(paths.classPage)));
+  TExportResult result =
+      FinishEarlierRuns(PagesOf(document, std::string(FolderOf(paths.classPage))));
   try {
     if (result.Ok()) result = TExportRun(document, paths, templatePath, options).Run();
   } catch (const std::exception& e) {

@@ -34,6 +34,7 @@ enum class TExportFailure {
   efWrite,           // a page cannot be written whole, or put in place
   efUnexpected,      // anything else while the run opens or closes its files
   efUnfinished,      // an earlier run into the folder, cut short, cannot be undone
+  efJournalRefused,  // a journal in the folder names what is not this document's pages
 };
 
 // A link by name of a text that leads to no item: written as its text.
@@ -50,6 +51,9 @@ struct TExportResult {
   std::string detail;
   // After a run that succeeded: the links by name that lead nowhere, in page order.
   std::vector<TUnresolvedLink> unresolvedLinks = {};
+  // After a run that succeeded: the pages of the earlier export that this one no
+  // longer writes, removed (ExportJournal.h).
+  std::vector<std::string> removedPages = {};
 
   bool Ok() const { return failure == TExportFailure::efNone; }
 };

@@ -24,6 +24,9 @@ struct TExportRules {
   std::string After;                       // opens an italic span to the end of the line
   std::string BetweenStart;                // opens an italic block over several lines
   std::string BetweenEnd;                  // closes that block
+  // "earlierpages=remove": the export removes the pages of its earlier run that it
+  // no longer writes (ExportJournal.h).
+  bool RemoveEarlierPages = false;
 
   // Switched on by keys among the italic settings; a template without them gives the
   // pages it always gave.

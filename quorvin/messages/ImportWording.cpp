@@ -87,3 +87,38 @@ std::size_t PreselectedClass(const std::vector<TImportedClass>& classes,
   }
   return named == classes.size() ? 0 : named;
 }
+
+std::string ReadStopReason(TReadStop stop, const TReadLimits& limits) {
+  const auto mebibytes = [](std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; };
+  switch (stop) {
+    case TReadStop::Time:
+      return "stopped after " +
+             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits.time).count()) +
+             " s: the header includes something that does not end";
+    case TReadStop::Memory:
+      return "stopped at " + mebibytes(limits.memory) +
+             " of memory: the header expands without end";
+    case TReadStop::Output:
+      return "stopped: what was read from the header came to more than " + mebibytes(limits.output);
+    case TReadStop::NoReader:
+      return "the header reader quorvin-read-headers could not be started";
+    case TReadStop::Ended:
+    case TReadStop::None:
+      break;
+  }
+  return "the C++ parser ended before it had read the header";
+}
+
+std::string DroppedFlagsMessage(const std::vector<std::string>& dropped) {
+  std::string flags;
+  for (const auto& flag : dropped) Join(flags, ", ", flag);
+  return "compiler flags left out (they do more than read): " + flags;
+}
+
+std::string UnclosedQuoteMessage(const std::string& flags) {
+  return "A quote is not closed in the compiler flags: " + flags;
+}
+
+std::string OtherClassQuestion(const std::string& documentClass, const std::string& imported) {
+  return "The document describes " + documentClass + "; import " + imported + " into it?";
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "HeaderReader.h"
 #include "ImportMerge.h"
 
 // "Add 12 functions, 3 properties, 2 events; update 1 declaration; overload gone: bool
@@ -42,3 +43,16 @@ std::vector<std::string> ClassNames(const std::vector<TImportedClass>& classes);
 // the first class otherwise.
 std::size_t PreselectedClass(const std::vector<TImportedClass>& classes,
                              const TClassDocument& document);
+
+// Why the reader gave nothing for a header: "stopped after 120 s: the header includes
+// something that does not end".
+std::string ReadStopReason(TReadStop stop, const TReadLimits& limits);
+
+// "compiler flags left out (they do more than read): -MF, -o".
+std::string DroppedFlagsMessage(const std::vector<std::string>& dropped);
+
+// A flags line whose quote is not closed.
+std::string UnclosedQuoteMessage(const std::string& flags);
+
+// "The document describes QTimer; import wxString into it?"
+std::string OtherClassQuestion(const std::string& documentClass, const std::string& imported);

@@ -45,6 +45,8 @@ TMessage ExportMessage(const TExportResult& result) {
       return {"Error read template.html!!!", detail};
     case efUnfinished:
       return {kCutShortExportMessage, detail};
+    case efJournalRefused:
+      return {kRefusedJournalMessage, detail};
   }
   return {};
 }
@@ -53,6 +55,10 @@ TMessage ExportMessage(const TExportResult& result) {
 
 const char* const kCutShortExportMessage =
     "An earlier export into this folder was cut short and cannot be undone";
+
+const char* const kRefusedJournalMessage =
+    "An export journal in this folder was left as it is: it names other files than this "
+    "document's pages, or it was not made here";
 
 std::vector<TMessage> SaveMessages(const TSaveResult& result) {
   const std::string& detail = result.detail;
@@ -88,6 +94,8 @@ std::vector<TMessage> OpenMessages(const TOpenResult& result) {
   std::vector<TMessage> messages;
   for (const auto& unfinished : result.unfinishedExports)
     messages.push_back({kCutShortExportMessage, unfinished});
+  for (const auto& refused : result.refusedJournals)
+    messages.push_back({kRefusedJournalMessage, refused});
   return messages;
 }
 
@@ -96,6 +104,9 @@ std::vector<TMessage> ExportMessages(const TExportResult& result) {
   std::vector<TMessage> messages;
   for (const auto& unresolved : result.unresolvedLinks)
     messages.push_back({unresolved.className + ": " + unresolved.link + " links to no item", {}});
+  for (const auto& page : result.removedPages)
+    messages.push_back(
+        {"Removed a page of the earlier export that this one no longer writes", page});
   return messages;
 }
 

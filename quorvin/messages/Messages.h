@@ -22,6 +22,9 @@ struct TMessage {
 // An earlier export into the folder was cut short and cannot be undone: said by the
 // Open and by the export.
 extern const char* const kCutShortExportMessage;
+// A journal in the folder names a file that is not the document's to restore, or the
+// program did not make it there; it is left as it is. Said by the Open and by the export.
+extern const char* const kRefusedJournalMessage;
 
 // The messages of each outcome, in the order they are shown; none for a success, but
 // for an export one for each link by name that leads to no item.

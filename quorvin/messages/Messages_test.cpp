@@ -47,7 +47,17 @@ TEST(MessagesTest, EachOutcomeHasItsText) {
       {"opened, two earlier exports not undone",
        OpenMessages({"/f/doc.ini", {TLoadStatus::Loaded, {}}, {"j1: why", "j2: why"}}),
        {{kCutShortExportMessage, "j1: why"}, {kCutShortExportMessage, "j2: why"}}},
+      {"opened, a journal left as it is",
+       OpenMessages({"/f/doc.ini", {TLoadStatus::Loaded, {}}, {"j1: why"}, {"j2: T.ini"}}),
+       {{kCutShortExportMessage, "j1: why"}, {kRefusedJournalMessage, "j2: T.ini"}}},
       {"exported", ExportMessages({efNone, "/f/T.html"}), {}},
+      {"exported, pages of the earlier export removed",
+       ExportMessages({efNone, "/f/T.html", {}, {"T_A.html", "T_B.html"}}),
+       {{"Removed a page of the earlier export that this one no longer writes", "T_A.html"},
+        {"Removed a page of the earlier export that this one no longer writes", "T_B.html"}}},
+      {"export: a journal left as it is",
+       ExportMessages({efJournalRefused, "d"}),
+       {{kRefusedJournalMessage, "d"}}},
       {"export: empty class",
        ExportMessages({efClassEmpty, "d"}),
        {{"Sorry the class have to be filled", ""}}},
@@ -105,6 +115,9 @@ TEST(MessagesTest, EachOutcomeHasItsText) {
   }
   EXPECT_STREQ(kCutShortExportMessage,
                "An earlier export into this folder was cut short and cannot be undone");
+  EXPECT_STREQ(kRefusedJournalMessage,
+               "An export journal in this folder was left as it is: it names other files than "
+               "this document's pages, or it was not made here");
 }
 
 TEST(MessagesTest, ShowingAnOutcomeGivesEachMessageABoxAndTellsSuccess) {

@@ -1,31 +1,92 @@
 #include "HeaderImportWindow.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <atomic>
 #include <filesystem>
+#include <set>
+#include <sstream>
+#include <thread>
 
 #include "ImportMerge.h"
 #include "ImportWording.h"
+#include "LibraryInterface.h"
 #include "NamedWidget.h"
+#include "RememberedSettings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 QString FromBytes(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+std::string ToBytes(const QString& text) { return text.toUtf8().toStdString(); }
 
-// The summary's second part: the items no longer in the header, the limit, the notes.
-std::string Details(const TMergeOutcome& outcome, const THeaderImport& read) {
+// The summary's second part: the items no longer in the header, the limit, the notes,
+// the flags left out.
+std::string Details(const TMergeOutcome& outcome, const THeaderRead& read,
+                    const std::vector<std::string>& dropped) {
   std::string details;
   const auto add = [&details](const std::string& line) { details += (details.empty() ? "" : "\n") + line; };
   if (!outcome.gone.empty()) add(GoneMessage(outcome.gone));
   if (outcome.limitReached) add(ItemLimitMessage());
-  for (const auto& note : read.notes) add("note: " + note);
+  for (const auto& note : read.reply.read.notes) add("note: " + note);
+  if (!read.reply.read.specializations.empty()) add(SpecializationsMessage(read.reply.read.specializations));
+  if (!dropped.empty()) add(DroppedFlagsMessage(dropped));
   return details;
+}
+
+// Where the flags for the headers of `folder` are remembered.
+QString FlagsKey(const std::string& folder, const char* field) {
+  return QStringLiteral("HeaderImport/") + QString::fromLatin1(QUrl::toPercentEncoding(FromBytes(folder))) +
+         QLatin1Char('/') + QLatin1String(field);
+}
+
+// The words of `text`, split at blanks and line ends.
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The options the dialog's fields give, paths made absolute from the header's folder;
+// the compiler flags left out are added to `dropped`. Nothing when the flags line
+// cannot be split.
+std::optional<TImportOptions> OptionsOf(const THeaderImportFlags& given, const std::string& folder,
+                                        std::vector<std::string>& dropped) {
+  TImportOptions options;
+  std::istringstream lines(given.includes);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find_first_not_of(" \t") != std::string::npos)
+      options.includes.push_back((fs::path(folder) / line).lexically_normal().string());
+  options.defines = Words(given.defines);
+  const auto words = SplitFlags(given.flags);
+  if (!words) return std::nullopt;
+  auto allowed = AllowedFlags(*words, folder);
+  options.flags = std::move(allowed.kept);
+  dropped = std::move(allowed.dropped);
+  return options;
+}
+
+// The classes a chooser lists: each qualified name once, the internal ones only when
+// `internal`; their places in `classes`.
+std::vector<std::size_t> Listed(const std::vector<TImportedClass>& classes, bool internal) {
+  std::vector<std::size_t> listed;
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < classes.size(); ++i)
+    if ((internal || !IsInternalClass(classes[i])) && seen.insert(classes[i].QualifiedName()).second)
+      listed.push_back(i);
+  return listed;
 }
 
 }  // namespace
@@ -46,34 +107,100 @@ bool THeaderImportWindow::Run(TClassDocument& document) {
   request.folder = StartFolder(document);
   const auto header = prompter_.AskFile(request);
   if (!header) return false;
-  lastFolder_ = fs::path(*header).parent_path().string();
+  const std::string folder = fs::path(*header).parent_path().string();
+  lastFolder_ = folder;
 
-  THeaderImport read;
-  {
-    const TBusyCursor busy(prompter_);
-    read = ImportHeader(*header, {});
-  }
-  if (!read.failure.empty()) {
-    prompter_.Error(ImportFailedMessage(*header, read.failure));
+  const auto given = AskFlags(folder);
+  if (!given) return false;
+  std::vector<std::string> dropped;
+  const auto options = OptionsOf(*given, folder, dropped);
+  if (!options) {
+    prompter_.Error(UnclosedQuoteMessage(given->flags));
     return false;
   }
-  if (read.classes.empty()) {
-    prompter_.Error(NoClassMessage(*header), read.notes.empty() ? std::string() : read.notes.front());
+  const auto read = Read(*header, *options);
+  if (!read) return false;
+  const auto& result = read->reply.read;
+  if (read->stop != TReadStop::None) {
+    prompter_.Error(ImportFailedMessage(*header, ReadStopReason(read->stop, TReadLimits{})));
     return false;
   }
-  const auto chosen = ChooseClass(read.classes, PreselectedClass(read.classes, document));
+  if (!result.failure.empty()) {
+    prompter_.Error(ImportFailedMessage(*header, result.failure));
+    return false;
+  }
+  if (result.classes.empty()) {
+    prompter_.Error(NoClassMessage(*header, result), result.notes.empty() ? std::string() : result.notes.front());
+    return false;
+  }
+  const auto chosen = ChooseClass(result.classes, PreselectedClass(result.classes, document));
   if (!chosen) return false;
+  const TImportedClass& imported = result.classes[*chosen];
+  if (!document.Class.empty() && document.Class != imported.name &&
+      !prompter_.Question(OtherClassQuestion(document.Class, imported.QualifiedName())))
+    return false;
 
+  dropped.insert(dropped.end(), read->reply.dropped.begin(), read->reply.dropped.end());
   TClassDocument merged = document;
-  const TMergeOutcome outcome = MergeImport(merged, read.classes[*chosen]);
-  if (!Confirm(ImportSummary(outcome), Details(outcome, read))) return false;
+  const TMergeOutcome outcome = MergeImport(merged, imported);
+  if (!Confirm(ImportSummary(outcome), Details(outcome, *read, dropped))) return false;
   document = std::move(merged);
   return true;
 }
 
+std::optional<THeaderImportFlags> THeaderImportWindow::AskFlags(const std::string& folder) {
+  QDialog dialog(parent_);
+  Named(&dialog, "ImportFlags");
+  dialog.setWindowTitle(QStringLiteral("Import from header"));
+  auto* form = new QFormLayout(&dialog);
+  auto* includes = Named(new QPlainTextEdit(RememberedValue(FlagsKey(folder, "includes")), &dialog), "IncludeFolders");
+  includes->setTabChangesFocus(true);
+  auto* defines = Named(new QLineEdit(RememberedValue(FlagsKey(folder, "defines")), &dialog), "Defines");
+  auto* flags = Named(new QLineEdit(RememberedValue(FlagsKey(folder, "flags")), &dialog), "CompilerFlags");
+  flags->setPlaceholderText(QStringLiteral("as wx-config --cxxflags or pkg-config --cflags prints them"));
+  form->addRow(QStringLiteral("&Include folders (one a line):"), includes);
+  form->addRow(QStringLiteral("&Defines (NAME or NAME=VALUE):"), defines);
+  form->addRow(QStringLiteral("Compiler &flags:"), flags);
+  auto* buttons = Named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog),
+                        "ImportFlagsButtons");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  Remember(FlagsKey(folder, "includes"), includes->toPlainText());
+  Remember(FlagsKey(folder, "defines"), defines->text());
+  Remember(FlagsKey(folder, "flags"), flags->text());
+  return THeaderImportFlags{ToBytes(includes->toPlainText()), ToBytes(defines->text()), ToBytes(flags->text())};
+}
+
+std::optional<THeaderRead> THeaderImportWindow::Read(const std::string& header,
+                                                    const TImportOptions& options) {
+  const TBusyCursor busy(prompter_);
+  QProgressDialog progress(QStringLiteral("Reading %1 ...").arg(FromBytes(fs::path(header).filename().string())),
+                           QStringLiteral("Cancel"), 0, 0, parent_);
+  Named(&progress, "ImportProgress");
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(300);
+  std::atomic<bool> cancel = false;
+  std::atomic<bool> done = false;
+  TReadRun run;
+  QEventLoop loop;
+  QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&cancel] { cancel = true; });
+  // The read runs beside the window, which stays responsive; the loop ends when it ends.
+  std::thread reader([&] {
+    run = ReadHeaders(HeaderReaderPath(), {{header}, options}, TReadLimits{}, {}, &cancel);
+    done = true;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  if (!done) loop.exec();
+  reader.join();
+  if (run.cancelled || run.headers.empty()) return std::nullopt;
+  return std::move(run.headers.front());
+}
+
 std::optional<std::size_t> THeaderImportWindow::ChooseClass(
     const std::vector<TImportedClass>& classes, std::size_t preselected) {
-  if (classes.size() == 1) return 0;
+  if (Listed(classes, true).size() == 1) return Listed(classes, true).front();
   QDialog dialog(parent_);
   Named(&dialog, "ClassChoice");
   dialog.setWindowTitle(QStringLiteral("Import from header"));
@@ -81,8 +208,21 @@ std::optional<std::size_t> THeaderImportWindow::ChooseClass(
   auto* label = new QLabel(QStringLiteral("The header defines several classes. Import:"), &dialog);
   auto* list = Named(new QListWidget(&dialog), "ClassList");
   label->setBuddy(list);
-  for (const auto& name : ClassNames(classes)) list->addItem(FromBytes(name));
-  list->setCurrentRow(static_cast<int>(preselected));
+  auto* internal = Named(new QCheckBox(QStringLiteral("Show &internal classes"), &dialog), "ShowInternalClasses");
+  std::vector<std::size_t> listed;
+  const auto fill = [&] {
+    const std::size_t current = list->currentRow() >= 0 ? listed[static_cast<std::size_t>(list->currentRow())] : preselected;
+    listed = Listed(classes, internal->isChecked());
+    list->clear();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      list->addItem(FromBytes(classes[listed[i]].QualifiedName()));
+      if (listed[i] == current) list->setCurrentRow(static_cast<int>(i));
+    }
+    if (list->currentRow() < 0 && list->count() > 0) list->setCurrentRow(0);
+  };
+  internal->setChecked(IsInternalClass(classes[preselected]));
+  fill();
+  QObject::connect(internal, &QCheckBox::toggled, &dialog, fill);
   auto* buttons = Named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog),
                         "ClassChoiceButtons");
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -90,18 +230,12 @@ std::optional<std::size_t> THeaderImportWindow::ChooseClass(
   QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
   layout->addWidget(label);
   layout->addWidget(list);
+  layout->addWidget(internal);
   layout->addWidget(buttons);
   if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
-  return static_cast<std::size_t>(list->currentRow());
+  return listed[static_cast<std::size_t>(list->currentRow())];
 }
 
 bool THeaderImportWindow::Confirm(const std::string& summary, const std::string& details) {
-  // Plain text: notes quote the header ("<", "&").
-  const std::string text = details.empty() ? summary : summary + "\n\n" + details;
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Import from header"), FromBytes(text),
-                  QMessageBox::Ok | QMessageBox::Cancel, parent_);
-  Named(&box, "ImportSummary");
-  box.setTextFormat(Qt::PlainText);
-  box.setDefaultButton(QMessageBox::Ok);
-  return box.exec() == QMessageBox::Ok;
+  return prompter_.Question(details.empty() ? summary : summary + "\n\n" + details);
 }

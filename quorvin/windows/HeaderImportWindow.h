@@ -1,7 +1,10 @@
 #pragma once
 // File > Import from header: the header's file dialog (through the Prompter), the
-// list of the header's classes when it defines several, and the summary that the
-// user confirms before the document takes the import.
+// flags it is read with (include folders, definitions and a compiler flags line as a
+// library's config tool prints it, remembered for each header folder), the read in a
+// reader process with its progress and a Cancel while the window stays responsive,
+// the list of the header's classes when it defines several, and the summary that the
+// user confirms (a question of the Prompter) before the document takes the import.
 
 #include <QObject>
 #include <cstddef>
@@ -10,10 +13,18 @@
 #include <vector>
 
 #include "ClassDocument.h"
-#include "HeaderImport.h"
+#include "HeaderReader.h"
 #include "Prompter.h"
 
 class QWidget;
+
+// What the options dialog takes: include folders (one a line), definitions and the
+// compiler flags line, as typed.
+struct THeaderImportFlags {
+  std::string includes;
+  std::string defines;
+  std::string flags;
+};
 
 class THeaderImportWindow {
  public:
@@ -28,6 +39,11 @@ class THeaderImportWindow {
   // Where the file dialog starts: the folder of the header the document names
   // (relative to the document's folder), else the folder last used.
   std::string StartFolder(const TClassDocument& document) const;
+  // The flags for headers of `folder`, as the user last gave them there; nothing when
+  // the user cancelled.
+  std::optional<THeaderImportFlags> AskFlags(const std::string& folder);
+  // The header read with its progress shown; nothing when the user cancelled.
+  std::optional<THeaderRead> Read(const std::string& header, const TImportOptions& options);
   // The class to import; nothing when the user cancelled.
   std::optional<std::size_t> ChooseClass(const std::vector<TImportedClass>& classes,
                                          std::size_t preselected);

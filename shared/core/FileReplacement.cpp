@@ -69,10 +69,11 @@ TFileReplacement::~TFileReplacement() {
 TReplaceResult TFileReplacement::Open(TLineFile& file) {
   const std::string folder(FolderOf(target_));
   const std::string prefix = NewFilePrefix(target_);
-  RemoveLeftovers(folder, prefix);
+  RemoveLeftovers(folder, prefix, TLeftoverKind::File);
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Registered before it exists, so that no moment leaves it unregistered.
-    temporary_.emplace(JoinPath(folder, TemporaryName(prefix)), TRegisteredPath::Kind::File);
+    temporary_.emplace(JoinPath(folder, TemporaryName(folder, prefix)),
+                       TRegisteredPath::Kind::File);
     file.name = temporary_->Path();
     const bool created = CreateNew(file);
     if (created && lock_.Take(fileno(file.stream), file.name)) return {};

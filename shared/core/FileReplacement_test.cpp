@@ -166,28 +166,35 @@ TEST(FileReplacementTest, DataIsDurableBeforeTheRenameAndTheFolderAfterIt) {
 // A killed Save leaves TARGET.new-PID-N behind; the next Save of the same target
 // removes it when nobody holds its lock, whatever process id its name carries: a run
 // in another PID namespace, or on another machine sharing the folder, may have any id,
-// this process's own or one of a process that runs here.
+// this process's own or one of a process that runs here. A name that only looks like
+// one (no check that holds, or the check of another folder) is a user's file.
 TEST(FileReplacementTest, OpenRemovesOnlyTheNewFilesWhoseLockNobodyHolds) {
   TTempFolder folder;
+  TTempFolder elsewhere;
   const auto target = folder.Write("doc.ini", "old\n");
-  const auto dead = std::to_string(DeadProcess());
-  const auto own = std::to_string(getpid());
-  const auto running = std::to_string(getppid());
+  const auto marked = [&](long pid, unsigned long number) {
+    return MarkedName(folder.Path().string(), "doc.ini.new-", pid, number);
+  };
+  const long dead = DeadProcess();
   struct Row {
     std::string name;
     bool locked;  // held by a live owner
     bool removed;
   };
   const Row rows[] = {
-      {"doc.ini.new-" + dead + "-123", false, true},
-      {"doc.ini.new-" + own + "-123", false, true},      // same id, another namespace
-      {"doc.ini.new-" + running + "-123", false, true},  // an id that runs here
-      {"doc.ini.new-1-123", false, true},                // a container's first process
-      {"doc.ini.new-" + dead + "-124", true, false},     // a live owner elsewhere
-      {"doc.ini.new-" + own + "-124", true, false},
-      {"other.ini.new-" + dead + "-5", false, false},  // another target
-      {"doc.ini.new-" + dead, false, false},           // not our name
-      {"doc.ini.new-" + dead + "-x1", false, false},
+      {marked(dead, 123), false, true},
+      {marked(getpid(), 123), false, true},   // same id, another namespace
+      {marked(getppid(), 123), false, true},  // an id that runs here
+      {marked(1, 123), false, true},          // a container's first process
+      {marked(dead, 124), true, false},       // a live owner elsewhere
+      {marked(getpid(), 124), true, false},
+      {MarkedName(folder.Path().string(), "other.ini.new-", dead, 5), false, false},
+      {MarkedName(elsewhere.Path().string(), "doc.ini.new-", dead, 6), false, false},
+      {marked(dead, 7) + "0", false, false},
+      {"doc.ini.new-" + std::to_string(dead) + "-123", false, false},  // a user's own
+      {"doc.ini.new-2024-05", false, false},
+      {"doc.ini.new-" + std::to_string(dead), false, false},
+      {"doc.ini.new-" + std::to_string(dead) + "-x1", false, false},
       {"doc.ini.new-123456789", false, false},
   };
   std::vector<TOwnerLock> locks(std::size(rows));
@@ -199,9 +206,14 @@ TEST(FileReplacementTest, OpenRemovesOnlyTheNewFilesWhoseLockNobodyHolds) {
     ASSERT_TRUE(locks[i].Take(fd, path)) << strerror(errno);
     close(fd);
   }
+  // A folder of the pattern is never a Save's new file.
+  const auto folderLike = folder.File(marked(dead, 8));
+  std::filesystem::create_directory(folderLike);
+  folder.Write(marked(dead, 8) + "/inside", "kept\n");
   ASSERT_TRUE(Replace(target, {"new"}));
   for (const auto& row : rows)
     EXPECT_EQ(std::filesystem::exists(folder.File(row.name)), !row.removed) << row.name;
+  EXPECT_TRUE(std::filesystem::exists(folderLike + "/inside"));
   EXPECT_EQ(TTempFolder::Read(target), "new\n");
 }
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -87,30 +88,90 @@ int ClaimFile(const std::string& path) {
                         F_RDLCK);
 }
 
-// The same for the leftover folder `path`, through its lock file. A folder without
-// one gets one now: its owner, if it is still starting, then fails to create it and
-// starts again under another name.
+// The same for the leftover folder `path`, through its lock file; -1 with errno
+// ENOENT for a folder without one (its owner was still making it, or it is not a
+// work folder).
 int ClaimFolder(const std::string& path) {
   const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder < 0) return -1;
   const std::string lockName(kFolderLockName);
-  const int fd = ::openat(folder, lockName.c_str(),
-                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  const int fd = ::openat(folder, lockName.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int error = errno;
   ::close(folder);
+  errno = error;
   return LockedOrClosed(fd, JoinPath(path, lockName), F_WRLCK);
 }
 
-// The process id in `name` after `prefix`, when the name has TemporaryName's form.
-pid_t ProcessOf(std::string_view name, std::string_view prefix) {
-  if (name.substr(0, prefix.size()) != prefix) return 0;
-  const char* first = name.data() + prefix.size();
-  const char* last = name.data() + name.size();
-  pid_t pid = 0;
-  const auto [end, ec] = std::from_chars(first, last, pid);
-  if (ec != std::errc() || end == first || end == last || *end != '-' || pid <= 0) return 0;
-  const std::string_view number(end + 1, static_cast<std::size_t>(last - end - 1));
-  if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-  return pid;
+// What the check of a temporary name depends on besides the name: who runs, and
+// which folder the name is in (not its path: a folder that is moved keeps them).
+struct TFolderIdentity {
+  unsigned long long user = 0, device = 0, inode = 0;
+};
+
+TFolderIdentity IdentityOf(const std::string& folder) {
+  TFolderIdentity identity{static_cast<unsigned long long>(geteuid())};
+  struct stat status {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &status) == 0) {
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+  }
+  return identity;
+}
+
+// FNV-1a over the bytes of `text`, from `hash`.
+std::uint64_t Hashed(std::uint64_t hash, std::string_view text) {
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+constexpr std::size_t kCheckDigits = 10;
+
+std::string Marked(const TFolderIdentity& identity, std::string_view prefix, long pid,
+                   unsigned long number) {
+  const std::string head = std::string(prefix) + std::to_string(pid) + "-" + std::to_string(number);
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const auto part : {identity.user, identity.device, identity.inode})
+    hash = Hashed(hash, std::to_string(part) + "/");
+  hash = Hashed(hash, head);
+  std::string check = std::to_string(hash % 10000000000ULL);
+  return head + std::string(kCheckDigits - check.size(), '0') + check;
+}
+
+// Whether `name` is Marked's for some process id and number.
+bool IsMarked(const TFolderIdentity& identity, std::string_view prefix, std::string_view name) {
+  if (!name.starts_with(prefix)) return false;
+  const std::string_view rest = name.substr(prefix.size());
+  const auto dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0) return false;
+  const std::string_view number = rest.substr(dash + 1);
+  if (number.size() <= kCheckDigits) return false;
+  long pid = 0;
+  unsigned long random = 0;
+  const auto [pidEnd, pidError] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  const auto [end, error] =
+      std::from_chars(number.data(), number.data() + number.size() - kCheckDigits, random);
+  if (pidError != std::errc() || pidEnd != rest.data() + dash || error != std::errc() ||
+      end != number.data() + number.size() - kCheckDigits || pid <= 0)
+    return false;
+  return Marked(identity, prefix, pid, random) == name;
+}
+
+// Removes the work folder `path` when every entry is a regular file; one that holds
+// anything else (a folder, a link, a device) is not the program's own and stays.
+void RemoveFolderOfFiles(const std::string& path) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+    struct stat status {};
+    if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    files.push_back(it->path().string());
+  }
+  if (ec) return;
+  for (const auto& file : files) ::unlink(file.c_str());
+  ::rmdir(path.c_str());
 }
 
 }  // namespace
@@ -144,10 +205,22 @@ TRegisteredPath::~TRegisteredPath() {
   if (slot_ != nullptr) slot_->store(nullptr);
 }
 
-std::string TemporaryName(std::string_view prefix) {
+std::string MarkedName(const std::string& folder, std::string_view prefix, long pid,
+                       unsigned long number) {
+  return Marked(IdentityOf(folder), prefix, pid, number);
+}
+
+std::string TemporaryName(const std::string& folder, std::string_view prefix) {
   static std::mt19937_64 random{std::random_device{}()};
-  return std::string(prefix) + std::to_string(getpid()) + "-" +
-         std::to_string(random() % 1000000000ULL);
+  static std::mutex mutex;
+  std::unique_lock lock(mutex);
+  const unsigned long number = random() % 1000000000ULL;
+  lock.unlock();
+  return MarkedName(folder, prefix, getpid(), number);
+}
+
+bool IsMarkedName(const std::string& folder, std::string_view prefix, std::string_view name) {
+  return IsMarked(IdentityOf(folder), prefix, name);
 }
 
 TOwnerLock::~TOwnerLock() {
@@ -183,6 +256,15 @@ bool TOwnerLock::Create(const std::string& path) {
   return taken;
 }
 
+void RemoveLeftovers(const std::string& folder, std::string_view prefix, TLeftoverKind kind,
+                     const TLeftoverFinish& finish) {
+  const std::string wanted(prefix);
+  RemoveLeftovers(
+      folder,
+      [&](std::string_view name) { return name.starts_with(wanted) ? wanted : std::string(); },
+      kind, finish);
+}
+
 namespace {
 
 thread_local TLeftoverScanOnce* scanOnce = nullptr;
@@ -208,31 +290,44 @@ std::vector<std::string>& TLeftoverScanOnce::NamesOf(const std::string& folder) 
   return at->second;
 }
 
-void RemoveLeftovers(const std::string& folder, std::string_view prefix,
+void RemoveLeftovers(const std::string& folder, const TPrefixOf& prefixOf, TLeftoverKind kind,
                      const TLeftoverFinish& finish) {
   // The names are read as the system gives them and only a temporary's becomes a path:
   // an export looks through its folder for each page it writes, and a library's folder
   // holds a thousand pages (exporting 529 documents of QtCore spent 80% of its time
   // making a path of every name).
   const std::string where = folder.empty() ? "." : folder;
+  const TFolderIdentity identity = IdentityOf(folder);
   std::vector<std::string> read;
   std::vector<std::string>& names =
       scanOnce && !finish ? scanOnce->NamesOf(where) : (read = NamesIn(where));
-  std::vector<std::string> leftovers;
+  std::vector<std::string> marked;
   std::erase_if(names, [&](const std::string& name) {
-    if (ProcessOf(name, prefix) == 0) return false;
-    leftovers.push_back(name);
+    const std::string prefix = prefixOf(name);
+    if (prefix.empty() || !IsMarked(identity, prefix, name)) return false;
+    marked.push_back(name);
     return true;
   });
-  for (const auto& name : leftovers) {
+  for (const auto& name : marked) {
     const std::string path = (fs::path(where) / name).string();
-    std::error_code ignored;
-    const bool isFolder = fs::is_directory(fs::symlink_status(path, ignored));
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || status.st_uid != geteuid()) continue;
+    const bool isFolder = kind == TLeftoverKind::Folder;
+    if (isFolder ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode)) continue;
     const int claim = isFolder ? ClaimFolder(path) : ClaimFile(path);
-    if (claim < 0) continue;
+    if (claim < 0) {
+      // A work folder that its owner did not get to lock holds nothing yet.
+      if (isFolder && errno == ENOENT) ::rmdir(path.c_str());
+      continue;
+    }
     // Removed while the lock is held: a starting owner that lost the race sees its
     // file gone once it gets the lock, and starts again.
-    if (!finish || finish(path)) fs::remove_all(path, ignored);
+    if (!finish || finish(path)) {
+      if (isFolder)
+        RemoveFolderOfFiles(path);
+      else
+        ::unlink(path.c_str());
+    }
     ::close(claim);
   }
 }

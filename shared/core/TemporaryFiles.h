@@ -13,6 +13,12 @@
 // RemoveLeftovers, called before a new temporary is made, removes only those whose
 // lock it can take. Temporary names still carry the process id (TemporaryName), for
 // people reading the folder.
+//
+// A name alone does not make a file a leftover: a user may keep "x.html.old-2023-12".
+// So each temporary name ends in a check number that the run computes from the name's
+// other parts, the user and the identity of the folder (its device and inode), which a
+// file downloaded or unpacked into a folder cannot know. Only a name whose check
+// holds is taken for a leftover, and only an entry that the running user owns.
 
 #include <atomic>
 #include <functional>
@@ -47,8 +53,14 @@ class TRegisteredPath {
   std::atomic<const char*>* slot_ = nullptr;
 };
 
-// `prefix` followed by this process's id, "-" and a random number: "x.htm.new-4711-93852".
-std::string TemporaryName(std::string_view prefix);
+// `prefix` followed by this process's id, "-" and a random number that ends in the
+// check of the name in `folder`: "x.htm.new-4711-938520123456789".
+std::string TemporaryName(const std::string& folder, std::string_view prefix);
+// The name TemporaryName gives for process `pid` and random number `number`.
+std::string MarkedName(const std::string& folder, std::string_view prefix, long pid,
+                       unsigned long number);
+// Whether `name` is one that TemporaryName(folder, prefix) gives, check included.
+bool IsMarkedName(const std::string& folder, std::string_view prefix, std::string_view name);
 
 // Proof that this process uses a temporary: a write lock on an open file description
 // of it (fcntl F_OFD_SETLK), held for as long as the object lives. A work folder is
@@ -81,20 +93,30 @@ inline constexpr std::string_view kFolderLockName = ".owner-lock";
 // false keeps the entry (to be tried again by a later run).
 using TLeftoverFinish = std::function<bool(const std::string& path)>;
 
-// Removes each entry of `folder` named as TemporaryName(prefix) names them whose lock
-// can be taken: a regular file, or a folder with what it holds. The entries of live
-// owners, on this machine or any other sharing the folder, and anything else stay;
-// errors are ignored, since a leftover that stays does no harm to the run that found
-// it. `finish`, when given, runs first on each claimed entry.
-void RemoveLeftovers(const std::string& folder, std::string_view prefix,
+// What a leftover removal looks for: temporary files, or work folders.
+enum class TLeftoverKind { File, Folder };
+
+// The prefix of a temporary name that `name` would have, or empty: lets one removal
+// look for the temporaries of many targets.
+using TPrefixOf = std::function<std::string(std::string_view name)>;
+
+// Removes each entry of `folder` of `kind` that the running user owns, named as
+// TemporaryName(folder, prefix) names them (check included), whose lock can be taken:
+// a regular file, or a folder whose lock file is its own and that holds regular files
+// only (a folder with anything else in it stays whole). The entries of live owners, on
+// this machine or any other sharing the folder, and anything else stay; errors are
+// ignored, since a leftover that stays does no harm to the run that found it.
+// `finish`, when given, runs first on each claimed entry.
+void RemoveLeftovers(const std::string& folder, std::string_view prefix, TLeftoverKind kind,
+                     const TLeftoverFinish& finish = {});
+void RemoveLeftovers(const std::string& folder, const TPrefixOf& prefixOf, TLeftoverKind kind,
                      const TLeftoverFinish& finish = {});
 
 // While one lives, RemoveLeftovers without `finish` reads each folder once on this
 // thread and takes the names from that reading after: what killed runs left before it
 // is removed as asked, what a run killed later leaves waits for the next run. A batch
 // that exports many documents into one folder holds one, so that the folder is not read
-// again for every page it writes (529 pages into a folder of QtCore's 1118 took 0.58 s
-// on tmpfs with a reading per page, 0.2 s with one). Not nested.
+// again for every page it writes. Not nested.
 class TLeftoverScanOnce {
  public:
   TLeftoverScanOnce();

@@ -1,6 +1,10 @@
 #include "WorkFolder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -8,41 +12,58 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The user's runtime folder when it is what it must be (absolute, a folder of this
+// user that nobody else may enter); empty otherwise.
+std::string RuntimeFolder() {
+  const char* folder = std::getenv("XDG_RUNTIME_DIR");
+  if (folder == nullptr || folder[0] != '/') return {};
+  struct stat status {};
+  if (::stat(folder, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid() ||
+      (status.st_mode & 077) != 0)
+    return {};
+  return folder;
+}
+
+}  // namespace
+
 TWorkFolder::TWorkFolder(const std::string& prefix) {
   std::error_code ec;
-  const auto base = fs::temp_directory_path(ec);
+  std::string base = RuntimeFolder();
+  if (base.empty()) base = fs::temp_directory_path(ec).string();
   if (ec) {
     error_ = "no temporary folder: " + ec.message();
     return;
   }
-  RemoveLeftovers(base.string(), prefix);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto candidate = (base / TemporaryName(prefix)).string();
-    // create_directory is false for a folder that exists: never share one.
-    if (fs::create_directory(candidate, ec)) {
-      // Private: the work files are the user's documents.
-      fs::permissions(candidate, fs::perms::owner_all, ec);
-      registered_.emplace(candidate, TRegisteredPath::Kind::Folder);
-      const std::string lockFile = File(candidate, std::string(kFolderLockName));
-      if (lock_.Create(lockFile)) {
-        path_ = candidate;
-        return;
-      }
-      // EEXIST: a leftover removal claimed the folder before its owner did, and
-      // removes it; any other failure ends the attempts.
-      const int error = errno;
-      files_.clear();
+  RemoveLeftovers(base, prefix, TLeftoverKind::Folder);
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    const auto candidate = JoinPath(base, TemporaryName(base, prefix));
+    // Private from the start (the work files are the user's documents), and never a
+    // folder that exists already.
+    registered_.emplace(candidate, TRegisteredPath::Kind::Folder);
+    if (::mkdir(candidate.c_str(), 0700) != 0) {
+      error = errno;
       registered_.reset();
-      if (error != EEXIST) {
-        fs::remove_all(candidate, ec);
-        ec = std::error_code(error, std::generic_category());
-        break;
-      }
       continue;
     }
-    if (ec) break;
+    const std::string lockFile = File(candidate, std::string(kFolderLockName));
+    if (lock_.Create(lockFile)) {
+      path_ = candidate;
+      return;
+    }
+    // EEXIST or ENOENT: a leftover removal took the folder before its owner locked
+    // it, and removes it; any other failure ends the attempts.
+    error = errno == ENOENT ? EEXIST : errno;
+    files_.clear();
+    registered_.reset();
+    if (error != EEXIST) {
+      fs::remove_all(candidate, ec);
+      break;
+    }
   }
-  error_ = base.string() + ": " + (ec ? ec.message() : "no free name");
+  error_ = base + ": " + std::error_code(error, std::generic_category()).message();
 }
 
 TWorkFolder::~TWorkFolder() {

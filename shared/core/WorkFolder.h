@@ -1,9 +1,11 @@
 #pragma once
-// A private folder in the system's temporary folder for the work files of one run,
-// removed with them when the object ends or a signal ends the program. The object
-// holds the lock of the folder's lock file for as long as it lives, so that the next
-// run with the same prefix removes the folder a killed process left, and only that
-// (RemoveLeftovers). Its name carries the process id (TemporaryName).
+// A private folder for the work files of one run: in the user's runtime folder
+// ($XDG_RUNTIME_DIR, when it is the user's own and nobody else may enter it), else in
+// the system's temporary folder. It is private (0700) from the moment it exists, and
+// removed with its files when the object ends or a signal ends the program. The
+// object holds the lock of the folder's lock file for as long as it lives, so that the
+// next run with the same prefix removes the folder a killed process left, and only
+// that (RemoveLeftovers). Its name carries the process id (TemporaryName).
 
 #include <deque>
 #include <optional>
@@ -13,7 +15,7 @@
 
 class TWorkFolder {
  public:
-  // `prefix` names the folder: "vestrel-save-" gives "/tmp/vestrel-save-4711-93852".
+  // `prefix` names the folder: "vestrel-save-" gives "/run/user/1000/vestrel-save-4711-93852…".
   explicit TWorkFolder(const std::string& prefix);
   TWorkFolder(const TWorkFolder&) = delete;
   TWorkFolder& operator=(const TWorkFolder&) = delete;

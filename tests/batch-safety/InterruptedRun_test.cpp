@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,8 +50,13 @@ class InterruptedRunTest : public ::testing::Test {
     fs::create_directories(help);
     // The runs' temporary folder is the test's own, so that leftovers can be seen.
     setenv("TMPDIR", temporary.c_str(), 1);
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) runtime_ = runtime;
+    unsetenv("XDG_RUNTIME_DIR");
   }
-  ~InterruptedRunTest() override { unsetenv("TMPDIR"); }
+  ~InterruptedRunTest() override {
+    unsetenv("TMPDIR");
+    if (runtime_) setenv("XDG_RUNTIME_DIR", runtime_->c_str(), 1);
+  }
 
   // Starts the program, waits until it has made a new file beside its output, then
   // sends `signal`. The raw wait status: that of a normal end when the run was over
@@ -102,6 +108,7 @@ class InterruptedRunTest : public ::testing::Test {
   fs::path temporary = folder.Path() / "tmp";
   fs::path help = folder.Path() / "help";
   std::size_t minimumStrays = 1;
+  std::optional<std::string> runtime_;
 };
 
 // Pages with enough links that the Save takes a while: 4 x 60000 links.

@@ -113,9 +113,10 @@ function luminance(color) {
 }
 
 test('the export writes the class page and one page for each kind', () => {
+  // With the record of the pages written, which the shipped templates ask for.
   for (const template of templates) {
-    assert.deepEqual(readdirSync(folderOf(template)).sort(), Object.keys(pageTitles).sort(),
-      template);
+    assert.deepEqual(readdirSync(folderOf(template)).sort(),
+      [...Object.keys(pageTitles), 'TRingBuffer.quorvin-pages'].sort(), template);
   }
 });
 

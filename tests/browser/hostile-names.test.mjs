@@ -8,7 +8,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -130,4 +130,26 @@ test('names and comments that would end the script are refused before anything i
       `vestrel: Error write !!!: the page ${join(work, file)}: its ${comment === undefined ? 'name' : 'comment'} holds ${holds}\n`);
     assert.equal(existsSync(index), false);
   }
+});
+
+// An index edited by hand: elements far beyond those before them, and lines a Save
+// never writes, are passed over; the page reads the rest at once and says how many.
+test('lines of a hand-edited block that a Save does not write are passed over and counted', async () => {
+  const index = join(work, 'edited.html');
+  assert.equal(vestrel(index, pages).status, 0);
+  const edited = readFileSync(index, 'utf8').replace('//...end here update...//',
+    ['my_indexs[4000000000] = "far";', 'my_link[4000000000] = "far";',
+      'my_linkname[4000000000] = "far";', 'my_link[1] = "cut', 'alert(1);',
+      '//...end here update...//'].join('\n'));
+  writeFileSync(index, edited);
+  pageErrors.length = 0;
+  await page.goto(pathToFileURL(index).href);
+  await page.waitForSelector('main:not([aria-busy])', { timeout: 10000 });
+  assert.match(await page.textContent('#summary'),
+    /^3 pages, \d+ entries to search\. 5 lines of the index were passed over: they are not lines Vestrel writes\.$/);
+  await page.focus('#search');
+  await page.keyboard.type('hostile1');
+  await page.waitForSelector('#results li .text');
+  assert.deepEqual(dialogs, []);
+  assert.deepEqual(pageErrors, []);
 });

@@ -19,14 +19,18 @@ export function literal(text, quote = '"') {
 
 const fileName = (path) => path.slice(path.lastIndexOf('/') + 1);
 
-// The block for `pages`: [{ name, title?, mark?, links: [[target, text, shown?]] }].
+// The block for `pages`: [{ name, title?, mark?, links: [[target, text, shown?]],
+// summaries?: [[target, first sentence]] }].
 // `title` is the index text of the page's own entry (the file name when absent, as
 // when Save does not read titles); `shown` is the link text as written in the page
 // (the index text when absent). `extra` lines go at the end of the block, as a hand
 // that edits it might put them.
-export function indexBlock(pages, extra = []) {
+// `places` writes the key line of a Save that reads places whole; `titles`, [[name,
+// title]], the entries that name pages not listed, after those of the pages.
+export function indexBlock(pages, extra = [], { places = false, titles = [] } = {}) {
   const lines = [BEGIN, '//index=my_indexs', '//link=my_link', '//linkname=my_linkname',
-    '//linktofiles=my_linkfiles', '//filenames=my_filenames', '//...name files in index...//'];
+    '//linktofiles=my_linkfiles', '//filenames=my_filenames', ...(places ? ['//places=1'] : []),
+    '//...name files in index...//'];
   for (const page of pages) lines.push(`//${page.name}`);
   lines.push('//...end name files in index...//', '//...introduce files in index...//',
     '//...better better...//');
@@ -45,7 +49,9 @@ export function indexBlock(pages, extra = []) {
     const file = fileName(page.name);
     entry(page.name, `File - ${file}`, page.title ?? file.replaceAll('"', ''));
     for (const [target, text, shown] of page.links ?? []) entry(target, `${file} - ${shown ?? text}`, text);
+    for (const [target, sentence] of page.summaries ?? []) entry(target, `Summary - ${sentence}`, sentence);
   }
+  for (const [name, title] of titles) entry(name, `Title - ${fileName(name)}`, title);
   lines.push('var my_linkfiles = "";');
   for (const page of pages.filter((p) => p.mark !== undefined)) {
     lines.push(`my_linkfiles += '<a href="${page.name}">${fileName(page.name)}</a> - ${page.mark}<BR>';`);
@@ -55,12 +61,12 @@ export function indexBlock(pages, extra = []) {
 }
 
 // Writes `path`: `template` (a file) with its update block replaced by that of `pages`.
-export function writeIndex(path, template, pages, extra = []) {
+export function writeIndex(path, template, pages, extra = [], options = {}) {
   const html = readFileSync(template, 'utf8');
   const begin = html.indexOf(BEGIN);
   const end = html.indexOf(END) + END.length;
   if (begin < 0 || end < begin) throw new Error(`${template} has no update block`);
-  writeFileSync(path, html.slice(0, begin) + indexBlock(pages, extra) + html.slice(end));
+  writeFileSync(path, html.slice(0, begin) + indexBlock(pages, extra, options) + html.slice(end));
 }
 
 // The shipped template with its update block moved into an ordinary script in the

@@ -65,8 +65,13 @@ let page;
 const pageErrors = [];
 const dialogs = [];
 
-function buildIndex(output, template) {
-  const command = ['--new', output, '--template', template, '--settings', args.settings];
+// The example help is indexed as a Save without the keys of places and summaries writes
+// it, the index most tests describe; a test of its own indexes it with the shipped settings.
+const settingsBefore = join(work, 'setfind-before.ini');
+writeFileSync(settingsBefore, readFileSync(args.settings, 'utf8').replace(/^(places|summaries)=1$/gm, ''));
+
+function buildIndex(output, template, settings = settingsBefore) {
+  const command = ['--new', output, '--template', template, '--settings', settings];
   for (const [file, comment] of pages) {
     command.push(join(help, file));
     if (comment !== undefined) command.push('--mark', comment);
@@ -130,7 +135,7 @@ async function search(query, on = page) {
 // page it leads to (when that says more), where it was found, and the address it opens.
 async function rows(on = page) {
   await on.waitForSelector('#results:not([aria-busy])', { state: 'attached' });
-  return on.$$eval('#results li', (items) => items.map((item) => ({
+  return on.$$eval('#results > li', (items) => items.map((item) => ({
     text: item.querySelector('.text').textContent,
     title: item.querySelector('.title')?.textContent ?? '',
     where: item.querySelector('.where')?.textContent ?? '',
@@ -369,9 +374,9 @@ test('axe finds no violation in light and dark, with results, all pages and mark
 
 // Every link of `page` in the fixtures goes from the page to a target relative to the
 // index folder, as Save writes them.
-async function fixture(name, pages, extra = []) {
+async function fixture(name, pages, extra = [], options = {}) {
   const path = join(fixtures, `${name}.html`);
-  writeIndex(path, args.template, pages, extra);
+  writeIndex(path, args.template, pages, extra, options);
   await open(pathToFileURL(path).href);
 }
 
@@ -527,7 +532,7 @@ test('at most 200 rows are drawn; "show more" draws the next ones, by mouse or k
   assert.equal(await page.textContent('#status'), 'All 450 results for \u201citem\u201d.');
 });
 
-test('a block edited by hand is run as the script it is', async () => {
+test('a line of the block that a Save does not write is passed over, and the page says so', async () => {
   const errors = [];
   const listen = (error) => errors.push(error.message);
   page.on('pageerror', listen);
@@ -535,8 +540,8 @@ test('a block edited by hand is run as the script it is', async () => {
     ['my_link[2] = "c.htm"; my_linkname[2] = "a.htm - Two statements"; my_indexs[2] = "Two statements";']);
   page.off('pageerror', listen);
   assert.deepEqual(errors, []);
-  assert.deepEqual((await search('statements')).map((row) => [row.text, row.where]),
-    [['Two statements', 'found on a.htm']]);
+  assert.match(await page.textContent('#summary'), / 1 line of the index was passed over: it is not a line Vestrel writes\.$/);
+  assert.deepEqual(await search('statements'), []);
   assert.deepEqual((await search('written')).map((row) => row.text), ['Written by Save']);
 });
 
@@ -675,9 +680,9 @@ test('rows that would look the same show what tells them apart', async () => {
   ]);
   assert.deepEqual(shown(await search('functions')), [
     ['Functions', 'Function reference', 'Window Functions \u00b7 found on index.htm'],
-    ['Functions', 'Function reference', 'Aggregate Functions \u00b7 found on index.htm'],
-    // Few matches: "function" is near.
+    // "function" is the singular of the query, an exact match.
     ['Function reference', '', 'Page \u00b7 funcs.htm'],
+    ['Functions', 'Function reference', 'Aggregate Functions \u00b7 found on index.htm'],
   ]);
   assert.deepEqual(shown(await search('like')), [
     ['LIKE', 'Function reference', 'found on index.htm'],
@@ -720,4 +725,122 @@ test('line and paragraph separators inside a text are read with the block, not r
   await fixture('separators', [{ name: 'a.htm', links: [['b.htm', 'first\u2028second\u2029third']] }]);
   assert.deepEqual((await search('second')).map((row) => row.text), ['first\u2028second\u2029third']);
   assert.equal(await page.evaluate(() => document.scripts.length - window.parsedScripts), 0);
+});
+
+test('with places, the rows of one text in one page are one row with its spots, the rest behind "and N more"', async () => {
+  const overloads = Array.from({ length: 16 }, (_, k) => [`memory.htm#a${k}c${k}`, 'shared_ptr']);
+  await fixture('places', [
+    { name: 'index.htm', links: [...overloads, ['howto.htm', 'Regular Expression HOWTO'], ['howto.htm', 'Regular Expression HOWTO']] },
+    { name: 'memory.htm', title: 'std::shared_ptr Class Template Reference',
+      links: overloads.map(([target], k) => [target, `shared_ptr() [${k + 1}/16]`]) },
+    { name: 'lib.htm', links: [['howto.htm#intro', 'Regular Expression HOWTO'], ['howto.htm', 'Regular Expression HOWTO'],
+      ['howto.htm#regex', 'regular expression howto']] },
+    { name: 'howto.htm', title: 'Regular Expression HOWTO' },
+  ], [], { places: true });
+  const found = await search('shared_ptr');
+  assert.equal(found.filter((row) => row.text === 'shared_ptr').length, 1);
+  const first = found[0];
+  // It says where it leads, and leads to the page.
+  assert.deepEqual([first.text, first.title, first.href.slice(first.href.lastIndexOf('/') + 1)],
+    ['shared_ptr', 'std::shared_ptr Class Template Reference', 'memory.htm']);
+  const spots = () => page.$$eval('#results > li:first-child .spots a', (links) =>
+    links.map((link) => [link.textContent, link.href.slice(link.href.lastIndexOf('#'))]));
+  assert.deepEqual(await spots(), overloads.slice(0, 5).map(([target], k) => [`shared_ptr() [${k + 1}/16]`, target.slice(target.indexOf('#'))]));
+  const opener = page.locator('#results > li:first-child .spots-more');
+  assert.equal(await opener.textContent(), 'and 11 more');
+  await opener.click();
+  assert.equal((await spots()).length, 16);
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'shared_ptr() [6/16]');
+  // The page's own entry, links to it and to its anchors, all of one text in any case: one row.
+  const howto = await search('regular expression howto');
+  assert.deepEqual(shown(howto), [['Regular Expression HOWTO', '', 'found on 2 pages']]);
+  assert.ok(howto[0].href.endsWith('/howto.htm'), howto[0].href);
+  // Its spots: the anchors of the text in any case.
+  assert.deepEqual(await page.$$eval('#results > li:first-child .spots a', (links) => links.map((link) => link.hash)),
+    ['#intro', '#regex']);
+  assert.equal(await page.textContent('#status'), '1 result for \u201cregular expression howto\u201d.');
+});
+
+test('a Save with places: a member found as Class.member, and a fragment with "<" lands on its element', async () => {
+  const folder = join(work, 'javadoc');
+  mkdirSync(folder);
+  const spacer = '<p style="height: 3000px">Text.</p>';
+  writeFileSync(join(folder, 'HashMap.html'), [
+    '<!DOCTYPE html><html><head><title>HashMap (Java SE 17 &amp; JDK 17)</title></head><body>',
+    '<h1 title="Class HashMap" class="title">Class HashMap&lt;K,V&gt;</h1>', spacer,
+    '<section class="detail" id="&lt;init&gt;(int)"><h3>HashMap</h3><p>Constructs an empty map.</p></section>', spacer,
+    '<section class="detail" id="put(K,V)"><h3>put</h3><p>Associates a value.</p></section>', spacer,
+    '</body></html>'].join('\n'));
+  writeFileSync(join(folder, 'uses.html'), '<html><head><title>Uses</title></head><body>' +
+    '<a href="HashMap.html#%3Cinit%3E(int)">HashMap(int)</a></body></html>');
+  const output = join(folder, 'index.html');
+  const run = spawnSync(args.vestrel, ['--new', output, '--template', args.template, '--settings', args.settings,
+    join(folder, 'HashMap.html'), join(folder, 'uses.html')], { encoding: 'utf8', timeout: 60000 });
+  assert.equal(run.status, 0, run.stderr);
+  await open(pathToFileURL(output).href);
+  for (const query of ['HashMap.put', 'HashMap::put', 'hashmap put']) {
+    const [first] = await search(query);
+    assert.equal(first.href.slice(first.href.lastIndexOf('/') + 1), 'HashMap.html#put(K,V)', query);
+  }
+  const [constructor] = await search('HashMap(int)');
+  assert.ok(constructor.href.endsWith('HashMap.html#%3Cinit%3E(int)'), constructor.href);
+  await Promise.all([page.waitForURL(constructor.href), page.click('#results > li:first-child a.row')]);
+  const top = await page.evaluate(() => document.getElementById('<init>(int)').getBoundingClientRect().top);
+  assert.ok(Math.abs(top) < 5, `the section is at ${top}`);
+});
+
+test('with places, a page the list does not hold is called by the title the Save read, else by its file name', async () => {
+  const links = [['glossary.htm#term-lambda', 'lambda'], ['glossary.htm#term-path', 'path-like object'],
+    ['glossary.htm#term-path', 'path-like object'], ['other/notes.htm#n', 'notes'], ['other/notes.htm', 'note']];
+  const pages = [{ name: 'index.htm', links }, { name: 'more.htm', links }];
+  await fixture('unlisted', pages, [], { places: true, titles: [['glossary.htm', 'Glossary — Python 3.11 documentation']] });
+  assert.deepEqual(shown(await search('lambda')), [['lambda', 'Glossary — Python 3.11 documentation', 'found on 2 pages']]);
+  assert.deepEqual(shown(await search('notes')), [['notes', 'notes.htm', 'found on 2 pages'], ['note', 'notes.htm', 'found on 2 pages']]);
+  // An index without the Save's titles keeps the link text that most often leads there.
+  await fixture('unlisted-before', pages);
+  assert.deepEqual(shown(await search('lambda')), [['lambda', 'path-like object', 'found on 2 pages']]);
+});
+
+test('with places, a first sentence is found after every name, called by its place, and shown under the rows of its place', async () => {
+  await fixture('summaries', [
+    { name: 'eventsandfilters.html', title: 'The Event System',
+      links: [['eventsandfilters.html#how-events-are-delivered', 'How Events are Delivered']],
+      summaries: [['eventsandfilters.html', 'In Qt, event handling is done by objects derived from QEvent.'],
+        ['eventsandfilters.html#how-events-are-delivered', 'When an event occurs, Qt creates an event object.']] },
+    { name: 'widgets.html', title: 'Widgets', links: [['widgets.html#widgets', 'Widgets'], ['handlers.html', 'Event handling for widgets']],
+      summaries: [['widgets.html#widgets', 'Widgets are what a window is made of.']] },
+  ], [], { places: true });
+  const rowsAndSummaries = async (query) => {
+    await search(query);
+    return page.$$eval('#results > li', (items) => items.map((item) =>
+      [item.querySelector('.text').textContent, item.querySelector('.summary')?.textContent ?? '']));
+  };
+  assert.deepEqual(await rowsAndSummaries('event handling'), [
+    ['Event handling for widgets', ''],
+    ['The Event System', 'In Qt, event handling is done by objects derived from QEvent.'],
+  ]);
+  // A name of the place and its sentence both match: one row, the name's, with the sentence.
+  assert.deepEqual(await rowsAndSummaries('events'), [
+    ['The Event System', 'In Qt, event handling is done by objects derived from QEvent.'],
+    ['How Events are Delivered', 'When an event occurs, Qt creates an event object.'],
+    ['Event handling for widgets', ''],
+  ]);
+  // A page whose first heading has an id: its section's sentence speaks for the page.
+  assert.deepEqual(await rowsAndSummaries('widgets'), [['Widgets', 'Widgets are what a window is made of.'],
+    ['Event handling for widgets', '']]);
+});
+
+test('the example help indexed with the shipped settings: every row leads to its page, concepts of its prose found', async () => {
+  const output = join(help, 'shipped.html');
+  buildIndex(output, args.template, args.settings);
+  await open(pathToFileURL(output).href);
+  const found = await search('circle');
+  assert.ok(found.length > 0);
+  for (const row of found) assert.ok(row.href.startsWith(helpUrl), row.href);
+  // Only first sentences speak of a centre: the member's page, and its section on its class's page.
+  const centre = await search('centre');
+  assert.deepEqual(centre.map((row) => [row.text, row.href.slice(helpUrl.length)]).sort(),
+    [['Radius property', 'classes/members/Radius.htm'], ['Radius', 'classes/TCircle.htm#radius']]);
+  assert.deepEqual((await page.$$eval('#results > li .summary', (all) => all.map((one) => one.textContent))).sort(),
+    ['The distance from a circle\'s centre to its outline.', 'The distance from the centre to the outline.']);
 });

@@ -4,13 +4,16 @@
 // stand where a key line is missing, or when the marker never comes.
 var KEYS = [["//index=", "index"], ["//link=", "link"], ["//linkname=", "linkname"],
   ["//linktofiles=", "linktofiles"], ["//filenames=", "filenames"]];
+// A Save that reads places whole says so among the key lines ("//places=1"): its rows
+// of one text in one page are then one row.
+var PLACES_KEY = "//places=1";
 var KEYS_END = "//...name files in index...//";
 
 // The reader of one block, fed one line at a time: the array names its key lines give,
 // the values its statements leave (by name, as the script would leave its variables),
 // and what the last line set (`name`, and the element's `number`, or -1).
 function blockReader() {
-  return { keys: Object.assign({}, DEFAULT_NAMES), inKeys: true, values: Object.create(null),
+  return { keys: Object.assign({}, DEFAULT_NAMES), inKeys: true, places: false, values: Object.create(null),
     name: null, number: -1 };
 }
 
@@ -24,6 +27,7 @@ function readKeyLine(reader, line) {
     reader.inKeys = false;
     return;
   }
+  if (line.indexOf(PLACES_KEY) >= 0) reader.places = true;
   var key = KEYS.find(function (k) { return line.indexOf(k[0]) >= 0; });
   if (key) reader.keys[key[1]] = line.slice(line.indexOf(key[0]) + key[0].length);
 }
@@ -59,7 +63,7 @@ function arrayIn(values, name) {
 }
 
 // Carries out one line of the block as the script would; false for a line of any
-// other shape, which the reader leaves to the script.
+// other shape, or an element beyond those read, which the reader passes over.
 function readLine(reader, line) {
   if (line.charCodeAt(line.length - 1) === 13) line = line.slice(0, -1);
   if (reader.inKeys) readKeyLine(reader, line);
@@ -69,9 +73,13 @@ function readLine(reader, line) {
   var values = reader.values;
   var match = ELEMENT.exec(line);
   if (match && wholeValue(match[3], '"')) {
+    var array = arrayIn(values, match[1]);
+    // A Save writes each element after the one before it: one further on would make
+    // the array as long as its number says, empty places and all.
+    if (Number(match[2]) > array.length) return false;
     reader.name = match[1];
     reader.number = Number(match[2]);
-    arrayIn(values, match[1])[reader.number] = unescapeString(match[3]);
+    array[reader.number] = unescapeString(match[3]);
     return true;
   }
   match = DECLARATION.exec(line);

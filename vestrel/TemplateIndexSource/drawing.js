@@ -16,7 +16,7 @@ var unfinished = null;
 
 function search() {
   var typed = input.value.trim();
-  var query = searchForm(typed);
+  var query = queryForm(typed);
   if (!query) {
     serial++;
     waiting = null;
@@ -220,6 +220,41 @@ function resultItem(row, words, looks) {
     if (look.where) where.appendChild(document.createTextNode(look.where));
   }
   if (where.firstChild) box.appendChild(where);
+  if (row.summary) appendMarked(box.appendChild(element("span", "summary")), row.summary, words);
   item.appendChild(box);
+  if (row.spots) item.appendChild(spotList(row.spots, words));
   return item;
+}
+
+// The spots of a row's page under it: the first SPOTS_SHOWN, and a button that opens
+// the rest.
+var SPOTS_SHOWN = 5;
+function spotList(spots, words) {
+  var list = element("ul", "spots");
+  var add = function (from, to) {
+    for (var i = from; i < to; i++) {
+      var spot = element("li");
+      var link = element("a", "spot");
+      var href = safeHref(spots[i].target);
+      if (href) link.href = href;
+      appendMarked(link, spots[i].place || spots[i].target, words);
+      spot.appendChild(link);
+      list.appendChild(spot);
+    }
+  };
+  add(0, Math.min(spots.length, SPOTS_SHOWN));
+  if (spots.length > SPOTS_SHOWN) {
+    var rest = element("li");
+    var open = element("button", "spots-more", "and " + number(spots.length - SPOTS_SHOWN) + " more");
+    open.type = "button";
+    open.addEventListener("click", function () {
+      rest.remove();
+      add(SPOTS_SHOWN, spots.length);
+      var next = list.children[SPOTS_SHOWN];
+      if (next) next.querySelector("a").focus();
+    });
+    rest.appendChild(open);
+    list.appendChild(rest);
+  }
+  return list;
 }

@@ -11,9 +11,19 @@ function fold(text) {
 // The form in which a row's text and a query are searched: folded, without the empty
 // parentheses of a call at the end, so that "print" is the whole text of "print()"
 // (as it is of "print") and a query typed up to "print(" still finds it.
+// A scope's "::" is searched as ".", so that "Files::readAllLines" and
+// "Files.readAllLines" are one name, whichever a page or a query writes.
 function searchForm(text) {
   var folded = fold(text);
-  return folded.replace(/ ?\(\)?$/, "") || folded;
+  var form = folded.replace(/ ?\(\)?$/, "") || folded;
+  return form.indexOf("::") < 0 ? form : form.replace(/::(?=[a-z0-9_~\u0080-\uffff])/g, ".");
+}
+
+// The search form of a typed query: a scope's "::" (or ":") still being typed after a
+// name is not searched yet, so "std:" finds what "std" does on the way to "std::vector".
+function queryForm(typed) {
+  var form = searchForm(typed);
+  return form.replace(/([a-z0-9_\u0080-\uffff]):{1,2}$/, "$1");
 }
 
 function isWordCharacter(code) {

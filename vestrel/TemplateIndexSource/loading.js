@@ -3,7 +3,8 @@
 // The page hands the update block to its index worker as the browser reads it: the
 // block stands at the end of the page, in a script that does not run, and its text
 // grows while the page is parsed. A block that an ordinary script filled (a template
-// that keeps it in the head, or a block edited by hand) is sent as the arrays it left.
+// that keeps it in the head) is sent as the arrays it left; a line of the block that a
+// Save does not write is passed over, and the page says how many were.
 
 var ready = false;
 var read = 0;         // the entries the worker has made into rows so far
@@ -12,7 +13,7 @@ var pages = [];       // { name, title }
 var worker = null;
 var sent = 0;         // the characters of the block sent to the worker
 var parsed = false;   // the browser has read the whole page
-var refused = null;   // the array names of a block that must run as a script
+var passedOver = 0;   // lines of the block that the worker passed over
 
 function dataBlock() {
   return document.querySelector('script[type="text/x-index-data"]');
@@ -51,7 +52,6 @@ function sendBlock() {
 
 function blockRead() {
   parsed = true;
-  if (refused) return runBlock();
   if (!dataBlock()) {
     // The block ran as an ordinary script: the arrays are filled.
     worker.postMessage({ arrays: scriptArrays(DEFAULT_NAMES) });
@@ -59,15 +59,6 @@ function blockRead() {
   }
   sendBlock();
   worker.postMessage({ end: true });
-}
-
-// Runs the block as the script it is, once the browser has read it all.
-function runBlock() {
-  if (!parsed) return;
-  var script = document.createElement("script");
-  script.text = dataBlock().text;
-  document.head.appendChild(script);
-  worker.postMessage({ arrays: scriptArrays(refused) });
 }
 
 // The arrays a script left in the page's variables, as texts.
@@ -86,9 +77,6 @@ function fromWorker(event) {
   } else if (message.read !== undefined) {
     read = message.read;
     if (!ready) loadingProgress();
-  } else if (message.refused) {
-    refused = message.refused;
-    runBlock();
   } else if (message.ready) {
     whenReady(message.ready);
   } else if (message.titles) {
@@ -98,6 +86,7 @@ function fromWorker(event) {
 
 function whenReady(message) {
   entries = message.entries;
+  passedOver = message.passedOver;
   read = entries;
   pages = message.pages;
   var line = document.getElementById("shared-title");
@@ -114,6 +103,11 @@ function finish(marked, titles) {
     ? number(pages.length) + (pages.length === 1 ? " page, " : " pages, ") + number(entries) +
       (entries === 1 ? " entry" : " entries") + " to search."
     : "This index is empty: Vestrel fills it when it saves the index page.";
+  if (passedOver) {
+    document.getElementById("summary").textContent += " " + number(passedOver) + (passedOver === 1
+      ? " line of the index was passed over: it is not a line Vestrel writes."
+      : " lines of the index were passed over: they are not lines Vestrel writes.");
+  }
   if (allPages.open) listPages();
   main.removeAttribute("aria-busy");
   search();
@@ -161,7 +155,6 @@ function startInPage() {
   worker.onmessage = fromWorker;
   worker.postMessage({ start: { base: document.baseURI } });
   sent = 0;
-  refused = null;
   asked = null;
   if (parsed) blockRead();
   else sendBlock();

@@ -12,7 +12,11 @@ function find(query) {
     // What the previous search looked at, only its matches; what it did not, all of it.
     candidates = [{ list: previous.all, from: 0, to: previous.all.length }].concat(unscanned(previous));
   }
-  return searchOf(query, words, candidates);
+  var search = searchOf(query, words, candidates);
+  // A plural searches its singular too, which the previous query's matches may lack.
+  if (previous && query.lastIndexOf(previous.query, 0) === 0 &&
+    search.singular.lastIndexOf(previous.singular, 0) !== 0) search = searchOf(query, words, [{ list: null, from: 0, to: searchTexts.length }]);
+  return search;
 }
 
 // The words of a folded query, each once.
@@ -20,25 +24,61 @@ function queryWords(query) {
   return query.split(" ").filter(function (word, i, all) { return all.indexOf(word) === i; });
 }
 
-// Whether `text` holds every one of `words`.
-function holdsAll(text, words) {
+// The singular of an English plural ("expressions", "classes", "libraries"), which a
+// text may hold in its place: or null. Words ending in "ss", "us" or "is" are no plurals.
+function singularOf(word) {
+  if (word.length < 4 || word.charCodeAt(word.length - 1) !== 115 || !/^[a-z]+$/.test(word)) return null; // s
+  if (/[^aeiou]ies$/.test(word)) return word.slice(0, -3) + "y";
+  if (/(ss|x|z|ch|sh)es$/.test(word)) return word.slice(0, -2);
+  if (/(ss|us|is)$/.test(word)) return null;
+  return word.slice(0, -1);
+}
+
+// The singulars of `words`, null where a word is none.
+function singularsOf(words) {
+  return words.map(singularOf);
+}
+
+// Whether `text` holds `word`, or its singular `base` as a whole word's end
+// ("regular expression" holds "expressions"; "expressionism" does not).
+function holdsForm(text, word, base) {
+  if (text.indexOf(word) >= 0) return true;
+  if (base === null) return false;
+  for (var at = text.indexOf(base); at >= 0; at = text.indexOf(base, at + 1)) {
+    var end = at + base.length;
+    // Not before a ".": "map.htm" is a file name, not a map.
+    var next = text.charCodeAt(end);
+    if (end === text.length || (!isWordCharacter(next) && next !== 46)) return true;
+  }
+  return false;
+}
+
+// Whether `text` holds every one of `words` (or the singular of a plural, `bases`).
+function holdsAll(text, words, bases) {
   var w = 0;
-  while (w < words.length && text.indexOf(words[w]) >= 0) w++;
+  while (w < words.length && (text.indexOf(words[w]) >= 0 || (bases[w] !== null && holdsForm(text, words[w], bases[w])))) w++;
   return w === words.length;
 }
 
-// The group a match is listed in: 0 when the text is the whole query, 1 when every
-// word starts a word of it, 2 when a word stands anywhere else.
-function matchGroup(text, query, words) {
-  if (text === query) return 0;
+// The group a match is listed in: 0 when the text is the whole query (or the query
+// with its plurals singular), 1 when every word starts a word of it, 2 when a word
+// stands anywhere else.
+function matchGroup(text, query, words, bases, singular) {
+  if (text === query || text === singular) return 0;
   var w = 0;
-  while (w < words.length && atWordStart(text, words[w])) w++;
+  while (w < words.length && (atWordStart(text, words[w]) || (bases[w] !== null && atWordStart(text, bases[w])))) w++;
   return w === words.length ? 1 : 2;
 }
 
+// The query with each plural made singular.
+function singularQuery(query) {
+  return query.split(" ").map(function (word) { return singularOf(word) || word; }).join(" ");
+}
+
 function searchOf(query, words, candidates) {
-  return { query: query, words: words, candidates: candidates, part: 0, at: 0,
-    complete: candidates.length === 0, all: [], next: 0, exact: [], starts: [], inside: [], near: null };
+  return { query: query, words: words, bases: singularsOf(words), singular: singularQuery(query),
+    candidates: candidates, part: 0, at: 0,
+    complete: candidates.length === 0, all: [], next: 0, exact: [], singulars: [], starts: [], inside: [], prose: [], near: null };
 }
 
 // The candidates are parts, each a range of a list of rows (or of all rows when it
@@ -52,13 +92,14 @@ function unscanned(found) {
 // Looks at the next `count` candidates (Infinity: all that are left) for matches.
 function scan(found, count) {
   var words = found.words;
+  var bases = found.bases;
   while (count > 0 && found.part < found.candidates.length) {
     var part = found.candidates[found.part];
     var from = Math.max(found.at, part.from);
     var stop = Math.min(part.to, from + count);
     for (var c = from; c < stop; c++) {
       var i = part.list ? part.list[c] : c;
-      if (holdsAll(searchTexts[i], words)) found.all.push(i);
+      if (holdsAll(searchTexts[i], words, bases)) found.all.push(i);
     }
     count -= stop - from;
     found.at = stop;
@@ -75,7 +116,14 @@ function scan(found, count) {
 // an exact one is as long as the query: so once a longer row is reached and enough
 // rows of the first two groups are known, the rest need not be looked at yet (nor
 // found: a short query matches most rows, and its first rows are found at once).
-function firstRows(found, count) {
+// Whether row i is a page's or a section's first sentence.
+function proseRow(i) {
+  var row = rows[i];
+  return row !== undefined && row.prose === true;
+}
+
+// `lead`, when given, orders the rows of each of the first two groups.
+function firstRows(found, count, lead) {
   var all = found.all;
   var words = found.words;
   for (;;) {
@@ -86,14 +134,30 @@ function firstRows(found, count) {
     }
     var i = all[found.next];
     var text = searchTexts[i];
-    if (text.length > found.query.length && found.exact.length + found.starts.length >= count) break;
+    if (text.length > found.query.length && found.exact.length + found.singulars.length + found.starts.length >= count) break;
     found.next++;
-    var group = matchGroup(text, found.query, words);
-    (group === 0 ? found.exact : group === 1 ? found.starts : found.inside).push(i);
+    var group = matchGroup(text, found.query, words, found.bases, found.singular);
+    // The text as typed before the singular of its plural, which is shorter.
+    if (proseRow(i)) found.prose.push(i); // a first sentence: after every name and term
+    else (group === 0 ? (text === found.query ? found.exact : found.singulars) : group === 1 ? found.starts : found.inside).push(i);
   }
-  var ordered = found.exact.concat(found.starts);
-  if (found.complete && found.next === all.length) ordered = ordered.concat(found.inside, nearOf(found).rows);
+  var exact = found.exact.concat(found.singulars);
+  var ordered = lead ? lead(exact, found).concat(lead(found.starts, found)) : exact.concat(found.starts);
+  if (found.complete && found.next === all.length) ordered = ordered.concat(found.inside, found.prose, nearOf(found).rows);
   return ordered.slice(0, count);
+}
+
+// `list` (rows of one group) with the rows that lead to a page whose title holds every
+// query word first, in their order: the page about what is looked for before the pages
+// that more pages link to ("Events and Event Handling" before wxMenu's "Event Handling").
+function titledFirst(list, found) {
+  var titled = [];
+  var others = [];
+  for (var k = 0; k < list.length; k++) {
+    var row = rows[list[k]];
+    (holdsAll(titleFormOf(row.info), found.words, found.bases) ? titled : others).push(list[k]);
+  }
+  return titled.length && others.length ? titled.concat(others) : list;
 }
 
 // The matches of near words when a complete search found fewer than FEW_MATCHES rows,
@@ -113,7 +177,8 @@ function matchCount(found) {
 
 // The words to mark in the rows: the query's, and the near words its rows hold.
 function markedWords(found) {
-  return found.near ? found.words.concat(found.near.words) : found.words;
+  var words = found.words.concat(found.bases.filter(function (base) { return base !== null; }));
+  return found.near ? words.concat(found.near.words) : words;
 }
 
 // The rows made so far that hold every word of `query`, while the index loads: in the
@@ -121,10 +186,12 @@ function markedWords(found) {
 // them so far. The rows are not ranked yet, so the matches are few enough to sort.
 function rowsSoFar(query) {
   var words = queryWords(query);
+  var bases = singularsOf(words);
+  var singular = singularQuery(query);
   var matched = [];
-  for (var i = 0; i < searchTexts.length; i++) if (holdsAll(searchTexts[i], words)) matched.push(i);
+  for (var i = 0; i < searchTexts.length; i++) if (holdsAll(searchTexts[i], words, bases)) matched.push(i);
   var groups = new Map();
-  matched.forEach(function (i) { groups.set(i, matchGroup(searchTexts[i], query, words)); });
+  matched.forEach(function (i) { groups.set(i, matchGroup(searchTexts[i], query, words, bases, singular)); });
   return matched.sort(function (a, b) {
     return groups.get(a) - groups.get(b) || searchTexts[a].length - searchTexts[b].length ||
       rows[b].sources - rows[a].sources || rows[b].info.links - rows[a].info.links || a - b;

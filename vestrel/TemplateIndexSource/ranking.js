@@ -12,7 +12,7 @@ function countingSort(order, key) {
 }
 
 // Orders the rows as each group of a search lists them: by the length of their text;
-// then by the scopes of the name their place goes by (std::lower_bound before
+// then the help's own places before those that leave it (a web address); then by the scopes of the name their place goes by (std::lower_bound before
 // std::set::lower_bound); then by the pages that link to their page with that text
 // (most first), whichever place of the page a row leads to; then by all links to
 // their page; then a page's rows of one text together, the whole page before its
@@ -24,8 +24,8 @@ function sortRows() {
   var order = new Int32Array(count);
   for (var i = 0; i < count; i++) order[i] = i;
   var keys = rankKeys();
-  order = countingSort(countingSort(countingSort(countingSort(countingSort(order, keys.together), keys.fewerLinks),
-    keys.fewerPages), keys.scopes), keys.lengths);
+  order = countingSort(countingSort(countingSort(countingSort(countingSort(countingSort(order, keys.together),
+    keys.fewerLinks), keys.fewerPages), keys.scopes), keys.external), keys.lengths);
   var sortedRows = new Array(count);
   var sortedTexts = new Array(count);
   for (i = 0; i < count; i++) {
@@ -42,7 +42,7 @@ function sortRows() {
 // an anchor.
 function rankKeys() {
   var count = rows.length;
-  var keys = { lengths: new Int32Array(count), scopes: placeScopes(), fewerPages: new Int32Array(count),
+  var keys = { lengths: new Int32Array(count), external: new Int32Array(count), scopes: placeScopes(), fewerPages: new Int32Array(count),
     fewerLinks: new Int32Array(count), together: new Int32Array(count) };
   var mostPages = 0;
   var mostLinks = 0;
@@ -55,6 +55,7 @@ function rankKeys() {
   for (i = 0; i < count; i++) {
     row = rows[i];
     keys.lengths[i] = searchTexts[i].length;
+    keys.external[i] = row.info.external ? 1 : 0;
     keys.fewerPages[i] = mostPages - row.group.pages;
     keys.fewerLinks[i] = mostLinks - row.info.links;
     keys.together[i] = row.group.first * 2 + (row.target === row.info.key ? 0 : 1);
@@ -92,10 +93,11 @@ function nameScopes(row, scopes) {
   if (!row.scopes || scopes < row.scopes) row.scopes = scopes;
 }
 
-// The scopes of a C++ name and its last part: "std::map<K, std::less<K>>::find" has
+// The scopes of a name and its last part: "std::map<K, std::less<K>>::find" has
 // two, and "find" last; "::" inside template arguments or parentheses is not counted.
+// A "." between two names is a scope too, as Java and Python write it: "Files.readAllLines".
 function scopedName(text) {
-  if (text.indexOf("::") < 0) return { scopes: 0, last: text };
+  if (text.indexOf("::") < 0 && !/\w\.[A-Za-z_]/.test(text)) return { scopes: 0, last: text };
   var scopes = 0;
   var last = 0;
   var nested = 0;
@@ -106,6 +108,9 @@ function scopedName(text) {
     else if (c === 58 && nested === 0 && text.charCodeAt(at + 1) === 58) {
       scopes++;
       last = ++at + 1;
+    } else if (c === 46 && nested === 0 && at > 0 && /\w/.test(text.charAt(at - 1)) && /[A-Za-z_]/.test(text.charAt(at + 1))) {
+      scopes++;
+      last = at + 1;
     }
   }
   return { scopes: scopes, last: scopes ? text.slice(last) : text };

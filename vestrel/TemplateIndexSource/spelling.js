@@ -136,6 +136,7 @@ function nearMatches(queryWords) {
   if (!long) return { rows: [], words: [] };
   learnAllRows();
   var near = queryWords.map(nearForms);
+  var bases = singularsOf(queryWords);
   var candidates = [];
   var seen = new Uint8Array(searchTexts.length);
   near.forEach(function (forms) {
@@ -152,7 +153,7 @@ function nearMatches(queryWords) {
     var text = searchTexts[i];
     var held = [];
     for (var w = 0; w < queryWords.length; w++) {
-      if (text.indexOf(queryWords[w]) >= 0) continue;
+      if (holdsForm(text, queryWords[w], bases[w])) continue;
       var found = near[w].filter(function (form) { return holdsWord(text, form.word); });
       if (!found.length) return false;
       held = held.concat(found.map(function (form) { return form.word; }));

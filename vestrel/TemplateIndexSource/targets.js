@@ -63,6 +63,7 @@ function parsedAddressInfo(address) {
   var info = {
     key: url ? url.href : address,
     safe: url !== null && SAFE_SCHEME.test(url.protocol),
+    external: url !== null && isExternal(url),
     page: !NOT_A_PAGE.test(path),
     name: name || address,
     // Links to it from other pages, and how often each text leads to it.
@@ -71,11 +72,30 @@ function parsedAddressInfo(address) {
     best: "",
     bestCount: 0,
     title: "",
+    ownTitle: "", // a page not listed: the title the Save read
+    summary: "", // the first sentence of the page, and of its sections by anchor
+    summaries: null,
+    titleForm: null, // the search form of its title, once a search asked
     // Its groups of rows, by their text.
-    groups: null
+    groups: null,
+    groupsByForm: null // the same by their search forms, with places, once shown
   };
   addresses.set(info.key, info);
   return info;
+}
+
+// Whether an address leaves the help: a web or mail address outside the index page's
+// folder.
+function isExternal(url) {
+  if (!/^(https?|ftp|mailto):$/.test(url.protocol)) return false;
+  var folder = base.slice(0, base.lastIndexOf("/") + 1);
+  return !folder || url.href.lastIndexOf(folder, 0) !== 0;
+}
+
+// The search form of the title of the page a row leads to.
+function titleFormOf(info) {
+  if (info.titleForm === null) info.titleForm = searchForm(targetTitle(info));
+  return info.titleForm;
 }
 
 function countLink(info, text) {
@@ -103,6 +123,7 @@ function beginRows(data) {
   entries = 0;
   source = null;
   data.pageByKey = new Map();
+  titlesRead = Boolean(data.places);
   pages = data.filenames.map(function (name) {
     var page = { name: String(name), info: addressInfo(String(name)), own: null };
     if (!data.pageByKey.has(page.info.key)) data.pageByKey.set(page.info.key, page);
@@ -123,12 +144,19 @@ function addEntry(data, n) {
   var hash = address.indexOf("#");
   var info = addressInfo(hash < 0 ? address : address.slice(0, hash));
   var own = hash < 0 && display.lastIndexOf("File - ", 0) === 0 ? data.pageByKey.get(info.key) : null;
+  if (data.places && !own && hash < 0 && display.lastIndexOf("Title - ", 0) === 0 && !data.pageByKey.has(info.key)) {
+    // A page the list does not hold, named by its own title.
+    info.ownTitle = text;
+    return;
+  }
+  var prose = data.places && display.lastIndexOf("Summary - ", 0) === 0;
+  if (prose) keepSummary(info, hash < 0 ? "" : address.slice(hash), text);
   if (own) {
     source = own;
     if (own.own === null) own.own = text;
   } else if (!info.page) {
     return;
-  } else if (!source || source.info !== info) {
+  } else if (!prose && (!source || source.info !== info)) {
     countLink(info, text);
   }
   var anchor = hash < 0 ? "" : address.slice(hash);
@@ -138,7 +166,7 @@ function addEntry(data, n) {
   var row = placeRow(group, anchor);
   if (!row) {
     row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : source,
-      sources: 0, lastSource: null, group: group, scopes: 0, place: null };
+      sources: 0, lastSource: null, group: group, scopes: 0, place: null, prose: prose };
     if (!anchor) group.whole = row;
     else keepAnchorRow(group, anchor, row);
     rows.push(row);
@@ -147,6 +175,20 @@ function addEntry(data, n) {
     row.sources++;
     row.lastSource = source;
   }
+}
+
+// The first sentence of a page ("") or of its section at `anchor`, shown under the
+// rows that lead there.
+function keepSummary(info, anchor, sentence) {
+  if (!anchor) info.summary = info.summary || sentence;
+  else (info.summaries || (info.summaries = new Map())).set(anchor, sentence);
+}
+
+// A page whose first heading has an id (a section, as Sphinx writes its pages) has no
+// sentence of its own: that section's, the first kept, speaks for it.
+function summaryOf(info, anchor) {
+  if (!anchor) return info.summary || (info.summaries ? info.summaries.values().next().value : "");
+  return (info.summaries && info.summaries.get(anchor)) || "";
 }
 
 // A group's row of a place: of the whole page, or of an anchor ("#x").
@@ -227,7 +269,11 @@ function withoutSharedParts(title, shared) {
   return rest.trim() ? rest : title;
 }
 
+// With places, the Save read the titles of the pages it could: any other target that
+// is not listed goes by its file name, not by a stray text of a link to it.
+var titlesRead = false;
 function targetTitle(info) {
+  if (titlesRead) return info.title || info.ownTitle || info.name;
   return info.title || info.best || info.name;
 }
 

@@ -24,6 +24,7 @@ var ready = false;    // every row is made, ranked and searchable
 var lastReport = -Infinity;
 var reported = 0;         // the entries the page was last told of
 var loadingQuery = null;  // the last search asked while the index loads
+var passedOver = 0;       // lines of the block that a Save does not write
 
 // How often the worker tells the page how far it has read, in milliseconds.
 var REPORT_MS = 250;
@@ -87,7 +88,7 @@ function readPending() {
     var stop = performance.now() + SLICE_MS;
     var line = null;
     for (var n = 1; (line = nextLine()) !== null; n++) {
-      if (!readLine(reader, line)) return refuse();
+      if (!readLine(reader, line)) passedOver++;
       if (data && reader.name !== null) keepsOrder(reader.name, reader.number);
       if ((n & 127) === 0 && performance.now() > stop) break;
     }
@@ -97,15 +98,6 @@ function readPending() {
     reading = false;
     if (ended) endOfBlock();
   })();
-}
-
-// A line that a Save does not write: the page runs the block as the script it is and
-// sends the arrays it leaves.
-function refuse() {
-  reading = false;
-  var names = arrayNames(reader);
-  reader = null;
-  self.postMessage({ refused: names });
 }
 
 // Rows are made while the block is read only from lines in a Save's order: the pages
@@ -124,7 +116,8 @@ function makeReadRows(caughtUp) {
   if (!data) {
     if (!reader.values[names.link]) return;
     data = { link: arrayIn(reader.values, names.link), linkname: arrayIn(reader.values, names.linkname),
-      index: arrayIn(reader.values, names.index), filenames: arrayIn(reader.values, names.filenames) };
+      index: arrayIn(reader.values, names.index), filenames: arrayIn(reader.values, names.filenames),
+      places: reader.places };
     beginRows(data);
   }
   var from = rows.length;
@@ -143,6 +136,7 @@ function makeReadRows(caughtUp) {
 
 function endOfBlock() {
   var all = arraysNamed(reader.values, arrayNames(reader));
+  all.places = reader.places;
   if (!data || !inOrder) return makeAllRows(all);
   data.linktofiles = all.linktofiles;
   var count = Math.min(data.link.length, data.linkname.length, data.index.length);
@@ -183,7 +177,7 @@ function finishRows() {
     sortRows();
     ready = true;
     loadingQuery = null;
-    self.postMessage({ ready: { entries: entries, shared: shared, linktofiles: data.linktofiles,
+    self.postMessage({ ready: { entries: entries, passedOver: passedOver, shared: shared, linktofiles: data.linktofiles,
       pages: pages.map(function (page) { return { name: page.name, title: targetTitle(page.info) }; }) } });
     inSlices(function () {
       if (vocabulary.learned >= searchTexts.length) return false;
@@ -204,6 +198,9 @@ function nameTitles() {
   infos.forEach(function (info) {
     info.title = withoutSharedParts(info.title, sharedParts);
   });
+  addresses.forEach(function (info) {
+    if (info.ownTitle) info.ownTitle = withoutSharedParts(info.ownTitle, sharedParts);
+  });
   var trim = function (part) {
     return part.replace(/^[\s\u2014\u2013|:\u00b7-]+|[\s\u2014\u2013|:\u00b7-]+$/g, "");
   };
@@ -223,11 +220,12 @@ function answer(request) {
   if (ready) {
     if (!current || current.query !== request.query) current = previous = find(request.query);
     scan(current, Infinity);
-    ordered = firstRows(current, request.count);
-    total = matchCount(current);
+    ordered = data.places ? placesOf(current, request.count) : firstRows(current, request.count, titledFirst);
+    total = data.places ? placeCount(current) : matchCount(current);
     words = markedWords(current);
   } else {
     var sofar = rowsSoFar(request.query);
+    if (data && data.places) sofar = onePerPlace(sofar, Infinity);
     ordered = sofar.slice(0, request.count);
     total = sofar.length;
     words = request.query.split(" ");
@@ -237,9 +235,131 @@ function answer(request) {
   return { serial: request.serial, rows: shown, total: total, words: words, read: ready ? -1 : entries };
 }
 
+// ---- One row per place ---------------------------------------------------------------
+
+// The rows of one text, in any case, that lead into one page are one row: the first of
+// them in the order of the search, with the spots of the others under it ("Exception
+// Handling" and "exception handling" of one page are one place). A first sentence's row
+// is left out when a row of a name leads to its place already.
+function onePerPlace(ordered, want) {
+  var seen = new Set();
+  var places = new Set();
+  var kept = [];
+  for (var k = 0; k < ordered.length && kept.length < want; k++) {
+    var row = rows[ordered[k]];
+    var place = placeKey(ordered[k]);
+    if (seen.has(place) || (row.prose && places.has(row.target))) continue;
+    seen.add(place);
+    placeRows(row).forEach(function (other) { places.add(other.target); });
+    kept.push(ordered[k]);
+  }
+  return kept;
+}
+
+// The page of row i and its text as searched.
+function placeKey(i) {
+  return rows[i].info.key + "\n" + searchTexts[i];
+}
+
+// The first `want` rows of a search, one per place: more rows are asked of the search
+// until enough places are found, or it has no more.
+function placesOf(found, want) {
+  for (var asked = want; ; asked *= 2) {
+    var ordered = firstRows(found, asked, titledFirst);
+    var kept = onePerPlace(ordered, want);
+    if (kept.length >= want || ordered.length < asked) return kept;
+  }
+}
+
+// The places a complete search lists, counted once.
+function placeCount(found) {
+  if (found.placeTotal === undefined) {
+    var places = new Set();
+    found.all.concat(nearOf(found).rows).forEach(function (i) { places.add(placeKey(i)); });
+    found.placeTotal = places.size;
+  }
+  return found.placeTotal;
+}
+
+// The rows of a group: the whole page first, then its anchors in the order of the index.
+function groupRows(group) {
+  var all = [];
+  if (group.whole) all.push(group.whole);
+  if (group.anchorRow) all.push(group.anchorRow);
+  if (group.anchors) group.anchors.forEach(function (row) { all.push(row); });
+  return all;
+}
+
+// The rows of a row's page whose text is the row's in any case: of its own group, and
+// of those of the same text written otherwise, found through the page's groups by their
+// folded texts, made once for a page that is shown once all rows are made.
+function placeRows(row) {
+  var info = row.info;
+  // While the index loads, a page's groups still grow.
+  if (!ready) return groupRows(row.group);
+  if (!info.groupsByForm) {
+    info.groupsByForm = new Map();
+    info.groups.forEach(function (group, text) {
+      var form = searchForm(text);
+      var list = info.groupsByForm.get(form);
+      if (list) list.push(group);
+      else info.groupsByForm.set(form, [group]);
+    });
+  }
+  var groups = info.groupsByForm.get(searchForm(row.text)) || [row.group];
+  if (groups.length === 1) return groupRows(groups[0]);
+  var all = [];
+  groups.forEach(function (group) { all = all.concat(groupRows(group)); });
+  return all;
+}
+
+// The spots of a row's place, when it has more than one: where each leads and what
+// tells it apart, each target once.
+function spotsOf(row) {
+  var all = placeRows(row);
+  if (all.length < 2) return null;
+  var targets = new Set([row.info.key]);
+  var spots = [];
+  all.forEach(function (other) {
+    if (targets.has(other.target)) return;
+    targets.add(other.target);
+    spots.push({ target: other.target, place: placeName(other) || decodedAnchor(anchorOf(other)) });
+  });
+  return spots.length ? spots : null;
+}
+
+function decodedAnchor(anchor) {
+  try {
+    return decodeURIComponent(anchor);
+  } catch (e) {
+    return anchor;
+  }
+}
+
 // A row as the page draws it: its texts, where it leads, and where it was found. A
-// link's text is given as written in the page ("display"); the page decodes it.
+// link's text is given as written in the page ("display"); the page decodes it. With
+// places, a row of several spots leads to its page and lists them.
+// A first sentence's row is called by its place and shows the sentence as its summary,
+// as the rows of names that lead to a place with one do.
 function describedRow(row) {
+  var described = describedOne(row);
+  if (!data.places) return described;
+  var spots = spotsOf(row);
+  if (spots) {
+    described.target = row.info.key;
+    described.spots = spots;
+  }
+  described.summary = summaryOf(row.info, spots ? "" : anchorOf(row));
+  if (row.prose) {
+    // The heading of its section, as its page names it; its anchor in words; its page's title.
+    described.text = (anchorOf(row) && (otherName(row) || anchorInWords(row.target))) || targetTitle(row.info);
+    described.display = "";
+    described.place = "";
+  }
+  return described;
+}
+
+function describedOne(row) {
   var title = targetTitle(row.info);
   var display = "";
   if (!row.page) {
@@ -250,5 +370,7 @@ function describedRow(row) {
   }
   return { text: row.text, display: display, title: title, target: row.target, safe: row.info.safe,
     page: row.page ? row.page.name : null, sources: row.sources,
-    source: row.sources === 1 ? targetTitle(row.source.info) : "", place: placeName(row) };
+    // A page's own row that one other page links to with its title has that page as
+    // its last source only.
+    source: row.sources === 1 ? targetTitle((row.source || row.lastSource).info) : "", place: placeName(row) };
 }

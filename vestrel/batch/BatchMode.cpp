@@ -19,18 +19,22 @@ constexpr std::string_view kSettings = "--settings";
 constexpr std::string_view kMark = "--mark";
 
 // The PAGEs in order; a page followed by --mark is an index entry with that comment.
+// Past the list's limit the rest is left out, and the message says how many and which.
 void FillDocument(TIndexDocument& document, const std::vector<TCommandArgument>& pages,
                   Prompter& prompter) {
+  TPagesLeftOut leftOut;
   for (const auto& page : pages) {
-    if (!document.Pages.AppendPage(AbsolutePath(page.text))) {
-      prompter.ErrorOk("Maximum files");
-      return;
+    const auto path = AbsolutePath(page.text);
+    if (leftOut.count > 0 || !document.Pages.AppendPage(path)) {
+      leftOut.Add(path);
+      continue;
     }
     const int entry = document.Pages.Count() - 1;
     const auto comment = page.Option(kMark);
     document.Pages.SetIndexFlag(entry, comment.has_value());
     document.Pages.SetComment(entry, comment.value_or(std::string()));
   }
+  if (leftOut.count > 0) ShowSaveMessage(PagesLeftOutMessage(leftOut, {}), prompter);
 }
 
 void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPrompter& prompter) {
@@ -44,8 +48,12 @@ void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPromp
   TIndexDocument document;
   if (commandLine.command == kUpdate) {
     // Every message of the Save on a line of its own, in the order the Save met them.
-    if (const auto failure = ReadIndexFile(document, file))
+    // A list longer than the limit is not saved: the pages past it would be dropped.
+    TPagesLeftOut leftOut;
+    if (const auto failure = ReadIndexFile(document, file, nullptr, &leftOut))
       ShowSaveMessage(*failure, prompter);
+    else if (leftOut.count > 0)
+      ShowSaveMessage(PagesLeftOutMessage(leftOut, file), prompter);
     else
       ShowSaveOutcome(SaveIndexTo(document, settings, file, file), TSaveReport::EachInABox,
                       prompter);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PageList.h"
 #include "RunProgram.h"
 #include "Version.h"
 
@@ -109,6 +110,34 @@ TEST_F(BatchModeTest, AFailedUpdateLeavesTheIndexAsItWas) {
   EXPECT_EQ(TTempFolder::Read(folder.File("help/index.html")), before);
 }
 
+// The list holds at most 10000 pages: --new says how many it left out and which, and
+// --update does not save a list longer than that (the pages past it would be dropped).
+TEST_F(BatchModeTest, PagesPastTheLimitAreNamedAndAnUpdateOfThemIsRefused) {
+  const auto noLinks = folder.Write("help/setfind.ini", "alllinks=0\n");
+  TArgs args{"--new", Help() + "index.html", "--template", templatePath, "--settings", noLinks};
+  for (int i = 0; i < TPageList::kMaxFiles + 4; ++i)
+    args.push_back(Help() + std::to_string(i) + ".htm");
+  const auto made = Run(args);
+  EXPECT_EQ(made.status, 1);
+  const auto named = [&](int i) { return folder.File("help/" + std::to_string(i) + ".htm"); };
+  const auto leftOut = named(10000) + ", " + named(10001) + ", " + named(10002) + " and 1 more";
+  EXPECT_EQ(made.err.substr(0, made.err.find('\n') + 1),
+            "vestrel: Maximum files: 4 pages left out: " + leftOut + "\n");
+  const auto index = folder.File("help/index.html");
+  auto text = TTempFolder::Read(index);
+  EXPECT_NE(text.find("//9999.htm\n//...end name files"), std::string::npos);
+
+  // An index listing more, as an older program or a hand may have written it.
+  const auto end = text.find("//...end name files in index...//");
+  text.insert(end, "//more1.htm\n//more2.htm\n");
+  folder.Write("help/index.html", text);
+  const auto update = Run({"--update", index, "--settings", noLinks});
+  EXPECT_EQ(update.status, 1);
+  EXPECT_EQ(update.err, "vestrel: Maximum files: 2 pages left out: " + Help() + "more1.htm, " +
+                            Help() + "more2.htm\n");
+  EXPECT_EQ(TTempFolder::Read(index), text);
+}
+
 // Settings that cannot be read whole would scan by other rules than the user wrote:
 // neither command writes anything, and the message names the line and why.
 TEST_F(BatchModeTest, SettingsThatCannotBeReadWholeStopTheRunBeforeAnythingIsWritten) {
@@ -153,6 +182,7 @@ TEST_F(BatchModeTest, AnUpdateOfAPageWithoutABlockAppendsOneAndNulBytesAreRefuse
             "<html>\n<p>help</p>\n</html>\n"
             "//...here update...//\n//index=my_indexs\n//link=my_link\n"
             "//linkname=my_linkname\n//linktofiles=my_linkfiles\n//filenames=my_filenames\n"
+            "//places=1\n"  // the shipped settings read places whole
             "//...name files in index...//\n//...end name files in index...//\n"
             "//...introduce files in index...//\n//...better better...//\n"
             "//...end introduce files in index...//\n//...YES files in index...//\n"
@@ -235,7 +265,12 @@ TEST_F(BatchModeTest, TheProgramWritesTheIndexOfThePagesGiven) {
   const auto run = RunProgram(VESTREL_EXE, NewExample(), folder.File("help"));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(TTempFolder::Read(folder.File("help/index.html")), TTempFolder::Read(kExampleIndex));
+  // The shipped settings read places whole, which the block's key lines say; the
+  // example's pages have no heading that a first sentence would follow.
+  auto expected = TTempFolder::Read(kExampleIndex);
+  const std::string keys = "//filenames=my_filenames\n";
+  expected.insert(expected.find(keys) + keys.size(), "//places=1\n");
+  EXPECT_EQ(TTempFolder::Read(folder.File("help/index.html")), expected);
 }
 
 }  // namespace

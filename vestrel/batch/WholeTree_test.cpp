@@ -30,7 +30,7 @@ TEST(WholeTreeTest, TheShippedSettingsIndexAGeneratedTreeWhole) {
   int links = 0;
   for (const auto& page : pages) {
     args.push_back(page.path);
-    links += page.links;
+    links += page.links + page.members + page.summaries;  // every key of the shipped file
   }
   const auto run = RunProgram(VESTREL_EXE, args, folder.File("help"));
   EXPECT_EQ(run.err, "");
@@ -58,6 +58,13 @@ TEST(WholeTreeTest, TheShippedSettingsIndexAGeneratedTreeWhole) {
   EXPECT_NE(index.find("class1.html#s0\";\nmy_linkname["), std::string::npos);
   EXPECT_NE(index.find("= \"Section 0 of class 1\";"), std::string::npos);
   EXPECT_EQ(Count(index, "&para;") + Count(index, "\u00b6"), 0u);
+  // A Javadoc class's members under its name, its constructor's id as the browser
+  // finds it, its first sentences; a qdoc class's page read by its title.
+  EXPECT_NE(index.find("= \"Widget3.member0\";"), std::string::npos);
+  EXPECT_NE(index.find("class3.html#%3Cinit%3E(int)\";"), std::string::npos);
+  EXPECT_EQ(Count(index, "&lt;init"), 0u);
+  EXPECT_NE(index.find("= \"Summary - The widget 3 of the library.\";"), std::string::npos);
+  EXPECT_NE(index.find("= \"QWidget9 Class | Library 1.0\";"), std::string::npos);
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ TAllLinksScanner::TAllLinksScanner(const TSearchSettings& settings, const TScann
       startEndsInLetter_(!settings.LinkStart.empty() && IsAsciiLetter(settings.LinkStart.back())) {
   if (settings.IndexTerms || settings.Headings)
     outline_.emplace(settings.IndexTerms, settings.Headings, static_cast<THeadingSink&>(*this));
+  if (outline_ && settings.Summaries) outline_->CollectSummaries();
   walksToLinks_ = outline_ && settings.LinkStart.starts_with('<');
 }
 
@@ -262,6 +263,7 @@ std::size_t TAllLinksScanner::TakeLink(std::string_view line, std::string_view s
   }
   const auto text = middle + settings_.LinkMiddle.size();
   address_.assign(line.substr(from, to - from));
+  if (settings_.Places) DecodeAttributeAddress(address_);
   const bool excluded = settings_.NamePrefixes.BeginsAny(search.substr(text));
   const auto end = FindText(search, settings_.LinkEnd, text);
   if (end == npos) {
@@ -346,11 +348,69 @@ void TAllLinksScanner::SetTarget() {
 
 void TAllLinksScanner::Heading(std::string_view id, std::string_view text) {
   if (stopped_) return;
+  if (settings_.Places) {
+    id_.assign(id);
+    DecodeAttributeAddress(id_, true);
+    id = id_;
+  }
   link_.target.assign(page_.relativeName).append("#").append(id);
   link_.indexText.assign(text);
   DecodeEveryReference(link_.indexText);
   TidyHeadingText(link_.indexText);
   if (link_.indexText.empty()) return;
+  shown_.clear();
+  AppendEscaped(shown_, link_.indexText);
+  link_.displayName.clear();
+  AppendDisplayName(link_.displayName, page_.fileName, shown_);
+  if (IsNew() && !Tell(number_)) return;
+  if (settings_.Places) TellMember(id);
+}
+
+// The first sentence of a page or a section, searched for the concepts that only prose
+// names. Each place has one: it is not looked up among the links given.
+void TAllLinksScanner::Summary(std::string_view id, std::string_view text) {
+  if (stopped_) return;
+  link_.indexText.assign(text);
+  DecodeEveryReference(link_.indexText);
+  FirstSentence(link_.indexText, kSentenceLongest);
+  if (link_.indexText.empty()) return;
+  link_.target.assign(page_.relativeName);
+  if (!id.empty()) {
+    id_.assign(id);
+    if (settings_.Places) DecodeAttributeAddress(id_, true);
+    link_.target.append("#").append(id_);
+  }
+  shown_.clear();
+  AppendEscaped(shown_, link_.indexText);
+  link_.displayName.clear();
+  AppendDisplayName(link_.displayName, "Summary", shown_);
+  Tell(number_);
+}
+
+// The page's first heading names its class when its title did not.
+void TAllLinksScanner::FirstHeading(std::string_view text) {
+  if (!settings_.Places) return;
+  SettleClass();
+  if (!class_.name.empty()) return;
+  shown_.assign(text);
+  DecodeEveryReference(shown_);
+  class_ = ClassNamedBy(shown_);
+}
+
+// The class is looked for in the title once, when the first heading has come.
+void TAllLinksScanner::SettleClass() {
+  if (classSettled_) return;
+  classSettled_ = true;
+  if (title_) class_ = ClassNamedBy(*title_);
+}
+
+// The heading just told, when it names a member of the page's class, under
+// "Class.member" too, as readers write a member they look for.
+void TAllLinksScanner::TellMember(std::string_view id) {
+  SettleClass();
+  const auto& name = class_.name;
+  if (name.empty() || !IsMemberHeading(link_.indexText, id)) return;
+  link_.indexText.insert(0, std::string(name).append(class_.separator));
   shown_.clear();
   AppendEscaped(shown_, link_.indexText);
   link_.displayName.clear();

@@ -56,7 +56,11 @@ inline constexpr std::size_t kLinkTextLongest = 64 * 1024;
 // With IndexTerms or Headings set, the scan also follows the page's outline: a link
 // in a list item is indexed under the item's term ("TERM — LINK TEXT"), a heading
 // with an id is an entry of its own (and a link whose text is only a permalink sign
-// is none), and a link to "" or "#" leads to the page itself.
+// is none), and a link to "" or "#" leads to the page itself. With Places set as well,
+// ids and addresses are read as the browser reads them (DecodeAttributeAddress), and a
+// member's heading on the page of its class is an entry under "Class.member" too.
+// With Summaries, the first sentence of the page and of each section with an id is an
+// entry ("Summary - SENTENCE").
 class TAllLinksScanner : THeadingSink {
  public:
   // `settings` prepared by PrepareSearch; both arguments must outlive the scanner.
@@ -97,6 +101,10 @@ class TAllLinksScanner : THeadingSink {
   bool IsNew();
   bool Tell(long number);
   void Heading(std::string_view id, std::string_view text) override;
+  void FirstHeading(std::string_view text) override;
+  void Summary(std::string_view id, std::string_view text) override;
+  void SettleClass();
+  void TellMember(std::string_view id);
 
   const TSearchSettings& settings_;
   const TScannedPage& page_;
@@ -121,6 +129,10 @@ class TAllLinksScanner : THeadingSink {
   long number_ = 0;         // of the line being scanned
   std::string shown_;       // the text a display name shows, storage kept
   std::string termShown_;   // the same after the term of its item, storage kept
+  // With Places: the class the page documents, once its title or first heading named it.
+  bool classSettled_ = false;
+  TPageClass class_;
+  std::string id_;  // a heading's id as the browser reads it, storage kept
 };
 
 struct TPageScan {

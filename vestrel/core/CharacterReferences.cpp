@@ -170,3 +170,76 @@ void FoldWhiteSpace(std::string& text) {
   if (to > 0 && text[to - 1] == ' ') --to;
   text.resize(to);
 }
+
+namespace {
+
+bool NeedsEscapeInFragment(unsigned char c) {
+  return c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`' || c == '%';
+}
+
+// `fragment` (after its "#") in the one form DecodeAttributeAddress writes.
+std::string CanonicalFragment(std::string_view fragment) {
+  std::string bytes;
+  bytes.reserve(fragment.size());
+  for (std::size_t i = 0; i < fragment.size(); ++i) {
+    if (fragment[i] == '%' && i + 2 < fragment.size() && IsDigit(fragment[i + 1], true) &&
+        IsDigit(fragment[i + 2], true)) {
+      bytes += static_cast<char>(DigitValue(fragment[i + 1]) * 16 + DigitValue(fragment[i + 2]));
+      i += 2;
+    } else {
+      bytes += fragment[i];
+    }
+  }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string written;
+  written.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!NeedsEscapeInFragment(byte)) {
+      written += c;
+      continue;
+    }
+    written += '%';
+    written += kHex[byte >> 4];
+    written += kHex[byte & 15];
+  }
+  return written;
+}
+
+}  // namespace
+
+void DecodeAttributeAddress(std::string& text, bool isFragment) {
+  if (text.find('&') != std::string::npos) DecodeCharacterReferences(text);
+  const auto hash = isFragment ? 0 : text.find('#');
+  if (hash == std::string::npos) return;
+  const auto from = isFragment ? 0 : hash + 1;
+  const auto fragment = std::string_view(text).substr(from);
+  // Most fragments need nothing done: told without making a copy.
+  if (std::none_of(fragment.begin(), fragment.end(),
+                   [](char c) { return NeedsEscapeInFragment(static_cast<unsigned char>(c)); }))
+    return;
+  auto written = CanonicalFragment(fragment);
+  text.replace(from, std::string::npos, written);
+}
+
+void FirstSentence(std::string& text, std::size_t longest) {
+  const auto isLetter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ')';
+  };
+  for (std::size_t i = 2; i + 1 < text.size() && i < longest; ++i) {
+    const char c = text[i];
+    if ((c != '.' && c != '!' && c != '?') || text[i + 1] != ' ') continue;
+    if (!isLetter(text[i - 1]) || !isLetter(text[i - 2])) continue;
+    text.resize(i + 1);
+    break;
+  }
+  if (text.size() <= longest) return;
+  constexpr std::string_view kEllipsis = "\u2026";
+  auto cut = text.rfind(' ', longest - kEllipsis.size());
+  if (cut == std::string::npos || cut == 0) {
+    cut = longest - kEllipsis.size();
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  }
+  text.resize(cut);
+  text.append(kEllipsis);
+}

@@ -16,6 +16,21 @@ void DecodeCharacterReferences(std::string& text);
 // view when HTML has no such name.
 std::string_view NamedCharacters(std::string_view name);
 
+// An id or an address as written in an attribute, as the browser reads it: its
+// character references decoded ("&lt;init&gt;" is "<init>", "?a=1&amp;b=2" is
+// "?a=1&b=2"). An address's fragment (or the whole text, `isFragment`) is then
+// written in one form whatever form the page used: percent escapes decoded, then
+// every byte that a fragment must not hold as it is (controls, blanks, '"', '<',
+// '>', '`', '%', and bytes past ASCII) percent-encoded, so that "#&lt;init&gt;(int)"
+// and "#%3Cinit%3E(int)" are one spot, which the browser finds.
+void DecodeAttributeAddress(std::string& text, bool isFragment = false);
+
+// The first sentence of a text (up to its first ".", "!" or "?" that a blank follows,
+// after a word of two letters or more, so "e.g. " and "J. Smith" go on), at most
+// `longest` bytes: a longer one is cut after a word and ends in "…".
+inline constexpr std::size_t kSentenceLongest = 200;
+void FirstSentence(std::string& text, std::size_t longest);
+
 // Runs of blanks, tabs, line breaks and form feeds become one blank; the text loses
 // its leading and trailing blanks.
 void FoldWhiteSpace(std::string& text);

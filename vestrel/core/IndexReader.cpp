@@ -49,16 +49,18 @@ std::string_view Rest(std::string_view line) { return line.size() < 2 ? "" : lin
 class TIndexRead {
  public:
   TIndexRead(TIndexDocument& document, const std::string& path,
-             std::optional<TSaveMessage>& failure)
-      : document_(document), file_(path), folder_(FolderOf(path)), failure_(failure) {}
+             std::optional<TSaveMessage>& failure, TPagesLeftOut* leftOut)
+      : document_(document),
+        file_(path),
+        folder_(FolderOf(path)),
+        failure_(failure),
+        leftOut_(leftOut) {}
 
   bool Run() {
     errno = 0;
     if (!OpenRead(file_)) {
       const int error = errno;
-      failure_ = TSaveMessage{TSaveMessageKind::CannotOpen,
-                              PathWithReason(file_.name, error),
-                              {}};
+      failure_ = TSaveMessage{TSaveMessageKind::CannotOpen, PathWithReason(file_.name, error), {}};
       return false;
     }
     while (!AtEnd(file_)) {
@@ -131,7 +133,8 @@ class TIndexRead {
     return ReadSection(IndexMarker::kNamesEnd, [&](std::string_view relative) {
       std::string name(relative);
       std::replace(name.begin(), name.end(), '\\', '/');
-      document_.Pages.AppendPage(PagePath(folder_, name));
+      const auto path = PagePath(folder_, name);
+      if (!document_.Pages.AppendPage(path) && leftOut_) leftOut_->Add(path);
       return true;
     });
   }
@@ -179,18 +182,19 @@ class TIndexRead {
   TIndexLineFile file_;
   const std::string folder_;
   std::optional<TSaveMessage>& failure_;
+  TPagesLeftOut* leftOut_;
   bool block_ = false;  // an update block was found
 };
 
 }  // namespace
 
 std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path,
-                                          bool* withoutBlock) {
+                                          bool* withoutBlock, TPagesLeftOut* leftOut) {
   document.New();
   document.IndexFileName = path;
   std::optional<TSaveMessage> failure;
   try {
-    TIndexRead read(document, path, failure);
+    TIndexRead read(document, path, failure, leftOut);
     read.Run();
     if (withoutBlock) *withoutBlock = !failure && !read.HadBlock();
   } catch (const std::exception& e) {

@@ -308,6 +308,13 @@ TEST_F(IndexReaderTest, NamesPastTheLimitAreLeftOut) {
             std::nullopt);
   EXPECT_EQ(document.Pages.Count(), TPageList::kMaxFiles);
   EXPECT_EQ(Flagged(), TLines{"9999"});
+  // Who asks hears how many and which.
+  TPagesLeftOut leftOut;
+  TIndexDocument again;
+  EXPECT_EQ(ReadIndexFile(again, path, nullptr, &leftOut), std::nullopt);
+  EXPECT_EQ(leftOut.count, 2u);
+  EXPECT_EQ(leftOut.first.size(), 2u);
+  EXPECT_TRUE(leftOut.first[1].ends_with("/10001.htm")) << leftOut.first[1];
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "PageScanner.h"
 #include "ScanAhead.h"
 #include "SystemReason.h"
+#include "UnlistedPages.h"
 #include "WorkFolder.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +36,10 @@ std::optional<std::string> ScriptBreaker(std::string_view text) {
     if (actsAlone && ContainsInAnyCase(text, markup)) return "\"" + std::string(markup) + "\"";
   return std::nullopt;
 }
+
+// Among the key lines, when places are read whole: the index page then shows the rows
+// of one text in one page as one row. Open passes over it, as it holds no key of its own.
+constexpr std::string_view kPlacesLine = "//places=1";
 
 // A cut of `text` at a character boundary (never inside a UTF-8 sequence).
 bool IsCharacterBoundary(std::string_view text, std::size_t at) {
@@ -221,7 +226,7 @@ class TIndexSave {
               WriteCommented(out, IndexKey::kLinkName, document_.LinkNameVar) &&
               WriteCommented(out, IndexKey::kLinkToFiles, document_.LinkToFilesVar) &&
               WriteCommented(out, IndexKey::kFileNames, document_.FileNamesVar) &&
-              Write(out, M::kNamesStart);
+              (!settings_.Places || Write(out, kPlacesLine)) && Write(out, M::kNamesStart);
     for (int k = 0; ok && k < pages.Count(); ++k) ok = WriteCommented(out, "//", Relative(k));
     ok = ok && Write(out, M::kNamesEnd) && Write(out, M::kIntroduceStart) &&
          Write(out, M::kBetterBetter);
@@ -322,11 +327,32 @@ class TIndexSave {
           {document_.LinkVar.size(), document_.LinkNameVar.size(), document_.IndexVar.size()});
       scan.emplace(settings_, listed, longestName, TScanAhead::Threads());
     }
+    if (scan && settings_.Places) {
+      std::vector<std::string> names;
+      for (int k = 0; k < total; ++k) names.push_back(Relative(k));
+      names.emplace_back(FileNameOf(output_));  // the index itself, being written
+      unlisted_.emplace(names);
+    }
     for (int k = 0; k < total; ++k) {
       if (progress_ && !progress_->Page(k, total)) return false;  // cancelled: no message
       if (!(scan ? WritePageAllLinks(out, *scan, k) : WritePage(out, k))) return false;
     }
-    return !progress_ || progress_->Page(total, total);
+    return WriteUnlistedTitles(out) && (!progress_ || progress_->Page(total, total));
+  }
+
+  // After the listed pages, with places: an entry that names each page that links lead
+  // to, not listed but in the index's folder, by its own title.
+  bool WriteUnlistedTitles(TLineFile& out) {
+    if (!unlisted_) return true;
+    for (const auto& page : unlisted_->Pages()) {
+      const auto title = PageTitleOf(settings_, outputFolder_ + page);
+      if (title.empty()) continue;
+      const auto triple = UnlistedPageTriple(page, title);
+      if (!WriteFittedTriple(out, {triple.target, triple.displayName, triple.indexText, false, 0},
+                             page))
+        return false;
+    }
+    return true;
   }
 
   bool WritePage(TLineFile& out, int k) {
@@ -360,6 +386,7 @@ class TIndexSave {
     const auto end = scan.Page(
         k,
         [&](const TScannedTriple& triple) {
+          if (unlisted_) unlisted_->Link(triple.target, triple.escaped);
           return triple.escaped ? WriteEscapedTriple(out, triple)
                                 : WriteFittedTriple(out, triple, path);
         },
@@ -408,6 +435,7 @@ class TIndexSave {
   const std::string output_;
   const std::string outputFolder_;
   TSaveOutcome& outcome_;
+  std::optional<TUnlistedPages> unlisted_;  // with places: the pages linked, not listed
   std::uint64_t element_ = 0;  // the running element number of the three parallel arrays
   std::string pending_;        // lines not yet written
   static constexpr std::size_t kPendingBytes = 256 * 1024;

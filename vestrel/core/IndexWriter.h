@@ -29,6 +29,7 @@ enum class TSaveMessageKind {
   PageLineTooLong,  // every link scanned: a page line is too long; its page's rest is skipped
   LinkTooLong,      // every link scanned: a link does not fit an element line; left out
   NotAnIndex,       // Open: a file with NUL bytes, no page of text; `page` is the file
+  TooManyPages,     // the list holds at most 10000 pages; `detail` says which were left out
 };
 
 struct TSaveMessage {

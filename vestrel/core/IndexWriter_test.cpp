@@ -7,8 +7,8 @@
 
 #include "FileSizeLimit.h"
 #include "IndexLineFile.h"
-#include "PageLineReader.h"
 #include "IndexTestFixture.h"
+#include "PageLineReader.h"
 
 namespace {
 
@@ -393,10 +393,10 @@ TEST_F(IndexWriterTest, ScanningEveryLinkATargetFitsItsLineWithTheArraysName) {
   const auto escapedByTheThreads = kIndexLineLongest - 11 - ElementLineFrame();
   const struct {
     const char* name;
-    std::size_t nameSize;   // of the array of the link targets
-    std::size_t escaped;    // the target's size, escaped
-    bool quotes;            // the target is made of double quotes, escaped to two bytes
-    std::size_t textSize;   // of the link's text
+    std::size_t nameSize;  // of the array of the link targets
+    std::size_t escaped;   // the target's size, escaped
+    bool quotes;           // the target is made of double quotes, escaped to two bytes
+    std::size_t textSize;  // of the link's text
     bool written;
   } cases[] = {
       {"short name, the line full", 7, room(7), false, 1, true},
@@ -414,8 +414,9 @@ TEST_F(IndexWriterTest, ScanningEveryLinkATargetFitsItsLineWithTheArraysName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string target = c.quotes ? std::string(c.escaped / 2, '"') + std::string(c.escaped % 2, 'x')
-                                        : std::string(c.escaped, 'x');
+    const std::string target =
+        c.quotes ? std::string(c.escaped / 2, '"') + std::string(c.escaped % 2, 'x')
+                 : std::string(c.escaped, 'x');
     const std::string escaped = c.quotes ? JsEscaped(target, '"') : target;
     ASSERT_EQ(escaped.size(), c.escaped);
     document.New();
@@ -434,8 +435,9 @@ TEST_F(IndexWriterTest, ScanningEveryLinkATargetFitsItsLineWithTheArraysName) {
     if (c.written) {
       EXPECT_TRUE(outcome.notes.empty());
     } else {
-      EXPECT_EQ(outcome.notes,
-                (std::vector<TSaveMessage>{{TSaveMessageKind::LinkTooLong, page + ", line 1", page}}));
+      EXPECT_EQ(
+          outcome.notes,
+          (std::vector<TSaveMessage>{{TSaveMessageKind::LinkTooLong, page + ", line 1", page}}));
     }
   }
 }
@@ -489,10 +491,10 @@ TEST_F(IndexWriterTest, ScanningEveryLinkAPageLineTooLongIsANote) {
   ASSERT_TRUE(Save(output));
   EXPECT_EQ(outcome.notes, (std::vector<TSaveMessage>{{TSaveMessageKind::PageLineTooLong,
                                                        longPage + ", line 2", longPage}}));
-  EXPECT_EQ(ElementsOf(BlockOf(output), document.LinkVar),
-            (TLines{"my_link[0] = \"a.htm\";", "my_link[1] = \"w.htm\";",
-                    "my_link[2] = \"long.htm\";", "my_link[3] = \"x.htm\";",
-                    "my_link[4] = \"c.htm\";", "my_link[5] = \"y.htm\";"}));
+  EXPECT_EQ(
+      ElementsOf(BlockOf(output), document.LinkVar),
+      (TLines{"my_link[0] = \"a.htm\";", "my_link[1] = \"w.htm\";", "my_link[2] = \"long.htm\";",
+              "my_link[3] = \"x.htm\";", "my_link[4] = \"c.htm\";", "my_link[5] = \"y.htm\";"}));
 }
 
 // Scanning every link, the Save tells of its progress while it waits for a long page,
@@ -534,6 +536,45 @@ TEST_F(IndexWriterTest, NewDocumentFailuresKeepItWithoutAFile) {
     EXPECT_EQ(document.IndexFileName, "");
     EXPECT_FALSE(fs::exists(c.output));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// With places, the key line says so, and a page that links lead to but the list does
+// not hold is named by its own title when it lies in the folder and can be read.
+TEST_F(IndexWriterTest, WithPlacesUnlistedPagesAreNamedByTheirTitles) {
+  settings.AllLinks = true;
+  settings.Headings = true;
+  settings.Places = true;
+  Page("glossary.htm", "<html><head><title>Glossary</title></head><body><a href=\"a.htm\">A</a>");
+  Page("sub/untitled.htm", "<p>No title.</p>");
+  document.Pages.AppendPage(Page(
+      "a.htm",
+      "<a href=\"glossary.htm#term-lambda\">lambda</a><a href=\"./glossary.htm\">glossary</a>"
+      "<a href=\"sub/untitled.htm\">u</a><a href=\"gone.htm\">gone</a><a href=\"a.htm#x\">self</a>"
+      "<a href=\"https://example.org/x.htm\">web</a><a href=\"../outside.htm\">out</a>"));
+  const auto output = folder.File("help/index.html");
+  ASSERT_TRUE(Save(output));
+  const auto block = BlockOf(output);
+  EXPECT_EQ(block[6], "//places=1");
+  const TLines last(block.end() - 5, block.end() - 2);
+  EXPECT_EQ(last,
+            (TLines{"my_link[8] = \"glossary.htm\";", "my_linkname[8] = \"Title - glossary.htm\";",
+                    "my_indexs[8] = \"Glossary\";"}));
+}
+
+TEST_F(IndexWriterTest, WithoutPlacesNoKeyLineAndNoTitlesOfUnlistedPages) {
+  settings.AllLinks = true;
+  settings.Headings = true;
+  Page("glossary.htm", "<title>Glossary</title>");
+  document.Pages.AppendPage(Page("a.htm", "<a href=\"glossary.htm\">g</a>"));
+  const auto output = folder.File("help/index.html");
+  ASSERT_TRUE(Save(output));
+  const auto block = BlockOf(output);
+  EXPECT_EQ(block[6], "//...name files in index...//");
+  EXPECT_EQ(block.end()[-3], "my_indexs[1] = \"g\";");
 }
 
 }  // namespace

@@ -121,10 +121,109 @@ void TidyHeadingText(std::string& text) {
   text.erase(0, i + 1);
 }
 
+namespace {
+
+bool IsNameStart(char c) { return IsAsciiLetter(c) || c == '_'; }
+bool IsNamePart(char c) { return IsNameCharacter(c) || c == '_' || c == '$'; }
+
+// The words that say what kind of page a title or heading names, in lower case.
+bool IsKindWord(std::string_view word) {
+  static constexpr std::string_view kKinds[] = {
+      "class",    "interface", "struct",    "union",  "enum",      "record",   "annotation",
+      "template", "reference", "namespace", "module", "exception", "protocol", "type"};
+  for (const auto kind : kKinds)
+    if (word.size() == kind.size() && HoldsAtInAnyCase(word, 0, kind)) return true;
+  return false;
+}
+
+// A qualified name ("Files", "std::shared_ptr", "java.util.Map"), its type arguments
+// ("<K,V>") left out; empty when `word` is no name.
+std::string_view NameOfWord(std::string_view word) {
+  if (const auto angle = word.find('<'); angle != npos && word.back() == '>')
+    word = word.substr(0, angle);
+  if (word.empty() || !IsNameStart(word[0])) return {};
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if (IsNamePart(c)) continue;
+    if (c == '.' && i + 1 < word.size() && IsNameStart(word[i + 1])) continue;
+    if (c == ':' && i + 2 < word.size() && word[i + 1] == ':' && IsNameStart(word[i + 2])) {
+      ++i;
+      continue;
+    }
+    return {};
+  }
+  return word;
+}
+
+TPageClass ClassOfPart(std::string_view part) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < part.size();) {
+    while (at < part.size() && IsBlank(part[at])) ++at;
+    auto end = at;
+    while (end < part.size() && !IsBlank(part[end])) ++end;
+    if (end > at) words.push_back(part.substr(at, end - at));
+    at = end;
+  }
+  std::size_t first = 0;
+  std::size_t last = words.size();
+  while (first < last && IsKindWord(words[first])) ++first;
+  const bool kindBefore = first > 0;
+  while (last > first && IsKindWord(words[last - 1])) --last;
+  if (last - first != 1 || (!kindBefore && last == words.size())) return {};
+  const auto name = NameOfWord(words[first]);
+  if (name.empty()) return {};
+  const bool cpp = !kindBefore || name.find("::") != npos;
+  return {std::string(name), cpp ? "::" : "."};
+}
+
+}  // namespace
+
+TPageClass ClassNamedBy(std::string_view text) {
+  // A title names the class in one of its parts: "QThread Class | Qt Core 5.15".
+  static constexpr std::string_view kSeparators[] = {" | ", " - ",      ": ",
+                                                     " (",  " \u2014 ", " \u2013 "};
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    auto end = text.size();
+    std::size_t skip = 0;
+    for (const auto separator : kSeparators) {
+      const auto at = text.find(separator, from);
+      if (at != npos && at < end) {
+        end = at;
+        skip = separator.size();
+      }
+    }
+    auto found = ClassOfPart(text.substr(from, end - from));
+    if (!found.name.empty()) return found;
+    if (end == text.size()) break;
+    from = end + skip;
+  }
+  return {};
+}
+
+bool IsMemberHeading(std::string_view text, std::string_view id) {
+  if (text.empty() || !(IsNameStart(text[0]) || text[0] == '~')) return false;
+  std::size_t i = 1;
+  while (i < text.size() && IsNamePart(text[i])) ++i;
+  const auto name = text.substr(text[0] == '~' ? 1 : 0, i - (text[0] == '~' ? 1 : 0));
+  auto rest = text.substr(i);
+  const bool called = rest.starts_with('(');
+  if (called) {
+    const auto close = rest.find(')');
+    if (close == npos) return false;
+    rest.remove_prefix(close + 1);
+  }
+  // An overload's number: " [2/4]".
+  if (rest.starts_with(" [") && rest.ends_with(']')) rest = {};
+  if (!rest.empty()) return false;
+  return called || id.find(name) != npos;
+}
+
 TPageOutline::TPageOutline(bool terms, bool headings, THeadingSink& sink)
     : terms_(terms), headings_(headings), sink_(sink) {}
 
 void TPageOutline::RunOn() {
+  if (summaryOpen_) AppendSummary(" ");
   if (inHeading_) Append(headingText_, " ", kHeadingLongest, headingDropped_);
   auto& top = levels_.back();
   if (top.collecting) Append(top.written, " ", kTermLongest, termDropped_);
@@ -145,10 +244,15 @@ void TPageOutline::TakeTag(std::string_view tag, TTag kind, bool closing) {
                 kind != TTag::List && !closing && !AttributeValue(tag, "id").empty());
       return;
     case TTag::Heading:
+      if (summaryOpen_) FinishSummary();  // a paragraph left open
       if (headings_) HeadingTag(tag, closing);
+      return;
+    case TTag::Paragraph:
+      if (summaries_) SummaryTag(tag, kind, closing);
       return;
     case TTag::Anchor:
     case TTag::Block:
+      if (summaries_ && kind == TTag::Block) SummaryTag(tag, kind, closing);
       if (!headings_) return;
       if (!closing)
         Anchor(tag);
@@ -235,6 +339,22 @@ void TPageOutline::HeadingTag(std::string_view tag, bool closing) {
     if (!inHeading_) return;
     inHeading_ = false;
     const auto& id = headingId_.empty() ? headingBefore_ : headingId_;
+    const bool first = !headingSeen_;
+    headingSeen_ = true;
+    if (!firstHeadingTold_ && !headingDropped_) {
+      firstHeadingTold_ = true;
+      sink_.FirstHeading(headingText_);
+    }
+    // The page's sentence follows its first heading: paragraphs before any heading are
+    // navigation. A section's follows its heading.
+    if (summaries_ && !id.empty()) {
+      summaryWanted_ = true;
+      summaryId_.assign(id);
+    } else if (summaries_ && first) {
+      summaryWanted_ = true;
+    } else if (summaries_ && !summaryId_.empty()) {
+      summaryWanted_ = false;  // the next paragraph is of a section without a place
+    }
     if (!id.empty() && !headingDropped_) sink_.Heading(id, headingText_);
     return;
   }
@@ -245,6 +365,34 @@ void TPageOutline::HeadingTag(std::string_view tag, bool closing) {
   ReadPendingTag();
   headingBefore_.swap(pendingId_);
   pendingId_.clear();
+}
+
+// A paragraph, or a description block as Javadoc writes it (<div class="block">),
+// opens the summary that is wanted; its end, or any block's, gives it.
+void TPageOutline::SummaryTag(std::string_view tag, TTag kind, bool closing) {
+  if (closing) {
+    if (summaryOpen_) FinishSummary();
+    return;
+  }
+  if (!summaryWanted_ || summaryOpen_ || inHeading_) return;
+  if (kind == TTag::Block && AttributeValue(tag, "class") != "block") return;
+  summaryOpen_ = true;
+  summaryHasProse_ = false;
+  summaryText_.clear();
+}
+
+void TPageOutline::AppendSummary(std::string_view text) {
+  const auto room = kSummaryLongest - summaryText_.size();
+  summaryText_.append(text.substr(0, room));
+}
+
+// A paragraph of links only (a list of "See also" links, a link on its own line) says
+// nothing its links do not: the next one may.
+void TPageOutline::FinishSummary() {
+  summaryOpen_ = false;
+  if (!summaryHasProse_) return;
+  summaryWanted_ = false;
+  sink_.Summary(summaryId_, summaryText_);
 }
 
 void TPageOutline::Anchor(std::string_view tag) {
@@ -272,6 +420,7 @@ void TPageOutline::ForgetPendingId() {
 }
 
 void TPageOutline::TakeLinkText(std::string_view text, bool permalink) {
+  if (summaryOpen_) AppendSummary(text);
   if (!inHeading_) {
     if (HasNonBlank(text)) ForgetPendingId();
   } else if (!permalink) {
@@ -284,12 +433,17 @@ bool TPageOutline::LinkIdMatters(std::string_view text) const {
 }
 
 void TPageOutline::TakeText(std::string_view text) {
+  if (summaryOpen_) {
+    AppendSummary(text);
+    if (!summaryHasProse_) summaryHasProse_ = HasNonBlank(text);
+  }
   if (inHeading_)
     Append(headingText_, text, kHeadingLongest, headingDropped_);
   else if ((!pendingId_.empty() || !pendingTag_.empty()) && HasNonBlank(text))
     ForgetPendingId();
   auto& top = levels_.back();
-  if (top.collecting && levelsPastLimit_ == 0) Append(top.written, text, kTermLongest, termDropped_);
+  if (top.collecting && levelsPastLimit_ == 0)
+    Append(top.written, text, kTermLongest, termDropped_);
 }
 
 void TPageOutline::Append(std::string& text, std::string_view more, std::size_t longest,

@@ -20,7 +20,16 @@ class THeadingSink {
   virtual ~THeadingSink() = default;
   // `text` is the heading's text as written, permalink links left out.
   virtual void Heading(std::string_view id, std::string_view text) = 0;
+  // The page's first heading, with an id or without, as written, before Heading hears
+  // of it: a reference page names its class there ("Class Files").
+  virtual void FirstHeading(std::string_view /*text*/) {}
+  // The text of the first paragraph after the page's first heading (`id` empty) or of
+  // the section of the heading with id `id`, as written, links' texts in it, tags left out; at most
+  // kSummaryLongest bytes of it.
+  virtual void Summary(std::string_view /*id*/, std::string_view /*text*/) {}
 };
+
+inline constexpr std::size_t kSummaryLongest = 4096;
 
 // A term or heading text longer than this is dropped: prose, not a name.
 inline constexpr std::size_t kTermLongest = 1024;
@@ -33,8 +42,11 @@ class TPageOutline {
   // A new line begins: texts that run on get a blank. Most lines begin in neither a
   // heading nor an item's text: that is told here, without a call.
   void LineBreak() {
-    if (inHeading_ || levels_.back().collecting) RunOn();
+    if (inHeading_ || levels_.back().collecting || summaryOpen_) RunOn();
   }
+  // Follows paragraphs too: each section's first one, and the page's, is told to
+  // Summary.
+  void CollectSummaries() { summaries_ = true; }
   // The part [from, to) of `line` outside links, up to the first "<" for which
   // `isLinkStart(position)` holds, in text or inside a tag: returns that position, or
   // npos when the walk reached `to`. The scan for links asks so that it finds each "<"
@@ -47,7 +59,8 @@ class TPageOutline {
   // A link's text as written: part of the heading it stands in, unless `permalink`.
   // Most links stand neither in a heading nor after an anchor, and need no call.
   void LinkText(std::string_view text, bool permalink) {
-    if (inHeading_ || !pendingId_.empty() || !pendingTag_.empty()) TakeLinkText(text, permalink);
+    if (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() || summaryOpen_)
+      TakeLinkText(text, permalink);
   }
   // True between a heading's opening tag and its end.
   bool InHeading() const { return inHeading_; }
@@ -71,14 +84,14 @@ class TPageOutline {
 
  private:
   enum class TItem { None, Term, Detail, ListItem };
-  enum class TTag { Other, List, ListItem, Term, Detail, Heading, Anchor, Block };
+  enum class TTag { Other, List, ListItem, Term, Detail, Heading, Anchor, Block, Paragraph };
   struct TLevel {  // a list, or the page outside every list
     TItem item = TItem::None;
-    bool collecting = false;  // the item's text before its first link is being read
+    bool collecting = false;   // the item's text before its first link is being read
     bool declaration = false;  // the item has an id
-    std::string written;      // that text as written
-    std::string term;         // decoded; empty when the item has none
-    void Reset() {  // a new item: the texts keep their storage
+    std::string written;       // that text as written
+    std::string term;          // decoded; empty when the item has none
+    void Reset() {             // a new item: the texts keep their storage
       item = TItem::None;
       collecting = declaration = false;
       written.clear();
@@ -104,10 +117,13 @@ class TPageOutline {
   // Text outside tags: wanted only in a heading, after an anchor or as an item's text,
   // which most of a page's is not; that is told here, without a call.
   void Text(std::string_view text) {
-    if (!text.empty() &&
-        (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() || levels_.back().collecting))
+    if (!text.empty() && (inHeading_ || !pendingId_.empty() || !pendingTag_.empty() ||
+                          levels_.back().collecting || summaryOpen_))
       TakeText(text);
   }
+  void SummaryTag(std::string_view tag, TTag kind, bool closing);
+  void AppendSummary(std::string_view text);
+  void FinishSummary();
   void TakeText(std::string_view text);
   void ReadPendingTag();
   void ForgetPendingId();
@@ -124,10 +140,18 @@ class TPageOutline {
   std::string pendingTag_;           // the last of those, its id not read yet
   bool inHeading_ = false;
   bool headingDropped_ = false;
+  bool firstHeadingTold_ = false;
+  bool headingSeen_ = false;
+  bool summaries_ = false;
+  bool summaryWanted_ = false;    // no paragraph yet since the first heading or a section's
+  bool summaryOpen_ = false;      // in the paragraph that gives it
+  bool summaryHasProse_ = false;  // text outside its links
+  std::string summaryId_;         // of that heading; empty for the page
+  std::string summaryText_;
   std::string headingId_;      // on the heading or an anchor in it
   std::string headingBefore_;  // of what was opened just before it
   std::string headingText_;
-  bool termDropped_ = false;   // the item's text grew longer than a term
+  bool termDropped_ = false;  // the item's text grew longer than a term
 };
 
 // What the outline makes of a tag whose name begins `name` (the rest of the tag after
@@ -154,6 +178,8 @@ inline TPageOutline::TTag TPageOutline::KindOf(std::string_view name) {
       return letter(1) >= '1' && letter(1) <= '6' && endsAt(2) ? TTag::Heading : TTag::Other;
     case 'l':
       return letter(1) == 'i' && endsAt(2) ? TTag::ListItem : TTag::Other;
+    case 'p':
+      return endsAt(1) ? TTag::Paragraph : TTag::Other;
     case 'o':
     case 'u':
       return letter(1) == 'l' && endsAt(2) ? TTag::List : TTag::Other;
@@ -220,6 +246,23 @@ std::string_view AttributeValue(std::string_view tag, std::string_view name,
 // True when a link text (decoded) is only a permalink sign or nothing: "¶", "#",
 // "§", "🔗", "◆", "", no-break spaces after it left out.
 bool IsPermalinkSign(std::string_view text);
+
+// The class that a page's title or first heading names, as reference generators
+// write it ("Class Files", "Interface Map<K,V>", "QThread Class | Qt Core 5.15",
+// "wxWidgets: wxFrame Class Reference"), and the separator of its members' names:
+// "." where the kind comes first, as Java's and GObject's references write it, "::"
+// where it follows, as C++'s do. An empty name when the text names no class.
+struct TPageClass {
+  std::string name;
+  std::string_view separator;
+};
+TPageClass ClassNamedBy(std::string_view text);
+
+// True when a heading's text (decoded) is the name of a member of its page's class:
+// a name, with a call's parentheses and an overload's "[2/4]" after it or not
+// ("readAllLines", "SetStatusText()", "shared_ptr() [1/16]"), that its id (decoded)
+// holds or that parentheses follow. A heading of words ("Method Summary") is none.
+bool IsMemberHeading(std::string_view text, std::string_view id);
 
 // Leaves out a heading's leading section number ("2.3.1. ", "5. ", "A.2. ") and the
 // permalink signs at its end.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AllLinksScanner.h"
+#include "CharacterReferences.h"
 #include "CollectedLinks.h"
 
 // PrintTo(TLinkTriple) is in PageScanner_test.cpp, linked into the same test.
@@ -120,8 +121,8 @@ TEST(IndexTermsTest, AnItemsLinksAreIndexedUnderTheTextBeforeItsFirstLink) {
            {R"(<dl><dt id="p.x">property x: <a href="int.html">int</a></dt>)",
             R"(<dt id="ientry-id7">BLOB (see <a href="lo.html">large object</a>)</dt>)",
             R"(<dt id="f">f(a, [b, <a href="t.html">T</a>]) -&gt; int</dt></dl>)"},
-           {Entry("sub/int.html", "int", "int"), Entry("sub/lo.html", "large object", "large object"),
-            Entry("sub/t.html", "T", "T")}},
+           {Entry("sub/int.html", "int", "int"),
+            Entry("sub/lo.html", "large object", "large object"), Entry("sub/t.html", "T", "T")}},
           {"a list item with an id is a paragraph an index points into, its \",\" no term's",
            {R"(<ul><li id="index-3">If this is not the case, <a href="e.html">TypeError</a>)"
             " is raised.</li></ul>"},
@@ -136,7 +137,8 @@ TEST(IndexTermsTest, AnItemsLinksAreIndexedUnderTheTextBeforeItsFirstLink) {
 TEST(HeadingsTest, AHeadingWithAnIdIsAnEntryLeadingToItsPlace) {
   ExpectCases(
       {
-          {"an id on the heading", {R"(<h2 id="intro">Introduction</h2><H3 ID=up>Upper</H3>)"},
+          {"an id on the heading",
+           {R"(<h2 id="intro">Introduction</h2><H3 ID=up>Upper</H3>)"},
            {Entry("sub/page.htm#intro", "Introduction", "Introduction"),
             Entry("sub/page.htm#up", "Upper", "Upper")}},
           {"no id, no entry", {"<h2>Classes</h2>", "<h1 id=\"\">Empty id</h1>"}, {}},
@@ -215,12 +217,13 @@ TEST(HeadingsTest, ALinksIdNamesTheHeadingItStandsInOrOneItsTextDoesNotPrecede) 
   } cases[] = {
       {"in the heading, with text",
        {R"(<h2><a id="api" href="api.htm">API</a> reference</h2>)"},
-       {Entry("sub/api.htm", "API", "API"), Entry("sub/page.htm#api", "API reference",
-                                                  "API reference")}},
+       {Entry("sub/api.htm", "API", "API"),
+        Entry("sub/page.htm#api", "API reference", "API reference")}},
       {"before the heading, without text",
        {R"(<a id="x" href="#x"></a>)", "<h3>Named by a link</h3>"},
        {Entry("sub/page.htm#x", "Named by a link", "Named by a link")}},
-      {"before the heading, with text", {R"(<a id="y" href="y.htm">Y</a><h3>After</h3>)"},
+      {"before the heading, with text",
+       {R"(<a id="y" href="y.htm">Y</a><h3>After</h3>)"},
        {Entry("sub/y.htm", "Y", "Y")}},
       {"before the heading, with text over lines",
        {R"(<a id="z" href="z.htm">Over)", "lines</a><h3>After</h3>"},
@@ -230,7 +233,9 @@ TEST(HeadingsTest, ALinksIdNamesTheHeadingItStandsInOrOneItsTextDoesNotPrecede) 
        {Entry("sub/page.htm#w", "Named by a left-out link", "Named by a left-out link")},
        &excluding},
       {"before the heading, an address left out: its text is the page's",
-       {R"(<a id="m" href="mailto:x">Mail</a><h3>After</h3>)"}, {}, &excluding},
+       {R"(<a id="m" href="mailto:x">Mail</a><h3>After</h3>)"},
+       {},
+       &excluding},
       {"before the heading, a text too long for a link",
        {R"(<a id="v" href="v.htm">)" + std::string(kLinkTextLongest, 'v'), "</a>",
         "<h3>Named by a dropped link</h3>"},
@@ -301,11 +306,11 @@ TEST(HeadingsTest, ALinkGivenBeforeGivesNothingAgain) {
 }
 
 TEST(HeadingsTest, TermsAndHeadingsTogether) {
-  ExpectCases({{"a heading over an index",
-                {R"(<h2 id="A">A</h2><dl><dt>abs, <a href="f.html">Functions</a></dt></dl>)"},
-                {Entry("sub/page.htm#A", "A", "A"),
-                 Entry("sub/f.html", "abs \u2014 Functions", "abs")}}},
-              kBoth);
+  ExpectCases(
+      {{"a heading over an index",
+        {R"(<h2 id="A">A</h2><dl><dt>abs, <a href="f.html">Functions</a></dt></dl>)"},
+        {Entry("sub/page.htm#A", "A", "A"), Entry("sub/f.html", "abs \u2014 Functions", "abs")}}},
+      kBoth);
 }
 
 // Without either key the index is what it always was: "" the page's folder, "#" the
@@ -314,14 +319,13 @@ TEST(SelfLinksTest, APageLinkingToItselfLeadsToThePageWithEitherKey) {
   const TLines lines = {
       R"(<a href="">This page</a><a href="#">Top</a><a href="#x">X</a><a href='?q'>Query</a>)"};
   const TLinks mended = {Entry("sub/page.htm", "This page", "This page"),
-                         Entry("sub/page.htm", "Top", "Top"),
-                         Entry("sub/page.htm#x", "X", "X"), Entry("sub/?q", "Query", "Query")};
+                         Entry("sub/page.htm", "Top", "Top"), Entry("sub/page.htm#x", "X", "X"),
+                         Entry("sub/?q", "Query", "Query")};
   EXPECT_EQ(Scan(lines, kTerms), mended);
   EXPECT_EQ(Scan(lines, kHeadings), mended);
   EXPECT_EQ(Scan(lines, kPlain),
-            (TLinks{Entry("sub/", "This page", "This page"),
-                    Entry("sub/page.htm#", "Top", "Top"), Entry("sub/page.htm#x", "X", "X"),
-                    Entry("sub/?q", "Query", "Query")}));
+            (TLinks{Entry("sub/", "This page", "This page"), Entry("sub/page.htm#", "Top", "Top"),
+                    Entry("sub/page.htm#x", "X", "X"), Entry("sub/?q", "Query", "Query")}));
   EXPECT_EQ(Scan({R"(<ul><li>t: <a href="#p">&para;</a></li></ul><h2 id="h">H</h2>)"}, kPlain),
             (TLinks{Entry("sub/page.htm#p", "&para;", "\u00b6")}));
 }
@@ -358,9 +362,8 @@ TEST(LinearScanTest, HostileLinesStayWithinARatioOfAPlainLineOfTheSameSize) {
   // possible <title>); the quadratic scan took 250 times and more.
   constexpr std::size_t kSize = 1'000'000;
   constexpr double kRatio = 40;
-  const auto plain =
-      BestScanSeconds(Repeated(R"(<p>Text <a href="p.htm">Page</a> and more text.</p>)", kSize),
-                      kBoth);
+  const auto plain = BestScanSeconds(
+      Repeated(R"(<p>Text <a href="p.htm">Page</a> and more text.</p>)", kSize), kBoth);
   const struct {
     const char* name;
     std::string line;
@@ -380,6 +383,201 @@ TEST(LinearScanTest, HostileLinesStayWithinARatioOfAPlainLineOfTheSameSize) {
           << c.name << (settings == &kBoth ? ", with terms and headings: " : ": ") << seconds
           << " s against " << plain << " s";
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TSearchSettings PreparedPlaces() {
+  TSearchSettings settings;
+  settings.AllLinks = true;
+  settings.IndexTerms = true;
+  settings.Headings = true;
+  settings.Places = true;
+  PrepareSearch(settings);
+  return settings;
+}
+
+const TSearchSettings kPlaces = PreparedPlaces();
+
+TEST(PlacesTest, IdsAndAddressesAreReadAsTheBrowserReadsThem) {
+  ExpectCases(
+      {
+          {"a Javadoc id and a link to it are one spot, found by the browser",
+           {R"x(<section id="&lt;init&gt;(int)"><h3>HashMap</h3>)x",
+            R"x(<a href="#%3Cinit%3E(int)">HashMap</a> <a href="#&lt;init&gt;(int)">HashMap</a>)x"},
+           {Entry("sub/page.htm#%3Cinit%3E(int)", "HashMap", "HashMap")}},
+          {"a Sphinx id with a type's angle brackets",
+           {R"x(<section id="variable:CMAKE_&lt;LANG&gt;_FLAGS">)x",
+            R"x(<h2>Flags of a language<a class="headerlink" href="#variable:CMAKE_&lt;LANG&gt;_FLAGS">¶</a></h2>)x"},
+           {Entry("sub/page.htm#variable:CMAKE_%3CLANG%3E_FLAGS", "Flags of a language",
+                  "Flags of a language")}},
+          {"an external address keeps its query's &, decoded once",
+           {R"x(<a href="https://example.org/q?a=1&amp;b=2&amp;amp;c">Ask</a>)x"},
+           {Entry("https://example.org/q?a=1&b=2&amp;c", "Ask", "Ask")}},
+          {"blanks, quotes and bytes past ASCII in a fragment are escaped, % too",
+           {R"x(<a href="other.htm#a b&quot;%25é">There</a>)x"},
+           {Entry("sub/other.htm#a%20b%22%25%C3%A9", "There", "There")}},
+          {"an address without anything to decode stays as written",
+           {R"x(<a href="../up.htm#sec-2.1">Up</a>)x"},
+           {Entry("sub/../up.htm#sec-2.1", "Up", "Up")}},
+      },
+      kPlaces);
+}
+
+TEST(PlacesTest, WithoutTheKeyIdsAndAddressesStayAsWritten) {
+  EXPECT_EQ(Scan({R"x(<h3 id="&lt;init&gt;">HashMap</h3><a href="x.htm?a&amp;b">X</a>)x"}, kBoth),
+            (TLinks{Entry("sub/page.htm#&lt;init&gt;", "HashMap", "HashMap"),
+                    Entry("sub/x.htm?a&amp;b", "X", "X")}));
+}
+
+TEST(PlacesTest, AMemberHeadingIsIndexedUnderItsClassToo) {
+  ExpectCases(
+      {
+          {"Javadoc: the class from the first heading, members in sections with ids",
+           {"<title>Files (Java SE 17 &amp; JDK 17)</title>",
+            R"x(<h1 title="Class Files" class="title">Class Files</h1>)x",
+            R"x(<section class="detail" id="readAllLines(java.nio.file.Path)"><h3>readAllLines</h3>)x",
+            R"x(<section id="method-summary"><h2>Method Summary</h2>)x"},
+           {Entry("sub/page.htm#readAllLines(java.nio.file.Path)", "readAllLines", "readAllLines"),
+            Entry("sub/page.htm#readAllLines(java.nio.file.Path)", "Files.readAllLines",
+                  "Files.readAllLines"),
+            Entry("sub/page.htm#method-summary", "Method Summary", "Method Summary")}},
+          {"Javadoc: type arguments of the class are left out",
+           {R"x(<h1 class="title">Class HashMap&lt;K,V&gt;</h1>)x",
+            R"x(<section id="put(K,V)"><h3>put</h3></section>)x"},
+           {Entry("sub/page.htm#put(K,V)", "put", "put"),
+            Entry("sub/page.htm#put(K,V)", "HashMap.put", "HashMap.put")}},
+          {"Doxygen: the class from the title, a call's parentheses and overloads",
+           {"<title>wxWidgets: wxFrame Class Reference</title>",
+            R"x(<div class="title">wxFrame Class Reference</div>)x",
+            R"x(<a id="a1b2c3"></a><h2 class="memtitle"><span class="permalink"><a href="#a1b2c3">&#9670;&#160;</a></span>SetStatusText() <span class="overload">[1/2]</span></h2>)x"},
+           {Entry("sub/page.htm#a1b2c3", "SetStatusText() [1/2]", "SetStatusText() [1/2]"),
+            Entry("sub/page.htm#a1b2c3", "wxFrame::SetStatusText() [1/2]",
+                  "wxFrame::SetStatusText() [1/2]")}},
+          {"qdoc: a heading named with its class already is not named again",
+           {"<title>QThread Class | Qt Core 5.15.8</title>",
+            R"x(<h3 class="fn" id="wait">bool QThread::wait(unsigned long time)</h3>)x"},
+           {Entry("sub/page.htm#wait", "bool QThread::wait(unsigned long time)",
+                  "bool QThread::wait(unsigned long time)")}},
+          {"a page that names no class gives no member names",
+           {"<title>Regular Expression HOWTO</title>", R"x(<h2 id="match">match</h2>)x"},
+           {Entry("sub/page.htm#match", "match", "match")}},
+      },
+      kPlaces);
+}
+
+TEST(PlacesTest, TheClassOfATitleOrHeading) {
+  const struct {
+    const char* text;
+    const char* name;
+    const char* separator;
+  } cases[] = {
+      {"Class Files", "Files", "."},
+      {"Interface Map<K,V>", "Map", "."},
+      {"Files (Java SE 17 & JDK 17)", "", ""},
+      {"QThread Class | Qt Core 5.15.8", "QThread", "::"},
+      {"wxWidgets: wxFrame Class Reference", "wxFrame", "::"},
+      {"libstdc++: std::shared_ptr< _Tp > Class Template Reference", "", ""},
+      {"std::vector Class Template Reference", "std::vector", "::"},
+      {"Enum java.util.concurrent.TimeUnit", "java.util.concurrent.TimeUnit", "."},
+      {"The Event System", "", ""},
+      {"Class Loading and Linking", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto found = ClassNamedBy(c.text);
+    EXPECT_EQ(found.name, c.name);
+    EXPECT_EQ(found.separator, c.separator);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TSearchSettings PreparedSummaries() {
+  TSearchSettings settings;
+  settings.AllLinks = true;
+  settings.Headings = true;
+  settings.Places = true;
+  settings.Summaries = true;
+  PrepareSearch(settings);
+  return settings;
+}
+
+const TSearchSettings kSummaries = PreparedSummaries();
+
+TLinkTriple Summary(const std::string& target, const std::string& sentence) {
+  return {target, "Summary - " + sentence, sentence};
+}
+
+TEST(SummariesTest, TheFirstSentenceOfThePageAndOfEachSectionWithAnId) {
+  ExpectCases(
+      {
+          {"qdoc: the page's first paragraph, a link's text in it",
+           {"<h1 class=\"title\">The Event System</h1>",
+            "<p>In Qt, events are objects, derived from the abstract <a "
+            "href=\"qevent.html\">QEvent</a>",
+            "class, that represent things. They are delivered.</p><p>Later.</p>"},
+           {{"sub/qevent.html", "page.htm - QEvent", "QEvent"},
+            Summary("sub/page.htm",
+                    "In Qt, events are objects, derived from the abstract QEvent class, that "
+                    "represent things.")}},
+          {"Sphinx: each section's first paragraph, markup left out",
+           {R"x(<section id="match-objects"><h2>Match Objects<a class="headerlink" href="#match-objects">¶</a></h2>)x",
+            R"x(<p>Match objects always have a <em>boolean</em> value of <code>True</code>!</p>)x",
+            R"x(<h3>Untitled</h3><p>Not a section with a place.</p>)x"},
+           {Entry("sub/page.htm#match-objects", "Match Objects", "Match Objects"),
+            Summary("sub/page.htm#match-objects",
+                    "Match objects always have a boolean value of True!")}},
+          {"Javadoc: a description block after the member's signature",
+           {R"x(<section class="detail" id="&lt;init&gt;(int)"><h3>Pattern</h3>)x",
+            R"x(<div class="member-signature">Pattern(int)</div><div class="block">A compiled representation of a regular expression.</div>)x"},
+           {Entry("sub/page.htm#%3Cinit%3E(int)", "Pattern", "Pattern"),
+            Summary("sub/page.htm#%3Cinit%3E(int)",
+                    "A compiled representation of a regular expression.")}},
+          {"a paragraph of links only gives none: the next one does",
+           {R"x(<h1>Page</h1><p><a href="a.htm">A</a> <a href="b.htm">B</a></p><p>Some prose.</p>)x"},
+           {{"sub/a.htm", "page.htm - A", "A"},
+            {"sub/b.htm", "page.htm - B", "B"},
+            Summary("sub/page.htm", "Some prose.")}},
+          {"paragraphs before the first heading are navigation",
+           {R"x(<p class="topless">Previous topic: Counting</p><h1>Exceptions</h1><p>Handled here.</p>)x"},
+           {Summary("sub/page.htm", "Handled here.")}},
+          {"the display name writes & as a reference, as it shows texts",
+           {R"x(<h1>Say</h1><p>Say "hi" &amp; go.</p>)x"},
+           {{"sub/page.htm", "Summary - Say hi &amp; go.", "Say hi & go."}}},
+      },
+      kSummaries);
+}
+
+TEST(SummariesTest, WithoutTheKeyNoSummaries) {
+  EXPECT_EQ(Scan({"<p>Prose only.</p>", R"x(<h2 id="a">A</h2><p>More prose.</p>)x"}, kPlaces),
+            (TLinks{Entry("sub/page.htm#a", "A", "A")}));
+}
+
+TEST(SummariesTest, TheFirstSentence) {
+  const struct {
+    std::string text;
+    std::string sentence;
+  } cases[] = {
+      {"One. Two.", "One."},
+      {"Use e.g. a map. Then more.", "Use e.g. a map."},
+      {"Written by J. Smith in 2001. More.", "Written by J. Smith in 2001."},
+      {"Is it? Yes.", "Is it?"},
+      {"No end", "No end"},
+      {std::string(150, 'a') + " " + std::string(100, 'b'), std::string(150, 'a') + "\u2026"},
+      {std::string(300, 'c'), std::string(197, 'c') + "\u2026"},
+      {std::string(197, 'd') + "\u00e9\u00e9", std::string(197, 'd') + "\u2026"},
+  };
+  for (const auto& c : cases) {
+    auto text = c.text;
+    FirstSentence(text, kSentenceLongest);
+    EXPECT_EQ(text, c.sentence) << c.text;
+    EXPECT_LE(text.size(), kSentenceLongest);
   }
 }
 

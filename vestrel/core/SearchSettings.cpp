@@ -33,6 +33,8 @@ TBlock ReadKeyLine(TSearchSettings& settings, std::string_view line) {
   if (HasKey("alllinks=1", line)) settings.AllLinks = true;
   if (HasKey("indexterms=1", line)) settings.IndexTerms = true;
   if (HasKey("headings=1", line)) settings.Headings = true;
+  if (HasKey("places=1", line)) settings.Places = true;
+  if (HasKey("summaries=1", line)) settings.Summaries = true;
   return TBlock::None;
 }
 

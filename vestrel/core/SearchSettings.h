@@ -25,6 +25,14 @@ struct TSearchSettings {
   bool IndexTerms = false;
   // Scanning every link: headings with an id are entries of their own ("headings=1").
   bool Headings = false;
+  // Scanning every link: ids and addresses decoded as a browser decodes them, with their
+  // fragments written so that it finds the element; a member's heading also indexed
+  // under its class's name ("Files.readAllLines"); pages that are not listed named by
+  // their own titles ("places=1").
+  bool Places = false;
+  // Scanning every link: the first sentence of each page and of each section with an id,
+  // indexed after names and terms and shown as the row's summary ("summaries=1").
+  bool Summaries = false;
 };
 
 // Reads setfind.ini at `path` into `settings` (CaseSensitive is set to false first);

@@ -254,6 +254,31 @@ TEST(SearchSettingsTest, TheShippedFileHoldsTheDefaultsAndScansAllLinks) {
   EXPECT_TRUE(settings.AllLinks);
   EXPECT_TRUE(settings.IndexTerms);
   EXPECT_TRUE(settings.Headings);
+  EXPECT_TRUE(settings.Places);
+  EXPECT_TRUE(settings.Summaries);
+}
+
+TEST(SearchSettingsTest, PlacesAndSummariesAreSetEachByItsOwnLine) {
+  const struct {
+    const char* name;
+    std::string file;
+    bool places;
+    bool summaries;
+  } cases[] = {
+      {"neither", "alllinks=1\nheadings=1\n", false, false},
+      {"places only", "places=1\nsummaries=0\n", true, false},
+      {"summaries only", "summaries=1\n", false, true},
+      {"comment lines", ";places=1\n;summaries=1\n", false, false},
+      {"an earlier test wins", "begin=<a places=1\n", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    TSearchSettings settings;
+    ReadSearchSettings(settings, folder.Write("setfind.ini", c.file));
+    EXPECT_EQ(settings.Places, c.places);
+    EXPECT_EQ(settings.Summaries, c.summaries);
+  }
 }
 
 }  // namespace

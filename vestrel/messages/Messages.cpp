@@ -31,6 +31,8 @@ std::string SaveMessageText(const TSaveMessage& message) {
       return "Link too long for the index, left out";
     case TSaveMessageKind::NotAnIndex:
       return message.page + " holds no index";
+    case TSaveMessageKind::TooManyPages:
+      return "Maximum files";
   }
   return "Error write !!!";
 }
@@ -42,6 +44,15 @@ std::string SaveMessageLine(const TSaveMessage& message) {
 
 void ShowSaveMessage(const TSaveMessage& message, Prompter& prompter) {
   prompter.Error(SaveMessageText(message), message.detail);
+}
+
+TSaveMessage PagesLeftOutMessage(const TPagesLeftOut& leftOut, const std::string& file) {
+  std::string detail = Counted(leftOut.count, "page") + " left out: ";
+  for (std::size_t i = 0; i < leftOut.first.size(); ++i)
+    detail.append(i ? ", " : "").append(leftOut.first[i]);
+  if (leftOut.count > leftOut.first.size())
+    detail.append(" and ").append(std::to_string(leftOut.count - leftOut.first.size())).append(" more");
+  return {TSaveMessageKind::TooManyPages, detail, file};
 }
 
 void ShowSaveOutcome(const TSaveOutcome& outcome, TSaveReport report, Prompter& prompter) {

@@ -5,8 +5,11 @@
 // <abbr> and named anchors, and pages written on a single line as minified HTML is;
 // sections whose headings have ids and permalinks, and among the pages book indexes
 // (terms before their links in a definition list) and members indexes (a member
-// before the classes that have it, in a list). The end-to-end test and the benchmark
-// of the Save read it.
+// before the classes that have it, in a list), class pages as Javadoc writes them
+// (the class named in the first heading, member sections with ids holding "<", "("
+// and ".", description blocks) and as qdoc does (the class named in the title, its
+// members' headings named with their class). The end-to-end test and the benchmark of
+// the Save read it.
 
 #include <algorithm>
 #include <filesystem>
@@ -17,14 +20,16 @@
 struct TGeneratedPage {
   std::string path;
   bool oneLine = false;  // the whole page on one line
-  // The entries that scanning every link finds in it, each once: the same number with
-  // index terms and headings or without (a term entry takes the place of its link's,
-  // a heading's that of its permalink).
+  // The entries that scanning every link finds in it, each once, with index terms and
+  // headings (a term entry takes the place of its link's, a heading's that of its
+  // permalink or of a link to it).
   int links = 0;
+  int members = 0;    // the entries that places=1 adds: members under their class's name
+  int summaries = 0;  // those that summaries=1 adds: first sentences
 };
 
 // What a generated page is made of.
-enum class TGeneratedKind { Reference, BookIndex, MembersIndex };
+enum class TGeneratedKind { Reference, BookIndex, MembersIndex, JavadocClass, QdocClass };
 
 namespace generated_help_tree {
 
@@ -35,9 +40,55 @@ inline std::string PageName(int i) {
 }
 
 inline TGeneratedKind KindOf(int i) {
-  return i % 10 == 5 ? TGeneratedKind::BookIndex
-         : i % 10 == 7 ? TGeneratedKind::MembersIndex
-                       : TGeneratedKind::Reference;
+  switch (i % 10) {
+    case 3:
+      return TGeneratedKind::JavadocClass;
+    case 5:
+      return TGeneratedKind::BookIndex;
+    case 7:
+      return TGeneratedKind::MembersIndex;
+    case 9:
+      return TGeneratedKind::QdocClass;
+    default:
+      return TGeneratedKind::Reference;
+  }
+}
+
+inline std::string ClassName(int i) { return "Widget" + std::to_string(i); }
+
+// The title of page `i`: a class page's names its class, as its generator writes it.
+inline std::string Title(int i) {
+  switch (KindOf(i)) {
+    case TGeneratedKind::JavadocClass:
+      return ClassName(i) + " (Library API &amp; more)";
+    case TGeneratedKind::QdocClass:
+      return "Q" + ClassName(i) + " Class | Library 1.0";
+    default:
+      return "Class " + std::to_string(i) + " &amp; its members &#8211; Reference";
+  }
+}
+
+// A Javadoc member: a link in the summary table, its section (an id with "(" and ".")
+// with a signature and a description block. One link entry (its heading is the same),
+// one under its class's name, one first sentence.
+inline std::string JavadocMember(int page, int n) {
+  const std::string name = "member" + std::to_string(n);
+  const std::string id = name + "(java.lang.String,int)";
+  return "<tr><td><a href=\"#" + id + "\">" + name +
+         "</a></td></tr>\n<section class=\"detail\" id=\"" + id + "\">\n<h3>" + name +
+         "</h3>\n<div class=\"member-signature\">public void " + name +
+         "(String s, int i)</div>\n<div class=\"block\">Sets member " + std::to_string(n) +
+         " of class " + std::to_string(page) + ". It returns nothing.</div>\n</section>\n";
+}
+
+// A qdoc member: its heading names it with its class, with an id and an anchor, and
+// a paragraph after it. One heading entry, one first sentence.
+inline std::string QdocMember(int page, int n) {
+  const std::string name = "member" + std::to_string(n);
+  return "<h3 class=\"fn\" id=\"" + name + "\"><a name=\"" + name + "\"></a>void Q" +
+         ClassName(page) + "::<span class=\"name\">" + name +
+         "</span>(int <i>value</i>)</h3>\n<p>Sets the " + name +
+         " of the <a href=\"#details\">widget</a> to <i>value</i>. See also more.</p>\n";
 }
 
 // The same links in the navigation bar of every page, one to the page itself: given
@@ -87,18 +138,41 @@ inline std::string MembersIndexEntry(int n, int pages) {
   const auto a = "../../../../" + PageName((n * 5) % pages);
   const auto b = "../../../../" + PageName((n * 13 + 1) % pages);
   return "<li>member" + number + "() : <a class=\"el\" href=\"" + a + "#a" + number +
-         "\">std::map&lt;K, " + number + "&gt;</a>, <a class=\"el\" href=\"" + b + "#b" +
-         number + "\">std::set&lt;" + number + "&gt;</a></li>\n<li>func" + number +
+         "\">std::map&lt;K, " + number + "&gt;</a>, <a class=\"el\" href=\"" + b + "#b" + number +
+         "\">std::set&lt;" + number + "&gt;</a></li>\n<li>func" + number +
          "()\n<ul><li><a href=\"" + a + "#f" + number + "\">(in class " + number +
          ")</a></li></ul></li>\n";
 }
 inline constexpr int kMembersIndexEntryLinks = 3;
 
 // The body of page `i` of about `bytes` bytes, after `text`; the entries it adds.
-inline int AppendBody(std::string& text, int i, std::size_t bytes, int pages) {
+inline int AppendBody(std::string& text, int i, std::size_t bytes, int pages,
+                      TGeneratedPage& page) {
   int entries = 0;
   int n = 0;
   switch (KindOf(i)) {
+    case TGeneratedKind::JavadocClass:
+      // The constructor's id holds "<", written as the page writes it, the link too.
+      text += "<h1 title=\"Class " + ClassName(i) + "\" class=\"title\">Class " + ClassName(i) +
+              "&lt;T&gt;</h1>\n<div class=\"block\">The widget " + std::to_string(i) +
+              " of the library. It draws.</div>\n<table>\n<tr><td><a href=\"#&lt;init&gt;(int)\">" +
+              ClassName(i) + "</a></td></tr>\n<section id=\"&lt;init&gt;(int)\"><h3>" +
+              ClassName(i) + "</h3>\n<div class=\"block\">Makes a widget.</div></section>\n";
+      page.summaries = 2;
+      for (; text.size() < bytes; ++n) text += JavadocMember(i, n);
+      text += "</table>\n";
+      page.members = n;
+      page.summaries += n;
+      return 1 + n;
+    case TGeneratedKind::QdocClass:
+      text += "<h1 class=\"title\">Q" + ClassName(i) + " Class</h1>\n<p>The Q" + ClassName(i) +
+              " class is a widget. It draws.</p>\n<h2 id=\"details\">Detailed Description</h2>\n";
+      for (; text.size() < bytes; ++n) text += QdocMember(i, n);
+      // The page's sentence, none for "details" (the next heading comes first), one for
+      // each member.
+      page.summaries = 1 + n;
+      // "Detailed Description", each member's heading, and the link to "#details" once.
+      return 1 + n + 1;
     case TGeneratedKind::BookIndex:
       text += "<h1>Index</h1>\n<dl>\n";
       for (; text.size() < bytes; ++n) text += BookIndexEntry(n, pages);
@@ -115,6 +189,7 @@ inline int AppendBody(std::string& text, int i, std::size_t bytes, int pages) {
         if (n % 4 == 0) {
           text += Section(i, n);
           ++entries;
+          ++page.summaries;  // the first sentence of its first paragraph
         }
         text += Paragraph(i, n, pages);
         entries += 2;
@@ -134,16 +209,17 @@ inline std::vector<TGeneratedPage> WriteGeneratedHelpTree(const std::filesystem:
   namespace g = generated_help_tree;
   std::vector<TGeneratedPage> written;
   for (int i = 0; i < pages; ++i) {
-    std::string text = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>Class " +
-                       std::to_string(i) +
-                       " &amp; its members &#8211; Reference</title>\n"
+    std::string text = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>" +
+                       g::Title(i) +
+                       "</title>\n"
                        "<link rel=\"stylesheet\" href=\"../../../../style.css\"></head>\n<body>\n" +
                        g::Navigation();
-    const int entries = g::AppendBody(text, i, bytes, pages);
+    TGeneratedPage page{(root / g::PageName(i)).string(),
+                        oneLineEvery > 0 && i % oneLineEvery == 0};
+    const int entries = g::AppendBody(text, i, bytes, pages, page);
     text += g::Navigation() + "</body></html>\n";
     // The navigation once, though twice on the page.
-    TGeneratedPage page{(root / g::PageName(i)).string(), oneLineEvery > 0 && i % oneLineEvery == 0,
-                        g::kNavigationLinks + entries};
+    page.links = g::kNavigationLinks + entries;
     if (page.oneLine)
       for (char& c : text)
         if (c == '\n') c = ' ';

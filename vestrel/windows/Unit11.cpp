@@ -707,10 +707,11 @@ bool TForm1::OpenFile(const std::string& path) { return ReadIndex(path, false); 
 bool TForm1::ReadIndex(const std::string& path, bool keepWhatWasRead) {
   std::optional<TSaveMessage> failure;
   bool withoutBlock = false;
+  TPagesLeftOut leftOut;
   {
     const QScopedValueRollback changing(changingList_, true);
     pageModel_->Replace([&] {
-      failure = ReadIndexFile(document_, path, &withoutBlock);
+      failure = ReadIndexFile(document_, path, &withoutBlock, &leftOut);
       if (failure && !keepWhatWasRead) document_.New();
     });
     ShowOpenedDocument();
@@ -721,6 +722,8 @@ bool TForm1::ReadIndex(const std::string& path, bool keepWhatWasRead) {
     return false;
   }
   recentFiles_->Add(path);
+  // The list holds what fits; a Save would write no more of it.
+  if (leftOut.count > 0) ShowSaveMessage(PagesLeftOutMessage(leftOut, path), prompter_);
   // Said once, without a box: the page is what the user meant to make an index of.
   if (withoutBlock)
     statusBar()->showMessage(QFile::decodeName(PageWithoutIndexText(path).c_str()));

@@ -1,19 +1,22 @@
 // The index worker's reader of the update block, without a browser: each line is
-// carried out as the script would, or refused so that the block runs as the script it is.
+// carried out as the script would, or passed over.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadScripts } from './page-scripts.mjs';
 
 const page = () => loadScripts(['constants.js', 'block.js']);
 
-test('each statement shape a Save writes is carried out; other lines are refused', () => {
+test('each statement shape a Save writes is carried out; other lines are passed over', () => {
   const cases = [
     // line, understood, name, value it leaves
-    ['my_link[3] = "a.htm#x";', true, 'my_link', [undefined, undefined, undefined, 'a.htm#x']],
+    ['my_link[0] = "a.htm#x";', true, 'my_link', ['a.htm#x']],
+    // An element beyond those read: a Save writes each after the one before it.
+    ['my_link[1] = "a.htm#x";', false, 'my_link', []],
+    ['my_link[4000000000] = "a.htm#x";', false, 'my_link', []],
     ['my_indexs[0] = "say \\"hi\\" \\\\ \\u00e9\\x41\\n";', true, 'my_indexs', ['say "hi" \\ \u00e9A\n']],
     ['var my_linkfiles = "";', true, 'my_linkfiles', ''],
     // Line and paragraph separators are allowed in a string, as in JavaScript.
-    ['my_indexs[1] = "one\u2028two\u2029";', true, 'my_indexs', [undefined, 'one\u2028two\u2029']],
+    ['my_indexs[0] = "one\u2028two\u2029";', true, 'my_indexs', ['one\u2028two\u2029']],
     ["var my_linkfiles = 'a\u2028';", false, null, null],
     ['// a comment', true, null, null],
     ['', true, null, null],

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { loadScripts } from './page-scripts.mjs';
 
 class NoParser {}
-const page = () => loadScripts(['folding.js', 'matching.js', 'spelling.js'], { DOMParser: NoParser });
+const page = () => loadScripts(['constants.js', 'folding.js', 'targets.js', 'matching.js', 'spelling.js'], { DOMParser: NoParser });
 
 test('texts fold to lower case without marks, white space as one blank', () => {
   const { fold } = page();
@@ -85,4 +85,49 @@ test('the first rows are found without looking at every row', () => {
   const found = context.find('map');
   assert.deepEqual(Array.from(context.firstRows(found, 3)), [0, 1, 2]);
   assert.equal(found.complete, false);
+});
+
+test('a plural finds its singular as an exact match, not as a misspelling', () => {
+  const context = page();
+  const texts = ['regex', 'classes', 'libraries', 'class list', 'regular expression', 'library index',
+    'expressionism', 'regular expressions (bib)', 'regular expresion'];
+  assert.deepEqual(matches(context, texts, 'regular expressions'),
+    ['regular expression', 'regular expressions (bib)', 'regular expresion']);
+  assert.deepEqual(matches(context, texts, 'libraries'), ['libraries', 'library index']);
+  // The text as typed first, then its singular, shorter as it is.
+  assert.deepEqual(matches(context, ['action', 'actions'], 'actions'), ['actions', 'action']);
+  assert.deepEqual(matches(context, texts, 'classes'), ['classes', 'class list']);
+  // Typed on from a word that is no plural's singular: "classe" found no "class".
+  matches(context, texts, 'classe');
+  assert.deepEqual(matches(context, texts, 'classes'), ['classes', 'class list']);
+  const cases = [['expressions', 'expression'], ['classes', 'class'], ['boxes', 'box'], ['libraries', 'library'],
+    ['keys', 'key'], ['class', null], ['status', null], ['analysis', null], ['bus', null], ['v2s', null]];
+  for (const [word, singular] of cases) assert.equal(context.singularOf(word), singular, word);
+});
+
+test('a scope is searched as one separator, "::", "." or a blank', () => {
+  const context = page();
+  const texts = ['Files.readAllLines', 'wxFrame::SetStatusText() [1/2]', 'readAllLines'].map(context.searchForm);
+  for (const query of ['Files.readAllLines', 'Files::readAllLines', 'files readalllines']) {
+    assert.deepEqual(matches(context, texts, context.queryForm(query)), ['files.readalllines'], query);
+  }
+  assert.deepEqual(matches(context, texts, context.queryForm('wxFrame.SetStatusText')),
+    ['wxframe.setstatustext() [1/2]']);
+  // On the way to "wxFrame::", the name found so far.
+  assert.equal(context.queryForm('wxFrame:'), 'wxframe');
+  assert.equal(context.queryForm('wxFrame::'), 'wxframe');
+  assert.equal(context.queryForm('::'), '::');
+});
+
+test('a row leading to a page whose title holds every word comes first in its group', () => {
+  const context = loadScripts(['constants.js', 'folding.js', 'targets.js', 'matching.js', 'spelling.js'],
+    { DOMParser: NoParser });
+  const titles = ['wxMenu', 'wxWindow', 'Events and Event Handling', 'wxFrame'];
+  context.rows = titles.map((title) => ({ info: { title, titleForm: null } }));
+  const texts = ['event handling', 'event handling', 'event handling', 'event handling events'];
+  context.searchTexts = texts;
+  const found = context.find('event handling');
+  assert.deepEqual(Array.from(context.firstRows(found, 10, context.titledFirst)), [2, 0, 1, 3]);
+  // Without titles to tell, the order of the index.
+  assert.deepEqual(Array.from(context.firstRows(context.find('event handling'), 10)), [0, 1, 2, 3]);
 });

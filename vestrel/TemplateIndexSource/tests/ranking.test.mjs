@@ -80,3 +80,33 @@ test('the counting sort is stable and takes keys up to the highest', () => {
   assert.deepEqual(Array.from(countingSort(Int32Array.from([0, 1, 2, 3, 4, 5]), key)), [1, 4, 3, 0, 2, 5]);
   assert.deepEqual(Array.from(countingSort(Int32Array.from([5, 4, 3]), key)), [4, 3, 5]);
 });
+
+test('a place of the help comes before a web address of the same text', () => {
+  const context = loadScripts(['constants.js', 'folding.js', 'targets.js', 'ranking.js'], { URL });
+  context.base = 'file:///help/index.html';
+  const infos = ['https://example.org/re.html', 'file:///help/howto/regex.html', 'file:///help/lib/re.html']
+    .map((address) => context.addressInfo(address));
+  assert.deepEqual(infos.map((info) => info.external), [true, false, false]);
+  context.rows = infos.map((info, i) => {
+    const group = { first: i, pages: 0, whole: null, anchor: '', anchorRow: null, anchors: null };
+    info.links = i === 0 ? 50 : 1;
+    const row = { text: 'regular expression', target: info.key, sources: i === 0 ? 9 : 1, info, group, scopes: 0 };
+    group.whole = row;
+    info.groups = new Map([['regular expression', group]]);
+    return row;
+  });
+  context.searchTexts = context.rows.map((row) => row.text);
+  context.sortRows();
+  assert.deepEqual(Array.from(context.rows, (row) => row.target),
+    ['file:///help/howto/regex.html', 'file:///help/lib/re.html', 'https://example.org/re.html']);
+});
+
+test('a "." between names is a scope, as "::" is', () => {
+  const { scopedName } = loadScripts(['ranking.js']);
+  const cases = [['Files.readAllLines', 1, 'readAllLines'], ['java.util.Map.put', 3, 'put'],
+    ['std::set::lower_bound', 2, 'lower_bound'], ['version 3.11', 0, 'version 3.11'], ['f(a.b)', 0, 'f(a.b)']];
+  for (const [text, scopes, last] of cases) {
+    const name = scopedName(text);
+    assert.deepEqual([name.scopes, name.last], [scopes, last], text);
+  }
+});

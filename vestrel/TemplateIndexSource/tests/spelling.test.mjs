@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { loadScripts } from './page-scripts.mjs';
 
 const page = (texts) => {
-  const context = loadScripts(['folding.js', 'matching.js', 'spelling.js'], { DOMParser: class {} });
+  const context = loadScripts(['constants.js', 'folding.js', 'targets.js', 'matching.js', 'spelling.js'], { DOMParser: class {} });
   context.searchTexts = texts;
   return context;
 };

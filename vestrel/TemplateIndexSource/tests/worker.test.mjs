@@ -122,10 +122,59 @@ test('while the block loads, a search is answered from the entries read so far',
   assert.equal(answers[0].read, -1);
 });
 
-test('a line that a Save does not write leaves the block to the script, with its array names', async () => {
+test('lines that a Save does not write are passed over and counted, far elements too', async () => {
+  const whole = startWorker();
+  whole.send({ text: block });
+  whole.send({ end: true });
+  const expected = await everything(whole);
+  whole.stop();
   const worker = startWorker();
-  worker.send({ text: block.replace('my_link[5] =', 'my_link[5] = "a"; my_link[5] =') });
+  const broken = block.replace('my_link[5] =', 'my_link[5] = "a"; my_link[5] =\nmy_link[5] =')
+    .replace('my_indexs[7] =', 'my_indexs[4000000000] = "far";\nmy_link[4000000001] = "far";\nmy_indexs[7] =')
+    .replace('my_linkname[9] =', 'my_linkname[9] = "cut\nmy_linkname[9] =');
+  const started = performance.now();
+  worker.send({ text: broken });
   worker.send({ end: true });
-  assert.equal((await worker.next('refused')).link, 'my_link');
+  const { ready, answers } = await everything(worker);
+  assert.ok(performance.now() - started < 5000, 'read at once');
+  assert.equal(ready.passedOver, 4);
+  assert.equal(ready.entries, expected.ready.entries);
+  assert.deepEqual(answers, expected.answers);
   worker.stop();
+});
+
+test('a block whose key lines say places lists one row per page and text, with its spots; others a row each', async () => {
+  const members = Array.from({ length: 8 }, (_, k) => [`ref/map.htm#m${k}`, 'insert']);
+  const pagesOf = [{ name: 'ref/index.htm', links: [...members, ['ref/map.htm', 'Insert'], ['ref/set.htm#i', 'insert']] },
+    { name: 'ref/map.htm', title: 'std::map' }, { name: 'ref/set.htm', title: 'std::set' }];
+  const ask = async (places) => {
+    const worker = startWorker();
+    worker.send({ text: `\n${indexBlock(pagesOf, [], { places })}\n` });
+    worker.send({ end: true });
+    await worker.next('ready');
+    worker.send({ search: { serial: 1, query: 'insert', from: 0, count: 25 } });
+    const answer = await worker.next('answer', 1);
+    worker.stop();
+    return answer;
+  };
+  const grouped = await ask(true);
+  assert.equal(grouped.total, 2);
+  assert.deepEqual(grouped.rows.map((row) => [row.target, row.title, (row.spots ?? []).length]),
+    [['file:///help/ref/map.htm', 'std::map', 8], ['file:///help/ref/set.htm#i', 'std::set', 0]]);
+  assert.deepEqual(grouped.rows[0].spots.slice(0, 2).map((spot) => spot.target),
+    ['file:///help/ref/map.htm#m0', 'file:///help/ref/map.htm#m1']);
+  const before = await ask(false);
+  assert.equal(before.total, 10);
+  assert.ok(before.rows.every((row) => row.spots === undefined));
+});
+
+test('a page linked by one later page with its own title is found on that page', async () => {
+  const worker = startWorker();
+  worker.send({ text: `\n${indexBlock([{ name: 'ref/b.htm', title: 'Bee' }, { name: 'ref/a.htm', links: [['ref/b.htm', 'Bee']] }])}\n` });
+  worker.send({ end: true });
+  await worker.next('ready');
+  worker.send({ search: { serial: 1, query: 'bee', from: 0, count: 25 } });
+  const answer = await worker.next('answer', 1);
+  worker.stop();
+  assert.deepEqual(answer.rows.map((row) => [row.page, row.sources, row.source]), [['ref/b.htm', 1, 'a.htm']]);
 });

@@ -1,0 +1,146 @@
+// An export killed at each system call that writes, renames, links or removes a file:
+// the next run into the folder finds the pages all as they were or all as the killed
+// run made them, and once a full export is over no file of the killed run is left (no
+// new page, no page kept aside, no journal, no page of a renamed kind).
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ClassDocumentFile.h"
+#include "RunProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TFiles = std::map<std::string, std::string>;  // name -> bytes
+using TArgs = std::vector<std::string>;
+
+TFiles FilesIn(const fs::path& folder) {
+  TFiles files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename().string()] =
+        entry.is_regular_file() ? TTempFolder::Read(entry.path().string()) : "(not a file)";
+  return files;
+}
+
+// The pages of an export (no document, no record of the pages).
+TFiles PagesIn(const fs::path& folder) {
+  TFiles pages = FilesIn(folder);
+  std::erase_if(pages, [](const auto& file) { return !file.first.ends_with(".html"); });
+  return pages;
+}
+
+bool IsLeftover(const std::string& name) {
+  return name.find(".new-") != std::string::npos || name.find(".old-") != std::string::npos ||
+         name.starts_with("quorvin-export-journal-");
+}
+
+class KilledExportTest : public ::testing::Test {
+ protected:
+  // The document with the caption of its functions and a word of their text.
+  void SaveDocument(const std::string& caption, const std::string& word) {
+    TClassDocument document;
+    document.Class = "TKill";
+    document.FunctionsName = caption;
+    for (const auto kind : AllItemKinds)
+      document.Items(kind).SetItemText(document.Items(kind).AddItem("item"), {word});
+    ASSERT_EQ(SaveToFile(document, folder.File("TKill.ini")).status, TSaveStatus::Saved);
+  }
+
+  TProgramRun Export(const std::string& templatePath = QUORVIN_TEMPLATE) {
+    return RunProgram(QUORVIN_EXE, {"--export", "TKill.ini", "--template", templatePath},
+                      folder.Path().string());
+  }
+
+  // The export under strace, with `injected` (strace's inject= values) made to happen:
+  // the run, whose status is 128 + 9 when it was killed. Without links (`linkless`) every
+  // hard link fails as on a file system without them, and pages are copied aside.
+  TProgramRun ExportWith(const std::string& calls, const std::string& injected, bool linkless) {
+    TArgs args = {
+        "-f", "-qq", "-o", "/dev/null", "-e", "trace=link," + calls, "-e", "inject=" + injected};
+    if (linkless) args.insert(args.end(), {"-e", "inject=link:error=EPERM"});
+    args.insert(args.end(), {QUORVIN_EXE, "--export", "TKill.ini", "--template", QUORVIN_TEMPLATE});
+    return RunProgram("strace", args, folder.Path().string());
+  }
+
+  // The earlier run's pages and record, and the document that renames a kind.
+  void Arrange() {
+    for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove(entry.path());
+    SaveDocument("Function", "old");
+    ASSERT_EQ(Export().status, 0);
+    SaveDocument("Functions", "new");
+  }
+
+  TTempFolder folder;
+};
+
+TEST_F(KilledExportTest, AKillAtAnyCallLosesNothingAndLeavesNothing) {
+  ASSERT_EQ(RunProgram("strace", {"-V"}, folder.Path().string()).status, 0)
+      << "strace is needed (scripts/setup installs it)";
+  SaveDocument("Function", "old");
+  ASSERT_EQ(Export().status, 0);
+  const TFiles before = PagesIn(folder.Path());
+  SaveDocument("Functions", "new");
+  ASSERT_EQ(Export().status, 1);  // says it removed TKill_Function.html
+  const TFiles after = PagesIn(folder.Path());
+  ASSERT_NE(before, after);
+  int cases = 0;
+  for (const bool linkless : {false, true}) {
+    for (const std::string call : {"write", "fsync", "link", "sendfile", "rename", "unlink"}) {
+      for (int n = 1; n < 400; ++n) {
+        SCOPED_TRACE(call + " " + std::to_string(n) + (linkless ? ", without links" : ""));
+        Arrange();
+        const std::string kill = call + ":signal=KILL:when=" + std::to_string(n);
+        if (ExportWith(call, kill, linkless).status != 128 + SIGKILL) break;
+        ++cases;
+        // A run that only finishes what the killed one left: its template cannot be read.
+        const auto finished = Export(folder.File("missing.html"));
+        EXPECT_EQ(finished.err, "quorvin: Canot open template.html!!!: " +
+                                    folder.File("missing.html") + ": No such file or directory\n");
+        TFiles pages = PagesIn(folder.Path());
+        if (pages.contains("TKill_Functions.html")) {
+          // The new pages, and the page of the renamed kind while no run removed it.
+          pages.erase("TKill_Function.html");
+          EXPECT_EQ(pages, after);
+        } else {
+          EXPECT_EQ(pages, before);
+        }
+        const auto again = Export();
+        EXPECT_TRUE(again.status == 0 || again.status == 1) << again.err;
+        EXPECT_EQ(PagesIn(folder.Path()), after);
+        for (const auto& [name, bytes] : FilesIn(folder.Path()))
+          EXPECT_FALSE(IsLeftover(name)) << name;
+      }
+    }
+  }
+  EXPECT_GT(cases, 40);
+  std::cout << "export killed at " << cases << " calls\n";
+}
+
+// A page copied aside where the file system has no hard links, when the copy fails
+// (a full disk): the export fails with the pages as they were and nothing of its own
+// left, at once.
+TEST_F(KilledExportTest, AFailedCopyAsideLeavesNothing) {
+  int cases = 0;
+  for (int n = 1; n < 10; ++n) {
+    SCOPED_TRACE(n);
+    Arrange();
+    const auto arranged = FilesIn(folder.Path());
+    const std::string full = "sendfile:error=ENOSPC:when=" + std::to_string(n);
+    const auto run = ExportWith("sendfile", full, true);
+    if (run.err.find("Error write !!!") == std::string::npos) break;
+    ++cases;
+    EXPECT_EQ(run.err.rfind("quorvin: Error write !!!: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    EXPECT_EQ(FilesIn(folder.Path()), arranged);
+  }
+  EXPECT_EQ(cases, 3);  // one copy a page
+}
+
+}  // namespace
