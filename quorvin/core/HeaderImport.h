@@ -63,6 +63,11 @@ inline constexpr std::size_t kMaxImportNotes = 10;
 // the implementation's and left out.
 THeaderImport ImportHeader(const std::string& header, const TImportOptions& options);
 
+// The name a reader writes for a member that libclang spells with its class
+// template's arguments: "vector<_Tp, _Alloc>" is "vector", "~vector<_Tp>" is "~vector";
+// any other name as it is.
+std::string ReaderName(std::string_view spelled);
+
 // The same with flags prepared by CompileFlagsFor and a parser index (a CXIndex of
 // clang_createIndex) shared by every header of a run, which outlives the call.
 THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags, void* index);

@@ -91,6 +91,11 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
        "template <class T> class Box { public: template <class U> U As() const; T Value() const; "
        "static Box Make(); };",
        "Box", "As Value Make", "", ""},
+      {"a class template's constructors by the name a reader writes",
+       "template <class T, class U = int> class Box { public: Box(); Box(const Box& other); "
+       "template <class V> Box(V v); ~Box(); bool operator<(const Box&) const; "
+       "operator int() const; };",
+       "Box", "Box ~Box operator< operator int", "", ""},
       {"nested namespaces",
        "namespace a { namespace b { class C { public: void f(); }; } inline namespace v1 { "
        "class D {}; } }",

@@ -308,13 +308,27 @@ std::vector<std::string> UpdateDeclarations(TLines& text, const std::string& nam
   return owned;
 }
 
+// The item of `names` that the member `name` merges into: the one of its name, or one
+// named as an earlier import spelled a constructor of a class template
+// ("vector<_Tp, _Alloc>" for "vector").
+std::vector<std::string>::const_iterator ItemNamed(const std::vector<std::string>& names,
+                                                   const std::string& name) {
+  const auto at = std::ranges::find(names, name);
+  if (at != names.end()) return at;
+  return std::ranges::find_if(
+      names, [&](const std::string& old) { return old != name && ReaderName(old) == name; });
+}
+
 int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,
                const std::string& className, TMergeOutcome& outcome) {
   int added = 0;
+  std::vector<bool> merged(list.Names.size(), false);
   for (const auto& item : items) {
-    const auto at = std::ranges::find(list.Names, item.name);
+    const auto at = ItemNamed(list.Names, item.name);
     if (at != list.Names.end()) {
       const auto index = static_cast<int>(at - list.Names.begin());
+      if (static_cast<std::size_t>(index) < merged.size())
+        merged[static_cast<std::size_t>(index)] = true;
       auto& text = list.Texts[static_cast<std::size_t>(index)];
       auto owned =
           UpdateDeclarations(text, item.name, className, item, list.Declared(index), outcome);
@@ -342,9 +356,8 @@ int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,
     list.SetDeclared(index, std::move(owned));
     ++added;
   }
-  for (const auto& name : list.Names)
-    if (std::ranges::none_of(items, [&](const TImportedItem& item) { return item.name == name; }))
-      outcome.gone.push_back(name);
+  for (std::size_t i = 0; i < merged.size(); ++i)
+    if (!merged[i]) outcome.gone.push_back(list.Names[i]);
   return added;
 }
 

@@ -198,6 +198,25 @@ TEST(ImportMergeTest, NewMembersAreAppendedAndGoneOnesStayAndAreNamed) {
   EXPECT_EQ(outcome.Added(TItemKind::ikFunctions), 1);
 }
 
+// A document of an earlier import names a class template's constructor as libclang
+// spells it; the member under the name a reader writes is still that item.
+TEST(ImportMergeTest, AConstructorNamedWithItsTemplatesArgumentsIsStillItsItem) {
+  TClassDocument document;
+  AddItem(document.Functions, "vector<_Tp, _Alloc>", {"vector();", "<HTML>Mine."});
+  AddItem(document.Functions, "~vector<_Tp, _Alloc>", {"~vector();"});
+  AddItem(document.Functions, "operator<", {"bool operator<(const vector& x) const;"});
+  const auto outcome = MergeImport(
+      document, Imported({{"vector", {}, {}, {"vector();", "vector(size_type n);"}},
+                          {"~vector", {}, {}, {"~vector();"}},
+                          {"operator", {}, {}, {"operator int() const;"}}}));
+  EXPECT_EQ(document.Functions.Names,
+            (std::vector<std::string>{"vector<_Tp, _Alloc>", "~vector<_Tp, _Alloc>", "operator<",
+                                      "operator"}));
+  EXPECT_EQ(document.Functions.Texts[0], (TLines{"vector();", "vector(size_type n);", "<HTML>Mine."}));
+  EXPECT_EQ(outcome.gone, std::vector<std::string>{"operator<"});
+  EXPECT_EQ(outcome.Added(TItemKind::ikFunctions), 1);
+}
+
 TEST(ImportMergeTest, ImportingTheSameClassAgainChangesNothing) {
   TImportedClass imported = Imported({{"Move", {"void Move(int dx);", "void Move(Point p);"}},
                                       {"Area", {"double Area() const;", "<HTML>Doc."}}});
