@@ -194,8 +194,10 @@ class TItemCollector {
     if (std::ranges::find(item.declarations, member.declaration) != item.declarations.end()) return;
     item.declarations.push_back(member.declaration);
     for (auto& line : DocumentLines(member.declaration)) item.text.push_back(std::move(line));
+    auto& lines = item.comments.emplace_back();
     for (const auto& comment : member.comment)
-      for (auto& line : DocumentLines(comment)) item.text.push_back(std::move(line));
+      for (auto& line : DocumentLines(comment)) lines.push_back(std::move(line));
+    item.text.insert(item.text.end(), lines.begin(), lines.end());
   }
   bool Has(const std::string& name) const { return index_.contains(name); }
   std::vector<TImportedItem> InHeaderOrder() {

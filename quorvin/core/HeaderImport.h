@@ -17,6 +17,9 @@ struct TImportedItem {
   // Each declaration whole, in the order of the text; DocumentLines gives the lines it
   // takes in the text.
   std::vector<std::string> declarations = {};
+  // The comment lines that follow each declaration in the text, by declaration; empty
+  // for an item made by hand.
+  std::vector<TLines> comments = {};
 };
 
 struct TImportedClass {

@@ -235,6 +235,46 @@ TEST(HeaderImportTest, ACommentsCodeBlockIsNeverTakenForADeclarationOnReimport) 
   EXPECT_EQ(merged, expected);
 }
 
+// The header's comments follow it where their lines are still as the import wrote
+// them; a comment the writer changed is his.
+TEST(HeaderImportTest, AReimportBringsTheCommentsItWroteUpToDateOnly) {
+  TTempFolder folder;
+  const auto header = [](const char* start, const char* stop) {
+    return std::string("class TPump {\npublic:\n  /** ") + start + " */\n  void start();\n"
+           "  void start(int speed);\n  /** " + stop + " */\n  void stop();\n  void wait();\n};\n";
+  };
+  TClassDocument document;
+  const auto import = [&](const std::string& text) {
+    const auto read = Read(folder, text);
+    EXPECT_EQ(read.classes.size(), 1u);
+    return MergeImport(document, read.classes.at(0));
+  };
+  const auto prose = [](const char* text) {
+    return std::string("<HTML><P class=\"prose\">") + text + "</P>";
+  };
+  import(header("Starts.", "Stops."));
+  auto& stop = document.Functions.Texts.at(1);
+  ASSERT_EQ(stop, (TLines{"void stop();", prose("Stops.")}));
+  stop.back() = prose("Stops at once.");  // the writer's words
+  stop.push_back("pump.stop();");
+  document.Functions.Texts.at(2).push_back("<HTML>Mine.");
+
+  const auto outcome = import(header("Starts the pump.", "Stops it."));
+  EXPECT_EQ(outcome.refreshedComments, 1);
+  EXPECT_EQ(document.Functions.Texts.at(0),
+            (TLines{"void start();", prose("Starts the pump."), "void start(int speed);"}));
+  EXPECT_EQ(document.Functions.Texts.at(1),
+            (TLines{"void stop();", prose("Stops at once."), "pump.stop();"}));
+  EXPECT_EQ(document.Functions.Texts.at(2), (TLines{"void wait();", "<HTML>Mine."}));
+
+  // A comment the header gains goes in under its declaration, before the writer's.
+  auto withWait = header("Starts the pump.", "Stops it.");
+  withWait.replace(withWait.find("  void wait();"), 14, "  /** Waits. */\n  void wait();");
+  EXPECT_EQ(import(withWait).refreshedComments, 1);
+  EXPECT_EQ(document.Functions.Texts.at(2), (TLines{"void wait();", prose("Waits."), "<HTML>Mine."}));
+  EXPECT_FALSE(import(withWait).Changed());
+}
+
 TEST(HeaderImportTest, DeclarationsReadAsTheReaderOfTheApiReadsThem) {
   struct TCase {
     const char* name;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "ClassDocumentFile.h"
@@ -308,6 +310,73 @@ std::vector<std::string> UpdateDeclarations(TLines& text, const std::string& nam
   return owned;
 }
 
+// What an item records of the comment lines the import wrote under a declaration: the
+// declaration's fingerprint, how many lines and their fingerprint,
+// "0123456789abcdef/3/fedcba9876543210".
+std::string CommentRecord(const std::string& declaration, const TLines& lines) {
+  std::string joined;
+  for (const auto& line : lines) joined += line + '\n';
+  return DeclarationFingerprint(declaration) + "/" + std::to_string(lines.size()) + "/" +
+         DeclarationFingerprint(joined);
+}
+
+// The comments the import wrote under the declarations the header gives, brought up to
+// date where their lines are still exactly as it wrote them (`records` says what it
+// wrote); the records of the comments the import owns in the text now. A comment the
+// writer changed, or put lines of his own into, is his and stays as it is.
+std::vector<std::string> RefreshComments(TLines& text, const TImportedItem& imported,
+                                         const std::vector<std::string>& records,
+                                         TMergeOutcome& outcome) {
+  // The line after each declaration the import wrote, the last first, so that a comment
+  // replaced moves no place still to come.
+  std::vector<std::pair<std::size_t, std::size_t>> places;  // (line after, declaration)
+  for (std::size_t d = 0; d < imported.declarations.size() && d < imported.comments.size(); ++d) {
+    const auto lines = DocumentLines(imported.declarations[d]);
+    const auto at = Where(text, lines);
+    if (at < text.size() && text[at] == lines.front()) places.emplace_back(at + lines.size(), d);
+  }
+  std::ranges::sort(places, std::greater{});
+  std::vector<std::string> owned;
+  for (const auto& [after, d] : places) {
+    const auto& declaration = imported.declarations[d];
+    const auto& comment = imported.comments[d];
+    const auto prefix = DeclarationFingerprint(declaration) + "/";
+    const auto record =
+        std::ranges::find_if(records, [&](const std::string& r) { return r.starts_with(prefix); });
+    if (record == records.end()) continue;  // the lines under it are the writer's
+    const auto count = std::strtoul(record->c_str() + prefix.size(), nullptr, 10);
+    const auto first = text.begin() + static_cast<std::ptrdiff_t>(after);
+    if (count > text.size() - after ||
+        CommentRecord(declaration, TLines(first, first + static_cast<std::ptrdiff_t>(count))) !=
+            *record) {
+      owned.push_back(*record);
+      continue;
+    }
+    if (!std::equal(first, first + static_cast<std::ptrdiff_t>(count), comment.begin(),
+                    comment.end())) {
+      text.erase(first, first + static_cast<std::ptrdiff_t>(count));
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(after), comment.begin(),
+                  comment.end());
+      ++outcome.refreshedComments;
+    }
+    owned.push_back(CommentRecord(declaration, comment));
+  }
+  return owned;
+}
+
+// What the import records of a new item: its declarations and the comments under them.
+std::vector<std::string> RecordsOf(const TImportedItem& item) {
+  std::vector<std::string> records;
+  const auto declarations = Declarations(item);
+  for (std::size_t d = 0; d < declarations.size(); ++d) {
+    records.push_back(DeclarationFingerprint(declarations[d]));
+    if (d < item.comments.size())
+      records.push_back(CommentRecord(declarations[d], item.comments[d]));
+  }
+  std::ranges::sort(records);
+  return records;
+}
+
 // The item of `names` that the member `name` merges into: the one of its name, or one
 // named as an earlier import spelled a constructor of a class template
 // ("vector<_Tp, _Alloc>" for "vector").
@@ -332,6 +401,9 @@ int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,
       auto& text = list.Texts[static_cast<std::size_t>(index)];
       auto owned =
           UpdateDeclarations(text, item.name, className, item, list.Declared(index), outcome);
+      const auto comments = RefreshComments(text, item, list.Declared(index), outcome);
+      owned.insert(owned.end(), comments.begin(), comments.end());
+      std::ranges::sort(owned);
       if (owned != list.Declared(index)) {
         list.SetDeclared(index, std::move(owned));
         outcome.outlineChanged = true;
@@ -349,11 +421,7 @@ int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,
     }
     list.SetItemText(index, item.text);
     list.SetSection(index, item.section);
-    std::vector<std::string> owned;
-    for (const auto& declaration : Declarations(item))
-      owned.push_back(DeclarationFingerprint(declaration));
-    std::ranges::sort(owned);
-    list.SetDeclared(index, std::move(owned));
+    list.SetDeclared(index, RecordsOf(item));
     ++added;
   }
   for (std::size_t i = 0; i < merged.size(); ++i)
@@ -402,7 +470,7 @@ void MergeOutline(TClassDocument& document, const TImportedClass& imported, TMer
 }  // namespace
 
 bool TMergeOutcome::Changed() const {
-  return updatedDeclarations > 0 || filledFields > 0 || outlineChanged ||
+  return updatedDeclarations > 0 || refreshedComments > 0 || filledFields > 0 || outlineChanged ||
          !goneDeclarations.empty() ||
          std::ranges::any_of(added, [](int count) { return count > 0; });
 }

@@ -10,8 +10,10 @@
 // that repeats a declaration, a declaration line the writer annotated or typed, and one
 // that differs from a declaration the header gives only in its parameters' names or
 // default values (the writer's edit of it). An item the import recorded nothing for (a
-// document of an older import) loses no line. New items are appended, nothing is
-// reordered.
+// document of an older import) loses no line. The comment lines under a declaration
+// the header gives follow the header's comment only while they are exactly as the
+// import wrote them (recorded with the item as well); a comment the writer changed
+// stays his. New items are appended, nothing is reordered.
 
 #include <array>
 #include <string>
@@ -24,6 +26,7 @@
 struct TMergeOutcome {
   std::array<int, 3> added{};     // new items per kind, in the order of AllItemKinds
   int updatedDeclarations = 0;    // declarations added to an item that was there
+  int refreshedComments = 0;      // comments under a declaration that follow the header's
   int filledFields = 0;           // header file, place, class or introduction, filled when empty
   std::vector<std::string> gone;  // items whose member the header no longer has, in list order
   // Declarations removed from their items, gone from the header: "bool wait(int ms)".
