@@ -179,7 +179,7 @@ struct TPage {
   std::string title;                            // what the title field becomes in this page
   std::optional<TFileReplacement> replacement;  // set while the run writes the page
   TLineFile file;      // destroyed first: its stream is closed before the file goes
-  int writeError = 0;  // errno of the first line that could not be written
+  int writeError = 0;  // the error number of the first line that could not be written
 
   bool Opened() const { return replacement.has_value(); }
 };
@@ -252,7 +252,8 @@ class TExportRun {
     }
     TemplateFile.maximum = kLineMaximum;
     if (TemplateFile.name.empty()) return Failed(efTemplate, "no template is selected");
-    if (!OpenRead(TemplateFile)) return Failed(efTemplate, PathWithReason(TemplateFile.name, errno));
+    if (!OpenRead(TemplateFile))
+      return Failed(efTemplate, PathWithReason(TemplateFile.name, TemplateFile.error));
     ClassPage.path = paths_.classPage;
     ClassPage.title = HtmlEscaped(classTitle, TApostrophe::Kept);
     if (auto started = Start(ClassPage); !started) return Failed(efClassPage, started.error);
@@ -360,9 +361,8 @@ class TExportRun {
   // A page whose line cannot be written is closed and gets no further lines; the
   // run stops once the template line in hand is done.
   static void WriteText(TPage& page, std::string_view text) {
-    errno = 0;
     if (!WriteLine(page.file, text, true) && page.writeError == 0)
-      page.writeError = errno != 0 ? errno : EIO;
+      page.writeError = page.file.error != 0 ? page.file.error : EIO;
   }
 
   void WriteToEveryPage(std::string_view text) {
