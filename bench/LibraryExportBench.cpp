@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ClassDocumentFile.h"
+#include "DocumentOpen.h"
 #include "FolderListing.h"
 #include "HtmlExport.h"
 #include "LibraryView.h"

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "ExportJournal.h"
 #include "FileReplacement.h"
 #include "FolderListing.h"
 #include "LineFile.h"
@@ -392,25 +391,4 @@ TSaveResult SaveDocumentFile(const TClassDocument& document) {
   } catch (const std::exception& error) {
     return {TSaveStatus::WriteFailed, document.FileName + ": " + error.what()};
   }
-}
-
-TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path) {
-  document.Clear();
-  document.FileName = path;
-  TOpenResult result{path, {}, {}};
-  try {
-    result.load = LoadFromFile(document, path);
-  } catch (const std::exception& error) {
-    result.load = {TLoadStatus::ReadFailed, path + ": " + error.what()};
-  }
-  if (result.Ok()) {
-    // The document's pages are as one export left them, not a mix a crash left.
-    auto earlier = FinishCutShortExports(PagesOf(document, std::string(FolderOf(path))));
-    result.unfinishedExports = std::move(earlier.unfinished);
-    result.refusedJournals = std::move(earlier.refused);
-    return result;
-  }
-  if (result.load.status == TLoadStatus::NotDocument) document.Clear();
-  document.FileName.clear();
-  return result;
 }

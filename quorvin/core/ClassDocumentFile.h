@@ -61,22 +61,3 @@ TLoadResult LoadFromFile(TClassDocument& document, const std::string& path,
 // Save: SaveToFile to document.FileName, which the caller has chosen; anything thrown
 // on the way (memory ran out) is a WriteFailed naming the file and the reason.
 TSaveResult SaveDocumentFile(const TClassDocument& document);
-
-struct TOpenResult {
-  std::string path;  // the file that was read
-  TLoadResult load;
-  // Loaded: the earlier exports into the document's folder that were cut short and
-  // could not be undone, each with the reason.
-  std::vector<std::string> unfinishedExports;
-  // Loaded: the journals there left as they are because they name what is not the
-  // document's pages, each as "JOURNAL: NAME".
-  std::vector<std::string> refusedJournals = {};
-
-  bool Ok() const { return load.status == TLoadStatus::Loaded; }
-};
-
-// Open: clears the document and reads `path` into it, FileName becoming `path`, then
-// undoes the exports into its folder that a crash cut short. On failure FileName is
-// cleared, so that a later Save asks where to write instead of overwriting the file
-// with the part that was read; of another kind of file nothing is kept.
-TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path);

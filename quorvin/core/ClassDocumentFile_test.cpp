@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ClassDocuments.h"
+#include "DocumentOpen.h"
 #include "FileSizeLimit.h"
 #include "MessageTexts.h"
 #include "TempFolder.h"

@@ -18,6 +18,7 @@
 
 #include "ChildProcess.h"
 #include "ClassDocumentFile.h"
+#include "DocumentOpen.h"
 #include "HtmlExport.h"
 #include "MessageTexts.h"
 #include "TempFolder.h"

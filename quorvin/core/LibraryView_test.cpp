@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ClassDocumentFile.h"
+#include "DocumentOpen.h"
 #include "HtmlExport.h"
 #include "TempFolder.h"
 

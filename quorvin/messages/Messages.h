@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ClassDocumentFile.h"
+#include "DocumentOpen.h"
 #include "HtmlExport.h"
 #include "ReadOutcome.h"
 
