@@ -23,8 +23,9 @@ constexpr std::string_view kMark = "--mark";
 void FillDocument(TIndexDocument& document, const std::vector<TCommandArgument>& pages,
                   Prompter& prompter) {
   TPagesLeftOut leftOut;
+  const auto here = CurrentFolder();
   for (const auto& page : pages) {
-    const auto path = AbsolutePath(page.text);
+    const auto path = AbsolutePath(page.text, here);
     if (leftOut.count > 0 || !document.Pages.AppendPage(path)) {
       leftOut.Add(path);
       continue;
