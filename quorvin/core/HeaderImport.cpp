@@ -70,6 +70,10 @@ bool NamedInPlace(const TTokens& tokens, std::string_view name) {
   return std::ranges::any_of(tokens, [name](const TToken& token) { return token.text == name; });
 }
 
+bool IsComment(std::string_view token) {
+  return token.starts_with("//") || token.starts_with("/*");
+}
+
 bool EndsWithDelete(const TTokens& tokens, std::size_t end) {
   return end >= 2 && tokens[end - 1].text == "delete" && tokens[end - 2].text == "=";
 }
@@ -232,7 +236,9 @@ class TClassReader {
     macros_.ReadIn(file_);
   }
 
-  void Read(TImportedClass& imported) {
+  // `depth`: how many classes derive from this one in the reading (bases read as
+  // part of a class).
+  void Read(TImportedClass& imported, int depth = 0) {
     imported.name = Text(clang_getCursorSpelling(class_));
     imported.introduction = DocCommentLines(Text(clang_Cursor_getRawCommentText(class_)));
     ReadPropertyLines();
@@ -248,9 +254,55 @@ class TClassReader {
     imported.properties = properties_.InHeaderOrder();
     imported.events = events_.InHeaderOrder();
     ReadClassOutline(unit_, class_, imported);
+    if (depth < kMaxImplementationBases) AddImplementationBases(imported, depth);
   }
 
  private:
+  // How deep bases of bases are followed (libstdc++'s shared_ptr has two).
+  static constexpr int kMaxImplementationBases = 4;
+
+  // The public members of a public base that is the implementation's (libstdc++'s
+  // shared_ptr has get() and reset() from __shared_ptr): the class's own for its
+  // reader, unless the class declares their name itself. Its constructors, destructor
+  // and assignments are not.
+  void AddImplementationBases(TImportedClass& imported, int depth) {
+    std::vector<CXCursor> bases;
+    clang_visitChildren(
+        class_,
+        [](CXCursor child, CXCursor, CXClientData data) {
+          if (clang_getCursorKind(child) != CXCursor_CXXBaseSpecifier ||
+              clang_getCXXAccessSpecifier(child) != CX_CXXPublic)
+            return CXChildVisit_Continue;
+          // Of __base<int>, the template as written.
+          CXCursor declaration = clang_getTypeDeclaration(clang_getCursorType(child));
+          if (const CXCursor primary = clang_getSpecializedCursorTemplate(declaration);
+              !clang_Cursor_isNull(primary))
+            declaration = primary;
+          const CXCursor base = clang_getCursorDefinition(declaration);
+          if (!clang_Cursor_isNull(base) && Text(clang_getCursorSpelling(base)).starts_with("_"))
+            static_cast<std::vector<CXCursor>*>(data)->push_back(base);
+          return CXChildVisit_Continue;
+        },
+        &bases);
+    for (const auto& base : bases) {
+      TImportedClass inherited;
+      TClassReader(unit_, base, macros_).Read(inherited, depth + 1);
+      macros_.ReadIn(file_);
+      std::set<std::string> declared;
+      for (const auto kind : AllItemKinds)
+        for (const auto& item : imported.Items(kind)) declared.insert(item.name);
+      auto take = [&](std::vector<TImportedItem>& into, std::vector<TImportedItem>& from) {
+        for (auto& item : from)
+          if (!declared.contains(item.name) && !item.name.starts_with('~') &&
+              item.name != "operator=")
+            into.push_back(std::move(item));
+      };
+      take(imported.functions, inherited.functions);
+      take(imported.properties, inherited.properties);
+      take(imported.events, inherited.events);
+    }
+  }
+
   void Member(CXCursor cursor) {
     const auto kind = clang_getCursorKind(cursor);
     if (kind == CXCursor_CXXAccessSpecifier) {
@@ -305,8 +357,11 @@ class TClassReader {
     const auto start = static_cast<std::size_t>(
         std::ranges::lower_bound(tokens, place.begin, {}, &TToken::begin) - tokens.begin());
     if (start >= tokens.size()) return std::nullopt;
-    const auto end = DeclarationEnd(tokens, start, function);
+    auto end = DeclarationEnd(tokens, start, function);
     if (EndsWithDelete(tokens, end)) return std::nullopt;
+    // A comment before the body ("reset(_Yp* __p) // _Yp must be complete.") is no
+    // part of the declaration, and the ";" after it would be commented out.
+    while (end > start + 1 && IsComment(tokens[end - 1].text)) --end;
     if (!inClass) macros_.ReadIn(place.file);
     auto declaration = macros_.Shown(tokens, macros_.LeadingStart(tokens, start), end) + ";";
     if (!inClass) macros_.ReadIn(file_);
