@@ -526,6 +526,8 @@ void TForm1::Preview1Click() {
   }
   TExportOptions options;
   options.outputFolder = previewFolder_->Path();
+  // The other classes' pages are those the export wrote beside the document.
+  options.otherPagesFolder = std::string(FolderOf(document_.FileName));
   const TExportResult result = ExportShown(document_, SelectedTemplatePath(), prompter_, options);
   if (result.Ok()) opener_(QUrl::fromLocalFile(QFile::decodeName(result.detail.c_str())));
 }

@@ -1,5 +1,6 @@
 #include "TemporaryFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -264,16 +265,51 @@ void RemoveLeftovers(const std::string& folder, std::string_view prefix, TLeftov
       kind, finish);
 }
 
+namespace {
+
+thread_local TLeftoverScanOnce* scanOnce = nullptr;
+
+// Every name of the folder, as the system gives it.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+  }
+  return names;
+}
+
+}  // namespace
+
+TLeftoverScanOnce::TLeftoverScanOnce() { scanOnce = this; }
+TLeftoverScanOnce::~TLeftoverScanOnce() { scanOnce = nullptr; }
+
+std::vector<std::string>& TLeftoverScanOnce::NamesOf(const std::string& folder) {
+  const auto [at, added] = names_.try_emplace(folder);
+  if (added) at->second = NamesIn(folder);
+  return at->second;
+}
+
 void RemoveLeftovers(const std::string& folder, const TPrefixOf& prefixOf, TLeftoverKind kind,
                      const TLeftoverFinish& finish) {
+  // The names are read as the system gives them and only a temporary's becomes a path:
+  // an export looks through its folder for each page it writes, and a library's folder
+  // holds a thousand pages (exporting 529 documents of QtCore spent 80% of its time
+  // making a path of every name).
+  const std::string where = folder.empty() ? "." : folder;
   const TFolderIdentity identity = IdentityOf(folder);
-  std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  std::vector<std::string> read;
+  std::vector<std::string>& names =
+      scanOnce && !finish ? scanOnce->NamesOf(where) : (read = NamesIn(where));
+  std::vector<std::string> marked;
+  std::erase_if(names, [&](const std::string& name) {
     const std::string prefix = prefixOf(name);
-    if (prefix.empty() || !IsMarked(identity, prefix, name)) continue;
-    const std::string path = it->path().string();
+    if (prefix.empty() || !IsMarked(identity, prefix, name)) return false;
+    marked.push_back(name);
+    return true;
+  });
+  for (const auto& name : marked) {
+    const std::string path = (fs::path(where) / name).string();
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || status.st_uid != geteuid()) continue;
     const bool isFolder = kind == TLeftoverKind::Folder;

@@ -22,8 +22,10 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Ignores SIGXFSZ, and sets the clean-up handlers once per process. A signal that was
 // ignored when the program started (nohup's SIGHUP) stays ignored, and a handler set
@@ -109,3 +111,22 @@ void RemoveLeftovers(const std::string& folder, std::string_view prefix, TLeftov
                      const TLeftoverFinish& finish = {});
 void RemoveLeftovers(const std::string& folder, const TPrefixOf& prefixOf, TLeftoverKind kind,
                      const TLeftoverFinish& finish = {});
+
+// While one lives, RemoveLeftovers without `finish` reads each folder once on this
+// thread and takes the names from that reading after: what killed runs left before it
+// is removed as asked, what a run killed later leaves waits for the next run. A batch
+// that exports many documents into one folder holds one, so that the folder is not read
+// again for every page it writes. Not nested.
+class TLeftoverScanOnce {
+ public:
+  TLeftoverScanOnce();
+  ~TLeftoverScanOnce();
+  TLeftoverScanOnce(const TLeftoverScanOnce&) = delete;
+  TLeftoverScanOnce& operator=(const TLeftoverScanOnce&) = delete;
+
+  // The names of `folder` as first read, less those removed since.
+  std::vector<std::string>& NamesOf(const std::string& folder);
+
+ private:
+  std::map<std::string, std::vector<std::string>> names_;
+};
