@@ -77,16 +77,20 @@ std::set<std::string> PublicMembers(const std::string& header, const TCompileFla
       search.found,
       [](CXCursor child, CXCursor, CXClientData data) {
         switch (clang_getCursorKind(child)) {
-          case CXCursor_CXXMethod:
           case CXCursor_Constructor:
           case CXCursor_Destructor:
+          case CXCursor_CXXMethod:
           case CXCursor_ConversionFunction:
           case CXCursor_FunctionTemplate:
           case CXCursor_FieldDecl:
           case CXCursor_VarDecl:
-            if (clang_getCXXAccessSpecifier(child) == CX_CXXPublic)
-              static_cast<std::set<std::string>*>(data)->insert(
-                  Text(clang_getCursorSpelling(child)));
+            if (clang_getCXXAccessSpecifier(child) == CX_CXXPublic) {
+              // A class template's constructor goes by the name a user writes: "vector",
+              // not "vector<_Tp, _Alloc>".
+              auto name = Text(clang_getCursorSpelling(child));
+              if (!name.starts_with("operator")) name = name.substr(0, name.find('<'));
+              static_cast<std::set<std::string>*>(data)->insert(name);
+            }
             break;
           default:
             break;
