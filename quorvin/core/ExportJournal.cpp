@@ -276,13 +276,16 @@ bool JournalLike(std::string_view name) {
 }
 
 // The journals in the folder that the program did not make there (an older version's,
-// or one from elsewhere), which no run acts on: a name alike is not enough.
+// or one from elsewhere), which no run acts on: a name alike is not enough, and a
+// journal is a regular file, never a link.
 void ReportForeignJournals(const TDocumentPages& pages, TCutShortOutcome& outcome) {
   std::error_code ec;
   for (fs::directory_iterator it(pages.folder.empty() ? "." : pages.folder, ec), end;
        !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (JournalLike(name) && !IsMarkedName(pages.folder, kJournalPrefix, name))
+    std::error_code ignored;
+    if (JournalLike(name) && (!IsMarkedName(pages.folder, kJournalPrefix, name) ||
+                              !fs::is_regular_file(it->symlink_status(ignored))))
       outcome.refused.push_back(it->path().string() + ": " + name);
   }
 }
