@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "BatchMode.h"
 #include "ClassDocumentFile.h"
+#include "HeaderReader.h"
+#include "ImportMerge.h"
 #include "RunProgram.h"
 
 namespace {
@@ -250,6 +253,58 @@ TEST(BatchImportProgramTest, RelativePathsAreTheUsersWhereverTheDatabasePoints) 
     EXPECT_EQ(Load(folder.File("work/docs/Widget.ini")).Functions.Names, std::vector<std::string>{"Show"});
     EXPECT_FALSE(fs::exists(absolute + "/Widget.ini"));
     EXPECT_FALSE(fs::exists(absolute + "/docs"));
+  }
+}
+
+// Every file of `folder` and its bytes.
+std::map<std::string, std::string> Files(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename().string()] = TTempFolder::Read(entry.path().string());
+  return files;
+}
+
+TEST(BatchImportLibraryTest, ASecondImportOfALibraryChangesNothingByBatchOrAsTheWindowReads) {
+  const std::string qt = QT_INCLUDE_DIR;
+  const TImportOptions options{.includes = {qt, qt + "/QtCore"}, .defines = {}};
+  TArgs args{"--import"};
+  // Headers parsed together, in the order of their names: qdatetime.h reads qglobal.h,
+  // which reads qflags.h and qlogging.h before their own lines come.
+  for (const char* name : {"QtCore/qdatetime.h", "QtCore/qflags.h", "QtCore/qglobal.h",
+                           "QtCore/qjsonobject.h", "QtCore/qlogging.h", "QtCore/qtimer.h"})
+    args.push_back(qt + "/" + name);
+  TTempFolder folder;
+  const auto output = folder.File("docs");
+  for (const auto& option : {"--output", output.c_str(), "--include", qt.c_str(), "--include"})
+    args.push_back(option);
+  args.push_back(qt + "/QtCore");
+  const auto first = RunQuorvin(args);
+  const auto written = Files(output);
+  ASSERT_GT(written.size(), 20u) << first.err;
+
+  const auto again = RunQuorvin(args);
+  EXPECT_EQ(again.status, first.status) << again.err;
+  EXPECT_EQ(Files(output), written);
+
+  // The window reads the document's header alone and merges into the document open.
+  std::map<std::string, TReadRun> reads;
+  for (const auto& [name, bytes] : written) {
+    SCOPED_TRACE(name);
+    TClassDocument document = Load(output + "/" + name);
+    const auto header = qt + "/" + document.HeaderFile;
+    if (!reads.contains(header))
+      reads[header] = ReadHeaders(HeaderReaderPath(), {{header}, options}, TReadLimits{});
+    const auto& read = reads[header];
+    ASSERT_EQ(read.headers.size(), 1u);
+    const TImportedClass* imported = nullptr;
+    for (const auto& c : read.headers.front().reply.read.classes)
+      if (c.name == document.Class && c.place == document.PlaceInLibrary) imported = &c;
+    ASSERT_NE(imported, nullptr);
+    const auto outcome = MergeImport(document, *imported);
+    EXPECT_FALSE(outcome.Changed())
+        << outcome.updatedDeclarations << " declarations, " << outcome.gone.size() << " gone";
+    ASSERT_EQ(SaveToFile(document, folder.File("window.ini")).status, TSaveStatus::Saved);
+    EXPECT_EQ(TTempFolder::Read(folder.File("window.ini")), bytes);
   }
 }
 

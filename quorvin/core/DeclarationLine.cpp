@@ -210,15 +210,19 @@ void TMacroReader::Define(CXCursor definition) {
   definitions_.insert_or_assign(Text(clang_getCursorSpelling(definition)), definition);
 }
 
+void TMacroReader::Use(CXCursor expansion) {
+  CXFile file = nullptr;
+  unsigned offset = 0;
+  clang_getFileLocation(clang_getCursorLocation(expansion), &file, nullptr, nullptr, &offset);
+  const CXCursor definition = clang_getCursorReferenced(expansion);
+  if (file && clang_getCursorKind(definition) == CXCursor_MacroDefinition)
+    uses_.try_emplace({file, offset}, definition);
+}
+
 std::optional<CXCursor> TMacroReader::DefinitionAt(const TToken& token) const {
-  // Finding the cursor at a place walks the tree: only for names that a macro has.
-  if (!definitions_.contains(token.text)) return std::nullopt;
-  const CXCursor use =
-      clang_getCursor(unit_, clang_getLocationForOffset(unit_, file_, token.begin));
-  if (clang_getCursorKind(use) != CXCursor_MacroExpansion) return std::nullopt;
-  const CXCursor definition = clang_getCursorReferenced(use);
-  if (clang_getCursorKind(definition) != CXCursor_MacroDefinition) return std::nullopt;
-  return definition;
+  const auto use = uses_.find({file_, token.begin});
+  if (use == uses_.end()) return std::nullopt;
+  return use->second;
 }
 
 std::optional<std::pair<CXCursor, std::size_t>> TMacroReader::UseAt(const TTokens& tokens,
@@ -400,11 +404,19 @@ std::optional<std::string> ShownExpansion(const TWords& expansion) {
         IsOneOf(word, kWithArgument) && i + 1 < expansion.size() && expansion[i + 1].text == "("
             ? AfterGroup(expansion, i + 1)
             : i + 1;
+    // "explicit(false)" says what a constructor without the word is (Qt's Q_IMPLICIT),
+    // "explicit(true)" what the word alone says.
+    const bool conditional = word == "explicit" && after == i + 4;
+    if (conditional && expansion[i + 2].text == "false") {
+      i = after;
+      continue;
+    }
+    const std::size_t last = conditional && expansion[i + 2].text == "true" ? i + 1 : after;
     // Words the compiler's own left apart stand one blank apart.
     const bool apart = !shown.empty() && !expansion[i].blank;
     shown.insert(shown.end(), expansion.begin() + static_cast<std::ptrdiff_t>(i),
-                 expansion.begin() + static_cast<std::ptrdiff_t>(after));
-    if (apart) shown[shown.size() - (after - i)].blank = true;
+                 expansion.begin() + static_cast<std::ptrdiff_t>(last));
+    if (apart) shown[shown.size() - (last - i)].blank = true;
     i = after;
   }
   return JoinedWords(shown);

@@ -2,7 +2,8 @@
 // The declaration of a class member as one line, written as its header writes it and
 // read as a reader reads the API: a macro that stands for C++ keywords or a standard
 // attribute is shown as them ("constexpr", "noexcept(true)", "[[nodiscard]]"), one that
-// stands for nothing or for a compiler's own attribute is left out, any other macro
+// stands for nothing, for "explicit(false)" (what no word says) or for a compiler's own
+// attribute is left out, any other macro
 // stays as written. Works on a translation unit parsed with its detailed
 // preprocessing record.
 
@@ -59,7 +60,11 @@ bool SpellsNameStart(std::string_view token, std::string_view name);
 bool NamedInsideMacro(CXTranslationUnit unit, CXCursor cursor, std::string_view name);
 
 // The macros of a translation unit: each use read from the file, each definition by name
-// for the macros that other macros use.
+// for the macros that other macros use. A use is known by its file and offset, not by a
+// place of the parse: a header read twice (Qt's qflags.h, which includes qglobal.h
+// before its include guard, and qglobal.h, which includes qflags.h) holds its classes
+// in its second reading, where the first one skipped them, and a place made from an
+// offset lies in the first.
 class TMacroReader {
  public:
   explicit TMacroReader(CXTranslationUnit unit) : unit_(unit) {}
@@ -69,6 +74,9 @@ class TMacroReader {
 
   // Notes a definition: the last one of a name is the one that macro bodies use.
   void Define(CXCursor definition);
+  // Notes a use: the definition it expands, at its file and offset (the first reading
+  // of them that expands a macro there).
+  void Use(CXCursor expansion);
 
   // tokens[first, last) of the reader's file as one line, each macro use in it shown as
   // the class's reader reads it.
@@ -97,6 +105,7 @@ class TMacroReader {
   CXTranslationUnit unit_;
   CXFile file_ = nullptr;
   std::map<std::string, CXCursor> definitions_;
+  std::map<std::pair<CXFile, unsigned>, CXCursor> uses_;
 };
 
 // What a macro's expansion shows a reader: "" for nothing or a compiler's own attribute,

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "AsciiCase.h"
@@ -68,6 +69,10 @@ bool NamedInPlace(const TTokens& tokens, std::string_view name) {
   if (name.starts_with('~')) name.remove_prefix(1);
   name = name.substr(0, name.find('<'));
   return std::ranges::any_of(tokens, [name](const TToken& token) { return token.text == name; });
+}
+
+bool IsComment(std::string_view token) {
+  return token.starts_with("//") || token.starts_with("/*");
 }
 
 bool EndsWithDelete(const TTokens& tokens, std::size_t end) {
@@ -234,7 +239,9 @@ class TClassReader {
     macros_.ReadIn(file_);
   }
 
-  void Read(TImportedClass& imported) {
+  // `depth`: how many classes derive from this one in the reading (bases read as
+  // part of a class).
+  void Read(TImportedClass& imported, int depth = 0) {
     imported.name = Text(clang_getCursorSpelling(class_));
     imported.introduction = DocCommentLines(Text(clang_Cursor_getRawCommentText(class_)));
     ReadPropertyLines();
@@ -250,9 +257,55 @@ class TClassReader {
     imported.properties = properties_.InHeaderOrder();
     imported.events = events_.InHeaderOrder();
     ReadClassOutline(unit_, class_, imported);
+    if (depth < kMaxImplementationBases) AddImplementationBases(imported, depth);
   }
 
  private:
+  // How deep bases of bases are followed (libstdc++'s shared_ptr has two).
+  static constexpr int kMaxImplementationBases = 4;
+
+  // The public members of a public base that is the implementation's (libstdc++'s
+  // shared_ptr has get() and reset() from __shared_ptr): the class's own for its
+  // reader, unless the class declares their name itself. Its constructors, destructor
+  // and assignments are not.
+  void AddImplementationBases(TImportedClass& imported, int depth) {
+    std::vector<CXCursor> bases;
+    clang_visitChildren(
+        class_,
+        [](CXCursor child, CXCursor, CXClientData data) {
+          if (clang_getCursorKind(child) != CXCursor_CXXBaseSpecifier ||
+              clang_getCXXAccessSpecifier(child) != CX_CXXPublic)
+            return CXChildVisit_Continue;
+          // Of __base<int>, the template as written.
+          CXCursor declaration = clang_getTypeDeclaration(clang_getCursorType(child));
+          if (const CXCursor primary = clang_getSpecializedCursorTemplate(declaration);
+              !clang_Cursor_isNull(primary))
+            declaration = primary;
+          const CXCursor base = clang_getCursorDefinition(declaration);
+          if (!clang_Cursor_isNull(base) && Text(clang_getCursorSpelling(base)).starts_with("_"))
+            static_cast<std::vector<CXCursor>*>(data)->push_back(base);
+          return CXChildVisit_Continue;
+        },
+        &bases);
+    for (const auto& base : bases) {
+      TImportedClass inherited;
+      TClassReader(unit_, base, macros_).Read(inherited, depth + 1);
+      macros_.ReadIn(file_);
+      std::set<std::string> declared;
+      for (const auto kind : AllItemKinds)
+        for (const auto& item : imported.Items(kind)) declared.insert(item.name);
+      auto take = [&](std::vector<TImportedItem>& into, std::vector<TImportedItem>& from) {
+        for (auto& item : from)
+          if (!declared.contains(item.name) && !item.name.starts_with('~') &&
+              item.name != "operator=")
+            into.push_back(std::move(item));
+      };
+      take(imported.functions, inherited.functions);
+      take(imported.properties, inherited.properties);
+      take(imported.events, inherited.events);
+    }
+  }
+
   void Member(CXCursor cursor) {
     const auto kind = clang_getCursorKind(cursor);
     if (kind == CXCursor_CXXAccessSpecifier) {
@@ -307,8 +360,11 @@ class TClassReader {
     const auto start = static_cast<std::size_t>(
         std::ranges::lower_bound(tokens, place.begin, {}, &TToken::begin) - tokens.begin());
     if (start >= tokens.size()) return std::nullopt;
-    const auto end = DeclarationEnd(tokens, start, function);
+    auto end = DeclarationEnd(tokens, start, function);
     if (EndsWithDelete(tokens, end)) return std::nullopt;
+    // A comment before the body ("reset(_Yp* __p) // _Yp must be complete.") is no
+    // part of the declaration, and the ";" after it would be commented out.
+    while (end > start + 1 && IsComment(tokens[end - 1].text)) --end;
     if (!inClass) macros_.ReadIn(place.file);
     auto declaration = macros_.Shown(tokens, macros_.LeadingStart(tokens, start), end) + ";";
     if (!inClass) macros_.ReadIn(file_);
@@ -536,31 +592,39 @@ bool IsWithin(const std::string& file, const std::string& folder) {
   return file.size() > folder.size() && file.starts_with(folder) && file[folder.size()] == '/';
 }
 
-// Notes every macro definition, and gives the files that the #include lines of
-// `own` name (also those included before through another header), in their order.
-std::vector<std::string> ReadPreprocessing(CXTranslationUnit unit, const std::string& own,
-                                           TMacroReader& macros, TCanonicalPaths& paths) {
-  struct TReading {
-    const std::string& own;
-    TMacroReader& macros;
-    TCanonicalPaths& paths;
-    std::vector<std::string> includes;
-  } reading{own, macros, paths, {}};
-  clang_visitChildren(
-      clang_getTranslationUnitCursor(unit),
-      [](CXCursor cursor, CXCursor, CXClientData data) {
-        auto& r = *static_cast<TReading*>(data);
-        const auto kind = clang_getCursorKind(cursor);
-        if (kind == CXCursor_MacroDefinition) r.macros.Define(cursor);
-        if (kind != CXCursor_InclusionDirective || r.paths.Of(FileOf(cursor)) != r.own)
+// What the preprocessor did in a parse: its macros, and the files that the #include
+// lines of each file name (also those included before through another header), in
+// their order. Read once a parse, whatever number of headers it holds.
+struct TPreprocessing {
+  explicit TPreprocessing(CXTranslationUnit unit) : macros(unit) {
+    clang_visitChildren(
+        clang_getTranslationUnitCursor(unit),
+        [](CXCursor cursor, CXCursor, CXClientData data) {
+          static_cast<TPreprocessing*>(data)->Entity(cursor);
           return CXChildVisit_Continue;
-        if (CXFile file = clang_getIncludedFile(cursor))
-          r.includes.push_back(r.paths.Of(Text(clang_getFileName(file))));
-        return CXChildVisit_Continue;
-      },
-      &reading);
-  return reading.includes;
-}
+        },
+        this);
+  }
+
+  void Entity(CXCursor cursor) {
+    const auto kind = clang_getCursorKind(cursor);
+    if (kind == CXCursor_MacroDefinition) macros.Define(cursor);
+    if (kind == CXCursor_MacroExpansion) macros.Use(cursor);
+    if (kind != CXCursor_InclusionDirective) return;
+    if (CXFile file = clang_getIncludedFile(cursor))
+      includes[paths.Of(FileOf(cursor))].push_back(paths.Of(Text(clang_getFileName(file))));
+  }
+
+  const std::vector<std::string>& IncludedBy(const std::string& file) const {
+    static const std::vector<std::string> none;
+    const auto found = includes.find(file);
+    return found == includes.end() ? none : found->second;
+  }
+
+  TMacroReader macros;
+  TCanonicalPaths paths;
+  std::map<std::string, std::vector<std::string>> includes;
+};
 
 std::vector<std::string> ParseErrors(CXTranslationUnit unit) {
   std::vector<std::string> notes;
@@ -645,26 +709,27 @@ TUnit Parse(void* index, const std::string& source, const TCompileFlags& flags,
   // (libstdc++'s, and every header of a library installed in /usr/include).
   arguments.push_back("-fretain-comments-from-system-headers");
   CXTranslationUnit raw = nullptr;
-  error = clang_parseTranslationUnit2(
-      index, source.c_str(), arguments.data(), static_cast<int>(arguments.size()), unsaved,
-      unsaved ? 1 : 0,
-      CXTranslationUnit_SkipFunctionBodies | CXTranslationUnit_KeepGoing |
-          CXTranslationUnit_DetailedPreprocessingRecord,
-      &raw);
+  error = clang_parseTranslationUnit2(index, source.c_str(), arguments.data(),
+                                      static_cast<int>(arguments.size()), unsaved, unsaved ? 1 : 0,
+                                      CXTranslationUnit_SkipFunctionBodies |
+                                          CXTranslationUnit_KeepGoing |
+                                          CXTranslationUnit_DetailedPreprocessingRecord,
+                                      &raw);
   return TUnit(raw, clang_disposeTranslationUnit);
 }
 
 // What `header` gives in `unit`: a parse of the header, or of headers among them.
-THeaderImport ClassesIn(CXTranslationUnit unit, const std::string& header, const TCompileFlags& flags) {
+THeaderImport ClassesIn(CXTranslationUnit unit, const std::string& header,
+                        const TCompileFlags& flags, TPreprocessing& preprocessing) {
   THeaderImport result;
   result.notes = ParseErrors(unit);
   result.missingInclude = FirstMissingInclude(unit);
 
-  TCanonicalPaths paths;
+  auto& paths = preprocessing.paths;
+  auto& macros = preprocessing.macros;
   const auto own = paths.Of(Text(clang_getFileName(clang_getFile(unit, header.c_str()))));
   const auto folder = std::filesystem::path(own).parent_path().string();
-  TMacroReader macros(unit);
-  const auto included = ReadPreprocessing(unit, own, macros, paths);
+  const auto& included = preprocessing.IncludedBy(own);
   std::map<std::string, int> ranks = {{own, 0}};
   for (const auto& file : included)
     if (IsWithin(file, folder)) ranks.try_emplace(file, 1);
@@ -706,8 +771,63 @@ THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags
     result.failure = "the C++ parser could not read it (error " + std::to_string(error) + ")";
     return result;
   }
-  return ClassesIn(unit.get(), header, flags);
+  TPreprocessing preprocessing(unit.get());
+  return ClassesIn(unit.get(), header, flags, preprocessing);
 }
+
+namespace {
+
+// How the parse together read a file: whether its own line of the parse read it (a
+// file with lines outside its include guard is read again there), and the files
+// whose #include lines led to where it was read first.
+struct TReading {
+  bool ownLine = false;
+  std::vector<std::string> firstReadFrom;
+};
+
+std::map<std::string, TReading> ReadingsOf(CXTranslationUnit unit, TCanonicalPaths& paths) {
+  struct TVisit {
+    TCanonicalPaths& paths;
+    std::map<std::string, TReading> readings;
+  } visit{paths, {}};
+  clang_getInclusions(
+      unit,
+      [](CXFile file, CXSourceLocation* stack, unsigned depth, CXClientData data) {
+        auto& v = *static_cast<TVisit*>(data);
+        auto [at, first] = v.readings.try_emplace(v.paths.Of(Text(clang_getFileName(file))));
+        at->second.ownLine = at->second.ownLine || depth == 1;
+        for (unsigned i = 0; first && i < depth; ++i) {
+          CXFile from = nullptr;
+          clang_getFileLocation(stack[i], &from, nullptr, nullptr, nullptr);
+          if (from) at->second.firstReadFrom.push_back(v.paths.Of(Text(clang_getFileName(from))));
+        }
+      },
+      &visit);
+  return visit.readings;
+}
+
+// Whether the parse together read `header` as a parse of it alone does. Not when the
+// header, include guard and all, was first read from inside a header that it includes
+// itself, directly or through others (Qt's qgenericatomic.h, from qatomic.h, which the
+// qglobal.h it includes includes): alone, it defines its guard first, that header finds
+// it closed, and what it gives then depends on which headers came before it.
+bool ReadAsAlone(const std::string& header, const std::map<std::string, TReading>& readings,
+                 const TPreprocessing& preprocessing) {
+  const auto reading = readings.find(header);
+  if (reading == readings.end() || reading->second.ownLine) return true;
+  std::set<std::string> reached;
+  std::vector<std::string> next = {header};
+  while (!next.empty()) {
+    const auto file = std::move(next.back());
+    next.pop_back();
+    for (const auto& included : preprocessing.IncludedBy(file))
+      if (reached.insert(included).second) next.push_back(included);
+  }
+  return std::ranges::none_of(reading->second.firstReadFrom,
+                              [&](const std::string& file) { return reached.contains(file); });
+}
+
+}  // namespace
 
 std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>& headers,
                                                  const TCompileFlags& flags, void* index) {
@@ -720,9 +840,13 @@ std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>&
   CXErrorCode error = CXError_Success;
   const TUnit unit = Parse(index, source, flags, &file, error);
   if (error != CXError_Success || !unit || !ParseErrors(unit.get()).empty()) return {};
+  TPreprocessing preprocessing(unit.get());
+  const auto readings = ReadingsOf(unit.get(), preprocessing.paths);
   std::vector<THeaderImport> results(headers.size());
   for (std::size_t i = 0; i < headers.size(); ++i)
-    if (clang_getFile(unit.get(), headers[i].c_str())) results[i] = ClassesIn(unit.get(), headers[i], flags);
+    if (clang_getFile(unit.get(), headers[i].c_str()) &&
+        ReadAsAlone(preprocessing.paths.Of(headers[i]), readings, preprocessing))
+      results[i] = ClassesIn(unit.get(), headers[i], flags, preprocessing);
   return results;
 }
 

@@ -76,8 +76,10 @@ std::string ReaderName(std::string_view spelled);
 THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags, void* index);
 
 // Headers of one library read with the same flags in one parse, so that what they
-// share is parsed once: for each header, the classes defined in it. A header that
-// defines none of its own gives none here (ImportHeader reads what it includes).
+// share is parsed once: for each header, the classes defined in it, as ImportHeader
+// gives them. A header that defines none of its own gives none here (ImportHeader
+// reads what it includes), nor one that the parse together read otherwise than a parse
+// of it alone would (one first read from inside a header it includes itself).
 // Nothing when the headers do not read together without an error.
 std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>& headers,
                                                  const TCompileFlags& flags, void* index);

@@ -143,6 +143,20 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
        "class S { public: S(); NO_COPY(S)\n VARARG(int, Printf, 1, (const char*), Wide, Narrow)\n"
        " static int Wide(int); static int Narrow(int); };",
        "S", "S Printf Wide Narrow", "", ""},
+      {"the members of the implementation's public bases, but those the class names itself",
+       "template <class T> class __base { public: __base(); ~__base(); T* get() const; void reset();\n"
+       " __base& operator=(const __base&); int count; };\n"
+       "template <class T> class __access { public: T& operator*() const; };\n"
+       "class Named { public: void shown(); };\n"
+       "template <class T> class ptr : public __base<T>, public __access<T>, public Named {\n"
+       " public: ptr(); void reset(int); };\n"
+       "class hidden : private __base<int> { public: void own(); };",
+       "Named ptr hidden", "shown", "", ""},
+      {"a class with the implementation's bases",
+       "template <class T> class __base { public: T* get() const; void reset(); int count; };\n"
+       "template <class T> class __access { public: T& operator*() const; };\n"
+       "class ptr : public __base<int>, public __access<int> { public: ptr(); void reset(int); };",
+       "ptr", "ptr reset get operator*", "count", ""},
       {"a missing include: unknown types stay",
        "#include \"nowhere/widget.h\"\nclass A { public: Widget* Make(Unknown u); int n; };", "A",
        "Make", "n", ""},
@@ -308,6 +322,8 @@ TEST(HeaderImportTest, DeclarationsReadAsTheReaderOfTheApiReadsThem) {
       {"a member template with a trailing return type",
        "template<typename T> auto get(const T& key) const -> decltype(key + 1);", "get",
        "template<typename T> auto get(const T& key) const -> decltype(key + 1);"},
+      {"a comment before the body", "void reset(int* p) // p must be complete.\n { }", "reset",
+       "void reset(int* p);"},
       {"a macro defined in the header itself",
        "\n#define HERE_CONSTEXPR constexpr\n HERE_CONSTEXPR int here() const;", "here",
        "constexpr int here() const;"},
@@ -585,6 +601,10 @@ TEST(HeaderImportStdTest, VectorStringAndThreadImportWithTheirDeclarations) {
   EXPECT_EQ(string.place, "std");
   for (const char* name : {"c_str", "append", "substr", "operator+="})
     EXPECT_NE(Find(string.functions, name), nullptr) << name;
+
+  const auto shared = StdClass("memory", "shared_ptr");
+  for (const char* name : {"get", "reset", "use_count", "operator->", "operator bool"})
+    EXPECT_NE(Find(shared.functions, name), nullptr) << name;
 
   const auto thread = StdClass("thread", "thread");
   EXPECT_NE(Find(thread.functions, "join"), nullptr);
