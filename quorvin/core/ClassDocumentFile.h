@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ClassDocument.h"
+#include "TemporaryFiles.h"
 
 // The longest line of a document file, line end not counted: lines are read into a
 // buffer of 1024 bytes.
@@ -72,5 +73,7 @@ struct TOpenResult {
 // Open: clears the document and reads `path` into it, FileName becoming `path`, then
 // undoes the exports into its folder that a crash cut short. On failure FileName is
 // cleared, so that a later Save asks where to write instead of overwriting the file
-// with the part that was read; of another kind of file nothing is kept.
-TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path);
+// with the part that was read; of another kind of file nothing is kept. `folders`, when
+// given, are the run's listings of the folders (FinishCutShortExports).
+TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path,
+                             TListedFolders* folders = nullptr);

@@ -277,14 +277,10 @@ bool JournalLike(std::string_view name) {
 
 // The journals in the folder that the program did not make there (an older version's,
 // or one from elsewhere), which no run acts on: a name alike is not enough.
-void ReportForeignJournals(const TDocumentPages& pages, TCutShortOutcome& outcome) {
-  std::error_code ec;
-  for (fs::directory_iterator it(pages.folder.empty() ? "." : pages.folder, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (JournalLike(name) && !IsMarkedName(pages.folder, kJournalPrefix, name))
-      outcome.refused.push_back(it->path().string() + ": " + name);
-  }
+void ReportForeignJournals(const TFolderNames& names, TCutShortOutcome& outcome) {
+  for (const std::string& name : names.StartingWith(kJournalPrefix))
+    if (JournalLike(name) && !names.IsMarked(kJournalPrefix, name))
+      outcome.refused.push_back(names.PathOf(name) + ": " + name);
 }
 
 // What identifies one file: it changes when the file is written, replaced or copied.
@@ -351,8 +347,8 @@ std::optional<TRecord> ReadRecord(const std::string& path, bool& foreign) {
   return record;
 }
 
-void WriteRecord(const std::string& path, const TRecord& record) {
-  TFileReplacement replacement(path);
+void WriteRecord(const std::string& path, const TRecord& record, TListedFolders* folders) {
+  TFileReplacement replacement(path, TFileReplacement::SystemCalls(), folders);
   TLineFile file;
   if (!replacement.Open(file)) return;
   WriteLine(file, kRecordFirstLine, true);
@@ -465,10 +461,13 @@ TReplaceResult TExportJournal::RollBack() {
   return back;
 }
 
-TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages) {
+TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages, TListedFolders* folders) {
+  std::optional<TFolderNames> listedNow;
+  const TFolderNames& names = folders ? folders->Of(pages.folder) : listedNow.emplace(pages.folder);
   TCutShortOutcome outcome;
-  ReportForeignJournals(pages, outcome);
-  RemoveLeftovers(pages.folder, kJournalPrefix, TLeftoverKind::File, [&](const std::string& path) {
+  ReportForeignJournals(names, outcome);
+  bool putBack = false;
+  RemoveLeftovers(names, kJournalPrefix, TLeftoverKind::File, [&](const std::string& path) {
     const auto read = ReadJournal(path, pages);
     using enum TReadJournal::Status;
     switch (read.status) {
@@ -487,25 +486,30 @@ TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages) {
       outcome.unfinished.push_back(back.error);
       return false;
     }
+    putBack = true;
     return true;
   });
-  SyncFolder(pages.folder);
+  // The journals gone for good once their pages are back.
+  if (putBack) SyncFolder(pages.folder);
   // The new pages of runs cut short, also of pages this run may not write (a kind
   // renamed since); and what runs kept aside and left when they were cut short after
   // their journal went, or while they wrote it, needed by no journal once every
-  // journal is finished.
+  // journal is finished. Every such name begins with the class name.
   RemoveLeftovers(
-      pages.folder, [&](std::string_view name) { return PagePrefixOf(pages, name, ".new-"); },
+      names, pages.className,
+      [&](std::string_view name) { return PagePrefixOf(pages, name, ".new-"); },
       TLeftoverKind::File);
   if (outcome.Clean())
     RemoveLeftovers(
-        pages.folder, [&](std::string_view name) { return PagePrefixOf(pages, name, kKeptInfix); },
+        names, pages.className,
+        [&](std::string_view name) { return PagePrefixOf(pages, name, kKeptInfix); },
         TLeftoverKind::File);
   return outcome;
 }
 
 std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
-                                             const std::vector<std::string>& written) {
+                                             const std::vector<std::string>& written,
+                                             TListedFolders* folders) {
   const std::string recordPath = pages.RecordPath();
   bool foreign = false;
   const auto earlier = ReadRecord(recordPath, foreign);
@@ -529,6 +533,6 @@ std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
     else
       record.push_back({mark, name});  // to be tried again by the next run
   }
-  WriteRecord(recordPath, record);
+  WriteRecord(recordPath, record, folders);
   return removed;
 }

@@ -102,11 +102,15 @@ struct TCutShortOutcome {
 
 // Undoes every run of the document's pages that a crash cut short (a journal nobody
 // holds), then removes what such runs kept aside and left (only once no journal is
-// left that may need it).
-TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages);
+// left that may need it). The folder is looked at as `folders` listed it, when given
+// (a run over many documents lists each folder once), else as it is now.
+TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages,
+                                       TListedFolders* folders = nullptr);
 
 // After a run that put `written` (paths) in place: removes the pages of the earlier
 // record that this run did not write and that are still the files that run wrote,
 // and records the pages of this run. The names of the pages removed.
+// `folders` as for FinishCutShortExports.
 std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
-                                             const std::vector<std::string>& written);
+                                             const std::vector<std::string>& written,
+                                             TListedFolders* folders = nullptr);

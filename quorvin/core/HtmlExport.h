@@ -74,6 +74,10 @@ struct TExportOptions {
   // How each page is made durable and takes its place; tests make a rename fail or end
   // the process. Must outlive the run.
   TReplacementCalls* replacementCalls = &TFileReplacement::SystemCalls();
+  // The folders as a run over many documents listed them once, where the export looks
+  // for what earlier runs left; none: the export lists its folder itself. Must outlive
+  // the run.
+  TListedFolders* listedFolders = nullptr;
 };
 
 // Writes the class page and one page per item kind with items through the template

@@ -54,8 +54,9 @@ TReplacementCalls& TFileReplacement::SystemCalls() {
   return system;
 }
 
-TFileReplacement::TFileReplacement(std::string target, TReplacementCalls& calls)
-    : target_(ThroughLinks(std::move(target))), calls_(calls) {
+TFileReplacement::TFileReplacement(std::string target, TReplacementCalls& calls,
+                                   TListedFolders* folders)
+    : target_(ThroughLinks(std::move(target))), calls_(calls), folders_(folders) {
   InstallSignalCleanup();
 }
 
@@ -69,7 +70,10 @@ TFileReplacement::~TFileReplacement() {
 TReplaceResult TFileReplacement::Open(TLineFile& file) {
   const std::string folder(FolderOf(target_));
   const std::string prefix = NewFilePrefix(target_);
-  RemoveLeftovers(folder, prefix, TLeftoverKind::File);
+  if (folders_)
+    RemoveLeftovers(folders_->Of(folder), prefix, TLeftoverKind::File);
+  else
+    RemoveLeftovers(folder, prefix, TLeftoverKind::File);
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Registered before it exists, so that no moment leaves it unregistered.
     temporary_.emplace(JoinPath(folder, TemporaryName(folder, prefix)),

@@ -44,8 +44,11 @@ int SyncFolder(const std::string& folder);
 
 class TFileReplacement {
  public:
-  // `calls` (the system's by default) must outlive the replacement.
-  explicit TFileReplacement(std::string target, TReplacementCalls& calls = SystemCalls());
+  // `calls` (the system's by default) must outlive the replacement, as must `folders`
+  // when given: the run's listings, where Open looks for leftovers (else it lists the
+  // target's folder).
+  explicit TFileReplacement(std::string target, TReplacementCalls& calls = SystemCalls(),
+                            TListedFolders* folders = nullptr);
   TFileReplacement(const TFileReplacement&) = delete;
   TFileReplacement& operator=(const TFileReplacement&) = delete;
   ~TFileReplacement();
@@ -69,9 +72,9 @@ class TFileReplacement {
   static TReplacementCalls& SystemCalls();
 
  private:
-
   std::string target_;
   TReplacementCalls& calls_;
+  TListedFolders* folders_;
   std::optional<TRegisteredPath> temporary_;
   TOwnerLock lock_;  // of the new file, which keeps it after the rename
   bool finished_ = false;

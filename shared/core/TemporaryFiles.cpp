@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -255,25 +256,58 @@ bool TOwnerLock::Create(const std::string& path) {
   return taken;
 }
 
+TFolderNames::TFolderNames(std::string folder) : folder_(std::move(folder)) {
+  const TFolderIdentity identity = IdentityOf(folder_);
+  user_ = identity.user;
+  device_ = identity.device;
+  inode_ = identity.inode;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_.empty() ? "." : folder_, ec), end; !ec && it != end;
+       it.increment(ec))
+    names_.push_back(it->path().filename().string());
+  std::ranges::sort(names_);
+}
+
+std::span<const std::string> TFolderNames::StartingWith(std::string_view lead) const {
+  const auto first = std::ranges::lower_bound(
+      names_, lead, {}, [](const std::string& name) { return std::string_view(name); });
+  auto last = first;
+  while (last != names_.end() && last->starts_with(lead)) ++last;
+  return {first, last};
+}
+
+std::string TFolderNames::PathOf(std::string_view name) const {
+  return JoinPath(folder_.empty() ? "." : folder_, std::string(name));
+}
+
+bool TFolderNames::IsMarked(std::string_view prefix, std::string_view name) const {
+  return ::IsMarked({user_, device_, inode_}, prefix, name);
+}
+
+TFolderNames& TListedFolders::Of(const std::string& folder) {
+  auto at = folders_.find(folder);
+  if (at == folders_.end()) at = folders_.emplace(folder, TFolderNames(folder)).first;
+  return at->second;
+}
+
 void RemoveLeftovers(const std::string& folder, std::string_view prefix, TLeftoverKind kind,
+                     const TLeftoverFinish& finish) {
+  RemoveLeftovers(TFolderNames(folder), prefix, kind, finish);
+}
+
+void RemoveLeftovers(const TFolderNames& names, std::string_view prefix, TLeftoverKind kind,
                      const TLeftoverFinish& finish) {
   const std::string wanted(prefix);
   RemoveLeftovers(
-      folder,
-      [&](std::string_view name) { return name.starts_with(wanted) ? wanted : std::string(); },
-      kind, finish);
+      names, prefix, [&](std::string_view) { return wanted; }, kind, finish);
 }
 
-void RemoveLeftovers(const std::string& folder, const TPrefixOf& prefixOf, TLeftoverKind kind,
-                     const TLeftoverFinish& finish) {
-  const TFolderIdentity identity = IdentityOf(folder);
-  std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+void RemoveLeftovers(const TFolderNames& names, std::string_view lead, const TPrefixOf& prefixOf,
+                     TLeftoverKind kind, const TLeftoverFinish& finish) {
+  for (const std::string& name : names.StartingWith(lead)) {
     const std::string prefix = prefixOf(name);
-    if (prefix.empty() || !IsMarked(identity, prefix, name)) continue;
-    const std::string path = it->path().string();
+    if (prefix.empty() || !names.IsMarked(prefix, name)) continue;
+    const std::string path = names.PathOf(name);
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || status.st_uid != geteuid()) continue;
     const bool isFolder = kind == TLeftoverKind::Folder;

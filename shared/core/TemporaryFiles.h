@@ -22,8 +22,11 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Ignores SIGXFSZ, and sets the clean-up handlers once per process. A signal that was
 // ignored when the program started (nohup's SIGHUP) stays ignored, and a handler set
@@ -87,6 +90,40 @@ class TOwnerLock {
 // The lock file inside a work folder.
 inline constexpr std::string_view kFolderLockName = ".owner-lock";
 
+// The names of one folder's entries, listed once, for a run that makes temporaries
+// for many targets there (the export of every document of a folder): the leftovers
+// of each target are looked for among the names that begin with its prefix, not in a
+// listing of the folder a target. An entry made after the listing is not in it: the
+// temporaries of a run that is cut short meanwhile go with the next run.
+class TFolderNames {
+ public:
+  explicit TFolderNames(std::string folder);
+
+  const std::string& Folder() const { return folder_; }
+  // The names listed that begin with `lead`, in the order of their bytes.
+  std::span<const std::string> StartingWith(std::string_view lead) const;
+  // The path of the entry `name`, as a listing of the folder gives it.
+  std::string PathOf(std::string_view name) const;
+  // IsMarkedName for this folder, as it was when it was listed.
+  bool IsMarked(std::string_view prefix, std::string_view name) const;
+
+ private:
+  std::string folder_;
+  unsigned long long user_ = 0, device_ = 0, inode_ = 0;  // what the names' checks hold
+  std::vector<std::string> names_;                        // sorted
+};
+
+// The folders that one run looks for leftovers in, each listed the first time it is
+// asked for and then shared by every target of the run. A run's own temporaries are
+// removed by the run, so its listing goes stale only by what other runs do.
+class TListedFolders {
+ public:
+  TFolderNames& Of(const std::string& folder);
+
+ private:
+  std::map<std::string, TFolderNames, std::less<>> folders_;
+};
+
 // What a leftover removal does with a claimed entry before removing it, its lock held:
 // false keeps the entry (to be tried again by a later run).
 using TLeftoverFinish = std::function<bool(const std::string& path)>;
@@ -107,5 +144,10 @@ using TPrefixOf = std::function<std::string(std::string_view name)>;
 // `finish`, when given, runs first on each claimed entry.
 void RemoveLeftovers(const std::string& folder, std::string_view prefix, TLeftoverKind kind,
                      const TLeftoverFinish& finish = {});
-void RemoveLeftovers(const std::string& folder, const TPrefixOf& prefixOf, TLeftoverKind kind,
+// The same among the names of a folder listed before.
+void RemoveLeftovers(const TFolderNames& names, std::string_view prefix, TLeftoverKind kind,
                      const TLeftoverFinish& finish = {});
+// The same for the names of `names` that begin with `lead`, each with the prefix
+// `prefixOf` gives it.
+void RemoveLeftovers(const TFolderNames& names, std::string_view lead, const TPrefixOf& prefixOf,
+                     TLeftoverKind kind, const TLeftoverFinish& finish = {});
