@@ -264,6 +264,30 @@ TEST(BatchExportProgramTest, ExampleDocumentGivesItsPagesBesideIt) {
 }
 
 // The pages are written; the links that lead nowhere are named, and the run ends with 1.
+// An export of many documents looks for what earlier runs left in each folder once,
+// not once a document: the folder of the documents and the output folder are read as
+// often for twelve documents as for two.
+TEST(BatchExportProgramTest, EachFolderIsListedOnceWhateverTheNumberOfDocuments) {
+  const auto listings = [](int documents) {
+    TTempFolder folder;
+    const auto mine = folder.Write("tpl/mine.txt", "<p>{{..TITLE..}}</p>\n");
+    TArgs args = {"-f", "-qq", "-e", "trace=getdents64", "-o", folder.File("calls"), QUORVIN_EXE,
+                  "--template", mine, "--output", folder.File("pages"), "--export"};
+    for (int i = 0; i < documents; ++i) {
+      const std::string name = "C" + std::to_string(i);
+      args.push_back(folder.Write("docs/" + name + ".ini", "class=" + name + "\n"));
+    }
+    const TProgramRun run = RunProgram("strace", args, folder.Path().string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PagesIn(folder.File("pages")).size(), static_cast<std::size_t>(documents));
+    const std::string calls = TTempFolder::Read(folder.File("calls"));
+    return std::ranges::count(calls, '\n');
+  };
+  const auto few = listings(2);
+  EXPECT_GT(few, 0);
+  EXPECT_EQ(listings(12), few);
+}
+
 TEST(BatchExportProgramTest, ALinkByNameToNoItemIsNamedAndEndsWithOne) {
   TTempFolder folder;
   folder.Write("T.ini", "class=TStopwatch\n{{..ITEM..3.1415927???}}f=Stop\n<HTML>See [[Elaped]].\n"
