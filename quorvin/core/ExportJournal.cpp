@@ -117,9 +117,11 @@ std::string KeptPrefix(std::string_view page) {
 
 // Keeps the old content of the page in `entry` aside, as entry.kept; leaves kept
 // empty for a page that does not exist.
-TReplaceResult KeepAside(TEntry& entry) {
+TReplaceResult KeepAside(TEntry& entry, TListedFolders* folders) {
   const std::string folder(FolderOf(entry.page));
-  const std::string kept = JoinPath(folder, TemporaryName(folder, KeptPrefix(entry.page)));
+  const std::string prefix = KeptPrefix(entry.page);
+  const std::string kept = JoinPath(
+      folder, folders ? folders->Of(folder).TemporaryName(prefix) : TemporaryName(folder, prefix));
   if (::link(entry.page.c_str(), kept.c_str()) == 0) {
     entry.kept = kept;
     return {};
@@ -381,18 +383,20 @@ TDocumentPages PagesOf(const TClassDocument& document, std::string folder) {
   return pages;
 }
 
-TExportJournal::TExportJournal(std::string folder) : folder_(std::move(folder)) {}
+TExportJournal::TExportJournal(std::string folder, TListedFolders* folders)
+    : folder_(std::move(folder)), folders_(folders) {}
 
 TReplaceResult TExportJournal::Begin(const std::vector<std::string>& pages) {
   for (const auto& page : pages) {
     entries_.push_back({page, {}});
-    if (auto kept = KeepAside(entries_.back()); !kept) {
+    if (auto kept = KeepAside(entries_.back(), folders_); !kept) {
       End();
       return kept;
     }
     LockKept(entries_.back().kept);
   }
-  SyncFolders(entries_);
+  if (std::ranges::any_of(entries_, [](const TEntry& entry) { return !entry.kept.empty(); }))
+    SyncFolders(entries_);
   auto written = Write();
   if (!written) End();
   return written;
@@ -403,7 +407,8 @@ TReplaceResult TExportJournal::Begin(const std::vector<std::string>& pages) {
 TReplaceResult TExportJournal::Write() {
   TLineFile file;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    file.name = JoinPath(folder_, TemporaryName(folder_, kJournalPrefix));
+    file.name = JoinPath(folder_, folders_ ? folders_->Of(folder_).TemporaryName(kJournalPrefix)
+                                           : TemporaryName(folder_, kJournalPrefix));
     if (CreateNew(file) && lock_.emplace().Take(fileno(file.stream), file.name)) break;
     const int error = errno;
     if (file.stream != nullptr) Close(file);
@@ -441,6 +446,8 @@ void TExportJournal::LockKept(const std::string& kept) {
 
 void TExportJournal::End() {
   if (!path_.empty()) {
+    // The pages' new names durable before the journal that would undo them goes.
+    SyncFolders(entries_);
     ::unlink(path_.c_str());
     SyncFolder(folder_);
     path_.clear();

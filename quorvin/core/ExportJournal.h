@@ -55,8 +55,9 @@ TDocumentPages PagesOf(const TClassDocument& document, std::string folder);
 
 class TExportJournal {
  public:
-  // The journal of a run whose pages go into `folder`.
-  explicit TExportJournal(std::string folder);
+  // The journal of a run whose pages go into `folder`; `folders`, when given, are the
+  // run's listings (FinishCutShortExports), which the names it makes are checked for.
+  explicit TExportJournal(std::string folder, TListedFolders* folders = nullptr);
   TExportJournal(const TExportJournal&) = delete;
   TExportJournal& operator=(const TExportJournal&) = delete;
 
@@ -65,7 +66,8 @@ class TExportJournal {
   // RollBack but not named in the journal. On failure nothing is replaced yet,
   // nothing is left and the error says why.
   TReplaceResult Begin(const std::vector<std::string>& pages);
-  // Every page is in place: the journal, then what was kept, goes.
+  // Every page is in place: the pages' folders are made durable (the renames need not
+  // have been, PutInPlace(TFolderSync::Later)), then the journal goes, then what was kept.
   void End();
   // A rename failed: every page as it was before the run; the journal goes once that
   // holds, and stays for the next run otherwise.
@@ -83,6 +85,7 @@ class TExportJournal {
   void LockKept(const std::string& kept);
 
   std::string folder_;
+  TListedFolders* folders_;
   std::string path_;
   std::optional<TOwnerLock> lock_;  // of the journal, once it exists
   std::vector<TEntry> entries_;

@@ -274,10 +274,10 @@ class TExportRun {
         return Failed(efWrite, finished.error);
       targets.push_back(page->replacement->Target());
     }
-    TExportJournal journal{std::string(FolderOf(paths_.classPage))};
+    TExportJournal journal{std::string(FolderOf(paths_.classPage)), listedFolders_};
     if (auto begun = journal.Begin(targets); !begun) return Failed(efWrite, begun.error);
     for (TPage* page : pages_) {
-      if (auto placed = page->replacement->PutInPlace(); !placed) {
+      if (auto placed = page->replacement->PutInPlace(TFolderSync::Later); !placed) {
         auto back = journal.RollBack();
         return Failed(efWrite, back ? placed.error : placed.error + "; " + back.error);
       }

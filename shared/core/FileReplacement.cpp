@@ -70,14 +70,12 @@ TFileReplacement::~TFileReplacement() {
 TReplaceResult TFileReplacement::Open(TLineFile& file) {
   const std::string folder(FolderOf(target_));
   const std::string prefix = NewFilePrefix(target_);
-  if (folders_)
-    RemoveLeftovers(folders_->Of(folder), prefix, TLeftoverKind::File);
-  else
-    RemoveLeftovers(folder, prefix, TLeftoverKind::File);
+  std::optional<TFolderNames> listedNow;
+  const TFolderNames& names = folders_ ? folders_->Of(folder) : listedNow.emplace(folder);
+  RemoveLeftovers(names, prefix, TLeftoverKind::File);
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Registered before it exists, so that no moment leaves it unregistered.
-    temporary_.emplace(JoinPath(folder, TemporaryName(folder, prefix)),
-                       TRegisteredPath::Kind::File);
+    temporary_.emplace(JoinPath(folder, names.TemporaryName(prefix)), TRegisteredPath::Kind::File);
     file.name = temporary_->Path();
     const bool created = CreateNew(file);
     if (created && lock_.Take(fileno(file.stream), file.name)) return {};
@@ -110,7 +108,7 @@ TReplaceResult TFileReplacement::Finish(TLineFile& file) {
   return {};
 }
 
-TReplaceResult TFileReplacement::PutInPlace() {
+TReplaceResult TFileReplacement::PutInPlace(TFolderSync sync) {
   if (!finished_) return {target_ + ": not finished"};
   std::error_code ec;
   // Keep the old file's permissions: saving must not change who may read it.
@@ -121,6 +119,6 @@ TReplaceResult TFileReplacement::PutInPlace() {
   committed_ = true;
   // Makes the rename itself durable. Errors are not reported: the new file is in place
   // by now, and some file systems refuse fsync on a folder.
-  calls_.SyncFolder(std::string(FolderOf(target_)));
+  if (sync == TFolderSync::Now) calls_.SyncFolder(std::string(FolderOf(target_)));
   return {};
 }

@@ -42,6 +42,9 @@ struct TReplaceResult {
 // refuse fsync on a folder).
 int SyncFolder(const std::string& folder);
 
+// When a rename into a folder is made durable.
+enum class TFolderSync { Now, Later };
+
 class TFileReplacement {
  public:
   // `calls` (the system's by default) must outlive the replacement, as must `folders`
@@ -65,8 +68,10 @@ class TFileReplacement {
   // Commit in its two steps, for a run that replaces several files all or none:
   // Finish every new file (written whole, durable, closed) and only then put each in
   // place. A replacement that ends finished but not in place removes its new file.
+  // With TFolderSync::Later the rename is not made durable: the caller syncs the
+  // folder once for all its files.
   TReplaceResult Finish(TLineFile& file);
-  TReplaceResult PutInPlace();
+  TReplaceResult PutInPlace(TFolderSync sync = TFolderSync::Now);
 
   // The system's own calls, which a replacement makes unless given others.
   static TReplacementCalls& SystemCalls();

@@ -174,6 +174,14 @@ void RemoveFolderOfFiles(const std::string& path) {
   ::rmdir(path.c_str());
 }
 
+// The random part of a temporary name.
+unsigned long RandomNumber() {
+  static std::mt19937_64 random{std::random_device{}()};
+  static std::mutex mutex;
+  const std::lock_guard lock(mutex);
+  return random() % 1000000000ULL;
+}
+
 }  // namespace
 
 void InstallSignalCleanup() {
@@ -211,12 +219,7 @@ std::string MarkedName(const std::string& folder, std::string_view prefix, long 
 }
 
 std::string TemporaryName(const std::string& folder, std::string_view prefix) {
-  static std::mt19937_64 random{std::random_device{}()};
-  static std::mutex mutex;
-  std::unique_lock lock(mutex);
-  const unsigned long number = random() % 1000000000ULL;
-  lock.unlock();
-  return MarkedName(folder, prefix, getpid(), number);
+  return MarkedName(folder, prefix, getpid(), RandomNumber());
 }
 
 bool IsMarkedName(const std::string& folder, std::string_view prefix, std::string_view name) {
@@ -282,6 +285,10 @@ std::string TFolderNames::PathOf(std::string_view name) const {
 
 bool TFolderNames::IsMarked(std::string_view prefix, std::string_view name) const {
   return ::IsMarked({user_, device_, inode_}, prefix, name);
+}
+
+std::string TFolderNames::TemporaryName(std::string_view prefix) const {
+  return Marked({user_, device_, inode_}, prefix, getpid(), RandomNumber());
 }
 
 TFolderNames& TListedFolders::Of(const std::string& folder) {

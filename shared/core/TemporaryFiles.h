@@ -104,8 +104,9 @@ class TFolderNames {
   std::span<const std::string> StartingWith(std::string_view lead) const;
   // The path of the entry `name`, as a listing of the folder gives it.
   std::string PathOf(std::string_view name) const;
-  // IsMarkedName for this folder, as it was when it was listed.
+  // IsMarkedName and TemporaryName for this folder, as it was when it was listed.
   bool IsMarked(std::string_view prefix, std::string_view name) const;
+  std::string TemporaryName(std::string_view prefix) const;
 
  private:
   std::string folder_;
