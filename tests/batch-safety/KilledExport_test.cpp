@@ -149,10 +149,11 @@ TEST_F(KilledExportTest, AFailedCopyAsideLeavesNothing) {
 // after the last page took its place and before the journal that would undo them goes.
 TEST_F(KilledExportTest, TheRenamesAreDurableBeforeTheJournalGoes) {
   Arrange();
-  const auto run = RunProgram("strace", {"-f", "-qq", "-o", folder.File("calls"), "-e",
-                                         "trace=rename,fsync,unlink", QUORVIN_EXE, "--export",
-                                         "TKill.ini", "--template", QUORVIN_TEMPLATE},
-                              folder.Path().string());
+  const auto run =
+      RunProgram("strace",
+                 {"-f", "-qq", "-o", folder.File("calls"), "-e", "trace=rename,fsync,unlink",
+                  QUORVIN_EXE, "--export", "TKill.ini", "--template", QUORVIN_TEMPLATE},
+                 folder.Path().string());
   ASSERT_EQ(run.status, 1) << run.err;  // says it removed TKill_Function.html
   // Each call as one word: the last page's rename, the syncs, the journal's removal.
   std::vector<std::string> calls;
