@@ -271,8 +271,9 @@ TEST(BatchExportProgramTest, EachFolderIsListedOnceWhateverTheNumberOfDocuments)
   const auto listings = [](int documents) {
     TTempFolder folder;
     const auto mine = folder.Write("tpl/mine.txt", "<p>{{..TITLE..}}</p>\n");
-    TArgs args = {"-f", "-qq", "-e", "trace=getdents64", "-o", folder.File("calls"), QUORVIN_EXE,
-                  "--template", mine, "--output", folder.File("pages"), "--export"};
+    TArgs args = {"-f", "-qq", "-e", "trace=getdents64", "-o", folder.File("calls")};
+    args.insert(args.end(), {QUORVIN_EXE, "--template", mine, "--output", folder.File("pages")});
+    args.push_back("--export");
     for (int i = 0; i < documents; ++i) {
       const std::string name = "C" + std::to_string(i);
       args.push_back(folder.Write("docs/" + name + ".ini", "class=" + name + "\n"));

@@ -620,9 +620,8 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
     return refused;
   }
   if (options.runStarts) options.runStarts();
-  TExportResult result =
-      FinishEarlierRuns(PagesOf(document, std::string(FolderOf(paths.classPage))),
-                        options.listedFolders);
+  TExportResult result = FinishEarlierRuns(
+      PagesOf(document, std::string(FolderOf(paths.classPage))), options.listedFolders);
   try {
     if (result.Ok()) result = TExportRun(document, paths, templatePath, options).Run();
   } catch (const std::exception& e) {
