@@ -8,13 +8,17 @@
 #include "ClassDocumentFile.h"
 #include "FolderListing.h"
 #include "HtmlExport.h"
+#include "LibraryView.h"
 #include "Messages.h"
+#include "TemporaryFiles.h"
 #include "Version.h"
 
 namespace {
 
 // The export of every document given, one after the other: paths as the command line
-// gave them, made absolute.
+// gave them, made absolute. The exports share what they read of the documents'
+// folders: each folder's documents, and its names for the leftovers of killed runs,
+// are read once.
 int Export(const TCommandLine& commandLine, const TFilePlaces& places, std::ostream& err) {
   TBatchPrompter prompter("quorvin", err);
   const auto templateGiven = commandLine.Option(kTemplate);
@@ -23,6 +27,8 @@ int Export(const TCommandLine& commandLine, const TFilePlaces& places, std::ostr
                     : FirstTemplate(ExportTemplates(places)).value_or(std::string());
   TExportOptions options;
   if (const auto output = commandLine.Option(kOutput)) options.outputFolder = AbsolutePath(*output);
+  TLibraryViews libraries;
+  options.libraries = &libraries;
   // Each folder is looked at for what earlier runs left once, not once a document.
   TListedFolders folders;
   options.listedFolders = &folders;

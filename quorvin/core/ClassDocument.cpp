@@ -30,9 +30,11 @@ void TItemList::DeleteItem(int index) {
   const auto at = static_cast<std::size_t>(index);
   if (at >= Names.size()) return;
   Sections.resize(Names.size());
+  DeclaredBy.resize(Names.size());
   Names.erase(Names.begin() + index);
   Texts.erase(Texts.begin() + index);
   Sections.erase(Sections.begin() + index);
+  DeclaredBy.erase(DeclaredBy.begin() + index);
 }
 
 bool TItemList::ExchangeItems(int i, int j) {
@@ -41,6 +43,8 @@ bool TItemList::ExchangeItems(int i, int j) {
   std::swap(Texts[static_cast<std::size_t>(i)], Texts[static_cast<std::size_t>(j)]);
   Sections.resize(Names.size());
   std::swap(Sections[static_cast<std::size_t>(i)], Sections[static_cast<std::size_t>(j)]);
+  DeclaredBy.resize(Names.size());
+  std::swap(DeclaredBy[static_cast<std::size_t>(i)], DeclaredBy[static_cast<std::size_t>(j)]);
   return true;
 }
 
@@ -61,10 +65,24 @@ void TItemList::SetSection(int index, std::string section) {
   Sections[at] = std::move(section);
 }
 
+const std::vector<std::string>& TItemList::Declared(int index) const {
+  static const std::vector<std::string> kNone;
+  const auto at = static_cast<std::size_t>(index);
+  return at < DeclaredBy.size() ? DeclaredBy[at] : kNone;
+}
+
+void TItemList::SetDeclared(int index, std::vector<std::string> fingerprints) {
+  const auto at = static_cast<std::size_t>(index);
+  if (at >= Names.size()) return;
+  DeclaredBy.resize(Names.size());
+  DeclaredBy[at] = std::move(fingerprints);
+}
+
 void TItemList::Clear() {
   Names.clear();
   Texts.clear();
   Sections.clear();
+  DeclaredBy.clear();
 }
 
 TClassDocument::TClassDocument() { Clear(); }

@@ -39,12 +39,19 @@ class TItemList {
   // also for an item that code filling Names and Texts by hand gave no section.
   const std::string& Section(int index) const;
   void SetSection(int index, std::string section);
+  // The fingerprints of the declarations the import wrote into the item's text, one
+  // per declaration (DeclarationFingerprint, ImportMerge.h): the lines a later import
+  // may remove. Empty when the import wrote none, or the item is the writer's.
+  const std::vector<std::string>& Declared(int index) const;
+  void SetDeclared(int index, std::vector<std::string> fingerprints);
   void Clear();
 
-  // Always of equal length; item i is (Names[i], Texts[i], Sections[i]).
+  // Always of equal length; item i is (Names[i], Texts[i], Sections[i]). Declared is
+  // of that length too, or shorter when code filling the lists by hand left it so.
   std::vector<std::string> Names;
   std::vector<TLines> Texts;
   std::vector<std::string> Sections;
+  std::vector<std::vector<std::string>> DeclaredBy;
 
  private:
   TItemKind kind_;

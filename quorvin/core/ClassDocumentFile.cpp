@@ -63,6 +63,7 @@ constexpr int kWriteOrder[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9};
 // over them. No old key is found in them: every old key ends in "=", and their values
 // hold none, written with "%", "=" and line breaks as "%25", "%3D", "%0A", "%0D".
 constexpr std::string_view kSectionKey = "section=";  // of the item whose end marker is above
+constexpr std::string_view kDeclaredKey = "declared=";  // a fingerprint of that item's
 constexpr std::string_view kBaseKey = "inherits=";
 constexpr std::string_view kEnumKey = "enum=";
 constexpr std::string_view kEnumBriefKey = "enumbrief=";
@@ -156,6 +157,9 @@ bool ForEachLine(const TClassDocument& document, Visit&& visit) {
       if (!items.Section(i).empty() &&
           !visit(kSectionKey, Stored(items.Section(i)), [&] { return "The section of " + item; }))
         return false;
+      for (const auto& fingerprint : items.Declared(i))
+        if (!visit(kDeclaredKey, Stored(fingerprint), [&] { return "A declaration of " + item; }))
+          return false;
     }
     if (!visit(kEndMarker, "", marker)) return false;
   }
@@ -195,7 +199,12 @@ std::optional<TSaveResult> FindUnwritableLine(const TClassDocument& document) {
 // comment rule off. Remembers why reading failed.
 class TDocumentReader {
  public:
-  explicit TDocumentReader(const std::string& path) : file_(path) { file_.commentRule = false; }
+  TDocumentReader(const std::string& path, TLoadParts parts) : file_(path), parts_(parts) {
+    file_.commentRule = false;
+  }
+
+  // Whether the texts and the enums are kept, or only read past.
+  bool KeepsTexts() const { return parts_ == TLoadParts::Whole; }
 
   bool Open() { return OpenRead(file_); }
   bool AtEnd() const { return ::AtEnd(file_); }
@@ -237,6 +246,7 @@ class TDocumentReader {
   }
 
   TSizedLineFile<kMaxDocumentLine> file_;
+  TLoadParts parts_;
   int number_ = 0;
   std::string failure_;
   bool foreign_ = false;
@@ -248,7 +258,7 @@ class TDocumentReader {
 bool ReadIntroduce(TDocumentReader& reader, std::int32_t count, TLines& introduce) {
   for (std::int32_t n = 0; n < count && !reader.AtEnd(); ++n) {
     if (!reader.Next()) return false;
-    introduce.emplace_back(reader.Line());
+    if (reader.KeepsTexts()) introduce.emplace_back(reader.Line());
   }
   return true;
 }
@@ -258,7 +268,7 @@ bool ReadItemText(TDocumentReader& reader, TLines& text) {
   while (!reader.AtEnd()) {
     if (!reader.Next()) return false;
     if (HasKey(kEndMarker, reader.Line())) return true;
-    text.emplace_back(reader.Line());
+    if (reader.KeepsTexts()) text.emplace_back(reader.Line());
   }
   return true;
 }
@@ -271,12 +281,20 @@ struct TOutlinePlace {
 };
 
 // A line of the outline, when it is one; any other line is ignored.
-void ReadOutlineLine(std::string_view line, TClassDocument& document, const TOutlinePlace& place) {
+void ReadOutlineLine(std::string_view line, TClassDocument& document, const TOutlinePlace& place,
+                     bool withEnums) {
   std::string value;
   if (FindKey(kSectionKey, line, value)) {
     if (place.items) place.items->SetSection(place.item, Unstored(value));
+  } else if (FindKey(kDeclaredKey, line, value)) {
+    if (!place.items) return;
+    auto declared = place.items->Declared(place.item);
+    declared.push_back(Unstored(value));
+    place.items->SetDeclared(place.item, std::move(declared));
   } else if (FindKey(kBaseKey, line, value)) {
     document.Bases.push_back(Unstored(value));
+  } else if (!withEnums) {
+    return;
   } else if (FindKey(kEnumKey, line, value)) {
     document.Enums.push_back({Unstored(value), {}, {}});
   } else if (document.Enums.empty()) {
@@ -309,7 +327,7 @@ bool ReadItem(TDocumentReader& reader, TClassDocument& document, TOutlinePlace& 
     place = {&items, index};
     return ReadItemText(reader, items.Texts[static_cast<std::size_t>(index)]);
   }
-  ReadOutlineLine(reader.Line(), document, place);
+  ReadOutlineLine(reader.Line(), document, place, reader.KeepsTexts());
   return true;
 }
 
@@ -356,8 +374,8 @@ TSaveResult SaveToFile(const TClassDocument& document, const std::string& path) 
   return {};
 }
 
-TLoadResult LoadFromFile(TClassDocument& document, const std::string& path) {
-  TDocumentReader reader(path);
+TLoadResult LoadFromFile(TClassDocument& document, const std::string& path, TLoadParts parts) {
+  TDocumentReader reader(path, parts);
   if (!reader.Open()) return {TLoadStatus::CannotOpen, PathWithReason(path, errno)};
   TOutlinePlace place;
   while (!reader.AtEnd()) {

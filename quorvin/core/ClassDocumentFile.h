@@ -46,12 +46,18 @@ struct TLoadResult {
 // file cannot hold (too long, or a line break inside a one-line text).
 TSaveResult SaveToFile(const TClassDocument& document, const std::string& path);
 
+// What a read keeps: the whole document, or what links to it need (the captions, the
+// class, the items' names and sections, the bases), the introduction, the items'
+// texts and the enums being read past, not kept.
+enum class TLoadParts { Whole, Names };
+
 // Reads `path` into `document`, which the caller has just cleared. Lines are read
 // with the comment rule off, so a line beginning with ";" comes back as written. On
 // failure the document keeps what was read up to the failing line. A file that is no
 // class document (NotDocument) must not become the document's file: a Save would
 // replace it. An empty file, or one of empty lines only, is an empty document.
-TLoadResult LoadFromFile(TClassDocument& document, const std::string& path);
+TLoadResult LoadFromFile(TClassDocument& document, const std::string& path,
+                         TLoadParts parts = TLoadParts::Whole);
 
 // Save: SaveToFile to document.FileName, which the caller has chosen; anything thrown
 // on the way (memory ran out) is a WriteFailed naming the file and the reason.

@@ -50,6 +50,7 @@ TEST(ClassDocumentFileTest, ANewDocumentGivesKeysDefaultCaptionsAndThreeEndMarke
 TClassDocument OutlinedCircle() {
   TClassDocument doc = Circle();
   doc.Functions.SetSection(0, "Public functions");
+  doc.Functions.SetDeclared(0, {"0123456789abcdef", "fedcba9876543210"});
   doc.Bases = {"TShape", "TNamed<a=b>"};
   doc.Enums = {{"TFill", "How it is <B>filled</B>; 100% = full.",
                 {{"None", "", ""}, {"Solid", "1 &lt;&lt; 2", "class=solid headerfile=x"}}},
@@ -65,7 +66,12 @@ TEST(ClassDocumentFileTest, AnImportedOutlineIsWrittenAfterTheBlocksAndReadBack)
   const auto golden = TTempFolder::Read(kExampleFile);
   // The functions' block gains the section line after its item's end marker.
   const auto itemEnd = "Returns the area.\n" + kEnd + "\n";
-  EXPECT_NE(file.find(itemEnd + "section=Public functions\n" + kEnd), std::string::npos) << file;
+  EXPECT_NE(file.find(itemEnd +
+                      "section=Public functions\ndeclared=0123456789abcdef\n"
+                      "declared=fedcba9876543210\n" +
+                      kEnd),
+            std::string::npos)
+      << file;
   EXPECT_EQ(file.substr(file.find(kEnd + "\n" + kEnd + "\ninherits=")),
             kEnd + "\n" + kEnd + "\n"
             "inherits=TShape\ninherits=TNamed<a%3Db>\n"
@@ -73,6 +79,22 @@ TEST(ClassDocumentFileTest, AnImportedOutlineIsWrittenAfterTheBlocksAndReadBack)
             "enumvalue=None\nenumvalue=Solid\nenumvaluetext=1 &lt;&lt; 2\n"
             "enumvaluebrief=class%3Dsolid headerfile%3Dx\nenum=TEmpty\n");
   ExpectSameDocument(OutlinedCircle(), Load(path));
+}
+
+// What links need of a document: the same document without its introduction, its
+// items' texts and its enums; nothing else is lost.
+TEST(ClassDocumentFileTest, ReadingTheNamesOnlyPassesOverTheTexts) {
+  TTempFolder folder;
+  const auto path = folder.File("TCircle.ini");
+  ASSERT_EQ(SaveToFile(OutlinedCircle(), path).status, TSaveStatus::Saved);
+  TClassDocument names;
+  ASSERT_EQ(LoadFromFile(names, path, TLoadParts::Names).status, TLoadStatus::Loaded);
+  TClassDocument expected = OutlinedCircle();
+  expected.Introduce.clear();
+  expected.Enums.clear();
+  for (const auto kind : AllItemKinds)
+    for (auto& text : expected.Items(kind).Texts) text.clear();
+  ExpectSameDocument(expected, names);
 }
 
 // A reader that does not know the outline's keys passes over its lines: none of them

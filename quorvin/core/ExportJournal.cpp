@@ -469,12 +469,14 @@ TReplaceResult TExportJournal::RollBack() {
 }
 
 TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages, TListedFolders* folders) {
-  std::optional<TFolderNames> listedNow;
-  const TFolderNames& names = folders ? folders->Of(pages.folder) : listedNow.emplace(pages.folder);
+  // The journals as the folder holds them now, also in a run over many documents: a
+  // run cut short while this one went on is undone before its pages are replaced.
+  const TFolderNames now(pages.folder);
+  const TFolderNames& names = folders ? folders->Of(pages.folder) : now;
   TCutShortOutcome outcome;
-  ReportForeignJournals(names, outcome);
+  ReportForeignJournals(now, outcome);
   bool putBack = false;
-  RemoveLeftovers(names, kJournalPrefix, TLeftoverKind::File, [&](const std::string& path) {
+  RemoveLeftovers(now, kJournalPrefix, TLeftoverKind::File, [&](const std::string& path) {
     const auto read = ReadJournal(path, pages);
     using enum TReadJournal::Status;
     switch (read.status) {

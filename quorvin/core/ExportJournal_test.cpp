@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -410,7 +411,8 @@ TEST_F(ExportJournalTest, LeftoversBesideTheClassPagesGoAndLookAlikesStay) {
 
 // A run over many documents of one folder lists it once: each document's export, and
 // its Open, finds its own leftovers among the names listed, also when it comes after
-// others; what appears in the folder after the listing goes with the next run.
+// others; what appears in the folder after the listing goes with the next run, but a
+// journal is looked for in the folder as it is.
 TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing) {
   const std::string here = folder.Path().string();
   const long dead = DeadProcess();
@@ -451,10 +453,23 @@ TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing)
   EXPECT_EQ(open.unfinishedExports, std::vector<std::string>{});
   EXPECT_EQ(open.refusedJournals, std::vector<std::string>{});
   ASSERT_TRUE(ExportHtml(other, templatePath, options).Ok());
+  // A run cut short after its first rename meanwhile: undone first all the same.
+  folder.Write(MarkedName(here, "quorvin-export-journal-", dead, 8),
+               "quorvin export journal\npage=T_Events.html\nkept=\nend\n");
+  folder.Write("T_Events.html", "of the run cut short");
+  const auto journals = [&] {
+    return std::count_if(
+        fs::directory_iterator(folder.Path()), fs::directory_iterator(),
+        [](const fs::directory_entry& entry) {
+          return entry.path().filename().string().starts_with("quorvin-export-journal-");
+        });
+  };
+  ASSERT_EQ(journals(), 1);
   const std::string later = MarkedName(here, "T.html.old-", dead, 7);
   folder.Write(later, "left after the listing");
   ASSERT_TRUE(ExportHtml(document, templatePath, options).Ok());
-  EXPECT_FALSE(fs::exists(folder.File(cutShort)));
+  EXPECT_EQ(journals(), 0);
+  EXPECT_EQ(TTempFolder::Read(folder.File("T_Events.html")), kNewPage);
   for (const auto& row : rows)
     EXPECT_EQ(fs::exists(folder.File(row.name)), !row.removed) << row.name;
   EXPECT_TRUE(fs::exists(folder.File(later)));

@@ -194,8 +194,10 @@ class TItemCollector {
     if (std::ranges::find(item.declarations, member.declaration) != item.declarations.end()) return;
     item.declarations.push_back(member.declaration);
     for (auto& line : DocumentLines(member.declaration)) item.text.push_back(std::move(line));
+    auto& lines = item.comments.emplace_back();
     for (const auto& comment : member.comment)
-      for (auto& line : DocumentLines(comment)) item.text.push_back(std::move(line));
+      for (auto& line : DocumentLines(comment)) lines.push_back(std::move(line));
+    item.text.insert(item.text.end(), lines.begin(), lines.end());
   }
   bool Has(const std::string& name) const { return index_.contains(name); }
   std::vector<TImportedItem> InHeaderOrder() {
@@ -336,6 +338,7 @@ class TClassReader {
                                  : DeclaredInPlace(cursor, function);
     if (!declaration) return std::nullopt;
     member.declaration = *declaration;
+    member.name = ReaderName(member.name);
     auto comment = Text(clang_Cursor_getRawCommentText(cursor));
     if (comment.empty() && function) comment = TrailingComment(cursor, file_, contents_);
     member.comment = DocCommentLines(comment);
@@ -724,4 +727,14 @@ std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>&
   for (std::size_t i = 0; i < headers.size(); ++i)
     if (clang_getFile(unit.get(), headers[i].c_str())) results[i] = ClassesIn(unit.get(), headers[i], flags);
   return results;
+}
+
+std::string ReaderName(std::string_view spelled) {
+  if (spelled.starts_with("operator") || !spelled.ends_with('>')) return std::string(spelled);
+  int depth = 0;
+  for (std::size_t i = spelled.size(); i-- > 0;) {
+    depth += spelled[i] == '>' ? 1 : spelled[i] == '<' ? -1 : 0;
+    if (depth == 0) return i == 0 ? std::string(spelled) : std::string(spelled.substr(0, i));
+  }
+  return std::string(spelled);
 }

@@ -17,6 +17,9 @@ struct TImportedItem {
   // Each declaration whole, in the order of the text; DocumentLines gives the lines it
   // takes in the text.
   std::vector<std::string> declarations = {};
+  // The comment lines that follow each declaration in the text, by declaration; empty
+  // for an item made by hand.
+  std::vector<TLines> comments = {};
 };
 
 struct TImportedClass {
@@ -62,6 +65,11 @@ inline constexpr std::size_t kMaxImportNotes = 10;
 // one (std::__cxx11::basic_string is std::basic_string). Names that begin with "_" are
 // the implementation's and left out.
 THeaderImport ImportHeader(const std::string& header, const TImportOptions& options);
+
+// The name a reader writes for a member that libclang spells with its class
+// template's arguments: "vector<_Tp, _Alloc>" is "vector", "~vector<_Tp>" is "~vector";
+// any other name as it is.
+std::string ReaderName(std::string_view spelled);
 
 // The same with flags prepared by CompileFlagsFor and a parser index (a CXIndex of
 // clang_createIndex) shared by every header of a run, which outlives the call.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "ClassDocumentFile.h"
+#include "ImportMerge.h"
 #include "TempFolder.h"
 
 namespace {
@@ -90,6 +91,11 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
        "template <class T> class Box { public: template <class U> U As() const; T Value() const; "
        "static Box Make(); };",
        "Box", "As Value Make", "", ""},
+      {"a class template's constructors by the name a reader writes",
+       "template <class T, class U = int> class Box { public: Box(); Box(const Box& other); "
+       "template <class V> Box(V v); ~Box(); bool operator<(const Box&) const; "
+       "operator int() const; };",
+       "Box", "Box ~Box operator< operator int", "", ""},
       {"nested namespaces",
        "namespace a { namespace b { class C { public: void f(); }; } inline namespace v1 { "
        "class D {}; } }",
@@ -188,6 +194,93 @@ TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments
             (TLines{"int Radius() const;", "<HTML><P class=\"prose\">In metres.</P>"}));
   EXPECT_EQ(Find(circle.properties, "x")->text, (TLines{"double x = 0;", "<HTML><P class=\"prose\">Left edge.</P>"}));
   EXPECT_EQ(read.notes.size(), 1u);  // the unknown type
+}
+
+// A comment's code block that repeats the member's declaration or calls it as a
+// declaration would: the import wrote it as a comment, and no import removes it.
+TEST(HeaderImportTest, ACommentsCodeBlockIsNeverTakenForADeclarationOnReimport) {
+  TTempFolder folder;
+  const auto header = [](const char* type) {
+    return std::string(
+               "class TPump {\npublic:\n"
+               "  /** Sets the speed.\n   * @code\n   * TPump pump;\n"
+               "   * pump.setSpeed(3);\n   * @endcode\n   * Each call reports it:\n"
+               "   * @code\n   * emit setSpeed(speed);\n   * void setSpeed(int speed);\n"
+               "   * @endcode\n   */\n  void setSpeed(") +
+           type + " speed);\n};\n";
+  };
+  const auto path = folder.File("TPump.ini");
+  const auto import = [&](const char* type) {
+    TClassDocument document;
+    LoadFromFile(document, path);
+    const auto read = Read(folder, header(type));
+    EXPECT_EQ(read.classes.size(), 1u);
+    const auto outcome = MergeImport(document, read.classes.at(0));
+    EXPECT_EQ(SaveToFile(document, path).status, TSaveStatus::Saved);
+    return std::pair{outcome, document.Functions.Texts.at(0)};
+  };
+  const auto [first, imported] = import("int");
+  const TLines comment = {"<HTML><P class=\"prose\">Sets the speed.</P>",
+                          "TPump pump;",
+                          "pump.setSpeed(3);",
+                          "<HTML><P class=\"prose\">Each call reports it:</P>",
+                          "emit setSpeed(speed);",
+                          "void setSpeed(int speed);"};
+  TLines expected = {"void setSpeed(int speed);"};
+  expected.insert(expected.end(), comment.begin(), comment.end());
+  EXPECT_EQ(imported, expected);
+
+  const auto [again, same] = import("int");
+  EXPECT_FALSE(again.Changed());
+  EXPECT_EQ(same, expected);
+
+  const auto [changed, merged] = import("double");
+  EXPECT_EQ(changed.goneDeclarations, std::vector<std::string>{"void setSpeed(int speed)"});
+  expected.front() = "void setSpeed(double speed);";
+  EXPECT_EQ(merged, expected);
+}
+
+// The header's comments follow it where their lines are still as the import wrote
+// them; a comment the writer changed is his.
+TEST(HeaderImportTest, AReimportBringsTheCommentsItWroteUpToDateOnly) {
+  TTempFolder folder;
+  const auto header = [](const char* start, const char* stop) {
+    return std::string("class TPump {\npublic:\n  /** ") + start +
+           " */\n  void start();\n"
+           "  void start(int speed);\n  /** " +
+           stop + " */\n  void stop();\n  void wait();\n};\n";
+  };
+  TClassDocument document;
+  const auto import = [&](const std::string& text) {
+    const auto read = Read(folder, text);
+    EXPECT_EQ(read.classes.size(), 1u);
+    return MergeImport(document, read.classes.at(0));
+  };
+  const auto prose = [](const char* text) {
+    return std::string("<HTML><P class=\"prose\">") + text + "</P>";
+  };
+  import(header("Starts.", "Stops."));
+  auto& stop = document.Functions.Texts.at(1);
+  ASSERT_EQ(stop, (TLines{"void stop();", prose("Stops.")}));
+  stop.back() = prose("Stops at once.");  // the writer's words
+  stop.push_back("pump.stop();");
+  document.Functions.Texts.at(2).push_back("<HTML>Mine.");
+
+  const auto outcome = import(header("Starts the pump.", "Stops it."));
+  EXPECT_EQ(outcome.refreshedComments, 1);
+  EXPECT_EQ(document.Functions.Texts.at(0),
+            (TLines{"void start();", prose("Starts the pump."), "void start(int speed);"}));
+  EXPECT_EQ(document.Functions.Texts.at(1),
+            (TLines{"void stop();", prose("Stops at once."), "pump.stop();"}));
+  EXPECT_EQ(document.Functions.Texts.at(2), (TLines{"void wait();", "<HTML>Mine."}));
+
+  // A comment the header gains goes in under its declaration, before the writer's.
+  auto withWait = header("Starts the pump.", "Stops it.");
+  withWait.replace(withWait.find("  void wait();"), 14, "  /** Waits. */\n  void wait();");
+  EXPECT_EQ(import(withWait).refreshedComments, 1);
+  EXPECT_EQ(document.Functions.Texts.at(2),
+            (TLines{"void wait();", prose("Waits."), "<HTML>Mine."}));
+  EXPECT_FALSE(import(withWait).Changed());
 }
 
 TEST(HeaderImportTest, DeclarationsReadAsTheReaderOfTheApiReadsThem) {

@@ -16,6 +16,7 @@
 #include "FileReplacement.h"
 #include "FolderListing.h"
 #include "HtmlEscape.h"
+#include "LibraryView.h"
 #include "LineFile.h"
 #include "LineFormat.h"
 #include "NameLinks.h"
@@ -195,7 +196,8 @@ class TExportRun {
         calls_(*options.replacementCalls),
         listedFolders_(options.listedFolders),
         Line(options.reallocate),
-        folderClasses_(DocumentFolder(document), document.FileName) {
+        folderClasses_(DocumentFolder(document), document.FileName, options.libraries),
+        otherPagesFolder_(options.otherPagesFolder) {
     TemplateFile.name = std::move(templatePath);
   }
 
@@ -401,7 +403,8 @@ class TExportRun {
   // block carries from line to line: class head, the item pages, class tail.
   void WriteGeneratedBlock() {
     if ((rules_.NameLinks || rules_.Summary) && !links_)
-      links_.emplace(document_, std::string(FolderOf(paths_.classPage)), folderClasses_);
+      links_.emplace(document_, std::string(FolderOf(paths_.classPage)), folderClasses_,
+                     otherPagesFolder_);
     WriteClassHead();
     for (const auto kind : GeneratedKinds)
       if (ItemPage(kind).Opened()) WriteItemPage(kind);
@@ -421,11 +424,7 @@ class TExportRun {
 
   // The classes it derives from and those of the folder that derive from it.
   void WriteClassPlace() {
-    TClassPlace place{document_.Bases, {}};
-    for (const auto& other : folderClasses_.All())
-      if (std::ranges::find(other.bases, document_.Class) != other.bases.end())
-        place.derived.push_back(other.className);
-    std::ranges::sort(place.derived);
+    const TClassPlace place{document_.Bases, folderClasses_.DerivedFrom(document_.Class)};
     for (const auto& line : PlaceLines(place, [&](const std::string& name) { return links_->ClassPage(name); }))
       Write(ClassPage, line);
   }
@@ -600,6 +599,7 @@ class TExportRun {
   TExportRules rules_;
   bool InItalicBlock = false;
   TFolderClasses folderClasses_;       // the other documents of the folder, read when asked for
+  std::string otherPagesFolder_;       // empty: the other classes' pages are beside these
   std::optional<TNameLinks> links_;    // made with the first block that needs it
   std::vector<std::string> unresolved_;  // the links by name that lead nowhere
   bool removeEarlierPages_ = false;  // a rule block of the template asks for it

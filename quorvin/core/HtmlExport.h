@@ -13,6 +13,8 @@
 #include "FileReplacement.h"
 #include "Ss_memory.h"
 
+class TLibraryViews;  // LibraryView.h
+
 // What ended an export run: nothing (every page in place), or the one failure.
 enum class TExportFailure {
   efNone,
@@ -78,6 +80,15 @@ struct TExportOptions {
   // for what earlier runs left; none: the export lists its folder itself. Must outlive
   // the run.
   TListedFolders* listedFolders = nullptr;
+  // The other documents of the document's folder, for the links and the classes that
+  // derive from this one: a run that exports many documents gives every export one
+  // TLibraryViews (LibraryView.h), so that each folder is read once. Null: the export
+  // reads the folder itself, when a link or the class page first needs it.
+  TLibraryViews* libraries = nullptr;
+  // Where the pages of the other classes are linked to, when not beside this run's
+  // pages: the preview, which writes into a folder of its own, gives the document's
+  // folder, and its links to the other classes' pages there are absolute file URLs.
+  std::string otherPagesFolder;
 };
 
 // Writes the class page and one page per item kind with items through the template

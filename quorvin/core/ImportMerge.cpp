@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "ClassDocumentFile.h"
@@ -231,6 +234,7 @@ std::string OverloadKeyOf(const std::string& declaration, const std::string& nam
 
 // A declaration the header gives that the item's text lacks.
 struct TMissingDeclaration {
+  std::string declaration;
   TLines lines;
   std::string key;
   bool edited = false;  // a line of the writer's stands for it
@@ -239,19 +243,33 @@ struct TMissingDeclaration {
 // The item's text with the header's declarations: each one the text lacks goes in
 // after the last declaration line (at the top when there is none), and each
 // declaration line the import wrote that the header no longer gives is removed and
-// named in `outcome`. A declaration line that differs from one the header gives only in
-// its parameters' names or default values is the writer's edit of it, and stays.
-void UpdateDeclarations(TLines& text, const std::string& name, const std::string& className,
-                        const TImportedItem& imported, TMergeOutcome& outcome) {
+// named in `outcome`. The import wrote a line when its fingerprint is among `declared`
+// (each fingerprint stands for its first such line): any other line is the writer's,
+// also one shaped as a declaration (a comment's example, "emit started();"), and a
+// declaration line that differs from one the header gives only in its parameters'
+// names or default values is the writer's edit of it. Returns the fingerprints of the
+// declarations the import owns in the text now.
+std::vector<std::string> UpdateDeclarations(TLines& text, const std::string& name,
+                                            const std::string& className,
+                                            const TImportedItem& imported,
+                                            std::vector<std::string> declared,
+                                            TMergeOutcome& outcome) {
   std::vector<bool> current(text.size(), false);
   std::vector<TMissingDeclaration> missing;
+  std::vector<std::string> owned;
   for (const auto& declaration : Declarations(imported)) {
     auto lines = DocumentLines(declaration);
     const auto at = Where(text, lines);
     if (at == text.size()) {
-      missing.push_back({std::move(lines), OverloadKeyOf(declaration, name)});
+      missing.push_back({declaration, std::move(lines), OverloadKeyOf(declaration, name)});
       continue;
     }
+    // The line of a declaration the header still gives stands for its fingerprint: a
+    // copy of it further down (a comment's example) is not the import's.
+    const auto fingerprint = DeclarationFingerprint(declaration);
+    if (const auto wrote = std::ranges::find(declared, fingerprint); wrote != declared.end())
+      declared.erase(wrote);
+    if (text[at] == lines.front()) owned.push_back(fingerprint);
     for (std::size_t i = at; i < at + lines.size() && i < text.size(); ++i) current[i] = true;
   }
   std::size_t anchor = 0;
@@ -259,19 +277,24 @@ void UpdateDeclarations(TLines& text, const std::string& name, const std::string
     if (current[i]) anchor = i + 1;
   std::vector<TFormerDeclaration> gone;
   for (auto& former : FormerDeclarations(text, current, name, className)) {
-    anchor = std::max(anchor, former.first + former.count);
     const auto key = OverloadKeyOf(former.declaration, name);
     const auto edited = std::ranges::find_if(
         missing, [&](const TMissingDeclaration& m) { return !m.edited && m.key == key; });
-    if (edited != missing.end())
+    const auto wrote = std::ranges::find(declared, DeclarationFingerprint(former.declaration));
+    if (edited != missing.end()) {
       edited->edited = true;
-    else
+      anchor = std::max(anchor, former.first + former.count);
+    } else if (wrote != declared.end()) {
+      declared.erase(wrote);
+      anchor = std::max(anchor, former.first + former.count);
       gone.push_back(std::move(former));
+    }
   }
   for (auto declaration = missing.rbegin(); declaration != missing.rend(); ++declaration) {
     if (declaration->edited) continue;
     const auto at = text.begin() + static_cast<std::ptrdiff_t>(anchor);
     text.insert(at, declaration->lines.begin(), declaration->lines.end());
+    owned.push_back(DeclarationFingerprint(declaration->declaration));
     ++outcome.updatedDeclarations;
   }
   for (auto former = gone.rbegin(); former != gone.rend(); ++former) {
@@ -283,17 +306,108 @@ void UpdateDeclarations(TLines& text, const std::string& name, const std::string
     outcome.goneDeclarations.push_back(
         declaration.ends_with(";") ? declaration.substr(0, declaration.size() - 1) : declaration);
   }
+  std::ranges::sort(owned);
+  return owned;
+}
+
+// What an item records of the comment lines the import wrote under a declaration: the
+// declaration's fingerprint, how many lines and their fingerprint,
+// "0123456789abcdef/3/fedcba9876543210".
+std::string CommentRecord(const std::string& declaration, const TLines& lines) {
+  std::string joined;
+  for (const auto& line : lines) joined += line + '\n';
+  return DeclarationFingerprint(declaration) + "/" + std::to_string(lines.size()) + "/" +
+         DeclarationFingerprint(joined);
+}
+
+// The comments the import wrote under the declarations the header gives, brought up to
+// date where their lines are still exactly as it wrote them (`records` says what it
+// wrote); the records of the comments the import owns in the text now. A comment the
+// writer changed, or put lines of his own into, is his and stays as it is.
+std::vector<std::string> RefreshComments(TLines& text, const TImportedItem& imported,
+                                         const std::vector<std::string>& records,
+                                         TMergeOutcome& outcome) {
+  // The line after each declaration the import wrote, the last first, so that a comment
+  // replaced moves no place still to come.
+  std::vector<std::pair<std::size_t, std::size_t>> places;  // (line after, declaration)
+  for (std::size_t d = 0; d < imported.declarations.size() && d < imported.comments.size(); ++d) {
+    const auto lines = DocumentLines(imported.declarations[d]);
+    const auto at = Where(text, lines);
+    if (at < text.size() && text[at] == lines.front()) places.emplace_back(at + lines.size(), d);
+  }
+  std::ranges::sort(places, std::greater{});
+  std::vector<std::string> owned;
+  for (const auto& [after, d] : places) {
+    const auto& declaration = imported.declarations[d];
+    const auto& comment = imported.comments[d];
+    const auto prefix = DeclarationFingerprint(declaration) + "/";
+    const auto record =
+        std::ranges::find_if(records, [&](const std::string& r) { return r.starts_with(prefix); });
+    if (record == records.end()) continue;  // the lines under it are the writer's
+    const auto count = std::strtoul(record->c_str() + prefix.size(), nullptr, 10);
+    const auto first = text.begin() + static_cast<std::ptrdiff_t>(after);
+    if (count > text.size() - after ||
+        CommentRecord(declaration, TLines(first, first + static_cast<std::ptrdiff_t>(count))) !=
+            *record) {
+      owned.push_back(*record);
+      continue;
+    }
+    if (!std::equal(first, first + static_cast<std::ptrdiff_t>(count), comment.begin(),
+                    comment.end())) {
+      text.erase(first, first + static_cast<std::ptrdiff_t>(count));
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(after), comment.begin(),
+                  comment.end());
+      ++outcome.refreshedComments;
+    }
+    owned.push_back(CommentRecord(declaration, comment));
+  }
+  return owned;
+}
+
+// What the import records of a new item: its declarations and the comments under them.
+std::vector<std::string> RecordsOf(const TImportedItem& item) {
+  std::vector<std::string> records;
+  const auto declarations = Declarations(item);
+  for (std::size_t d = 0; d < declarations.size(); ++d) {
+    records.push_back(DeclarationFingerprint(declarations[d]));
+    if (d < item.comments.size())
+      records.push_back(CommentRecord(declarations[d], item.comments[d]));
+  }
+  std::ranges::sort(records);
+  return records;
+}
+
+// The item of `names` that the member `name` merges into: the one of its name, or one
+// named as an earlier import spelled a constructor of a class template
+// ("vector<_Tp, _Alloc>" for "vector").
+std::vector<std::string>::const_iterator ItemNamed(const std::vector<std::string>& names,
+                                                   const std::string& name) {
+  const auto at = std::ranges::find(names, name);
+  if (at != names.end()) return at;
+  return std::ranges::find_if(
+      names, [&](const std::string& old) { return old != name && ReaderName(old) == name; });
 }
 
 int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,
                const std::string& className, TMergeOutcome& outcome) {
   int added = 0;
+  std::vector<bool> merged(list.Names.size(), false);
   for (const auto& item : items) {
-    const auto at = std::ranges::find(list.Names, item.name);
+    const auto at = ItemNamed(list.Names, item.name);
     if (at != list.Names.end()) {
       const auto index = static_cast<int>(at - list.Names.begin());
+      if (static_cast<std::size_t>(index) < merged.size())
+        merged[static_cast<std::size_t>(index)] = true;
       auto& text = list.Texts[static_cast<std::size_t>(index)];
-      UpdateDeclarations(text, item.name, className, item, outcome);
+      auto owned =
+          UpdateDeclarations(text, item.name, className, item, list.Declared(index), outcome);
+      const auto comments = RefreshComments(text, item, list.Declared(index), outcome);
+      owned.insert(owned.end(), comments.begin(), comments.end());
+      std::ranges::sort(owned);
+      if (owned != list.Declared(index)) {
+        list.SetDeclared(index, std::move(owned));
+        outcome.outlineChanged = true;
+      }
       if (list.Section(index) != item.section) {
         list.SetSection(index, item.section);
         outcome.outlineChanged = true;
@@ -307,11 +421,11 @@ int MergeItems(TItemList& list, const std::vector<TImportedItem>& items,
     }
     list.SetItemText(index, item.text);
     list.SetSection(index, item.section);
+    list.SetDeclared(index, RecordsOf(item));
     ++added;
   }
-  for (const auto& name : list.Names)
-    if (std::ranges::none_of(items, [&](const TImportedItem& item) { return item.name == name; }))
-      outcome.gone.push_back(name);
+  for (std::size_t i = 0; i < merged.size(); ++i)
+    if (!merged[i]) outcome.gone.push_back(list.Names[i]);
   return added;
 }
 
@@ -356,9 +470,22 @@ void MergeOutline(TClassDocument& document, const TImportedClass& imported, TMer
 }  // namespace
 
 bool TMergeOutcome::Changed() const {
-  return updatedDeclarations > 0 || filledFields > 0 || outlineChanged ||
+  return updatedDeclarations > 0 || refreshedComments > 0 || filledFields > 0 || outlineChanged ||
          !goneDeclarations.empty() ||
          std::ranges::any_of(added, [](int count) { return count > 0; });
+}
+
+std::string DeclarationFingerprint(std::string_view declaration) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : declaration) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string fingerprint(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4)
+    fingerprint[static_cast<std::size_t>(i)] = kHex[hash & 0xF];
+  return fingerprint;
 }
 
 bool IsDeclarationLine(const std::string& line, const std::string& name,

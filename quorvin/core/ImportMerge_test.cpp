@@ -54,6 +54,9 @@ TEST(ImportMergeTest, OnlyTheDeclarationLinesTheImportWroteFollowTheHeader) {
     std::vector<std::string> header;  // its declarations in the header now
     TLines merged;
     std::vector<std::string> goneDeclarations;
+    // The declarations the header gave when the text was imported: the lines the
+    // import wrote.
+    std::vector<std::string> before = {};
   };
   const TCase cases[] = {
       {"an example survives a new overload, which follows the last declaration",
@@ -67,13 +70,15 @@ TEST(ImportMergeTest, OnlyTheDeclarationLinesTheImportWroteFollowTheHeader) {
        {"void start();", "void start(int speed);", "pump.start(3);"},
        {"void start();"},
        {"void start();", "pump.start(3);"},
-       {"void start(int speed)"}},
+       {"void start(int speed)"},
+       {"void start();", "void start(int speed);"}},
       {"an example survives a changed parameter type",
        "start",
        {"<HTML>Before.", "void start(int speed);", "pump.start(3);", "<HTML>After."},
        {"void start(double speed);"},
        {"<HTML>Before.", "void start(double speed);", "pump.start(3);", "<HTML>After."},
-       {"void start(int speed)"}},
+       {"void start(int speed)"},
+       {"void start(int speed);"}},
       {"a declaration line the writer annotated is the writer's, also when gone",
        "start",
        {"void start(); // at once", "void start(int rpm) { /* spins */ }", "<HTML>Mine."},
@@ -91,7 +96,8 @@ TEST(ImportMergeTest, OnlyTheDeclarationLinesTheImportWroteFollowTheHeader) {
        {"void start(int speed);", "pump.start(3);"},
        {"void start(int speed) noexcept;"},
        {"void start(int speed) noexcept;", "pump.start(3);"},
-       {"void start(int speed)"}},
+       {"void start(int speed)"},
+       {"void start(int speed);"}},
       {"code lines that use the member are the writer's",
        "start",
        {"void start();", "auto started = start();", "Q_ASSERT(pump.start());", "start();",
@@ -99,7 +105,8 @@ TEST(ImportMergeTest, OnlyTheDeclarationLinesTheImportWroteFollowTheHeader) {
        {"void start(bool now);"},
        {"void start(bool now);", "auto started = start();", "Q_ASSERT(pump.start());", "start();",
         "timer->start();", "  void start();", "return start();"},
-       {"void start()"}},
+       {"void start()"},
+       {"void start();"}},
       {"an item of the writer's words only gets the declaration on top",
        "start",
        {"<HTML>Starts the pump."},
@@ -111,12 +118,33 @@ TEST(ImportMergeTest, OnlyTheDeclarationLinesTheImportWroteFollowTheHeader) {
        {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const char*))", "s.Printf(\"%d\", 1);"},
        {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const wxFormatString&))"},
        {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const wxFormatString&))", "s.Printf(\"%d\", 1);"},
+       {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const char*))"},
        {"WX_DEFINE_VARARG_FUNC(int, Printf, 1, (const char*))"}},
+      {"a comment's code block that repeats or calls the member is the import's comment, not "
+       "a declaration",
+       "setSpeed",
+       {"void setSpeed(int speed);", "<HTML>Each call reports it:", "emit setSpeed(speed);",
+        "void setSpeed(int speed);"},
+       {"void setSpeed(double speed);"},
+       {"void setSpeed(double speed);", "<HTML>Each call reports it:", "emit setSpeed(speed);",
+        "void setSpeed(int speed);"},
+       {"void setSpeed(int speed)"},
+       {"void setSpeed(int speed);"}},
+      {"a declaration the writer typed is the writer's",
+       "start",
+       {"void start();", "void start(int speed);", "<HTML>Mine."},
+       {"void start();"},
+       {"void start();", "void start(int speed);", "<HTML>Mine."},
+       {},
+       {"void start();"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TClassDocument document;
     AddItem(document.Functions, c.member, c.text);
+    TImportedItem earlier{c.member, {}, {}, c.before};
+    MergeImport(document, Imported({earlier}));
+    ASSERT_EQ(document.Functions.Texts[0], c.text);
     TImportedItem item{c.member, {}, {}, c.header};
     for (const auto& declaration : c.header) item.text.push_back(declaration);
     const auto outcome = MergeImport(document, Imported({item}));
@@ -138,6 +166,7 @@ TEST(ImportMergeTest, ADeclarationTooLongForOneLineIsFoundOnItsLines) {
   TClassDocument document;
   AddItem(document.Functions, "start", text);
   const auto outcome = MergeImport(document, Imported({{"start", {}, {}, {declaration}}}));
+  EXPECT_EQ(document.Functions.Declared(0), std::vector{DeclarationFingerprint(declaration)});
   EXPECT_EQ(document.Functions.Texts[0], text);
   EXPECT_EQ(outcome.updatedDeclarations, 0);
   EXPECT_TRUE(outcome.goneDeclarations.empty());
@@ -166,6 +195,26 @@ TEST(ImportMergeTest, NewMembersAreAppendedAndGoneOnesStayAndAreNamed) {
   EXPECT_EQ(document.Functions.Names, (std::vector<std::string>{"Old", "Area", "Grow"}));
   EXPECT_EQ(document.Functions.Texts[0], (TLines{"void Old();", "<HTML>Written by hand."}));
   EXPECT_EQ(outcome.gone, std::vector<std::string>{"Old"});
+  EXPECT_EQ(outcome.Added(TItemKind::ikFunctions), 1);
+}
+
+// A document of an earlier import names a class template's constructor as libclang
+// spells it; the member under the name a reader writes is still that item.
+TEST(ImportMergeTest, AConstructorNamedWithItsTemplatesArgumentsIsStillItsItem) {
+  TClassDocument document;
+  AddItem(document.Functions, "vector<_Tp, _Alloc>", {"vector();", "<HTML>Mine."});
+  AddItem(document.Functions, "~vector<_Tp, _Alloc>", {"~vector();"});
+  AddItem(document.Functions, "operator<", {"bool operator<(const vector& x) const;"});
+  const auto outcome =
+      MergeImport(document, Imported({{"vector", {}, {}, {"vector();", "vector(size_type n);"}},
+                                      {"~vector", {}, {}, {"~vector();"}},
+                                      {"operator", {}, {}, {"operator int() const;"}}}));
+  EXPECT_EQ(document.Functions.Names,
+            (std::vector<std::string>{"vector<_Tp, _Alloc>", "~vector<_Tp, _Alloc>", "operator<",
+                                      "operator"}));
+  EXPECT_EQ(document.Functions.Texts[0],
+            (TLines{"vector();", "vector(size_type n);", "<HTML>Mine."}));
+  EXPECT_EQ(outcome.gone, std::vector<std::string>{"operator<"});
   EXPECT_EQ(outcome.Added(TItemKind::ikFunctions), 1);
 }
 
@@ -259,8 +308,10 @@ TEST(ImportMergeTest, DeclarationLinesAreShapedAsTheImportWritesThem) {
   }
 }
 
-// Texts and headers drawn from lines of every kind: whatever they are, the merge keeps
-// every line of the writer's in its order, and a second merge changes nothing.
+// Texts and headers drawn from lines of every kind: an item the import wrote from one
+// header, the writer's lines put in anywhere, then merged with another header. Whatever
+// they are, every line of the writer's stays in its order, also one shaped as a
+// declaration, and a second merge changes nothing.
 TEST(ImportMergeTest, NoMixOfLinesLosesAWritersLineOrMergesDifferentlyTwice) {
   const std::vector<std::string> lines = {"void start();",
                                           "void start(int speed);",
@@ -280,9 +331,7 @@ TEST(ImportMergeTest, NoMixOfLinesLosesAWritersLineOrMergesDifferentlyTwice) {
                                           "  void start();"};
   std::mt19937 random(7);
   auto any = [&] { return lines[random() % lines.size()]; };
-  for (int round = 0; round < 20000; ++round) {
-    TLines text(random() % 7);
-    for (auto& line : text) line = any();
+  auto header = [&] {
     TImportedItem item{"start", {}, {}};
     for (std::size_t i = random() % 4; i > 0; --i)
       if (const auto line = any();
@@ -290,13 +339,30 @@ TEST(ImportMergeTest, NoMixOfLinesLosesAWritersLineOrMergesDifferentlyTwice) {
           std::ranges::find(item.declarations, line) == item.declarations.end())
         item.declarations.push_back(line);
     item.text = item.declarations;
+    return item;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const TImportedItem earlier = header(), item = header();
     TClassDocument document;
-    AddItem(document.Functions, "start", text);
+    AddItem(document.Functions, "start", {});
+    if (random() % 4 != 0) MergeImport(document, Imported({earlier}));
+    TLines text = document.Functions.Texts[0];
+    const auto imports = [&](const std::string& line) {
+      return std::ranges::find(earlier.declarations, line) != earlier.declarations.end();
+    };
+    for (std::size_t n = random() % 5; n > 0; --n) {
+      // A copy of a line the import wrote would stand for that line.
+      if (const auto line = any(); !imports(line))
+        text.insert(text.begin() + static_cast<std::ptrdiff_t>(random() % (text.size() + 1)), line);
+    }
+    TLines writers;
+    std::ranges::copy_if(text, std::back_inserter(writers),
+                         [&](const auto& l) { return !imports(l); });
+    document.Functions.SetItemText(0, text);
     MergeImport(document, Imported({item}));
     const auto merged = document.Functions.Texts[0];
     auto next = merged.begin();
-    for (const auto& line : text) {
-      if (IsDeclarationLine(line, "start", "TCircle")) continue;
+    for (const auto& line : writers) {
       next = std::find(next, merged.end(), line);
       ASSERT_NE(next, merged.end()) << "round " << round << " lost " << line;
       ++next;

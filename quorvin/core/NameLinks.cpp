@@ -1,13 +1,12 @@
 #include "NameLinks.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <map>
 
-#include "ClassDocumentFile.h"
 #include "FolderListing.h"
 #include "HtmlEscape.h"
+#include "LibraryView.h"
 
 namespace {
 
@@ -53,6 +52,23 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 }  // namespace
+
+// Every byte but letters, digits, "/" and "-._~" escaped.
+std::string FileUrl(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const char c : path) {
+    if (IsNameCharacter(c) || c == '/' || c == '-' || c == '.' || c == '~') {
+      url += c;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    url += '%';
+    url += kHex[byte >> 4];
+    url += kHex[byte & 0xF];
+  }
+  return url;
+}
 
 std::string ShortName(const std::string& name) {
   // "bool operator==(const T&) const": the operator and its sign; "operator()" too.
@@ -120,45 +136,26 @@ TClassSketch SketchOf(const TClassDocument& document) {
   return sketch;
 }
 
-const std::vector<TClassSketch>& TFolderClasses::All() {
-  if (classes_) return *classes_;
-  classes_.emplace();
-  if (folder_.empty()) return *classes_;
-  const auto files = ListFiles(folder_, {"*.ini"});
-  if (!files) return *classes_;
-  std::error_code ignored;
-  for (const auto& name : *files) {
-    const auto path = JoinPath(folder_, name);
-    if (!ownFile_.empty() && std::filesystem::equivalent(path, ownFile_, ignored)) continue;
-    TClassDocument document;
-    try {
-      if (LoadFromFile(document, path).status != TLoadStatus::Loaded || document.Class.empty())
-        continue;
-    } catch (const std::exception&) {
-      continue;  // a file that cannot be read gives no class: its links stay unresolved
-    }
-    classes_->push_back(SketchOf(document));
-  }
-  return *classes_;
-}
-
-const TClassSketch* TFolderClasses::Find(const std::string& className) {
-  for (const auto& sketch : All())
-    if (sketch.className == className) return &sketch;
-  return nullptr;
-}
-
 TNameLinks::TNameLinks(const TClassDocument& document, std::string pagesFolder,
-                       TFolderClasses& classes)
-    : own_(SketchOf(document)), pagesFolder_(std::move(pagesFolder)), classes_(classes) {}
+                       TFolderClasses& classes, std::string otherPagesFolder)
+    : own_(SketchOf(document)),
+      pagesFolder_(std::move(pagesFolder)),
+      otherPagesFolder_(std::move(otherPagesFolder)),
+      classes_(classes) {}
 
 std::optional<std::string> TNameLinks::ClassPage(const std::string& className) const {
   std::error_code ignored;
   const auto page = className + ".html";
+  const auto& folder = otherPagesFolder_.empty() ? pagesFolder_ : otherPagesFolder_;
   if (className.find('/') != std::string::npos ||
-      !std::filesystem::is_regular_file(JoinPath(pagesFolder_, page), ignored))
+      !std::filesystem::is_regular_file(JoinPath(folder, page), ignored))
     return std::nullopt;
-  return page;
+  return OtherPage(page);
+}
+
+std::string TNameLinks::OtherPage(const std::string& name) const {
+  if (otherPagesFolder_.empty()) return name;
+  return FileUrl(std::filesystem::absolute(JoinPath(otherPagesFolder_, name)).string());
 }
 
 // The link to the item `name` of `sketch`, of `kind` or else of any kind, the page's
@@ -179,7 +176,8 @@ std::optional<std::string> TNameLinks::InClass(const TClassSketch& sketch, std::
         if ((whole ? names[i] : ShortName(names[i])) != name) continue;
         const auto& anchor = sketch.anchors[static_cast<int>(k)][i];
         if (own && page == k) return "#" + anchor;
-        return sketch.className + "_" + sketch.captions[static_cast<int>(k)] + ".html#" + anchor;
+        const auto page = sketch.className + "_" + sketch.captions[static_cast<int>(k)] + ".html";
+        return (own ? page : OtherPage(page)) + "#" + anchor;
       }
     }
   }

@@ -40,25 +40,18 @@ struct TClassSketch {
 
 TClassSketch SketchOf(const TClassDocument& document);
 
-// The class documents in a folder, read once, when first asked for; none for an
-// empty folder name.
-class TFolderClasses {
- public:
-  TFolderClasses(std::string folder, std::string ownFile)
-      : folder_(std::move(folder)), ownFile_(std::move(ownFile)) {}
-  const std::vector<TClassSketch>& All();
-  const TClassSketch* Find(const std::string& className);
+// The address of the file at the absolute `path`: "file:///a/b%20c.html".
+std::string FileUrl(const std::string& path);
 
- private:
-  std::string folder_;
-  std::string ownFile_;  // the document being exported, which is not read again
-  std::optional<std::vector<TClassSketch>> classes_;
-};
+class TFolderClasses;  // LibraryView.h
 
 class TNameLinks {
  public:
   // `pagesFolder` holds the pages being written; `classes` the documents beside.
-  TNameLinks(const TClassDocument& document, std::string pagesFolder, TFolderClasses& classes);
+  // `otherPagesFolder`, when given, holds the other classes' pages instead (a preview
+  // writes the document's own pages elsewhere): links to them are absolute file URLs.
+  TNameLinks(const TClassDocument& document, std::string pagesFolder, TFolderClasses& classes,
+             std::string otherPagesFolder = {});
 
   const std::string& Anchor(TItemKind kind, int index) const {
     return own_.anchors[static_cast<int>(kind)][static_cast<std::size_t>(index)];
@@ -70,7 +63,7 @@ class TNameLinks {
   std::string Linked(std::string_view html, std::optional<TItemKind> page,
                      std::vector<std::string>& unresolved);
 
-  // The href of a class's page when the page is in the pages' folder.
+  // The href of another class's page when the page is in its folder.
   std::optional<std::string> ClassPage(const std::string& className) const;
 
  private:
@@ -80,6 +73,10 @@ class TNameLinks {
                                      std::optional<TItemKind> page) const;
 
   TClassSketch own_;
+  // The href of the page `name` of another class.
+  std::string OtherPage(const std::string& name) const;
+
   std::string pagesFolder_;
+  std::string otherPagesFolder_;
   TFolderClasses& classes_;
 };

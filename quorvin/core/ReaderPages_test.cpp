@@ -2,11 +2,13 @@
 // links by name, the summary of the contents and the class's outline.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ClassDocumentFile.h"
 #include "HtmlExport.h"
 #include "MessageTexts.h"
-#include "NameLinks.h"
 #include "Messages.h"
+#include "NameLinks.h"
 #include "TempFolder.h"
 
 namespace {
@@ -137,6 +139,52 @@ TEST_F(ReaderPagesTest, LinksByNameLeadToTheItemsNameAnchor) {
   for (const auto* anchor : {"<A name=\"0\"></A><A name=\"Start\"></A>", "<A name=\"1\"></A><A name=\"Elapsed\"></A>",
                              "<A name=\"2\"></A><A name=\"operator.3C\"></A>", "<A name=\"3\"></A><A name=\"Start-2\"></A>"})
     EXPECT_TRUE(Holds(page, anchor)) << anchor;
+}
+
+// The preview writes the pages elsewhere: the links to the other classes lead to
+// their pages beside the document, the links within the class stay in the preview.
+TEST_F(ReaderPagesTest, PagesWrittenElsewhereLinkToTheOtherClassesPagesBesideTheDocument) {
+  document.Functions.AddItem("Start");
+  document.Properties.AddItem("Interval");
+  document.Bases = {"TClock"};
+  document.Functions.SetItemText(
+      0, {"<HTML>[[Start]], [[Properties:Interval]], [[TClock]], [[TClock::Now]], [[TMissing]]."});
+  TClassDocument clock;
+  clock.Class = "TClock";
+  clock.Functions.AddItem("Now");
+  SaveOther(clock);
+  folder.Write("TClock.html", "page");
+  TTempFolder preview;
+  const auto at = FileUrl(folder.Path().string());
+  TExportOptions options;
+  options.outputFolder = preview.File("pages");
+  options.otherPagesFolder = folder.Path().string();
+  ASSERT_TRUE(ExportHtml(document,
+                         templates.Write("t.html", Template("links=names\ncontents=summary\n")),
+                         options)
+                  .Ok());
+  const auto functions = TTempFolder::Read(preview.File("pages/TStopwatch_Function.html"));
+  EXPECT_TRUE(Holds(functions,
+                    "<A href=\"#Start\">Start</A>, "
+                    "<A href=\"TStopwatch_Properties.html#Interval\">Properties:Interval</A>, "
+                    "<A href=\"" +
+                        at +
+                        "/TClock.html\">TClock</A>, "
+                        "<A href=\"" +
+                        at +
+                        "/TClock_Function.html#Now\">TClock::Now</A>, "
+                        "TMissing."))
+      << functions;
+  const auto classPage = TTempFolder::Read(preview.File("pages/TStopwatch.html"));
+  EXPECT_TRUE(Holds(classPage, "Inherits <A href=\"" + at + "/TClock.html\">TClock</A>"))
+      << classPage;
+  EXPECT_FALSE(std::filesystem::exists(folder.File("TStopwatch.html")));
+}
+
+TEST(FileUrlTest, EveryByteAnAddressCannotHoldIsEscaped) {
+  EXPECT_EQ(FileUrl("/home/a b/x#1%.html"), "file:///home/a%20b/x%231%25.html");
+  EXPECT_EQ(FileUrl("/d/\xC3\xA9t\xC3\xA9/T_Kind-2~.html"),
+            "file:///d/%C3%A9t%C3%A9/T_Kind-2~.html");
 }
 
 TEST_F(ReaderPagesTest, ALinkByNameFollowsItsItemWhenItemsAreReordered) {

@@ -27,6 +27,8 @@ std::string ImportSummary(const TMergeOutcome& outcome) {
   if (outcome.updatedDeclarations > 0)
     Join(summary, "; ",
          "update " + Count(outcome.updatedDeclarations, "declaration", "declarations"));
+  if (outcome.refreshedComments > 0)
+    Join(summary, "; ", "update " + Count(outcome.refreshedComments, "comment", "comments"));
   for (const auto& declaration : outcome.goneDeclarations)
     Join(summary, "; ", "overload gone: " + declaration);
   if (!outcome.gone.empty())

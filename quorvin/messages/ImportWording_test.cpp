@@ -15,13 +15,15 @@ TEST(ImportWordingTest, TheSummaryNamesEachDeclarationGoneFromTheHeader) {
   TMergeOutcome everything;
   everything.added = {2, 1, 0};
   everything.updatedDeclarations = 1;
+  everything.refreshedComments = 2;
   everything.goneDeclarations = {"bool wait(int ms)", "void start(int speed)"};
   everything.gone = {"Area"};
   TMergeOutcome oneGone;
   oneGone.goneDeclarations = {"bool wait(int ms)"};
   const TCase cases[] = {
       {"every part", everything,
-       "Add 2 functions, 1 property; update 1 declaration; overload gone: bool wait(int ms); "
+       "Add 2 functions, 1 property; update 1 declaration; update 2 comments; "
+       "overload gone: bool wait(int ms); "
        "overload gone: void start(int speed); 1 item no longer in the header"},
       {"only an overload gone", oneGone, "overload gone: bool wait(int ms)"},
       {"nothing", {}, "Nothing to add or update"},

@@ -129,6 +129,28 @@ class TPreviewTest : public QObject {
     QCOMPARE(w.opened.size(), std::size_t(1));
   }
 
+  // Links to the other classes lead to their pages beside the document.
+  void aLinkToAnotherClassLeadsToItsPageBesideTheDocument() {
+    TPreviewWindow w;
+    w.program.Write("template/page.html",
+                    "{{..HERE..}}\n{{..ENDHERE..}}\n{{..HEREENDBOLD..}}\nlinks=names\n"
+                    "{{..HEREENDBITALIC..}}\n{{..HEREENDOPERATORS..}}\n");
+    w.Open(w.documents.Write("TWatch.ini", "class=TWatch\n"));
+    const auto clock = w.documents.Write("TClock.html", "an earlier export");
+    w.form.Document().Functions.AddItem("Stop");
+    w.form.Document().Functions.SetItemText(0, {"<HTML>See [[TClock]]."});
+    w.Show();
+    QTest::keyClick(&w.form, Qt::Key_F9);
+    QCOMPARE(w.prompter.Messages(), std::vector<std::string>());
+    QCOMPARE(w.opened.size(), std::size_t(1));
+    const auto url = QUrl::fromLocalFile(QString::fromStdString(clock)).toString().toStdString();
+    const auto functions = TTempFolder::Read(
+        (fs::path(w.opened[0].toLocalFile().toStdString()).parent_path() / "TWatch_Function.html")
+            .string());
+    QVERIFY2(functions.find("See <A href=\"" + url + "\">TClock</A>.") != std::string::npos,
+             functions.c_str());
+  }
+
   void folderGoesWithTheWindow() {
     auto w = std::make_unique<TPreviewWindow>();
     w->form.findChild<QLineEdit*>(QStringLiteral("Edit4"))->setText(QStringLiteral("T"));

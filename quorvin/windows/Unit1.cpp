@@ -27,9 +27,9 @@
 #include "HtmlExport.h"
 #include "KeyboardMenus.h"
 #include "MacroMenu.h"
-#include "Messages.h"
 #include "MacroPopup.h"
 #include "Memo.h"
+#include "Messages.h"
 #include "Mnemonics.h"
 #include "NameLinks.h"
 #include "NamedWidget.h"
@@ -202,20 +202,34 @@ void TForm1::ShowCaptions() {
 }
 
 // Every change of a text, whatever made it (typing, a paste, a drop, a macro, an
-// assistive tool setting the text), is a change of the document; only the program
-// showing a document is none.
+// assistive tool setting the text), goes into the document as it is made, so that
+// the document always holds what the window shows and no command can miss a change;
+// only the program showing a document makes none.
 void TForm1::WatchChanges() {
-  const auto changed = [this] {
-    if (!showingDocument_) SetModified(true);
-  };
-  for (auto* edit : {Edit1, Edit2, Edit3, Edit4})
-    connect(edit, &QLineEdit::textChanged, this, changed);
-  connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, changed);
+  const std::pair<QLineEdit*, std::string TClassDocument::*> fields[] = {
+      {Edit1, &TClassDocument::HeaderFile},
+      {Edit2, &TClassDocument::Library},
+      {Edit3, &TClassDocument::PlaceInLibrary},
+      {Edit4, &TClassDocument::Class}};
+  for (const auto& [edit, field] : fields)
+    connect(edit, &QLineEdit::textChanged, this, [this, member = field](const QString& text) {
+      if (!showingDocument_) Store(document_.*member, codec_.Encode(text));
+    });
+  connect(RichEdit1->document(), &QTextDocument::contentsChanged, this, [this] {
+    if (!showingDocument_) Store(document_.Introduce, ReadMemo(*RichEdit1, codec_));
+  });
   // The edit menu of the introduction offers the macro menu too: the keyboard
   // (Shift+F10, the menu key) reaches the macros where the mouse does.
   RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(RichEdit1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { ShowEditMenu(*RichEdit1, at, PopupT); });
+}
+
+template <typename T>
+void TForm1::Store(T& field, T value) {
+  if (field == value) return;
+  field = std::move(value);
+  SetModified(true);
 }
 
 // The status line tells of the last Save or export: the first change after it makes
@@ -327,8 +341,9 @@ void TForm1::CreateMenus() {
   add("New1", "&New", &TForm1::New1Click, QKeySequence(Qt::CTRL | Qt::Key_N));
   add("Open1", "&Open", &TForm1::Open1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
   recentFiles_ = new TRecentFiles(file, [this](const std::string& path) { OpenRecent(path); });
-  add("Save", "&Save", &TForm1::SaveClick, QKeySequence(Qt::Key_F2))
-      ->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
+  // The menu shows the first short cut: the one every desktop program has.
+  add("Save", "&Save", &TForm1::SaveClick)
+      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_F2)});
   add("SaveAs1", "Save &As...", &TForm1::SaveAs1Click,
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   add("ExportHTML1", "Export &HTML", &TForm1::ExportHTML1Click, QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -347,15 +362,6 @@ std::string TForm1::SelectedTemplatePath() const {
   const auto selected = FileListBox1->selectedItems();
   if (selected.isEmpty()) return {};
   return selected.constFirst()->data(Qt::UserRole).toByteArray().toStdString();
-}
-
-void TForm1::ReadControls() {
-  const auto encode = [this](const QString& text) { return codec_.Encode(text); };
-  document_.HeaderFile = encode(Edit1->text());
-  document_.Library = encode(Edit2->text());
-  document_.PlaceInLibrary = encode(Edit3->text());
-  document_.Class = encode(Edit4->text());
-  document_.Introduce = ReadMemo(*RichEdit1, codec_);
 }
 
 void TForm1::WriteControls() {
@@ -411,8 +417,7 @@ void TForm1::New1Click() {
   document_.Clear();
   codec_.Reset();
   WriteControls();
-  Form2->ForgetRemoved();
-  SetModified(false);
+  ShowReplacedDocument();
 }
 
 void TForm1::Open1Click() {
@@ -420,8 +425,15 @@ void TForm1::Open1Click() {
   // Whatever the outcome, the document changed: cleared, read, or read in part.
   if (OpenDocument(document_, prompter_, LastFolder())) RememberFile();
   ShowReadDocument();
+  ShowReplacedDocument();
+}
+
+// Another document (new, or opened): no deleted item to bring back, nothing to save,
+// and the status line's news were of the document before.
+void TForm1::ShowReplacedDocument() {
   Form2->ForgetRemoved();
   SetModified(false);
+  statusBar()->clearMessage();
 }
 
 void TForm1::RememberFile() {
@@ -450,15 +462,11 @@ bool TForm1::OpenFile(const std::string& path) {
   else
     document_.Clear();
   ShowReadDocument();
-  Form2->ForgetRemoved();
-  SetModified(false);
+  ShowReplacedDocument();
   return opened;
 }
 
-bool TForm1::Save() {
-  ReadControls();
-  return AfterSave(SaveDocument(document_, prompter_, LastFolder()));
-}
+bool TForm1::Save() { return AfterSave(SaveDocument(document_, prompter_, LastFolder())); }
 
 bool TForm1::AfterSave(bool saved) {
   if (saved) {
@@ -473,10 +481,7 @@ bool TForm1::AfterSave(bool saved) {
 
 void TForm1::SaveClick() { Save(); }
 
-void TForm1::SaveAs1Click() {
-  ReadControls();
-  AfterSave(SaveDocumentAs(document_, prompter_, LastFolder()));
-}
+void TForm1::SaveAs1Click() { AfterSave(SaveDocumentAs(document_, prompter_, LastFolder())); }
 
 void TForm1::ShowStatus(const std::string& text) {
   statusBar()->showMessage(QFile::decodeName(text.c_str()));
@@ -488,7 +493,6 @@ bool TForm1::MayDropDocument() {
 
 // Says in the status line what its Save did and where the pages went.
 void TForm1::ExportHTML1Click() {
-  ReadControls();
   std::optional<bool> saved;  // nothing while the export has not come to its Save
   TExportOptions options;
   options.saveFirst = [this, &saved](TClassDocument& document) {
@@ -500,7 +504,6 @@ void TForm1::ExportHTML1Click() {
 
 // The items and fields the header fills; nothing is saved until the user saves.
 void TForm1::ImportFromHeader1Click() {
-  ReadControls();
   if (!headerImport_) headerImport_ = std::make_unique<THeaderImportWindow>(this, prompter_);
   if (!headerImport_->Run(document_)) return;
   NoticeTexts(codec_, document_);
@@ -513,7 +516,6 @@ void TForm1::ImportFromHeader1Click() {
 // the preview folder and opened there: nothing is saved, and nothing is written
 // beside the document. The same folder each time, so the browser only reloads.
 void TForm1::Preview1Click() {
-  ReadControls();
   if (!previewFolder_) {
     previewFolder_ = std::make_unique<TWorkFolder>("quorvin-preview-");
     if (previewFolder_->Path().empty()) {
@@ -524,6 +526,8 @@ void TForm1::Preview1Click() {
   }
   TExportOptions options;
   options.outputFolder = previewFolder_->Path();
+  // The other classes' pages are those the export wrote beside the document.
+  options.otherPagesFolder = std::string(FolderOf(document_.FileName));
   const TExportResult result = ExportShown(document_, SelectedTemplatePath(), prompter_, options);
   if (result.Ok()) opener_(QUrl::fromLocalFile(QFile::decodeName(result.detail.c_str())));
 }
@@ -569,12 +573,9 @@ void TForm1::Button4Click() { EditItems(TItemKind::ikProperties); }
 
 void TForm1::Button6Click() { EditItems(TItemKind::ikEvents); }
 
-// The editor's titles show the captions and the class name as the controls hold them.
+// The editor's titles show the captions and the class name the document holds.
 // Each change it makes marks the document (ItemsChanged) as it is made.
-void TForm1::EditItems(TItemKind kind) {
-  ReadControls();
-  Form2->Execute(document_, kind, codec_, PopupT);
-}
+void TForm1::EditItems(TItemKind kind) { Form2->Execute(document_, kind, codec_, PopupT); }
 
 // A Save that failed or whose file dialog was cancelled keeps the window open:
 // closing would lose what could not be written.

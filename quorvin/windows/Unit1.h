@@ -1,9 +1,10 @@
 #pragma once
-// Quorvin's main window: shows and edits one class document. The four texts and the
-// introduction live in the controls; ReadControls copies them into the document
-// before an operation that needs them, WriteControls shows the document after one
-// that changed it. The captions live in the document, renamed there and shown on
-// their labels and buttons; the items editor changes the document as it goes.
+// Quorvin's main window: shows and edits one class document. Each change typed into
+// the four texts and the introduction goes into the document as it is made, so the
+// controls are never the only copy of what was typed; WriteControls shows the
+// document after an operation that changed it. The captions live in the document,
+// renamed there and shown on their labels and buttons; the items editor changes the
+// document as it goes.
 
 #include <QMainWindow>
 #include <memory>
@@ -59,9 +60,7 @@ class TForm1 : public QMainWindow {
   // The template picked in "Template for export"; empty when none is picked.
   std::string SelectedTemplatePath() const;
 
-  // Controls -> document: the four texts and the introduction.
-  void ReadControls();
-  // Document -> controls.
+  // Document -> controls: what it writes there is no change of the document.
   void WriteControls();
 
  protected:
@@ -113,6 +112,10 @@ class TForm1 : public QMainWindow {
   // A file of "Recent files": "Save ?" first, then OpenFile.
   void OpenRecent(const std::string& path);
   void SetModified(bool modified);
+  // A control's text into its place in the document; a text that differs from the
+  // one stored marks the document modified.
+  template <typename T>
+  void Store(T& field, T value);
   void ShowCaption();
   void WatchChanges();
   void PlaceWindow();
@@ -128,6 +131,7 @@ class TForm1 : public QMainWindow {
   std::string LastFolder() const;
   // After Open: the codec learns the document's texts, then the controls show them.
   void ShowReadDocument();
+  void ShowReplacedDocument();
   // Fills "Template for export" from the "template" folder and picks the first file;
   // false (after a message) when the folder cannot be listed.
   bool ListTemplates();

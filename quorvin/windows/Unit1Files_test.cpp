@@ -110,6 +110,26 @@ class TForm1FilesTest : public QObject {
   }
 
   // The status line says what a Save and an export did, by menu and by the button.
+  // What the status line said was of the document before another one, new or opened.
+  void anotherDocumentStartsWithAnEmptyStatusLine_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("new") << "New1";
+    QTest::newRow("open") << "Open1";
+  }
+  void anotherDocumentStartsWithAnEmptyStatusLine() {
+    QFETCH(QString, command);
+    TWindow w;
+    w.Show();
+    w.Type("Edit4", QStringLiteral("TStopwatch"));
+    w.prompter.files = {w.folder.File("TStopwatch.ini")};
+    w.Trigger("Save");
+    QVERIFY(!w.Status().isEmpty());
+    w.prompter.files = {w.folder.Write("other.ini", "class=TOther\n")};
+    w.Trigger(command.toLatin1().constData());
+    QCOMPARE(w.Status(), QString());
+    QVERIFY(w.prompter.unexpected.empty());
+  }
+
   void theStatusLineSaysWhatWasSavedAndWritten() {
     TWindow w;
     w.Show();

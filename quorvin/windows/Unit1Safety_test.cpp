@@ -158,6 +158,58 @@ class TForm1SafetyTest : public QObject {
     QVERIFY(TTempFolder::Read(path).find("zé") != std::string::npos);
   }
 
+  // What is typed goes into the document as it is typed, before any command reads
+  // it, in the document's own bytes; the other texts keep theirs. A text set to what
+  // the document holds already is no change.
+  void typingGoesIntoTheDocumentAtOnce_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("field");
+    const char* controls[] = {"Edit1", "Edit2", "Edit3", "Edit4", "RichEdit1"};
+    for (int field = 0; field < 5; ++field)
+      QTest::newRow(controls[field]) << controls[field] << field;
+  }
+
+  void typingGoesIntoTheDocumentAtOnce() {
+    QFETCH(QString, control);
+    QFETCH(int, field);
+    TWindow w;
+    // Windows-1250 bytes, shown one character per byte.
+    const auto path = w.folder.Write("doc.ini",
+                                     "headerfile=\x8A.h\nlibrary=lib\xE8\nplaceinlibrary=Lists\n"
+                                     "linesintroduce=2\nA queue \xE1.\nOf items.\nclass=TQueue\n");
+    QVERIFY(w.form.OpenFile(path));
+    w.Show();
+    const auto texts = [&w] {
+      const auto& d = w.form.Document();
+      std::string introduction;
+      for (const auto& line : d.Introduce) introduction += line + "|";
+      return std::vector<std::string>{d.HeaderFile, d.Library, d.PlaceInLibrary, d.Class,
+                                      introduction};
+    };
+    const auto before = texts();
+    auto* widget = Child<QWidget>(w.form, control.toLatin1().constData());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+      edit->setText(edit->text());
+    } else {
+      auto* memo = qobject_cast<QPlainTextEdit*>(widget);
+      memo->setPlainText(memo->toPlainText());
+    }
+    QVERIFY(!w.form.IsModified());
+    QCOMPARE(texts(), before);
+
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(widget, QStringLiteral("2"));
+    auto expected = before;
+    if (control == "RichEdit1")
+      expected[4] = "A queue \xE1.|Of items.2|";
+    else
+      expected[field] += "2";
+    QCOMPARE(texts(), expected);
+    QVERIFY(w.form.IsModified());
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("doc.ini* - Quorvin"));
+  }
+
   void everySaveClearsTheMarkAndEntersRecentFiles_data() {
     QTest::addColumn<QString>("save");
     QTest::newRow("exportsFirstSave") << "export";

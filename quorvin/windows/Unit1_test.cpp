@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "Memo.h"
 #include "Mnemonics.h"
 #include "NamedChild.h"
 #include "SaveQuestionRows.h"
@@ -141,7 +142,7 @@ class TForm1Test : public QObject {
     const std::tuple<const char*, const char*, QKeySequence> actions[] = {
         {"New1", "&New", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {"Open1", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"Save", "&Save", QKeySequence(Qt::Key_F2)},
+        {"Save", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"SaveAs1", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {"ExportHTML1", "Export &HTML", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {"Openmacromenu1", "Open &macro menu", QKeySequence(Qt::CTRL | Qt::Key_J)},
@@ -156,6 +157,9 @@ class TForm1Test : public QObject {
       QCOMPARE(action->text(), QString::fromLatin1(text));
       QCOMPARE(action->shortcut(), shortcut);
     }
+    // F2 saves as well, though only the first short cut shows.
+    QCOMPARE(Child<QAction>(w.form, "Save")->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_F2)}));
     QCOMPARE(Child<QMenu>(w.form, "File1")->title(), QStringLiteral("&File"));
     QCOMPARE(Child<QMenu>(w.form, "PopupMenu1")->actions(),
              QList<QAction*>{Child<QAction>(w.form, "Sd1")});
@@ -609,13 +613,10 @@ class TForm1Test : public QObject {
     for (const auto& line : lines) expected.push_back(line.toStdString());
     TWindow w;
     w.form.Memo()->setPlainText(text);
-    w.form.ReadControls();
     QCOMPARE(w.form.Document().Introduce, expected);
     // Shown again, the lines come back as they are.
     w.form.WriteControls();
-    w.form.Document().Introduce.clear();
-    w.form.ReadControls();
-    QCOMPARE(w.form.Document().Introduce, expected);
+    QCOMPARE(ReadMemo(*w.form.Memo(), w.form.Codec()), expected);
   }
 
   void textsComeBackByteForByte_data() {

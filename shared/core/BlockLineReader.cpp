@@ -1,12 +1,16 @@
 #include "BlockLineReader.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-void TBlockLineReader::Start(int fd) {
+void TBlockLineReader::Start(int fd, std::uint64_t size) {
   fd_ = fd;
+  size_ = size;
+  read_ = 0;
+  sawEnd_ = false;
   pos_ = end_ = 0;
   spanning_.clear();
   metEnd_ = failed_ = false;
@@ -15,9 +19,17 @@ void TBlockLineReader::Start(int fd) {
 bool TBlockLineReader::Refill() {
   pos_ = end_ = 0;
   if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  if (sawEnd_) {
+    metEnd_ = true;
+    return false;
+  }
   ssize_t got;
   do {
     got = ::read(fd_, block_.get(), kBlockSize);
+    // The descriptor may have been opened non-blocking (OpenRegularFile): wait instead.
+    if (got < 0 && errno == EAGAIN &&
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0)
+      errno = EINTR;
   } while (got < 0 && errno == EINTR);
   if (got <= 0) {
     metEnd_ = true;
@@ -25,6 +37,8 @@ bool TBlockLineReader::Refill() {
     return false;
   }
   end_ = static_cast<std::size_t>(got);
+  read_ += end_;
+  sawEnd_ = size_ > 0 && read_ >= size_ && end_ < kBlockSize;
   return true;
 }
 

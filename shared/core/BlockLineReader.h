@@ -7,6 +7,7 @@
 // without a line end is a line; nothing after the last line end is none.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +25,11 @@ class TBlockLineReader {
   static constexpr std::size_t kBlockSize = 64 * 1024;
 
   // Reads `fd` from where it stands. The caller keeps `fd` open while reading and
-  // closes it; Start forgets whatever was read before.
-  void Start(int fd);
+  // closes it; Start forgets whatever was read before. `size`, when known (the size
+  // of a regular file read from its start), saves the read that would only meet the
+  // end: once that many bytes came with a read that gave less than it was asked
+  // for, the file has ended.
+  void Start(int fd, std::uint64_t size = 0);
   // The next line, of at most `longest` bytes (its line end not counted). `line`
   // views storage of the reader, valid until the next call. After TooLong and Error
   // it holds what was read of the line, cut to `longest` bytes. Memory stays bounded
@@ -39,11 +43,13 @@ class TBlockLineReader {
  private:
   // False at the end of the file or on an error.
   bool Refill();
-  TRead Ended(std::string_view whole, bool lineEnd, std::size_t longest,
-              std::string_view& line);
+  TRead Ended(std::string_view whole, bool lineEnd, std::size_t longest, std::string_view& line);
   TRead Stopped(TRead why, std::size_t longest, std::string_view& line);
 
   int fd_ = -1;
+  std::uint64_t size_ = 0;  // 0 when unknown
+  std::uint64_t read_ = 0;  // bytes read since Start
+  bool sawEnd_ = false;     // the next read would meet the end
   std::unique_ptr<char[]> block_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

@@ -53,10 +53,18 @@ std::optional<std::string> FirstFile(const std::string& folder,
   return JoinPath(folder, names->front());
 }
 
-std::string AbsolutePath(const std::string& path) {
-  std::error_code ec;
-  const auto absolute = fs::absolute(path, ec);
-  return ec ? path : absolute.string();
+std::string AbsolutePath(const std::string& path) { return AbsolutePath(path, CurrentFolder()); }
+
+std::string AbsolutePath(const std::string& path, const std::string& currentFolder) {
+  const fs::path given(path);
+  if (given.empty() || given.is_absolute() || currentFolder.empty()) return path;
+  return (fs::path(currentFolder) / given).string();
+}
+
+std::string CurrentFolder() {
+  std::error_code gone;
+  auto folder = fs::current_path(gone);
+  return gone ? std::string() : folder.string();
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {

@@ -22,6 +22,11 @@ std::optional<std::string> FirstFile(const std::string& folder,
 // relative path, nothing else changed (the path as it is when the current folder is
 // gone).
 std::string AbsolutePath(const std::string& path);
+// The same, the current folder given (empty when it is gone): a caller that makes
+// thousands of paths absolute asks the system for it once.
+std::string AbsolutePath(const std::string& path, const std::string& currentFolder);
+// The current folder, empty when it is gone.
+std::string CurrentFolder();
 
 // `folder` and `name` joined with one "/".
 std::string JoinPath(const std::string& folder, const std::string& name);

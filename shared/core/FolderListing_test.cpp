@@ -8,6 +8,19 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// The current folder goes in front of a relative path, and nothing else changes.
+TEST(FolderListingTest, AbsolutePathPutsTheCurrentFolderInFrontOfARelativePath) {
+  const struct {
+    std::string path, folder, absolute;
+  } cases[] = {{"help/a.htm", "/work", "/work/help/a.htm"},
+               {"../x/./b.htm", "/work/", "/work/../x/./b.htm"},
+               {"/abs/c.htm", "/work", "/abs/c.htm"},
+               {"d.htm", "", "d.htm"},  // the current folder is gone
+               {"", "/work", ""}};
+  for (const auto& c : cases) EXPECT_EQ(AbsolutePath(c.path, c.folder), c.absolute) << c.path;
+  EXPECT_EQ(AbsolutePath("e.htm"), CurrentFolder() + "/e.htm");
+}
+
 TEST(FolderListingTest, MatchesAndSortsWithoutRegardToCase) {
   TTempFolder folder;
   for (const char* name : {"b.html", "A.HTML", "c.htm", "notes.txt", "a.html"})

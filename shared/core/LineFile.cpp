@@ -15,7 +15,7 @@
 TLineFile::~TLineFile() { Close(*this); }
 
 // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one for ever.
-int OpenRegularFile(const std::string& name) {
+int OpenRegularFile(const std::string& name, std::uint64_t* size) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat status {};
@@ -25,7 +25,7 @@ int OpenRegularFile(const std::string& name) {
     errno = error;
     return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (size) *size = static_cast<std::uint64_t>(status.st_size);
   return fd;
 }
 
@@ -56,8 +56,9 @@ void UseBlockForWriting(TLineFile& file) {
 bool OpenRead(TLineFile& file) {
   file.length = 0;
   // Binary mode: line ends are handled here, the same on every platform.
-  if (!Attach(file, OpenRegularFile(file.name), "rb")) return false;
-  file.lines.Start(fileno(file.stream));
+  std::uint64_t size = 0;
+  if (!Attach(file, OpenRegularFile(file.name, &size), "rb")) return false;
+  file.lines.Start(fileno(file.stream), size);
   return true;
 }
 

@@ -43,8 +43,11 @@ struct TLineFile {
 
 // The descriptor of the regular file `name`, opened for reading; -1 with errno set
 // when it is something else (EISDIR for a folder, EINVAL for a FIFO or device, which
-// does not block the call) or cannot be opened.
-int OpenRegularFile(const std::string& name);
+// does not block the call) or cannot be opened. `size` (when given) is set to the
+// file's size at the open. The descriptor is left in non-blocking mode, which the
+// system ignores for regular files: no call per file to take it off (a Save opens
+// thousands); TBlockLineReader takes it off should a read ever refuse to wait.
+int OpenRegularFile(const std::string& name, std::uint64_t* size = nullptr);
 
 // Opens `name` for reading. Only a regular file opens: a folder, FIFO or device fails
 // (errno EISDIR for a folder, EINVAL for the others) without blocking on it.

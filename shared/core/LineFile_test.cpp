@@ -1,9 +1,13 @@
 #include "LineFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "TempFolder.h"
@@ -297,3 +301,60 @@ TEST(LineFileTest, SizedLineFileReadsItsLongestLineAndNoMore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every line of `fd` through a block reader told the file's size is `size`.
+std::vector<std::string> LinesOf(int fd, std::uint64_t size) {
+  TBlockLineReader reader;
+  reader.Start(fd, size);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.Next(1 << 20, line) == TBlockLineReader::TRead::Line) lines.emplace_back(line);
+  return lines;
+}
+
+}  // namespace
+
+// The size given at the start only saves the read that would meet the end: a file
+// that grew or shrank since is still read to its end.
+TEST(LineFileTest, TheSizeGivenNeverCutsAFileShort) {
+  TTempFolder folder;
+  std::string text;
+  std::vector<std::string> expected;
+  for (int i = 0; text.size() < 3 * TBlockLineReader::kBlockSize + 100; ++i) {
+    expected.push_back("line " + std::to_string(i));
+    text += expected.back() + "\n";
+  }
+  const auto path = folder.Write("lines.txt", text);
+  const struct {
+    const char* name;
+    std::uint64_t size;
+  } cases[] = {{"unknown", 0},
+               {"the file's", text.size()},
+               {"smaller: the file grew", 10},
+               {"a block: the file grew", TBlockLineReader::kBlockSize},
+               {"larger: the file shrank", 10 * text.size()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int fd = OpenRegularFile(path);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(LinesOf(fd, c.size), expected);
+    ::close(fd);
+  }
+}
+
+// A descriptor left non-blocking makes a read that would wait fail with EAGAIN: the
+// reader waits instead. A pipe shows it; a regular file may do it on some systems.
+TEST(LineFileTest, AReadThatWouldWaitWaits) {
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(::write(ends[1], "one\ntwo", 7), 7);
+    ::close(ends[1]);
+  });
+  EXPECT_EQ(LinesOf(ends[0], 0), (std::vector<std::string>{"one", "two"}));
+  writer.join();
+  ::close(ends[0]);
+}

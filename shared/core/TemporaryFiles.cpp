@@ -1,5 +1,6 @@
 #include "TemporaryFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -264,10 +265,15 @@ TFolderNames::TFolderNames(std::string folder) : folder_(std::move(folder)) {
   user_ = identity.user;
   device_ = identity.device;
   inode_ = identity.inode;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder_.empty() ? "." : folder_, ec), end; !ec && it != end;
-       it.increment(ec))
-    names_.push_back(it->path().filename().string());
+  // The names as the system gives them: only a temporary's becomes a path (a library's
+  // folder holds a thousand pages, and making a path of every name took most of an
+  // export's time).
+  if (DIR* dir = ::opendir(folder_.empty() ? "." : folder_.c_str())) {
+    while (const dirent* entry = ::readdir(dir))
+      if (const std::string_view name = entry->d_name; name != "." && name != "..")
+        names_.emplace_back(name);
+    ::closedir(dir);
+  }
   std::ranges::sort(names_);
 }
 

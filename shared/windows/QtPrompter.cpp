@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QTreeView>
 
 namespace {
 
@@ -30,6 +34,24 @@ void ShowError(QWidget* parent, const std::string& text, const std::string& deta
     box.setDetailedText(details);
   }
   box.exec();
+}
+
+// Qt's own file dialog sizes its columns for sample texts ("128.88 GB", "10/29/81
+// 02:02PM"): sizes in KiB, types such as "HTML document" and dates with the year in
+// full would show cut off. Once a folder is listed, each column but the name fits what
+// it shows, and the dialog is wide enough to show them side by side. A desktop's own
+// dialog has no such view and is left alone.
+void FitColumnsWhenListed(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>();
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (view == nullptr || model == nullptr) return;
+  QSize size = dialog.size().expandedTo({800, 480});
+  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableSize());
+  dialog.resize(size);
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+    for (int column = 1; column < view->header()->count(); ++column)
+      view->resizeColumnToContents(column);
+  });
 }
 
 }  // namespace
@@ -64,6 +86,7 @@ TAnswer TQtPrompter::QuestionWithCancel(const std::string& text) {
 
 std::optional<std::string> TQtPrompter::AskFile(const TFileDialogRequest& request) {
   QFileDialog dialog(parent_);
+  FitColumnsWhenListed(dialog);
   QStringList filters;
   for (const auto& filter : request.filters) {
     QStringList patterns;

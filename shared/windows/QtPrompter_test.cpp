@@ -6,9 +6,13 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include "TempFolder.h"
 
@@ -55,6 +59,42 @@ class TQtPrompterTest : public QObject {
     QCOMPARE(saving, forSaving);
     QCOMPARE(buttons, QStringList{title});
     QCOMPARE(TTempFolder::Read(existing), std::string("kept\n"));
+  }
+
+  // Qt's own dialog: the size, type and date of each file show whole, side by side.
+  void theFileListShowsItsColumnsWhole() {
+    // The dialog's columns as a first run has them, not as an earlier test left them.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
+        .remove(QStringLiteral("FileDialog"));
+    TTempFolder folder;
+    folder.Write("a-page-of-help.html", std::string(70 * 1024, 'x'));
+    QList<int> widths, needed;
+    int length = 0, room = 0;
+    QTimer::singleShot(0, [&] {
+      QFileDialog* dialog = nullptr;
+      QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())));
+      const auto close = qScopeGuard([dialog] { dialog->reject(); });  // whatever fails
+      QAbstractItemView* view = dialog->findChild<QTreeView*>();
+      QVERIFY(view);
+      QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
+      QTest::qWait(100);  // the listing is told of after its rows
+      length = static_cast<QTreeView*>(view)->header()->length();
+      room = view->viewport()->width();
+      for (int column = 1; column < 4; ++column) {
+        widths << static_cast<QTreeView*>(view)->header()->sectionSize(column);
+        needed << view->sizeHintForColumn(column);
+      }
+    });
+    TQtPrompter prompter;
+    TFileDialogRequest request;
+    request.folder = folder.Path().string();
+    QCOMPARE(prompter.AskFile(request), std::nullopt);
+    QCOMPARE(widths.size(), 3);
+    QVERIFY2(length <= room, qPrintable(QStringLiteral("%1 > %2").arg(length).arg(room)));
+    for (int i = 0; i < 3; ++i)
+      QVERIFY2(widths[i] >= needed[i],
+               qPrintable(
+                   QStringLiteral("column %1: %2 < %3").arg(i + 1).arg(widths[i]).arg(needed[i])));
   }
 };
 

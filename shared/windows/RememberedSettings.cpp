@@ -111,7 +111,13 @@ void KeepOnScreen(QWidget& window) {
   const QRect outer = window.geometry() + frame;
   const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
   const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
-  window.move(x, y);
+  // A move places the frame, which a hidden window does not have yet: there the
+  // window manager would put the frame where its inside was, one title bar higher,
+  // and the window would come back that much lower in every run.
+  if (window.isVisible())
+    window.move(x, y);
+  else
+    window.setGeometry(QRect(QPoint(x, y), window.size()));
 }
 
 void StoreGeometry(const QWidget& window) { Store(kGeometryKey, window.saveGeometry()); }

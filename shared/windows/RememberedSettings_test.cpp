@@ -73,6 +73,25 @@ class TRememberedSettingsTest : public QObject {
     QCOMPARE(next.pos(), first.pos());
   }
 
+  // A window comes back where the last run left it, run after run: it does not creep
+  // by its frame's top each time (a hidden window's position is that of its inside).
+  void aShownWindowComesBackWhereItWasLeft() {
+    TSettingsFolder settings;
+    const QRect left(200, 150, 345, 234);
+    for (int run = 0; run < 3; ++run) {
+      QWidget window;
+      if (run == 0)
+        window.setGeometry(left);
+      else
+        QVERIFY(RestoreGeometry(window));
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      KeepOnScreen(window);  // as the main windows do once shown
+      QTRY_COMPARE(window.geometry(), left);
+      StoreGeometry(window);
+    }
+  }
+
   // Something that is no settings file of ours where the settings file goes: the
   // window starts with its defaults at once, remembers for the run only, and leaves
   // that file as it is.

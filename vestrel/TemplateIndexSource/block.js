@@ -45,8 +45,16 @@ function unescapeString(value) {
 // A quoted value is whole when every quote character in it is escaped; otherwise the
 // line holds more than one statement.
 function wholeValue(value, quoteChar) {
-  return value.indexOf(quoteChar) < 0 ||
-    new RegExp("^(?:[^" + quoteChar + "\\\\]|\\\\[\\s\\S])*$").test(value);
+  if (value.indexOf(quoteChar) < 0) return true;
+  for (var i = 0; i < value.length; i++) {
+    var c = value.charCodeAt(i);
+    if (c === 92) {
+      if (++i === value.length) return false;  // a backslash escapes the next character
+    } else if (c === quoteChar.charCodeAt(0)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The three statement shapes that Save writes. A value may hold U+2028 and U+2029,
@@ -54,6 +62,35 @@ function wholeValue(value, quoteChar) {
 var ELEMENT = /^([A-Za-z_$][\w$]*)\[(\d+)\] = "([^]*)";$/;
 var DECLARATION = /^var ([A-Za-z_$][\w$]*) = "([^]*)";$/;
 var APPENDING = /^([A-Za-z_$][\w$]*) \+= '([^]*)';$/;
+
+// A character of a name: first says whether it is the first.
+function isNameCode(c, first) {
+  return (c >= 65 && c <= 90) || (c >= 97 && c <= 122) || c === 95 || c === 36 ||
+      (!first && c >= 48 && c <= 57);
+}
+
+// ELEMENT read by hand, into `found` (name, number, value): every entry's three lines
+// have this shape, and the expression took a third of the worker's time to the first
+// answer. False for a line of another shape; ELEMENT is the form it must agree with.
+var ELEMENT_MIDDLE = '] = "';
+function readElement(line, found) {
+  var open = line.indexOf('[');
+  if (open < 1 || !isNameCode(line.charCodeAt(0), true)) return false;
+  for (var i = 1; i < open; i++)
+    if (!isNameCode(line.charCodeAt(i), false)) return false;
+  var close = open + 1;
+  for (var c = line.charCodeAt(close); c >= 48 && c <= 57; c = line.charCodeAt(++close)) {
+  }
+  var valueStart = close + ELEMENT_MIDDLE.length;
+  if (close === open + 1 || line.length < valueStart + 2 ||
+      !line.startsWith(ELEMENT_MIDDLE, close) || !line.endsWith('";'))
+    return false;
+  found.name = line.slice(0, open);
+  found.number = line.slice(open + 1, close);
+  found.value = line.slice(valueStart, line.length - 2);
+  return true;
+}
+var foundElement = {name: '', number: '', value: ''};
 
 // The array of that name, made when a line first gives it an element.
 function arrayIn(values, name) {
@@ -71,18 +108,18 @@ function readLine(reader, line) {
   reader.number = -1;
   if (!line || line.lastIndexOf("//", 0) === 0) return true;
   var values = reader.values;
-  var match = ELEMENT.exec(line);
-  if (match && wholeValue(match[3], '"')) {
-    var array = arrayIn(values, match[1]);
+  if (readElement(line, foundElement) && wholeValue(foundElement.value, '"')) {
+    var array = arrayIn(values, foundElement.name);
+    var number = Number(foundElement.number);
     // A Save writes each element after the one before it: one further on would make
     // the array as long as its number says, empty places and all.
-    if (Number(match[2]) > array.length) return false;
-    reader.name = match[1];
-    reader.number = Number(match[2]);
-    array[reader.number] = unescapeString(match[3]);
+    if (number > array.length) return false;
+    reader.name = foundElement.name;
+    reader.number = number;
+    array[number] = unescapeString(foundElement.value);
     return true;
   }
-  match = DECLARATION.exec(line);
+  var match = DECLARATION.exec(line);
   if (match && wholeValue(match[2], '"')) {
     reader.name = match[1];
     values[match[1]] = unescapeString(match[2]);

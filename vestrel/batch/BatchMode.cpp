@@ -23,8 +23,9 @@ constexpr std::string_view kMark = "--mark";
 void FillDocument(TIndexDocument& document, const std::vector<TCommandArgument>& pages,
                   Prompter& prompter) {
   TPagesLeftOut leftOut;
+  const auto here = CurrentFolder();
   for (const auto& page : pages) {
-    const auto path = AbsolutePath(page.text);
+    const auto path = AbsolutePath(page.text, here);
     if (leftOut.count > 0 || !document.Pages.AppendPage(path)) {
       leftOut.Add(path);
       continue;
@@ -34,7 +35,7 @@ void FillDocument(TIndexDocument& document, const std::vector<TCommandArgument>&
     document.Pages.SetIndexFlag(entry, comment.has_value());
     document.Pages.SetComment(entry, comment.value_or(std::string()));
   }
-  if (leftOut.count > 0) ShowSaveMessage(leftOut.Message({}), prompter);
+  if (leftOut.count > 0) ShowSaveMessage(PagesLeftOutMessage(leftOut, {}), prompter);
 }
 
 void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPrompter& prompter) {
@@ -53,7 +54,7 @@ void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPromp
     if (const auto failure = ReadIndexFile(document, file, nullptr, &leftOut))
       ShowSaveMessage(*failure, prompter);
     else if (leftOut.count > 0)
-      ShowSaveMessage(leftOut.Message(file), prompter);
+      ShowSaveMessage(PagesLeftOutMessage(leftOut, file), prompter);
     else
       ShowSaveOutcome(SaveIndexTo(document, settings, file, file), TSaveReport::EachInABox,
                       prompter);

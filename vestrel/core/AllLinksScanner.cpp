@@ -444,8 +444,13 @@ TPageScan ScanPageAllLinks(const TSearchSettings& settings, const std::string& p
                            const TScannedPage& page, TLinkSink& sink) {
   TPageLineReader reader;
   if (!reader.Open(path)) return {TScanResult::CannotOpen};
+  return ScanPageAllLinks(settings, reader, page, sink);
+}
+
+TPageScan ScanPageAllLinks(const TSearchSettings& settings, TPageLineReader& reader,
+                           const TScannedPage& page, TLinkSink& sink) {
   TAllLinksScanner scanner(settings, page, sink);
-  std::string line;
+  std::string_view line;  // the reader's own storage: no copy of each line
   for (;;) {
     switch (reader.Next(line)) {
       case TPageLineReader::TRead::Line:

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PageLineReader.h"
 #include "PageOutline.h"
 #include "PageScanner.h"
 
@@ -142,4 +143,7 @@ struct TPageScan {
 
 // Reads the page at `path` (a regular file only) and feeds it to a TAllLinksScanner.
 TPageScan ScanPageAllLinks(const TSearchSettings& settings, const std::string& path,
+                           const TScannedPage& page, TLinkSink& sink);
+// The same for a page already opened in `reader`.
+TPageScan ScanPageAllLinks(const TSearchSettings& settings, TPageLineReader& reader,
                            const TScannedPage& page, TLinkSink& sink);

@@ -188,14 +188,6 @@ class TIndexRead {
 
 }  // namespace
 
-TSaveMessage TPagesLeftOut::Message(const std::string& file) const {
-  std::string detail = std::to_string(count) + (count == 1 ? " page" : " pages") + " left out: ";
-  for (std::size_t i = 0; i < first.size(); ++i) detail.append(i ? ", " : "").append(first[i]);
-  if (count > first.size())
-    detail.append(" and ").append(std::to_string(count - first.size())).append(" more");
-  return {TSaveMessageKind::TooManyPages, detail, file};
-}
-
 std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::string& path,
                                           bool* withoutBlock, TPagesLeftOut* leftOut) {
   document.New();

@@ -17,8 +17,6 @@ struct TPagesLeftOut {
     if (first.size() < kFirstLeftOutNamed) first.push_back(name);
     ++count;
   }
-  // The message that says so: "Maximum files", its detail how many and which.
-  TSaveMessage Message(const std::string& file) const;
 };
 
 // New, then reads the index page at `path`; what made the Open fail, if it failed

@@ -12,6 +12,7 @@
 #include "FolderListing.h"
 #include "IndexBlock.h"
 #include "IndexLineFile.h"
+#include "IndexWriterOutput.h"
 #include "PageScanner.h"
 #include "ScanAhead.h"
 #include "SystemReason.h"
@@ -157,9 +158,12 @@ class TIndexSave {
     TIndexLineFile out;
     if (const auto opened = replacement.Open(out); !opened)
       return Fail(TSaveMessageKind::CannotCreate, opened.error);
+    TOutputThread writes;  // after `out`: it ends, and writes no more, before `out` closes
+    writes_ = &writes;
     if (!CopyNonEmpty(head, out) || !WriteRecord(out) || !WriteFileNames(out) ||
         !WriteElements(out) || !WriteLinkFiles(out) || !CopyNonEmpty(tail, out) || !Flush(out))
       return false;
+    if (!writes.Finish()) return WriteFailed(output_);
     if (const auto committed = replacement.Commit(out); !committed)
       return Fail(TSaveMessageKind::WriteError, committed.error);
     return true;
@@ -177,20 +181,9 @@ class TIndexSave {
     return true;
   }
 
-  // The lines of the output are gathered in `pending_` and written a block at a time.
-  // The disk is told to take the bytes every few megabytes, while the pages are still
-  // being scanned: the sync at the end then waits for the last of them only.
-  bool Flush(TLineFile& out) {
-    errno = 0;
-    bool ok = WriteText(out, pending_, true);
-    unsynced_ += pending_.size();
-    pending_.clear();
-    if (ok && unsynced_ >= kWritebackBytes) {
-      ok = StartWriteback(out, true);
-      unsynced_ = 0;
-    }
-    return ok || WriteFailed(output_);
-  }
+  // The lines of the output are gathered in `pending_` and handed to the output
+  // thread a block at a time.
+  bool Flush(TLineFile& out) { return writes_->Hand(out, pending_) || WriteFailed(output_); }
 
   // Ends the line appended to `pending_` from `start` on. A generated line must read
   // back: a line longer than an index line may be is taken back, and the Save fails.
@@ -275,7 +268,8 @@ class TIndexSave {
     return EndLine(out, start);
   }
 
-  bool WriteTriple(TLineFile& out, const TLinkTriple& triple) {
+  // Scanning one link a line, a line that does not fit fails the Save.
+  bool WriteTriple(TLineFile& out, const TScannedTriple& triple) {
     const bool ok = WriteElement(out, document_.LinkVar, triple.target) &&
                     WriteElement(out, document_.LinkNameVar, triple.displayName) &&
                     WriteElement(out, document_.IndexVar, triple.indexText);
@@ -300,34 +294,18 @@ class TIndexSave {
     return ok;
   }
 
-  // A triple whose values the scan escaped, sure to fit.
-  bool WriteEscapedTriple(TLineFile& out, const TScannedTriple& triple) {
-    const std::pair<const std::string*, std::string_view> lines[] = {
-        {&document_.LinkVar, triple.target},
-        {&document_.LinkNameVar, triple.displayName},
-        {&document_.IndexVar, triple.indexText}};
-    for (const auto& [name, value] : lines) {
-      const auto start = pending_.size();
-      AppendEscapedElementLine(pending_, *name, element_, value);
-      if (!EndLine(out, start)) return false;
-    }
-    ++element_;
-    return true;
-  }
-
   // For each page its own triple, then one triple per link found in it.
   bool WriteElements(TLineFile& out) {
     const int total = document_.Pages.Count();
     std::vector<TListedPage> listed;  // before the scan, which reads it until its end
+    for (int k = 0; k < total; ++k)
+      listed.push_back({document_.Pages.Paths[static_cast<std::size_t>(k)], Relative(k)});
     std::optional<TScanAhead> scan;
-    if (settings_.AllLinks) {
-      for (int k = 0; k < total; ++k)
-        listed.push_back({document_.Pages.Paths[static_cast<std::size_t>(k)], Relative(k)});
-      const auto longestName = std::max(
-          {document_.LinkVar.size(), document_.LinkNameVar.size(), document_.IndexVar.size()});
-      scan.emplace(settings_, listed, longestName, TScanAhead::Threads());
-    }
-    if (scan && settings_.Places) {
+    if (total > 0)
+      scan.emplace(settings_, listed,
+                   TElementNames{document_.LinkVar, document_.LinkNameVar, document_.IndexVar},
+                   TScanAhead::Threads(total));
+    if (settings_.AllLinks && settings_.Places) {
       std::vector<std::string> names;
       for (int k = 0; k < total; ++k) names.push_back(Relative(k));
       names.emplace_back(FileNameOf(output_));  // the index itself, being written
@@ -335,7 +313,7 @@ class TIndexSave {
     }
     for (int k = 0; k < total; ++k) {
       if (progress_ && !progress_->Page(k, total)) return false;  // cancelled: no message
-      if (!(scan ? WritePageAllLinks(out, *scan, k) : WritePage(out, k))) return false;
+      if (!WritePage(out, *scan, k)) return false;
     }
     return WriteUnlistedTitles(out) && (!progress_ || progress_->Page(total, total));
   }
@@ -355,42 +333,43 @@ class TIndexSave {
     return true;
   }
 
-  bool WritePage(TLineFile& out, int k) {
+  bool WritePage(TLineFile& out, TScanAhead& scan, int k) {
     const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
-    const std::string relative = Relative(k);
-    const TScannedPage page{relative, FileNameOf(path)};
-    if (!WriteTriple(out, PageOwnTriple(page, nullptr))) return false;
-    bool written = true;
-    errno = 0;
-    const auto result = ScanPage(settings_, path, page, [&](const TLinkTriple& link) {
-      return written = WriteTriple(out, link);
-    });
-    switch (result) {
+    const bool allLinks = settings_.AllLinks;
+    // The lines of the triples the scan escaped go straight into the pending lines.
+    TElementLines lines{&pending_, &element_, kPendingBytes, [&] { return Flush(out); }, {}};
+    if (unlisted_) lines.target = [&](std::string_view target) { unlisted_->Link(target, true); };
+    const auto end = scan.Page(
+        k,
+        [&](const TScannedTriple& triple) {
+          if (unlisted_) unlisted_->Link(triple.target, triple.escaped);
+          return allLinks ? WriteFittedTriple(out, triple, path) : WriteTriple(out, triple);
+        },
+        [&] { return !progress_ || progress_->Page(k, document_.Pages.Count()); }, &lines);
+    return allLinks ? EndPageAllLinks(out, end, k) : EndPageOneLinkALine(end, path);
+  }
+
+  // Scanning one link a line, a page that cannot be read ends the Save.
+  bool EndPageOneLinkALine(const TScannedPageEnd& end, const std::string& path) {
+    switch (end.scan.result) {
       case TScanResult::CannotOpen:
-        Note(TSaveMessageKind::PageCannotOpen, path, errno ? SystemReason(errno) : "");
+        Note(TSaveMessageKind::PageCannotOpen, path, end.reason);
         return true;  // the page keeps its own triple; the Save goes on
       case TScanResult::ReadError:
       case TScanResult::TooLong:
         return Fail(TSaveMessageKind::ReadError, path);
       case TScanResult::Stopped:
-        return false;  // the failed write has recorded its failure
+        return false;  // a failed write has recorded its failure; a Cancel has none
       case TScanResult::Done:
         break;
     }
-    return written;
+    return true;
   }
 
-  // No page ends the Save: what a page cannot give is noted, and the Save goes on.
-  bool WritePageAllLinks(TLineFile& out, TScanAhead& scan, int k) {
+  // Scanning every link, no page ends the Save: what a page cannot give is noted, and
+  // the Save goes on.
+  bool EndPageAllLinks(TLineFile& out, const TScannedPageEnd& end, int k) {
     const std::string& path = document_.Pages.Paths[static_cast<std::size_t>(k)];
-    const auto end = scan.Page(
-        k,
-        [&](const TScannedTriple& triple) {
-          if (unlisted_) unlisted_->Link(triple.target, triple.escaped);
-          return triple.escaped ? WriteEscapedTriple(out, triple)
-                                : WriteFittedTriple(out, triple, path);
-        },
-        [&] { return !progress_ || progress_->Page(k, document_.Pages.Count()); });
     const auto where = [&] { return path + ", line " + std::to_string(end.scan.line); };
     switch (end.scan.result) {
       case TScanResult::CannotOpen: {
@@ -425,8 +404,12 @@ class TIndexSave {
     return ok && Write(out, IndexMarker::kBlockEnd);
   }
 
-  std::string Relative(int k) const {
-    return RelativeName(document_.Pages.Paths[static_cast<std::size_t>(k)], outputFolder_);
+  // Taken once a Save: each page's name is written several times.
+  const std::string& Relative(int k) {
+    if (relatives_.empty())
+      for (const auto& path : document_.Pages.Paths)
+        relatives_.push_back(RelativeName(path, outputFolder_));
+    return relatives_[static_cast<std::size_t>(k)];
   }
 
   const TIndexDocument& document_;
@@ -438,9 +421,9 @@ class TIndexSave {
   std::optional<TUnlistedPages> unlisted_;  // with places: the pages linked, not listed
   std::uint64_t element_ = 0;  // the running element number of the three parallel arrays
   std::string pending_;        // lines not yet written
-  static constexpr std::size_t kPendingBytes = 256 * 1024;
-  std::size_t unsynced_ = 0;  // bytes written since the disk was last told to take them
-  static constexpr std::size_t kWritebackBytes = 8 * 1024 * 1024;
+  static constexpr std::size_t kPendingBytes = 1024 * 1024;
+  TOutputThread* writes_ = nullptr;     // while the output is written
+  std::vector<std::string> relatives_;  // the pages' names as the index sees them
 };
 
 }  // namespace

@@ -1,14 +1,19 @@
 #include "IndexWriter.h"
 
+#include <sched.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "FileSizeLimit.h"
+#include "GeneratedHelpTree.h"
 #include "IndexLineFile.h"
 #include "IndexTestFixture.h"
 #include "PageLineReader.h"
+#include "ScanAhead.h"
 
 namespace {
 
@@ -225,7 +230,7 @@ TEST_P(IndexWriterFailureTest, LeavesTheOldIndexAsItWas) {
   document.Pages.AppendPage(Page("a.htm", "<a href=\"b.htm\">B</a>\n"));
   document.Pages.AppendPage(Page("b.htm"));
   output = folder.File("help/index.html");
-  ASSERT_TRUE(Save(output));
+  ASSERT_TRUE(Save(output)) << ::testing::PrintToString(prompter.Messages());
   GetParam().breakIt(*this);
   const auto before = TTempFolder::Read(output);
   const bool saved = Save({}, progress.get());
@@ -518,6 +523,85 @@ TEST_F(IndexWriterTest, ScanningEveryLinkACancelIsHeardInsideALongPage) {
   EXPECT_FALSE(outcome.failure);
   EXPECT_TRUE(outcome.notes.empty());
   EXPECT_EQ(TTempFolder::Read(output), "old index\n");
+}
+
+// Runs `step` on a thread of its own that may run on the first `cpus` CPUs the test
+// may use; the number of CPUs it got.
+int OnCpus(int cpus, const std::function<void()>& step) {
+  int got = 0;
+  std::thread([&] {
+    cpu_set_t allowed, chosen;
+    CPU_ZERO(&chosen);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    for (int cpu = 0; cpu < CPU_SETSIZE && got < cpus; ++cpu)
+      if (CPU_ISSET(cpu, &allowed)) {
+        CPU_SET(cpu, &chosen);
+        ++got;
+      }
+    sched_setaffinity(0, sizeof chosen, &chosen);
+    step();
+  }).join();
+  return got;
+}
+
+// The Save scans with a thread for each CPU it may run on: whatever their number, in
+// either way of scanning, the index is the same byte for byte. The pages give more
+// than a batch of the scan holds; among them a page is missing, one has a line that
+// begins with a semicolon and, scanning every link, one a link too long for its line.
+TEST_F(IndexWriterTest, TheIndexIsTheSameWhateverTheNumberOfThreads) {
+  const auto tree = WriteGeneratedHelpTree(folder.Path() / "help" / "tree", 60, 12000, 0);
+  const auto gone = folder.File("help/gone.htm");
+  const auto semicolon =
+      Page("semicolon.htm", ";<a href=\"x.htm\">X</a>\n<a href=\"y.htm\">Y</a>\n");
+  const auto longLink = Page(
+      "long.htm", "<a href=\"" + std::string(2100, 'x') + "\">L</a> <a href=\"b.htm\">B</a>\n");
+  const struct {
+    const char* name;
+    bool allLinks;
+    std::size_t notes;
+  } modes[] = {{"one link a line", false, 1},
+               {"every link, with terms, headings and places", true, 2}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    settings.AllLinks = settings.IndexTerms = settings.Headings = settings.Places = mode.allLinks;
+    document.Pages.ClearPages();
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+      document.Pages.AppendPage(tree[i].path);
+      if (i == 6) document.Pages.AppendPage(gone);
+      if (i == 8) document.Pages.AppendPage(semicolon);
+      if (i == 10 && mode.allLinks) document.Pages.AppendPage(longLink);
+    }
+    std::string first;
+    for (int cpus = 1; cpus <= 8; ++cpus) {
+      const auto output = folder.File("help/index-" + std::to_string(cpus) + ".html");
+      document.IndexFileName.clear();
+      int threads = 0;
+      const int got = OnCpus(cpus, [&] {
+        threads = TScanAhead::Threads(document.Pages.Count());
+        Save(output);
+      });
+      if (got < cpus) break;  // the machine has no more
+      SCOPED_TRACE(threads);
+      EXPECT_EQ(threads, cpus);
+      ASSERT_TRUE(outcome.saved);
+      EXPECT_EQ(outcome.notes.size(), mode.notes);
+      const auto written = TTempFolder::Read(output);
+      if (cpus == 1) {
+        first = written;
+        // The numbers count on from 0 in each array, past every power of ten.
+        const auto block = BlockOf(output);
+        for (const std::string name : {"my_link", "my_linkname", "my_indexs"}) {
+          const auto lines = ElementsOf(block, name);
+          ASSERT_GT(lines.size(), 3000u);
+          for (std::size_t n = 0; n < lines.size(); ++n)
+            ASSERT_TRUE(lines[n].starts_with(name + "[" + std::to_string(n) + "] = \""))
+                << lines[n];
+        }
+      } else {
+        EXPECT_TRUE(written == first) << "the index differs from the one a single thread wrote";
+      }
+    }
+  }
 }
 
 TEST_F(IndexWriterTest, NewDocumentFailuresKeepItWithoutAFile) {

@@ -7,9 +7,9 @@
 bool TPageLineReader::Open(const std::string& path) {
   Close();
   // A folder or a FIFO is no page: a FIFO would block the Save.
-  fd_ = OpenRegularFile(path);
+  fd_ = OpenRegularFile(path, &size_);
   if (fd_ < 0) return false;
-  lines_.Start(fd_);
+  lines_.Start(fd_, size_);
   lineNumber_ = 0;
   return true;
 }
@@ -20,14 +20,19 @@ void TPageLineReader::Close() {
 }
 
 TPageLineReader::TRead TPageLineReader::Next(std::string& line) {
-  line.clear();
+  std::string_view read;
+  const auto result = Next(read);
+  line.assign(read);
+  return result;
+}
+
+TPageLineReader::TRead TPageLineReader::Next(std::string_view& line) {
+  line = {};
   if (fd_ < 0) return TRead::End;
   ++lineNumber_;
-  std::string_view read;
-  const auto result = lines_.Next(longest_, read);
-  if (result == TRead::Line) {
-    line.assign(read);
-  } else {
+  const auto result = lines_.Next(longest_, line);
+  if (result != TRead::Line) {
+    line = {};
     Close();
   }
   return result;

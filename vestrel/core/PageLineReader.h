@@ -2,7 +2,9 @@
 // Reads a page one line at a time, whatever the length of its lines: a line is held
 // whole, in memory bounded by the line itself, up to a limit (64 MiB by default).
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "BlockLineReader.h"
 
@@ -25,12 +27,17 @@ class TPageLineReader {
   void Close();
   // `line` keeps its storage from line to line.
   TRead Next(std::string& line);
+  // The same without a copy: `line` views the reader's storage until the next call.
+  TRead Next(std::string_view& line);
+  // The page's size when it was opened.
+  std::uint64_t Size() const { return size_; }
   // The number of the line last read, counted from 1.
   long LineNumber() const { return lineNumber_; }
 
  private:
   std::size_t longest_;
   int fd_ = -1;  // read a block at a time, without a stream's buffer between
+  std::uint64_t size_ = 0;
   TBlockLineReader lines_;
   long lineNumber_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "AsciiCase.h"
 #include "CharacterReferences.h"
 #include "IndexLineFile.h"
+#include "PageLineReader.h"
 #include "ScanText.h"
 
 namespace {
@@ -153,17 +154,28 @@ std::optional<TLinkTriple> ScanLine(const TSearchSettings& settings, std::string
 TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
                      const TScannedPage& page,
                      const std::function<bool(const TLinkTriple&)>& yield) {
-  TIndexLineFile file(path);
-  if (!OpenRead(file)) return TScanResult::CannotOpen;
+  // Read as a page, not as a line file with a stream: opening, reading and closing it
+  // are all its system calls.
+  TPageLineReader file(kIndexLineLongest);
+  if (!file.Open(path)) return TScanResult::CannotOpen;
   // One search form and one link for every line: no allocation per line or per link.
   std::string search;
   TLinkTriple link;
-  while (!AtEnd(file)) {
-    if (!ReadLine(file, true)) return TScanResult::ReadError;
-    if (ScanLineWith(settings, LineOf(file), page, search, link) && !yield(link))
-      return TScanResult::Stopped;
+  std::string_view line;
+  for (;;) {
+    switch (file.Next(line)) {
+      case TPageLineReader::TRead::Line:
+        if (line.starts_with(';')) break;  // a comment line reads as empty
+        if (ScanLineWith(settings, line, page, search, link) && !yield(link))
+          return TScanResult::Stopped;
+        break;
+      case TPageLineReader::TRead::End:
+        return TScanResult::Done;
+      case TPageLineReader::TRead::TooLong:
+      case TPageLineReader::TRead::Error:
+        return TScanResult::ReadError;
+    }
   }
-  return TScanResult::Done;
 }
 
 std::string DecodeLinkText(std::string text) {

@@ -9,5 +9,6 @@
 
 // The title of the page at `path`, decoded, when one stands before its first link;
 // nothing when it has none or cannot be read. `prepared` has been through
-// PrepareSearch. Reads the page only up to its first link.
+// PrepareSearch. Reads the page only up to its first link, and its first 256 KiB at
+// most: a title that stands after them is not looked for.
 std::optional<std::string> ReadPageTitle(const TSearchSettings& prepared, const std::string& path);

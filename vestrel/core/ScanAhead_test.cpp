@@ -1,6 +1,7 @@
 #include "ScanAhead.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,7 @@ TSearchSettings Prepared() {
 }
 
 const TSearchSettings kSettings = Prepared();
+const TElementNames kNames{"link", "linkname", "index"};
 constexpr std::size_t kLongestName = 8;  // "linkname"
 
 // A triple as the writer gets it, its values escaped or as they are.
@@ -49,23 +51,26 @@ void PrintTo(const TGot& got, std::ostream* os) {
       << got.escaped << " | line " << got.line << "}";
 }
 
+// A triple as the writer gets it: escaped when its element lines fit.
+TGot AsTheWriterGetsIt(const TLinkTriple& triple, long line) {
+  TGot escaped{JsEscaped(triple.target, '"'), JsEscaped(triple.displayName, '"'),
+               JsEscaped(triple.indexText, '"'), true, line};
+  const bool fits =
+      std::max({escaped.target.size(), escaped.displayName.size(), escaped.indexText.size()}) +
+          kLongestName + ElementLineFrame() <=
+      kIndexLineLongest;
+  return fits ? escaped : TGot{triple.target, triple.displayName, triple.indexText, false, line};
+}
+
 // What one page gives when scanned alone, on this thread: the reference.
 TPageGot ScanAlone(const TListedPage& listed) {
   struct TSink : TLinkSink {
-    void PageStart(const std::string* title) override { Add(PageOwnTriple(page, title), 0); }
-    bool Link(const TLinkTriple& link, long line) override {
-      Add(link, line);
-      return true;
+    void PageStart(const std::string* title) override {
+      got.triples.push_back(AsTheWriterGetsIt(PageOwnTriple(page, title), 0));
     }
-    void Add(const TLinkTriple& triple, long line) {
-      TGot escaped{JsEscaped(triple.target, '"'), JsEscaped(triple.displayName, '"'),
-                   JsEscaped(triple.indexText, '"'), true, line};
-      const bool fits =
-          std::max({escaped.target.size(), escaped.displayName.size(), escaped.indexText.size()}) +
-              kLongestName + ElementLineFrame() <=
-          kIndexLineLongest;
-      got.triples.push_back(
-          fits ? escaped : TGot{triple.target, triple.displayName, triple.indexText, false, line});
+    bool Link(const TLinkTriple& link, long line) override {
+      got.triples.push_back(AsTheWriterGetsIt(link, line));
+      return true;
     }
     TScannedPage page;
     TPageGot got;
@@ -76,8 +81,9 @@ TPageGot ScanAlone(const TListedPage& listed) {
 }
 
 // Every page through a scan ahead with `threads` threads.
-std::vector<TPageGot> ScanAheadOf(const std::vector<TListedPage>& pages, int threads) {
-  TScanAhead scan(kSettings, pages, kLongestName, threads);
+std::vector<TPageGot> ScanAheadOf(const std::vector<TListedPage>& pages, int threads,
+                                  const TSearchSettings& settings = kSettings) {
+  TScanAhead scan(settings, pages, kNames, threads);
   std::vector<TPageGot> all;
   for (int k = 0; k < static_cast<int>(pages.size()); ++k) {
     TPageGot got;
@@ -132,12 +138,80 @@ TEST(ScanAheadTest, EveryNumberOfThreadsGivesWhatEachPageGivesAloneInTheListsOrd
   }
 }
 
+// Scanning one link a line: the page's own triple, then what ScanPage gives, whether
+// the page opens or not; a line too long is a read error.
+TEST(ScanAheadTest, OneLinkALineGivesWhatEachPageGivesAloneInTheListsOrder) {
+  TSearchSettings settings;
+  PrepareSearch(settings);
+  TTempFolder folder;
+  std::vector<TListedPage> pages;
+  for (const auto& page : WriteGeneratedHelpTree(folder.Path() / "tree", 14, 40000, 0))
+    pages.push_back({page.path, page.path.substr(folder.Path().string().size() + 1)});
+  pages.insert(pages.begin() + 3, {folder.File("missing.htm"), "missing.htm"});
+  pages.insert(pages.begin() + 5,
+               {folder.Write("long.htm", "<a href=\"a.htm\">A</a>\n" + std::string(3000, 'x') +
+                                             "\n<a href=\"b.htm\">B</a>\n"),
+                "long.htm"});
+  std::vector<TPageGot> alone;
+  for (const auto& listed : pages) {
+    const TScannedPage page{listed.relativeName, FileNameOf(listed.path)};
+    TPageGot got;
+    got.triples.push_back(AsTheWriterGetsIt(PageOwnTriple(page, nullptr), 0));
+    got.result = ScanPage(settings, listed.path, page, [&](const TLinkTriple& link) {
+      got.triples.push_back(AsTheWriterGetsIt(link, 0));
+      return true;
+    });
+    alone.push_back(std::move(got));
+  }
+  ASSERT_EQ(alone[3].result, TScanResult::CannotOpen);
+  ASSERT_EQ(alone[5].result, TScanResult::ReadError);
+  ASSERT_EQ(alone[5].triples.size(), 2u);
+  for (const int threads : {1, 2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    const auto ahead = ScanAheadOf(pages, threads, settings);
+    ASSERT_EQ(ahead.size(), alone.size());
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+      SCOPED_TRACE(pages[k].path);
+      EXPECT_EQ(ahead[k].result, alone[k].result);
+      EXPECT_EQ(ahead[k].triples, alone[k].triples);
+    }
+    EXPECT_EQ(ahead[3].reason, "No such file or directory");
+  }
+}
+
+// One thread for each CPU the process may run on, up to 8, and no more than pages.
+TEST(ScanAheadTest, TheThreadsFollowTheCpusAllowedAndThePages) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  const int cpus = CPU_COUNT(&allowed);
+  const struct {
+    int cpus, pages, threads;
+  } cases[] = {{1, 100, 1}, {2, 100, 2}, {3, 2, 2}, {4, 0, 1}, {12, 100, 8}, {12, 5, 5}};
+  for (const auto& c : cases) {
+    if (c.cpus > cpus) continue;  // the machine has fewer
+    SCOPED_TRACE(std::to_string(c.cpus) + " CPUs, " + std::to_string(c.pages) + " pages");
+    int threads = 0;
+    std::thread([&] {
+      cpu_set_t chosen;
+      CPU_ZERO(&chosen);
+      for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < c.cpus; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+          CPU_SET(cpu, &chosen);
+          ++taken;
+        }
+      sched_setaffinity(0, sizeof chosen, &chosen);
+      threads = TScanAhead::Threads(c.pages);
+    }).join();
+    EXPECT_EQ(threads, c.threads);
+  }
+}
+
 TEST(ScanAheadTest, AStopInsideALargePageEndsEveryThread) {
   TTempFolder folder;
   const auto pages = MixedPages(folder);
   for (const int threads : {1, 2, 4}) {
     SCOPED_TRACE(threads);
-    TScanAhead scan(kSettings, pages, kLongestName, threads);
+    TScanAhead scan(kSettings, pages, kNames, threads);
     // The large pages stand at the end: the threads have filled their batches and
     // wait for the writer when it stops.
     const int large = static_cast<int>(pages.size()) - 2;
@@ -193,7 +267,7 @@ TEST(ScanAheadTest, PagesAreAskedForInOrderFromZero) {
   TTempFolder folder;
   const std::vector<TListedPage> pages = {{folder.Write("a.htm", "<a href=\"x\">X</a>"), "a.htm"},
                                           {folder.Write("b.htm", ""), "b.htm"}};
-  TScanAhead scan(kSettings, pages, kLongestName, 2);
+  TScanAhead scan(kSettings, pages, kNames, 2);
   EXPECT_THROW(scan.Page(1, All), std::logic_error);
   EXPECT_EQ(scan.Page(0, All).scan.result, TScanResult::Done);
   EXPECT_THROW(scan.Page(0, All), std::logic_error);
@@ -219,7 +293,7 @@ TEST(ScanAheadTest, AStopWakesEveryWaiter) {
       SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
       auto pages = filling;
       if (c.writerWaits) pages.insert(pages.begin(), linkless);
-      auto scan = std::make_unique<TScanAhead>(kSettings, pages, kLongestName, threads);
+      auto scan = std::make_unique<TScanAhead>(kSettings, pages, kNames, threads);
       const int waiting = c.writerWaits ? threads - 1 : threads;
       bool allWaited = false;
       const auto stopWhenAllWait = [&] {
@@ -228,10 +302,10 @@ TEST(ScanAheadTest, AStopWakesEveryWaiter) {
       };
       TScanResult first{}, again{};
       Within("the stop", [&] {
-        first = c.writerWaits ? scan->Page(0, All, stopWhenAllWait).scan.result
-                              : scan->Page(0, [&](const TScannedTriple&) {
-                                  return stopWhenAllWait();
-                                }).scan.result;
+        first = c.writerWaits
+                    ? scan->Page(0, All, stopWhenAllWait).scan.result
+                    : scan->Page(0, [&](const TScannedTriple&) { return stopWhenAllWait(); })
+                          .scan.result;
         again = scan->Page(1, All).scan.result;
         scan.reset();
       });
@@ -252,7 +326,7 @@ TEST(ScanAheadTest, ACancelInsideALongPageEndsItsScanSoon) {
   const auto whole = TClock::now() - start;
   for (const int threads : {1, 2}) {
     SCOPED_TRACE(threads);
-    auto scan = std::make_unique<TScanAhead>(kSettings, pages, kLongestName, threads);
+    auto scan = std::make_unique<TScanAhead>(kSettings, pages, kNames, threads);
     TClock::time_point cancelled;
     Within("the cancelled scan", [&] {
       const auto end = scan->Page(0, All, [&] {

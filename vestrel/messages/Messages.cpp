@@ -46,6 +46,17 @@ void ShowSaveMessage(const TSaveMessage& message, Prompter& prompter) {
   prompter.Error(SaveMessageText(message), message.detail);
 }
 
+TSaveMessage PagesLeftOutMessage(const TPagesLeftOut& leftOut, const std::string& file) {
+  std::string detail = Counted(leftOut.count, "page") + " left out: ";
+  for (std::size_t i = 0; i < leftOut.first.size(); ++i)
+    detail.append(i ? ", " : "").append(leftOut.first[i]);
+  if (leftOut.count > leftOut.first.size())
+    detail.append(" and ")
+        .append(std::to_string(leftOut.count - leftOut.first.size()))
+        .append(" more");
+  return {TSaveMessageKind::TooManyPages, detail, file};
+}
+
 void ShowSaveOutcome(const TSaveOutcome& outcome, TSaveReport report, Prompter& prompter) {
   if (report == TSaveReport::EachInABox) {
     for (const auto& message : outcome.Messages()) ShowSaveMessage(message, prompter);

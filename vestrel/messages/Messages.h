@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "IndexReader.h"
 #include "IndexWriter.h"
 #include "ReadOutcome.h"
 
@@ -16,6 +17,9 @@ std::string SaveMessageText(const TSaveMessage& message);
 std::string SaveMessageLine(const TSaveMessage& message);
 // `message` as an error box, its detail below the text.
 void ShowSaveMessage(const TSaveMessage& message, Prompter& prompter);
+// "Maximum files", its detail how many pages of `file` (empty: of the command line)
+// were left out and the first of them: "3 pages left out: a.htm, b.htm and 1 more".
+TSaveMessage PagesLeftOutMessage(const TPagesLeftOut& leftOut, const std::string& file);
 // How the Save's messages are shown. EachInABox: in the order the Save met them,
 // each in a box of its own (a line in the batch mode). AllInOneBox (the window
 // scanning every link, where a Save over a large tree may pass over many pages): all

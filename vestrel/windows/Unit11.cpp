@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -48,6 +49,25 @@ const QString kLastDialogFolderKey = QStringLiteral("lastDialogFolder");
 
 std::string FolderOfFile(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
+}
+
+// The deepest folder that holds every listed page: where their index belongs. Empty
+// when the list is empty or only the root holds them all.
+std::string FolderOfPages(const std::vector<std::string>& paths) {
+  std::filesystem::path common;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const auto folder = std::filesystem::path(paths[i]).parent_path();
+    if (i == 0) {
+      common = folder;
+      continue;
+    }
+    std::filesystem::path shared;
+    for (auto a = common.begin(), b = folder.begin();
+         a != common.end() && b != folder.end() && *a == *b; ++a, ++b)
+      shared /= *a;
+    common = shared;
+  }
+  return common == common.root_path() ? std::string() : common.string();
 }
 
 // A column of controls placed top to bottom, without gaps.
@@ -89,8 +109,6 @@ TForm1::TForm1(const TFilePlaces& places, Prompter& prompter, QWidget* parent)
                                                         listArea_->minimumSizeHint().height()));
   CreateMenus();
   Named(statusBar(), "StatusBar");
-  // The first size shows every control whole.
-  resize(QSize(557, 368).expandedTo(minimumSizeHint()));
   chain_ = new TFolderChain(DriveComboBox1, DirectoryListBox1, FileListBox1, prompter_, this);
   connect(chain_, &TFolderChain::FilesChosen, this, &TForm1::Button1Click);
   SetTabOrder();
@@ -99,8 +117,19 @@ TForm1::TForm1(const TFilePlaces& places, Prompter& prompter, QWidget* parent)
   const QString lastFolder = RememberedValue(kLastFolderKey);
   if (!lastFolder.isEmpty() && QDir(lastFolder).exists())
     chain_->Enter(QFile::encodeName(lastFolder).toStdString());
-  RestoreGeometry(*this);
+  PlaceWindow();
   templateWindow_ = new TForm22(places_, this);
+}
+
+// Room for a score of pages in the list on a 1280 x 800 screen, nine tenths of a
+// smaller one, and never less than every control needs; centred.
+void TForm1::PlaceWindow() {
+  QSize size(880, 620);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) size = size.boundedTo(screen->availableSize() * 0.9);
+  resize(size.expandedTo(minimumSizeHint()));
+  if (screen != nullptr) move(screen->availableGeometry().center() - rect().center());
+  RestoreGeometry(*this);
 }
 
 // The view and the models go before the document they show: the window's last
@@ -458,7 +487,18 @@ std::vector<int> TForm1::SelectedRows() const {
   return rows;
 }
 
+// The "Index" box and the comment change the entry they show: they take input only
+// while that entry is in view, so that nothing changes a page the filter hides, or
+// none at all.
+void TForm1::EnableEntry() {
+  const int at = document_.Pages.Selected;
+  const bool inView = at >= 0 && filter_->ShownRow(at) >= 0;
+  CheckBox1->setEnabled(inView);
+  Edit2->setEnabled(inView);
+}
+
 void TForm1::ShowSelectedEntry() {
+  EnableEntry();
   const int at = document_.Pages.Selected;
   if (at < 0) return;  // the box and the field keep what they show
   const QScopedValueRollback showing(showingEntry_, true);
@@ -520,6 +560,7 @@ void TForm1::Filter1Change() {
     filter_->SetText(Filter1->text());
   }
   SelectRows(rows);
+  EnableEntry();
 }
 
 void TForm1::AddFiles(const std::vector<std::string>& paths, int before) {
@@ -538,6 +579,7 @@ void TForm1::AddFiles(const std::vector<std::string>& paths, int before) {
     const QScopedValueRollback showing(showingEntry_, true);
     CheckBox1->setChecked(false);
     Edit2->clear();
+    EnableEntry();
     ListBox1->setFocus();
   }
   for (int i = 0; i < refused; ++i) prompter_.ErrorOk("Maximum files");
@@ -647,10 +689,13 @@ void TForm1::SortKeepingMarks1Click() {
 
 // Document commands.
 
+// Also the start of an Open: the status line's news were of the document before.
 void TForm1::ShowNewDocument() {
+  statusBar()->clearMessage();
   codec_.Reset();
   CheckBox1->setChecked(false);
   Edit2->hide();
+  EnableEntry();
 }
 
 void TForm1::ShowTemplateWindow() { templateWindow_->exec(); }
@@ -671,8 +716,12 @@ TFileDialogRequest TForm1::DialogRequest(bool forSaving) const {
   request.filters = {{"*.html *.htm", {"*.html", "*.htm"}}};
   request.forSaving = forSaving;
   std::error_code error;
+  // A new index goes beside its pages, wherever the last one went.
+  const auto pagesFolder = forSaving ? FolderOfPages(document_.Pages.Paths) : std::string();
   if (!document_.IndexFileName.empty())
     request.folder = FolderOfFile(document_.IndexFileName);
+  else if (!pagesFolder.empty() && std::filesystem::is_directory(pagesFolder, error))
+    request.folder = pagesFolder;
   else if (!lastDialogFolder_.empty() && std::filesystem::is_directory(lastDialogFolder_, error))
     request.folder = lastDialogFolder_;
   else
@@ -707,10 +756,11 @@ bool TForm1::OpenFile(const std::string& path) { return ReadIndex(path, false); 
 bool TForm1::ReadIndex(const std::string& path, bool keepWhatWasRead) {
   std::optional<TSaveMessage> failure;
   bool withoutBlock = false;
+  TPagesLeftOut leftOut;
   {
     const QScopedValueRollback changing(changingList_, true);
     pageModel_->Replace([&] {
-      failure = ReadIndexFile(document_, path, &withoutBlock);
+      failure = ReadIndexFile(document_, path, &withoutBlock, &leftOut);
       if (failure && !keepWhatWasRead) document_.New();
     });
     ShowOpenedDocument();
@@ -721,6 +771,8 @@ bool TForm1::ReadIndex(const std::string& path, bool keepWhatWasRead) {
     return false;
   }
   recentFiles_->Add(path);
+  // The list holds what fits; a Save would write no more of it.
+  if (leftOut.count > 0) ShowSaveMessage(PagesLeftOutMessage(leftOut, path), prompter_);
   // Said once, without a box: the page is what the user meant to make an index of.
   if (withoutBlock)
     statusBar()->showMessage(QFile::decodeName(PageWithoutIndexText(path).c_str()));

@@ -92,6 +92,8 @@ class TForm1 : public QMainWindow {
                          void (TForm1::*handler)(), int height = 25);
   void CreateMenus();
   void ArrangeAreas();
+  // The first size and place, where no run before left the window.
+  void PlaceWindow();
   void FormShow();
 
   // Adds `paths`; with `before`, they go before that entry (a drop).
@@ -117,6 +119,7 @@ class TForm1 : public QMainWindow {
   // Where Open's and Save's dialogs start, and the name a Save proposes.
   TFileDialogRequest DialogRequest(bool forSaving) const;
   void Chosen(const std::string& path);
+  void EnableEntry();
   void ShowSelectedEntry();
   // The list's selection and the shown entry follow the page list's selection.
   void FollowSelection();

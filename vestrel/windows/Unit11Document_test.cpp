@@ -127,9 +127,23 @@ class TDocumentCommandsTest : public QObject {
     QVERIFY(fixture.prompter.unexpected.empty());
   }
 
-  // Open, Save and Save As start in the document's folder, else in the folder last
-  // chosen in one of them, else in the folder being browsed; a Save proposes the
-  // template's name, Save As the index file's.
+  // What the status line said was of the document before a new one.
+  void aNewDocumentStartsWithAnEmptyStatusLine() {
+    TVestrelFixture fixture({"a.htm"});
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    fixture.prompter.files = {fixture.pages.File("index.html")};
+    Click(form, "Button5");
+    auto* status = Child<QStatusBar>(form, "StatusBar");
+    QVERIFY(!status->currentMessage().isEmpty());
+    WhenModalShows([](QWidget* shown) { shown->close(); });
+    Click(form, "Button7");
+    QCOMPARE(status->currentMessage(), QString());
+  }
+
+  // Open, Save and Save As start in the document's folder, else (a Save of pages
+  // beside them, below) in the folder last chosen in one of them, else in the folder
+  // being browsed; a Save proposes the template's name, Save As the index file's.
   void dialogsStartWhereTheDocumentIs() {
     TVestrelFixture fixture({"a.htm", "out/keep.htm"});
     auto& form = fixture.Start();
@@ -156,6 +170,31 @@ class TDocumentCommandsTest : public QObject {
     fixture.prompter.files = {std::nullopt};
     Click(form, "Button6");
     QCOMPARE(fixture.prompter.lastRequest->folder, fixture.pages.File("out"));  // the last chosen
+  }
+
+  // A new index is saved beside its pages by default, not where the last index went.
+  void aNewIndexIsSavedBesideItsPages() {
+    TVestrelFixture fixture({"manual/a.htm", "manual/b.htm", "other/index.htm"});
+    auto& form = fixture.Start();
+    fixture.prompter.files = {fixture.pages.File("other/index.htm")};
+    Click(form, "Button6");  // the last folder chosen: other
+    WhenModalShows([](QWidget* shown) { shown->close(); });
+    Click(form, "Button7");
+    auto* folders = Child<QListWidget>(form, "DirectoryListBox1");
+    const auto manual = folders->findItems(QStringLiteral("manual"), Qt::MatchExactly);
+    QCOMPARE(manual.size(), 1);
+    const auto at = folders->visualItemRect(manual.constFirst()).center();
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, at);  // a double-click's first
+    QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, at);
+    Child<QAction>(form, "Addall1")->trigger();
+    QCOMPARE(form.Document().Pages.Count(), 2);
+    fixture.prompter.files = {std::nullopt};
+    Click(form, "Button5");
+    QCOMPARE(fixture.prompter.lastRequest->folder, fixture.pages.File("manual"));
+    fixture.prompter.choices = {TAnswer::No};  // "Save ?"
+    fixture.prompter.files = {std::nullopt};
+    Click(form, "Button6");  // an Open still starts where the last file was chosen
+    QCOMPARE(fixture.prompter.lastRequest->folder, fixture.pages.File("other"));
   }
 
   // Scanning one link a line, each page that cannot be read has its own box; scanning

@@ -137,6 +137,23 @@ class TLargePageListTest : public QObject {
     QCOMPARE(form.Document().Pages.Count(), TPageList::kMaxFiles);
     QCOMPARE(form.Document().Pages.Selected, 3);  // nothing else changed
   }
+
+  // An index made elsewhere may list more pages than the list holds: the Open keeps
+  // what fits and says how many it left out, so that a Save drops none unseen.
+  void openingAnIndexPastTheLimitSaysWhatWasLeftOut() {
+    TVestrelFixture fixture;
+    std::string block = "<script>\n//...here update...//\n//...name files in index...//\n";
+    for (const auto& name : ManyPages(TPageList::kMaxFiles + 3)) block += "//" + name + "\n";
+    block += "//...end name files in index...//\n//...end here update...//\n</script>\n";
+    const auto index = fixture.pages.Write("index.html", block);
+    auto& form = fixture.Start();
+    QVERIFY(form.OpenFile(index));
+    QCOMPARE(form.Document().Pages.Count(), TPageList::kMaxFiles);
+    QCOMPARE(fixture.prompter.Messages(), std::vector<std::string>{"Maximum files"});
+    const auto& detail = fixture.prompter.shown.back().detail;
+    QVERIFY2(detail.starts_with("3 pages left out: "), detail.c_str());
+    QVERIFY2(detail.find("page00000.htm") != std::string::npos, detail.c_str());
+  }
 };
 
 QTEST_MAIN(TLargePageListTest)

@@ -220,6 +220,28 @@ class TMainWindowSafetyTest : public QObject {
     }
   }
 
+  // Where no run before left it, the window opens with room for a useful number of
+  // pages in the list (as many as fit on its screen, a score on 1280 x 800), whole on
+  // its screen.
+  void theFirstSizeShowsAScoreOfPages() {
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back("page" + std::to_string(i) + ".htm");
+    TVestrelFixture fixture(names);
+    auto& form = fixture.Start();
+    Child<QAction>(form, "Addall1")->trigger();
+    auto* list = Child<QTreeView>(form, "ListBox1");
+    QCoreApplication::processEvents();
+    const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+    QVERIFY(rowHeight > 0);
+    const int rows = list->viewport()->height() / rowHeight;
+    const QRect area = form.screen()->availableGeometry();
+    const bool large = area.width() >= 1280 && area.height() >= 800;
+    QVERIFY2(rows >= (large ? 20 : 12), qPrintable(QString::number(rows)));
+    QVERIFY(area.contains(form.frameGeometry()));
+    // Centred, give or take what the frame around it adds at one side.
+    QVERIFY((form.frameGeometry().center() - area.center()).manhattanLength() <= 8);
+  }
+
   // An index that names a page of another folder ("../help/intro.htm") lists it by
   // its normal path; the next Save names it as the index did.
   void aPageOfAnotherFolderIsListedByItsNormalPath() {

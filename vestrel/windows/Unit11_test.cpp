@@ -505,6 +505,7 @@ class TMainWindowTest : public QObject {
     fixture.pages.Write("\xe9t\xe9.htm", "<title>\xc9t\xe9</title>\n");  // Windows-1252
     auto& form = fixture.Start();
     const TControls c(form);
+    QVERIFY(!c.index->isEnabled());  // no page yet, whose mark it would change
     AddAll(form);
     QCOMPARE(Column(c.list, 1), (QStringList{"Getting started", "Lists & sets", "",
                                              QString::fromUtf8("\u00c9t\u00e9")}));
@@ -533,8 +534,15 @@ class TMainWindowTest : public QObject {
     filter->setText(QStringLiteral("intro"));  // lists.htm, selected, goes out of view
     Click(form, "Button2");                    // nothing in view is selected: nothing goes
     Click(form, "Button3");
+    // Its mark, still shown, is not that of the page in view: it takes no input.
+    QVERIFY(!c.index->isEnabled());
+    QVERIFY(!c.comment->isEnabled());
+    QTest::mouseClick(c.index, Qt::LeftButton);
     filter->clear();
     QCOMPARE(Names(c.list), (QStringList{"intro.htm", "lists.htm", "zeta.htm"}));
+    QCOMPARE(Column(c.list, 2), (QStringList{"", "Index: see also", ""}));
+    QVERIFY(c.index->isEnabled());
+    QVERIFY(c.comment->isEnabled());
 
     c.list->setFocus();
     QTest::keyClicks(c.list, "get");  // a title

@@ -58,3 +58,39 @@ test('the key lines before their end marker name the arrays; the defaults stand 
   // A block whose key lines never end names nothing.
   assert.deepEqual(names(keys), ['my_indexs', 'my_link', 'my_linkname']);
 });
+
+// The element lines are read by hand; the regular expression of their shape, with the
+// test every quote is escaped by, is what the reading must agree with, on lines made
+// of the pieces that tell shapes apart.
+test('element lines read by hand agree with their regular expression', () => {
+  const context = page();
+  const plainWhole = (value) => value.indexOf('"') < 0 || /^(?:[^"\\]|\\[\s\S])*$/.test(value);
+  const plain = (line) => {
+    const match = context.ELEMENT.exec(line);
+    return match && plainWhole(match[3]) ? [match[1], match[2], match[3]] : null;
+  };
+  const byHand = (line) => {
+    const found = {};
+    return context.readElement(line, found) && context.wholeValue(found.value, '"')
+      ? [found.name, found.number, found.value] : null;
+  };
+  const pieces = ['a', 'b', 'c', 'x', 'y', 'Z', '_', '$', '9', ' ', 'é', '\u2028', '0',
+    '[', ']', '=', '"', ';', '\\', '\\"', '] = "', '";'];
+  let seed = 7;
+  const random = (n) => (seed = (seed * 16807) % 2147483647) % n;
+  const lines = ['a[1] = "";', 'a[1] = ";', 'a[] = "x";', '1a[2] = "x";', 'a[1]= "x";', 'a[1] = "x\\";',
+    'a[01] = "x\\"y";', 'a[1] = "x";;', '[1] = "x";', 'a$_9[12] = "v" + "w";'];
+  for (let i = 0; i < 20000; i++) {
+    let line = random(2) ? 'my_link[' + random(1000) + '] = "' : '';
+    for (let n = random(6); n > 0; n--) line += pieces[random(pieces.length)];
+    if (random(2)) line += '";';
+    lines.push(line);
+  }
+  let accepted = 0;
+  for (const line of lines) {
+    const expected = plain(line);
+    if (expected) accepted++;
+    assert.deepEqual(byHand(line), expected, line);
+  }
+  assert.ok(accepted > 1000, `${accepted} lines of the element shape`);
+});
