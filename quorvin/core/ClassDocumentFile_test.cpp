@@ -66,10 +66,8 @@ TEST(ClassDocumentFileTest, AnImportedOutlineIsWrittenAfterTheBlocksAndReadBack)
   const auto golden = TTempFolder::Read(kExampleFile);
   // The functions' block gains the section line after its item's end marker.
   const auto itemEnd = "Returns the area.\n" + kEnd + "\n";
-  EXPECT_NE(file.find(itemEnd +
-                      "section=Public functions\ndeclared=0123456789abcdef\n"
-                      "declared=fedcba9876543210\n" +
-                      kEnd),
+  EXPECT_NE(file.find(itemEnd + "section=Public functions\ndeclared=0123456789abcdef\n"
+                                "declared=fedcba9876543210\n" + kEnd),
             std::string::npos)
       << file;
   EXPECT_EQ(file.substr(file.find(kEnd + "\n" + kEnd + "\ninherits=")),

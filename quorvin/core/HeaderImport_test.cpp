@@ -201,13 +201,11 @@ TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments
 TEST(HeaderImportTest, ACommentsCodeBlockIsNeverTakenForADeclarationOnReimport) {
   TTempFolder folder;
   const auto header = [](const char* type) {
-    return std::string(
-               "class TPump {\npublic:\n"
-               "  /** Sets the speed.\n   * @code\n   * TPump pump;\n"
-               "   * pump.setSpeed(3);\n   * @endcode\n   * Each call reports it:\n"
-               "   * @code\n   * emit setSpeed(speed);\n   * void setSpeed(int speed);\n"
-               "   * @endcode\n   */\n  void setSpeed(") +
-           type + " speed);\n};\n";
+    return std::string("class TPump {\npublic:\n"
+                       "  /** Sets the speed.\n   * @code\n   * TPump pump;\n"
+                       "   * pump.setSpeed(3);\n   * @endcode\n   * Each call reports it:\n"
+                       "   * @code\n   * emit setSpeed(speed);\n   * void setSpeed(int speed);\n"
+                       "   * @endcode\n   */\n  void setSpeed(") + type + " speed);\n};\n";
   };
   const auto path = folder.File("TPump.ini");
   const auto import = [&](const char* type) {
@@ -220,12 +218,9 @@ TEST(HeaderImportTest, ACommentsCodeBlockIsNeverTakenForADeclarationOnReimport) 
     return std::pair{outcome, document.Functions.Texts.at(0)};
   };
   const auto [first, imported] = import("int");
-  const TLines comment = {"<HTML><P class=\"prose\">Sets the speed.</P>",
-                          "TPump pump;",
-                          "pump.setSpeed(3);",
-                          "<HTML><P class=\"prose\">Each call reports it:</P>",
-                          "emit setSpeed(speed);",
-                          "void setSpeed(int speed);"};
+  const TLines comment = {"<HTML><P class=\"prose\">Sets the speed.</P>", "TPump pump;",
+                          "pump.setSpeed(3);", "<HTML><P class=\"prose\">Each call reports it:</P>",
+                          "emit setSpeed(speed);", "void setSpeed(int speed);"};
   TLines expected = {"void setSpeed(int speed);"};
   expected.insert(expected.end(), comment.begin(), comment.end());
   EXPECT_EQ(imported, expected);
@@ -245,10 +240,8 @@ TEST(HeaderImportTest, ACommentsCodeBlockIsNeverTakenForADeclarationOnReimport) 
 TEST(HeaderImportTest, AReimportBringsTheCommentsItWroteUpToDateOnly) {
   TTempFolder folder;
   const auto header = [](const char* start, const char* stop) {
-    return std::string("class TPump {\npublic:\n  /** ") + start +
-           " */\n  void start();\n"
-           "  void start(int speed);\n  /** " +
-           stop + " */\n  void stop();\n  void wait();\n};\n";
+    return std::string("class TPump {\npublic:\n  /** ") + start + " */\n  void start();\n"
+           "  void start(int speed);\n  /** " + stop + " */\n  void stop();\n  void wait();\n};\n";
   };
   TClassDocument document;
   const auto import = [&](const std::string& text) {
@@ -278,8 +271,7 @@ TEST(HeaderImportTest, AReimportBringsTheCommentsItWroteUpToDateOnly) {
   auto withWait = header("Starts the pump.", "Stops it.");
   withWait.replace(withWait.find("  void wait();"), 14, "  /** Waits. */\n  void wait();");
   EXPECT_EQ(import(withWait).refreshedComments, 1);
-  EXPECT_EQ(document.Functions.Texts.at(2),
-            (TLines{"void wait();", prose("Waits."), "<HTML>Mine."}));
+  EXPECT_EQ(document.Functions.Texts.at(2), (TLines{"void wait();", prose("Waits."), "<HTML>Mine."}));
   EXPECT_FALSE(import(withWait).Changed());
 }
 

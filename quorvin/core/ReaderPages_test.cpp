@@ -2,13 +2,13 @@
 // links by name, the summary of the contents and the class's outline.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "ClassDocumentFile.h"
 #include "HtmlExport.h"
+
+#include <filesystem>
 #include "MessageTexts.h"
-#include "Messages.h"
 #include "NameLinks.h"
+#include "Messages.h"
 #include "TempFolder.h"
 
 namespace {
@@ -159,32 +159,24 @@ TEST_F(ReaderPagesTest, PagesWrittenElsewhereLinkToTheOtherClassesPagesBesideThe
   TExportOptions options;
   options.outputFolder = preview.File("pages");
   options.otherPagesFolder = folder.Path().string();
-  ASSERT_TRUE(ExportHtml(document,
-                         templates.Write("t.html", Template("links=names\ncontents=summary\n")),
+  ASSERT_TRUE(ExportHtml(document, templates.Write("t.html", Template("links=names\ncontents=summary\n")),
                          options)
                   .Ok());
   const auto functions = TTempFolder::Read(preview.File("pages/TStopwatch_Function.html"));
-  EXPECT_TRUE(Holds(functions,
-                    "<A href=\"#Start\">Start</A>, "
-                    "<A href=\"TStopwatch_Properties.html#Interval\">Properties:Interval</A>, "
-                    "<A href=\"" +
-                        at +
-                        "/TClock.html\">TClock</A>, "
-                        "<A href=\"" +
-                        at +
-                        "/TClock_Function.html#Now\">TClock::Now</A>, "
-                        "TMissing."))
+  EXPECT_TRUE(Holds(functions, "<A href=\"#Start\">Start</A>, "
+                               "<A href=\"TStopwatch_Properties.html#Interval\">Properties:Interval</A>, "
+                               "<A href=\"" + at + "/TClock.html\">TClock</A>, "
+                               "<A href=\"" + at + "/TClock_Function.html#Now\">TClock::Now</A>, "
+                               "TMissing."))
       << functions;
   const auto classPage = TTempFolder::Read(preview.File("pages/TStopwatch.html"));
-  EXPECT_TRUE(Holds(classPage, "Inherits <A href=\"" + at + "/TClock.html\">TClock</A>"))
-      << classPage;
+  EXPECT_TRUE(Holds(classPage, "Inherits <A href=\"" + at + "/TClock.html\">TClock</A>")) << classPage;
   EXPECT_FALSE(std::filesystem::exists(folder.File("TStopwatch.html")));
 }
 
 TEST(FileUrlTest, EveryByteAnAddressCannotHoldIsEscaped) {
   EXPECT_EQ(FileUrl("/home/a b/x#1%.html"), "file:///home/a%20b/x%231%25.html");
-  EXPECT_EQ(FileUrl("/d/\xC3\xA9t\xC3\xA9/T_Kind-2~.html"),
-            "file:///d/%C3%A9t%C3%A9/T_Kind-2~.html");
+  EXPECT_EQ(FileUrl("/d/\xC3\xA9t\xC3\xA9/T_Kind-2~.html"), "file:///d/%C3%A9t%C3%A9/T_Kind-2~.html");
 }
 
 TEST_F(ReaderPagesTest, ALinkByNameFollowsItsItemWhenItemsAreReordered) {

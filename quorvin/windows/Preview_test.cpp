@@ -145,8 +145,7 @@ class TPreviewTest : public QObject {
     QCOMPARE(w.opened.size(), std::size_t(1));
     const auto url = QUrl::fromLocalFile(QString::fromStdString(clock)).toString().toStdString();
     const auto functions = TTempFolder::Read(
-        (fs::path(w.opened[0].toLocalFile().toStdString()).parent_path() / "TWatch_Function.html")
-            .string());
+        (fs::path(w.opened[0].toLocalFile().toStdString()).parent_path() / "TWatch_Function.html").string());
     QVERIFY2(functions.find("See <A href=\"" + url + "\">TClock</A>.") != std::string::npos,
              functions.c_str());
   }

@@ -66,7 +66,7 @@ var APPENDING = /^([A-Za-z_$][\w$]*) \+= '([^]*)';$/;
 // A character of a name: first says whether it is the first.
 function isNameCode(c, first) {
   return (c >= 65 && c <= 90) || (c >= 97 && c <= 122) || c === 95 || c === 36 ||
-      (!first && c >= 48 && c <= 57);
+    (!first && c >= 48 && c <= 57);
 }
 
 // ELEMENT read by hand, into `found` (name, number, value): every entry's three lines
@@ -74,23 +74,20 @@ function isNameCode(c, first) {
 // answer. False for a line of another shape; ELEMENT is the form it must agree with.
 var ELEMENT_MIDDLE = '] = "';
 function readElement(line, found) {
-  var open = line.indexOf('[');
+  var open = line.indexOf("[");
   if (open < 1 || !isNameCode(line.charCodeAt(0), true)) return false;
-  for (var i = 1; i < open; i++)
-    if (!isNameCode(line.charCodeAt(i), false)) return false;
+  for (var i = 1; i < open; i++) if (!isNameCode(line.charCodeAt(i), false)) return false;
   var close = open + 1;
-  for (var c = line.charCodeAt(close); c >= 48 && c <= 57; c = line.charCodeAt(++close)) {
-  }
+  for (var c = line.charCodeAt(close); c >= 48 && c <= 57; c = line.charCodeAt(++close)) {}
   var valueStart = close + ELEMENT_MIDDLE.length;
-  if (close === open + 1 || line.length < valueStart + 2 ||
-      !line.startsWith(ELEMENT_MIDDLE, close) || !line.endsWith('";'))
-    return false;
+  if (close === open + 1 || line.length < valueStart + 2 || !line.startsWith(ELEMENT_MIDDLE, close) ||
+    !line.endsWith('";')) return false;
   found.name = line.slice(0, open);
   found.number = line.slice(open + 1, close);
   found.value = line.slice(valueStart, line.length - 2);
   return true;
 }
-var foundElement = {name: '', number: '', value: ''};
+var foundElement = { name: "", number: "", value: "" };
 
 // The array of that name, made when a line first gives it an element.
 function arrayIn(values, name) {

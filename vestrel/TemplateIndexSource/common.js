@@ -25,10 +25,10 @@ function element(tag, className, text) {
 // A count with its thousands grouped ("12,345"), made by hand: the first call of
 // toLocaleString loads the locale's data, which cost 13 ms of the way to the first answer.
 function number(n) {
-  if (!Number.isSafeInteger(n) || n < 0) return n.toLocaleString('en-US');
+  if (!Number.isSafeInteger(n) || n < 0) return n.toLocaleString("en-US");
   var digits = String(n);
   var grouped = digits.slice(0, (digits.length - 1) % 3 + 1);
-  for (var i = grouped.length; i < digits.length; i += 3) grouped += ',' + digits.slice(i, i + 3);
+  for (var i = grouped.length; i < digits.length; i += 3) grouped += "," + digits.slice(i, i + 3);
   return grouped;
 }
 
