@@ -278,11 +278,17 @@ bool JournalLike(std::string_view name) {
 }
 
 // The journals in the folder that the program did not make there (an older version's,
-// or one from elsewhere), which no run acts on: a name alike is not enough.
+// or one from elsewhere), which no run acts on: a name alike is not enough, and a
+// journal is a regular file, never a link.
 void ReportForeignJournals(const TFolderNames& names, TCutShortOutcome& outcome) {
-  for (const std::string& name : names.StartingWith(kJournalPrefix))
-    if (JournalLike(name) && !names.IsMarked(kJournalPrefix, name))
-      outcome.refused.push_back(names.PathOf(name) + ": " + name);
+  for (const std::string& name : names.StartingWith(kJournalPrefix)) {
+    if (!JournalLike(name)) continue;
+    std::error_code ignored;
+    const std::string path = names.PathOf(name);
+    if (!names.IsMarked(kJournalPrefix, name) ||
+        !fs::is_regular_file(fs::symlink_status(path, ignored)))
+      outcome.refused.push_back(path + ": " + name);
+  }
 }
 
 // What identifies one file: it changes when the file is written, replaced or copied.

@@ -242,6 +242,8 @@ TEST_F(ExportJournalTest, ACraftedJournalIsLeftAsItIsAndNamed) {
        kept("T_Function.html", 6), [&] { folder.Write(kept("T_Function.html", 6), "x"); }},
       {"a kept name without its check", JournalName(), "T.html", "T.html.old-1-2", "T.html.old-1-2",
        [&] { folder.Write("T.html.old-1-2", "x"); }},
+      {"a journal that is a link", JournalName(), "T.html", "", JournalName(),
+       [&] { fs::create_symlink(templates.File("journal"), folder.File(JournalName())); }},
       {"a journal the program did not make here", "quorvin-export-journal-1-1", "T.html",
        kept("T.html", 7), "quorvin-export-journal-1-1",
        [&] { folder.Write(kept("T.html", 7), "x"); }},

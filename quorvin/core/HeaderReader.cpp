@@ -322,11 +322,11 @@ int ServeReadRequest(int in, int out, std::size_t memoryLimit) {
   std::set_new_handler([] { _exit(kOutOfMemory); });
   const auto request = RequestFromWire(ReadToEnd(in));
   if (!request) return 2;
-  // A crash ends this process, where the parent sees it, instead of leaving the
-  // parser's state half torn.
-  clang_toggleCrashRecovery(0);
   using TIndex = std::unique_ptr<void, decltype(&clang_disposeIndex)>;
   TIndex index(clang_createIndex(0, 0), clang_disposeIndex);
+  // A crash ends this process, where the parent sees it, instead of leaving the
+  // parser's state half torn. After the index: making one turns recovery on again.
+  clang_toggleCrashRecovery(0);
   std::vector<TCompileFlags> flags;
   for (const auto& header : request->headers) flags.push_back(CompileFlagsFor(header, request->options));
   auto together = ReadTogether(*request, flags, index.get());

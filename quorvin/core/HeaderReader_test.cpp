@@ -38,6 +38,18 @@ std::string MacroBomb() {
   return header + "int v = B11(1+) 1;\n";
 }
 
+// Object-like macros ten times the one before: one token list that grows by doubling,
+// until one allocation is larger than the address space left.
+std::string TokenBomb() {
+  std::string header = "#define X0 x x x x x x x x x x\n";
+  for (int i = 1; i < 42; ++i) {
+    header += "#define X" + std::to_string(i);
+    for (int k = 0; k < 10; ++k) header += " X" + std::to_string(i - 1);
+    header += "\n";
+  }
+  return header + "class A {};\nint v = X41;\n";
+}
+
 TEST(HeaderReaderTest, ManyHeadersAreReadInOrderWithTheirProgress) {
   TTempFolder folder;
   const auto a = folder.Write("a.h", "class A { public: void f(); };\n");
@@ -106,6 +118,13 @@ TEST(HeaderReaderTest, AHeaderOverALimitIsStoppedAndTheRunGoesOn) {
       {"a macro bomb", MacroBomb(),
        {.time = 60s, .memory = std::size_t{300} << 20, .output = std::size_t{1} << 20},
        TReadStop::Memory},
+      {"a macro bomb of long token lists", TokenBomb(),
+       {.time = 60s, .memory = std::size_t{300} << 20, .output = std::size_t{1} << 20},
+       TReadStop::Memory},
+      // The reader's own crash, not one the parser recovers from and calls a failed read.
+      {"a parser that crashes", "#pragma clang __debug crash\nclass A {};\n",
+       {.time = 60s, .memory = std::size_t{2} << 30, .output = std::size_t{1} << 20},
+       TReadStop::Ended},
       {"a device without end", "#include \"/dev/zero\"\nclass A {};\n",
        {.time = 60s, .memory = std::size_t{300} << 20, .output = std::size_t{1} << 20},
        TReadStop::Memory},

@@ -171,6 +171,21 @@ TExportResult FinishEarlierRuns(const TDocumentPages& pages, TListedFolders* fol
   return {};
 }
 
+// A page in a folder from elsewhere (downloaded, unpacked) may be a link to any file of
+// the user's: written through, it would replace that file. Checked once the journals
+// of earlier runs are finished, which never follow a link.
+TExportResult RefuseLinkedPages(const TClassDocument& document, const TPagePaths& paths) {
+  std::error_code ignored;
+  const auto link = [&](const std::string& page) {
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(page, ignored));
+  };
+  if (link(paths.classPage)) return Failed(TExportFailure::efPageIsLink, paths.classPage);
+  for (const auto kind : AllItemKinds)
+    if (!document.Items(kind).Empty() && link(paths.Of(kind)))
+      return Failed(TExportFailure::efPageIsLink, paths.Of(kind));
+  return {};
+}
+
 // One page of the run: written under a temporary name beside its place, which it
 // takes only once every page of the run is finished. Destroyed before that, it
 // removes its temporary file and leaves the old page as it was.
@@ -622,6 +637,7 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
   if (options.runStarts) options.runStarts();
   TExportResult result = FinishEarlierRuns(
       PagesOf(document, std::string(FolderOf(paths.classPage))), options.listedFolders);
+  if (result.Ok()) result = RefuseLinkedPages(document, paths);
   try {
     if (result.Ok()) result = TExportRun(document, paths, templatePath, options).Run();
   } catch (const std::exception& e) {

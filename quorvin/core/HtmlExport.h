@@ -26,6 +26,7 @@ enum class TExportFailure {
   efSamePage,        // two pages of the run have one path
   efPageOnTemplate,  // a page would overwrite the template
   efPageOnDocument,  // a page would overwrite the document file
+  efPageIsLink,      // a page is a symbolic link, which the export does not write through
   efOutputFolder,    // the output folder is missing and cannot be made
   efItemPage,        // an item page cannot be created
   efTemplate,        // the template cannot be opened

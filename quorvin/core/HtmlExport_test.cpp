@@ -416,6 +416,11 @@ TEST_F(HtmlExportTest, LineBufferThatCannotBeSizedStopsWithErrorReadTemplateHtml
 }
 
 TEST_F(HtmlExportTest, PagesThatWouldHitAnotherFileAreRefusedBeforeAnyFileIsTouched) {
+  TTempFolder elsewhere;  // the user's own files, outside the pages' folder
+  const auto linkTo = [&](const std::string& page, const std::string& target) {
+    std::filesystem::remove(page);
+    std::filesystem::create_symlink(target, page);
+  };
   const struct {
     const char* name;
     std::function<void(TClassDocument&, const std::string& folder)> setUp;
@@ -446,6 +451,11 @@ TEST_F(HtmlExportTest, PagesThatWouldHitAnotherFileAreRefusedBeforeAnyFileIsTouc
       {"the class page on the document",
        [](TClassDocument& d, auto& f) { d.FileName = f + "/T.html"; },
        "A page of the export would overwrite the document", "T.html"},
+      {"the class page a link to a file of the user's",
+       [&](TClassDocument&, auto& f) {
+         linkTo(f + "/T.html", elsewhere.Write("precious", "old page"));
+       },
+       "A page of the export is a link: the export does not write through it", "T.html"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,6 +29,8 @@ TMessage ExportMessage(const TExportResult& result) {
       return {"A page of the export would overwrite the template", detail};
     case efPageOnDocument:
       return {"A page of the export would overwrite the document", detail};
+    case efPageIsLink:
+      return {"A page of the export is a link: the export does not write through it", detail};
     case efOutputFolder:
       return {"Cannot make the output folder", detail};
     case efItemPage:

@@ -23,13 +23,21 @@ std::string ThroughLinks(std::string target) {
   return ec ? target : real.string();
 }
 
+constexpr std::string_view kNewInfix = ".new-";
+
 std::string NewFilePrefix(const std::string& target) {
-  return std::string(FileNameOf(target)) + ".new-";
+  return std::string(FileNameOf(target)) + std::string(kNewInfix);
 }
 
-TReplaceResult Failure(const std::string& path, int error) {
-  return {PathWithReason(path, error)};
+// The prefix of the new file of a Save of any target: "x.htm.new-" of
+// "x.htm.new-4711-938520123456789".
+std::string AnyNewFilePrefix(std::string_view name) {
+  const auto at = name.rfind(kNewInfix);
+  return at == std::string_view::npos ? std::string()
+                                      : std::string(name.substr(0, at + kNewInfix.size()));
 }
+
+TReplaceResult Failure(const std::string& path, int error) { return {PathWithReason(path, error)}; }
 
 }  // namespace
 
@@ -72,7 +80,9 @@ TReplaceResult TFileReplacement::Open(TLineFile& file) {
   const std::string prefix = NewFilePrefix(target_);
   std::optional<TFolderNames> listedNow;
   const TFolderNames& names = folders_ ? folders_->Of(folder) : listedNow.emplace(folder);
-  RemoveLeftovers(names, prefix, TLeftoverKind::File);
+  // What a killed Save of any file of the folder left, not only of this one: that file
+  // may never be saved again.
+  RemoveLeftovers(names, "", AnyNewFilePrefix, TLeftoverKind::File);
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Registered before it exists, so that no moment leaves it unregistered.
     temporary_.emplace(JoinPath(folder, names.TemporaryName(prefix)), TRegisteredPath::Kind::File);

@@ -10,7 +10,8 @@
 // The new file is named TARGET.new-PID-NUMBER and registered with the signal clean-up
 // (TemporaryFiles.h): an interrupted Save leaves nothing behind. The replacement holds
 // its new file's owner lock for as long as it lives, and Open removes the new files of
-// an earlier Save of the same target whose lock nobody holds (a killed process).
+// earlier Saves in the same folder, of any target, whose lock nobody holds (a killed
+// process).
 
 #include <optional>
 #include <string>

@@ -163,8 +163,8 @@ TEST(FileReplacementTest, DataIsDurableBeforeTheRenameAndTheFolderAfterIt) {
   }
 }
 
-// A killed Save leaves TARGET.new-PID-N behind; the next Save of the same target
-// removes it when nobody holds its lock, whatever process id its name carries: a run
+// A killed Save leaves TARGET.new-PID-N behind; the next Save in that folder, of any
+// target, removes it when nobody holds its lock, whatever process id its name carries: a run
 // in another PID namespace, or on another machine sharing the folder, may have any id,
 // this process's own or one of a process that runs here. A name that only looks like
 // one (no check that holds, or the check of another folder) is a user's file.
@@ -188,7 +188,9 @@ TEST(FileReplacementTest, OpenRemovesOnlyTheNewFilesWhoseLockNobodyHolds) {
       {marked(1, 123), false, true},          // a container's first process
       {marked(dead, 124), true, false},       // a live owner elsewhere
       {marked(getpid(), 124), true, false},
-      {MarkedName(folder.Path().string(), "other.ini.new-", dead, 5), false, false},
+      {MarkedName(folder.Path().string(), "other.ini.new-", dead, 5), false, true},
+      {MarkedName(folder.Path().string(), "other.ini.new-", dead, 9), true, false},
+      {"other.ini.new-" + std::to_string(dead) + "-123", false, false},
       {MarkedName(elsewhere.Path().string(), "doc.ini.new-", dead, 6), false, false},
       {marked(dead, 7) + "0", false, false},
       {"doc.ini.new-" + std::to_string(dead) + "-123", false, false},  // a user's own

@@ -11,10 +11,11 @@ var KEYS_END = "//...name files in index...//";
 
 // The reader of one block, fed one line at a time: the array names its key lines give,
 // the values its statements leave (by name, as the script would leave its variables),
-// and what the last line set (`name`, and the element's `number`, or -1).
+// what the last line set (`name`, and the element's `number`, or -1), and the length of
+// the longest array so far.
 function blockReader() {
   return { keys: Object.assign({}, DEFAULT_NAMES), inKeys: true, places: false, values: Object.create(null),
-    name: null, number: -1 };
+    name: null, number: -1, longest: 0 };
 }
 
 // The array names, once the key lines are over.
@@ -108,12 +109,15 @@ function readLine(reader, line) {
   if (readElement(line, foundElement) && wholeValue(foundElement.value, '"')) {
     var array = arrayIn(values, foundElement.name);
     var number = Number(foundElement.number);
-    // A Save writes each element after the one before it: one further on would make
-    // the array as long as its number says, empty places and all.
-    if (number > array.length) return false;
+    // A Save writes each entry after the one before it: an element further on than
+    // the longest array would make the array as long as its number says, empty places
+    // and all. Measured against the longest array, a line broken by hand costs its own
+    // element only, not every element of its array after it.
+    if (number > Math.max(array.length, reader.longest)) return false;
     reader.name = foundElement.name;
     reader.number = number;
     array[number] = unescapeString(foundElement.value);
+    reader.longest = Math.max(reader.longest, array.length);
     return true;
   }
   var match = DECLARATION.exec(line);

@@ -1,5 +1,6 @@
 #include "BatchMode.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include "BatchPrompter.h"
@@ -65,6 +66,16 @@ void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPromp
       templateGiven ? AbsolutePath(*templateGiven) : FirstTemplate(IndexTemplates(places));
   if (!templatePath) {
     prompter.Error("No template found !!!", JoinPath(places.beside, "TemplateIndex"));
+    return;
+  }
+  // An OUTPUT of a folder from elsewhere may be a link to any file of the user's, which
+  // a new index would replace; an update writes only through a link to an index.
+  std::error_code ignored;
+  if (std::filesystem::is_symlink(file, ignored)) {
+    ShowSaveMessage({TSaveMessageKind::WriteError,
+                     file + ": it is a link, which a new index does not replace",
+                     {}},
+                    prompter);
     return;
   }
   FillDocument(document, commandLine.arguments, prompter);

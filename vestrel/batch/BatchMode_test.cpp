@@ -98,6 +98,18 @@ TEST_F(BatchModeTest, MessagesGoToStandardErrorAndEndTheRunWithOne) {
   }
 }
 
+// The OUTPUT of --new is replaced, never the file a link there leads to.
+TEST_F(BatchModeTest, ANewIndexIsNotWrittenThroughALink) {
+  const auto target = folder.Write("home/notes.txt", "alias ll=ls\n");
+  fs::create_symlink(target, folder.File("help/index.html"));
+  const auto run = Run({"--new", Help() + "index.html", "--template", templatePath, "--settings",
+                        kSettings, Help() + "intro.htm"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "vestrel: Error write !!!: " + folder.File("help/index.html") +
+                         ": it is a link, which a new index does not replace\n");
+  EXPECT_EQ(TTempFolder::Read(target), "alias ll=ls\n");
+}
+
 TEST_F(BatchModeTest, AFailedUpdateLeavesTheIndexAsItWas) {
   ASSERT_EQ(Run(NewExample(Help())).status, 0);
   // Scanning one link a line, a page line longer than 2046 bytes ends the Save.

@@ -196,6 +196,12 @@ std::optional<TSaveMessage> ReadIndexFile(TIndexDocument& document, const std::s
   try {
     TIndexRead read(document, path, failure, leftOut);
     read.Run();
+    // A page of a folder from elsewhere may be a link to any text file of the user's:
+    // its Save would append the block to that file.
+    std::error_code ignored;
+    if (!failure && !read.HadBlock() && std::filesystem::is_symlink(path, ignored))
+      failure = TSaveMessage{TSaveMessageKind::NotAnIndex,
+                             "it is a link to a page without an update block", path};
     if (withoutBlock) *withoutBlock = !failure && !read.HadBlock();
   } catch (const std::exception& e) {
     failure = TSaveMessage{TSaveMessageKind::ReadError, e.what(), {}};

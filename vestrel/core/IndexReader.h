@@ -22,8 +22,8 @@ struct TPagesLeftOut {
 // New, then reads the index page at `path`; what made the Open fail, if it failed
 // (CannotOpen, ReadError, or NotAnIndex for a file with NUL bytes, no page of text,
 // which a Save must not write into). A text page without an update block is an
-// empty index of that page (its Save appends the block); `withoutBlock`, when given,
-// tells whether the page had none.
+// empty index of that page (its Save appends the block), unless it is a link (NotAnIndex);
+// `withoutBlock`, when given, tells whether the page had none.
 // A failed Open leaves what was read before the failure, and no IndexFileName.
 // A page named with ".." in its relative name is listed by its normal path
 // ("docs/ask/../help/x.htm" as "docs/help/x.htm"); Save writes the same relative name.

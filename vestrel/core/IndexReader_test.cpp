@@ -300,6 +300,25 @@ TEST_F(IndexReaderTest, APageWithoutABlockOpensEmptyAndItsSaveAppendsTheBlock) {
   EXPECT_TRUE(withoutBlock);
 }
 
+// A link is not made an index: the file it leads to may be any of the user's. A link
+// to an index opens as that index.
+TEST_F(IndexReaderTest, ALinkToAPageWithoutABlockIsRefused) {
+  const auto target = folder.Write("home/notes.txt", "alias ll=ls\n");
+  path = folder.File("help/index.html");
+  std::filesystem::create_directories(folder.File("help"));
+  std::filesystem::create_symlink(target, path);
+  const auto failure = ReadIndexFile(document, path);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(SaveMessageText(*failure), path + " holds no index");
+  EXPECT_EQ(failure->detail, "it is a link to a page without an update block");
+  EXPECT_EQ(document.IndexFileName, "");
+  EXPECT_EQ(TTempFolder::Read(target), "alias ll=ls\n");
+
+  folder.Write("home/notes.txt", Block(Names({"a.htm"})));
+  EXPECT_EQ(ReadIndexFile(document, path), std::nullopt);
+  EXPECT_EQ(document.Pages.Count(), 1);
+}
+
 TEST_F(IndexReaderTest, NamesPastTheLimitAreLeftOut) {
   TLines names;
   for (int i = 0; i < TPageList::kMaxFiles + 2; ++i) names.push_back(std::to_string(i) + ".htm");

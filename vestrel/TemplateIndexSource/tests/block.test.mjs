@@ -36,6 +36,22 @@ test('each statement shape a Save writes is carried out; other lines are passed 
   }
 });
 
+// A line of an entry broken by hand: the elements of the entries after it are still
+// read, as they come after the longest array; one beyond every array is not.
+test('a line broken by hand costs its own element only', () => {
+  const context = page();
+  const reader = context.blockReader();
+  const lines = [
+    ['my_link[0] = "a.htm";', true], ['my_linkname[0] = "a.htm - A', false], ['my_indexs[0] = "A";', true],
+    ['my_link[1] = "b.htm";', true], ['my_linkname[1] = "a.htm - B";', true], ['my_indexs[1] = "B";', true],
+    ['my_linkname[3] = "a.htm - D";', false],
+  ];
+  for (const [line, understood] of lines) assert.equal(context.readLine(reader, line), understood, line);
+  assert.deepEqual(Array.from(reader.values.my_link), ['a.htm', 'b.htm']);
+  assert.equal(reader.values.my_linkname.length, 2);
+  assert.equal(reader.values.my_linkname[1], 'a.htm - B');
+});
+
 test('appending lines join their texts', () => {
   const context = page();
   const reader = context.blockReader();
