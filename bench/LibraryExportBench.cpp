@@ -29,14 +29,15 @@ double Seconds(auto&& run) {
 }
 
 int ExportAll(const std::vector<std::string>& paths, const std::string& templatePath,
-              const std::string& output, TLibraryViews* libraries) {
+              const std::string& output, TLibraryViews* libraries, TListedFolders* folders) {
   int failed = 0;
   for (const auto& path : paths) {
     TClassDocument document;
-    if (!OpenDocumentFile(document, path).Ok()) continue;
+    if (!OpenDocumentFile(document, path, folders).Ok()) continue;
     TExportOptions options;
     options.outputFolder = output;
     options.libraries = libraries;
+    options.listedFolders = folders;
     if (!ExportHtml(document, templatePath, options).Ok()) ++failed;
   }
   return failed;
@@ -61,11 +62,11 @@ int main(int argc, char** argv) {
   });
   int failed = 0;
   const double perExport =
-      Seconds([&] { failed += ExportAll(paths, templatePath, output, nullptr); });
+      Seconds([&] { failed += ExportAll(paths, templatePath, output, nullptr, nullptr); });
   TLibraryViews libraries;
-  const TLeftoverScanOnce scanOnce;
+  TListedFolders folders;
   const double shared =
-      Seconds([&] { failed += ExportAll(paths, templatePath, output, &libraries); });
+      Seconds([&] { failed += ExportAll(paths, templatePath, output, &libraries, &folders); });
   std::printf("%zu documents, %d exports failed\n", paths.size(), failed);
   std::printf("floor (each document read once): %.3f s\n", floor);
   std::printf("a view per export:  %.3f s  (%.1f x floor)\n", perExport, perExport / floor);

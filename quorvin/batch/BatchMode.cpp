@@ -29,13 +29,15 @@ int Export(const TCommandLine& commandLine, const TFilePlaces& places, std::ostr
   if (const auto output = commandLine.Option(kOutput)) options.outputFolder = AbsolutePath(*output);
   TLibraryViews libraries;
   options.libraries = &libraries;
-  const TLeftoverScanOnce scanOnce;
+  // Each folder is looked at for what earlier runs left once, not once a document.
+  TListedFolders folders;
+  options.listedFolders = &folders;
   std::vector<std::string> documents{commandLine.value};
   for (const auto& argument : commandLine.arguments) documents.push_back(argument.text);
   for (const auto& path : documents) {
     TClassDocument document;
     // A document that cannot be read is not exported: nothing of it reaches a page.
-    if (ShowOpened(OpenDocumentFile(document, AbsolutePath(path)), prompter))
+    if (ShowOpened(OpenDocumentFile(document, AbsolutePath(path), &folders), prompter))
       ExportShown(document, templatePath, prompter, options);
   }
   return prompter.MessagePrinted() ? 1 : 0;

@@ -264,6 +264,36 @@ TEST(BatchExportProgramTest, ExampleDocumentGivesItsPagesBesideIt) {
 }
 
 // The pages are written; the links that lead nowhere are named, and the run ends with 1.
+// An export looks for what earlier runs left beside the pages it writes in the run's
+// one listing of the folder, not in a listing a page: documents of four pages each read
+// the folders as often as documents of one page.
+TEST(BatchExportProgramTest, AFolderIsNotListedAgainForEachPage) {
+  const auto listings = [](bool items) {
+    TTempFolder folder;
+    const auto mine = folder.Write("tpl/mine.txt", "<p>{{..TITLE..}}</p>\n");
+    TArgs args = {"-f", "-qq", "-e", "trace=getdents64", "-o", folder.File("calls")};
+    args.insert(args.end(), {QUORVIN_EXE, "--template", mine, "--output", folder.File("pages")});
+    args.push_back("--export");
+    const std::string item = "{{..ITEM..3.1415927???}}";
+    const std::string end = "{{..END..3.1415927???}}\n";
+    for (int i = 0; i < 6; ++i) {
+      const std::string name = "C" + std::to_string(i);
+      std::string text = "class=" + name + "\n";
+      if (items)
+        for (const std::string kind : {"f", "p", "e"}) text += item + kind + "=x\n" + end + end;
+      args.push_back(folder.Write("docs/" + name + ".ini", text));
+    }
+    const TProgramRun run = RunProgram("strace", args, folder.Path().string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PagesIn(folder.File("pages")).size(), items ? 24u : 6u);
+    const std::string calls = TTempFolder::Read(folder.File("calls"));
+    return std::ranges::count(calls, '\n');
+  };
+  const auto onePage = listings(false);
+  EXPECT_GT(onePage, 0);
+  EXPECT_EQ(listings(true), onePage);
+}
+
 TEST(BatchExportProgramTest, ALinkByNameToNoItemIsNamedAndEndsWithOne) {
   TTempFolder folder;
   folder.Write("T.ini", "class=TStopwatch\n{{..ITEM..3.1415927???}}f=Stop\n<HTML>See [[Elaped]].\n"

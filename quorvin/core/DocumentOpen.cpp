@@ -5,7 +5,8 @@
 #include "ExportJournal.h"
 #include "FolderListing.h"
 
-TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path) {
+TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path,
+                             TListedFolders* folders) {
   document.Clear();
   document.FileName = path;
   TOpenResult result{path, {}, {}};
@@ -16,7 +17,7 @@ TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path) 
   }
   if (result.Ok()) {
     // The document's pages are as one export left them, not a mix a crash left.
-    auto earlier = FinishCutShortExports(PagesOf(document, std::string(FolderOf(path))));
+    auto earlier = FinishCutShortExports(PagesOf(document, std::string(FolderOf(path))), folders);
     result.unfinishedExports = std::move(earlier.unfinished);
     result.refusedJournals = std::move(earlier.refused);
     return result;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ClassDocumentFile.h"
+#include "TemporaryFiles.h"
 
 struct TOpenResult {
   std::string path;  // the file that was read
@@ -24,5 +25,7 @@ struct TOpenResult {
 // Open: clears the document and reads `path` into it, FileName becoming `path`, then
 // undoes the exports into its folder that a crash cut short. On failure FileName is
 // cleared, so that a later Save asks where to write instead of overwriting the file
-// with the part that was read; of another kind of file nothing is kept.
-TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path);
+// with the part that was read; of another kind of file nothing is kept. `folders`, when
+// given, are the run's listings of the folders (FinishCutShortExports).
+TOpenResult OpenDocumentFile(TClassDocument& document, const std::string& path,
+                             TListedFolders* folders = nullptr);

@@ -117,9 +117,11 @@ std::string KeptPrefix(std::string_view page) {
 
 // Keeps the old content of the page in `entry` aside, as entry.kept; leaves kept
 // empty for a page that does not exist.
-TReplaceResult KeepAside(TEntry& entry) {
+TReplaceResult KeepAside(TEntry& entry, TListedFolders* folders) {
   const std::string folder(FolderOf(entry.page));
-  const std::string kept = JoinPath(folder, TemporaryName(folder, KeptPrefix(entry.page)));
+  const std::string prefix = KeptPrefix(entry.page);
+  const std::string kept = JoinPath(
+      folder, folders ? folders->Of(folder).TemporaryName(prefix) : TemporaryName(folder, prefix));
   if (::link(entry.page.c_str(), kept.c_str()) == 0) {
     entry.kept = kept;
     return {};
@@ -278,15 +280,14 @@ bool JournalLike(std::string_view name) {
 // The journals in the folder that the program did not make there (an older version's,
 // or one from elsewhere), which no run acts on: a name alike is not enough, and a
 // journal is a regular file, never a link.
-void ReportForeignJournals(const TDocumentPages& pages, TCutShortOutcome& outcome) {
-  std::error_code ec;
-  for (fs::directory_iterator it(pages.folder.empty() ? "." : pages.folder, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+void ReportForeignJournals(const TFolderNames& names, TCutShortOutcome& outcome) {
+  for (const std::string& name : names.StartingWith(kJournalPrefix)) {
+    if (!JournalLike(name)) continue;
     std::error_code ignored;
-    if (JournalLike(name) && (!IsMarkedName(pages.folder, kJournalPrefix, name) ||
-                              !fs::is_regular_file(it->symlink_status(ignored))))
-      outcome.refused.push_back(it->path().string() + ": " + name);
+    const std::string path = names.PathOf(name);
+    if (!names.IsMarked(kJournalPrefix, name) ||
+        !fs::is_regular_file(fs::symlink_status(path, ignored)))
+      outcome.refused.push_back(path + ": " + name);
   }
 }
 
@@ -354,8 +355,8 @@ std::optional<TRecord> ReadRecord(const std::string& path, bool& foreign) {
   return record;
 }
 
-void WriteRecord(const std::string& path, const TRecord& record) {
-  TFileReplacement replacement(path);
+void WriteRecord(const std::string& path, const TRecord& record, TListedFolders* folders) {
+  TFileReplacement replacement(path, TFileReplacement::SystemCalls(), folders);
   TLineFile file;
   if (!replacement.Open(file)) return;
   WriteLine(file, kRecordFirstLine, true);
@@ -388,18 +389,20 @@ TDocumentPages PagesOf(const TClassDocument& document, std::string folder) {
   return pages;
 }
 
-TExportJournal::TExportJournal(std::string folder) : folder_(std::move(folder)) {}
+TExportJournal::TExportJournal(std::string folder, TListedFolders* folders)
+    : folder_(std::move(folder)), folders_(folders) {}
 
 TReplaceResult TExportJournal::Begin(const std::vector<std::string>& pages) {
   for (const auto& page : pages) {
     entries_.push_back({page, {}});
-    if (auto kept = KeepAside(entries_.back()); !kept) {
+    if (auto kept = KeepAside(entries_.back(), folders_); !kept) {
       End();
       return kept;
     }
     LockKept(entries_.back().kept);
   }
-  SyncFolders(entries_);
+  if (std::ranges::any_of(entries_, [](const TEntry& entry) { return !entry.kept.empty(); }))
+    SyncFolders(entries_);
   auto written = Write();
   if (!written) End();
   return written;
@@ -410,7 +413,8 @@ TReplaceResult TExportJournal::Begin(const std::vector<std::string>& pages) {
 TReplaceResult TExportJournal::Write() {
   TLineFile file;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    file.name = JoinPath(folder_, TemporaryName(folder_, kJournalPrefix));
+    file.name = JoinPath(folder_, folders_ ? folders_->Of(folder_).TemporaryName(kJournalPrefix)
+                                           : TemporaryName(folder_, kJournalPrefix));
     if (CreateNew(file) && lock_.emplace().Take(fileno(file.stream), file.name)) break;
     const int error = errno;
     if (file.stream != nullptr) Close(file);
@@ -448,6 +452,8 @@ void TExportJournal::LockKept(const std::string& kept) {
 
 void TExportJournal::End() {
   if (!path_.empty()) {
+    // The pages' new names durable before the journal that would undo them goes.
+    SyncFolders(entries_);
     ::unlink(path_.c_str());
     SyncFolder(folder_);
     path_.clear();
@@ -468,10 +474,15 @@ TReplaceResult TExportJournal::RollBack() {
   return back;
 }
 
-TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages) {
+TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages, TListedFolders* folders) {
+  // The journals as the folder holds them now, also in a run over many documents: a
+  // run cut short while this one went on is undone before its pages are replaced.
+  const TFolderNames now(pages.folder);
+  const TFolderNames& names = folders ? folders->Of(pages.folder) : now;
   TCutShortOutcome outcome;
-  ReportForeignJournals(pages, outcome);
-  RemoveLeftovers(pages.folder, kJournalPrefix, TLeftoverKind::File, [&](const std::string& path) {
+  ReportForeignJournals(now, outcome);
+  bool putBack = false;
+  RemoveLeftovers(now, kJournalPrefix, TLeftoverKind::File, [&](const std::string& path) {
     const auto read = ReadJournal(path, pages);
     using enum TReadJournal::Status;
     switch (read.status) {
@@ -490,25 +501,30 @@ TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages) {
       outcome.unfinished.push_back(back.error);
       return false;
     }
+    putBack = true;
     return true;
   });
-  SyncFolder(pages.folder);
+  // The journals gone for good once their pages are back.
+  if (putBack) SyncFolder(pages.folder);
   // The new pages of runs cut short, also of pages this run may not write (a kind
   // renamed since); and what runs kept aside and left when they were cut short after
   // their journal went, or while they wrote it, needed by no journal once every
-  // journal is finished.
+  // journal is finished. Every such name begins with the class name.
   RemoveLeftovers(
-      pages.folder, [&](std::string_view name) { return PagePrefixOf(pages, name, ".new-"); },
+      names, pages.className,
+      [&](std::string_view name) { return PagePrefixOf(pages, name, ".new-"); },
       TLeftoverKind::File);
   if (outcome.Clean())
     RemoveLeftovers(
-        pages.folder, [&](std::string_view name) { return PagePrefixOf(pages, name, kKeptInfix); },
+        names, pages.className,
+        [&](std::string_view name) { return PagePrefixOf(pages, name, kKeptInfix); },
         TLeftoverKind::File);
   return outcome;
 }
 
 std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
-                                             const std::vector<std::string>& written) {
+                                             const std::vector<std::string>& written,
+                                             TListedFolders* folders) {
   const std::string recordPath = pages.RecordPath();
   bool foreign = false;
   const auto earlier = ReadRecord(recordPath, foreign);
@@ -532,6 +548,6 @@ std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
     else
       record.push_back({mark, name});  // to be tried again by the next run
   }
-  WriteRecord(recordPath, record);
+  WriteRecord(recordPath, record, folders);
   return removed;
 }

@@ -55,8 +55,9 @@ TDocumentPages PagesOf(const TClassDocument& document, std::string folder);
 
 class TExportJournal {
  public:
-  // The journal of a run whose pages go into `folder`.
-  explicit TExportJournal(std::string folder);
+  // The journal of a run whose pages go into `folder`; `folders`, when given, are the
+  // run's listings (FinishCutShortExports), which the names it makes are checked for.
+  explicit TExportJournal(std::string folder, TListedFolders* folders = nullptr);
   TExportJournal(const TExportJournal&) = delete;
   TExportJournal& operator=(const TExportJournal&) = delete;
 
@@ -65,7 +66,8 @@ class TExportJournal {
   // RollBack but not named in the journal. On failure nothing is replaced yet,
   // nothing is left and the error says why.
   TReplaceResult Begin(const std::vector<std::string>& pages);
-  // Every page is in place: the journal, then what was kept, goes.
+  // Every page is in place: the pages' folders are made durable (the renames need not
+  // have been, PutInPlace(TFolderSync::Later)), then the journal goes, then what was kept.
   void End();
   // A rename failed: every page as it was before the run; the journal goes once that
   // holds, and stays for the next run otherwise.
@@ -83,6 +85,7 @@ class TExportJournal {
   void LockKept(const std::string& kept);
 
   std::string folder_;
+  TListedFolders* folders_;
   std::string path_;
   std::optional<TOwnerLock> lock_;  // of the journal, once it exists
   std::vector<TEntry> entries_;
@@ -102,11 +105,15 @@ struct TCutShortOutcome {
 
 // Undoes every run of the document's pages that a crash cut short (a journal nobody
 // holds), then removes what such runs kept aside and left (only once no journal is
-// left that may need it).
-TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages);
+// left that may need it). The folder is looked at as `folders` listed it, when given
+// (a run over many documents lists each folder once), else as it is now.
+TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages,
+                                       TListedFolders* folders = nullptr);
 
 // After a run that put `written` (paths) in place: removes the pages of the earlier
 // record that this run did not write and that are still the files that run wrote,
 // and records the pages of this run. The names of the pages removed.
+// `folders` as for FinishCutShortExports.
 std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
-                                             const std::vector<std::string>& written);
+                                             const std::vector<std::string>& written,
+                                             TListedFolders* folders = nullptr);

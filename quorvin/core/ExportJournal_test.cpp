@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -434,6 +435,74 @@ TEST_F(ExportJournalTest, LeftoversBesideTheClassPagesGoAndLookAlikesStay) {
   ASSERT_TRUE(Export().Ok());
   for (const auto& row : rows)
     EXPECT_EQ(fs::exists(folder.File(row.name)), !row.removed) << row.name;
+}
+
+// A run over many documents of one folder lists it once: each document's export, and
+// its Open, finds its own leftovers among the names listed, also when it comes after
+// others; what appears in the folder after the listing goes with the next run, but a
+// journal is looked for in the folder as it is.
+TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing) {
+  const std::string here = folder.Path().string();
+  const long dead = DeadProcess();
+  TClassDocument other = document;
+  other.Class = "U";
+  other.FileName = folder.File("U.ini");
+  const std::string cutShort = MarkedName(here, "quorvin-export-journal-", dead, 1);
+  folder.Write(cutShort, "quorvin export journal\npage=T.html\n");  // written in part
+  struct Row {
+    std::string name;
+    bool locked;
+    bool removed;
+  };
+  const Row rows[] = {
+      {MarkedName(here, "U.html.new-", dead, 2), false, true},
+      {MarkedName(here, "U_Function.html.old-", dead, 3), false, true},
+      {MarkedName(here, "T.html.new-", dead, 4), false, true},
+      {MarkedName(here, "T_Gone.html.old-", dead, 5), false, true},
+      {MarkedName(here, "T_Events.html.new-", dead, 6), true, false},  // its run lives
+      {"T.html.old-2023-12", false, false},
+      {"U.html.new-2024-05", false, false},
+  };
+  std::vector<TOwnerLock> locks(std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const auto path = folder.Write(rows[i].name, "left");
+    if (!rows[i].locked) continue;
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_TRUE(locks[i].Take(fd, path));
+    close(fd);
+  }
+  TListedFolders folders;
+  TExportOptions options;
+  options.listedFolders = &folders;
+  TClassDocument opened;
+  ASSERT_EQ(SaveToFile(other, other.FileName).status, TSaveStatus::Saved);
+  const auto open = OpenDocumentFile(opened, other.FileName, &folders);
+  ASSERT_TRUE(open.Ok());
+  EXPECT_EQ(open.unfinishedExports, std::vector<std::string>{});
+  EXPECT_EQ(open.refusedJournals, std::vector<std::string>{});
+  ASSERT_TRUE(ExportHtml(other, templatePath, options).Ok());
+  // A run cut short after its first rename meanwhile: undone first all the same.
+  folder.Write(MarkedName(here, "quorvin-export-journal-", dead, 8),
+               "quorvin export journal\npage=T_Events.html\nkept=\nend\n");
+  folder.Write("T_Events.html", "of the run cut short");
+  const auto journals = [&] {
+    return std::count_if(
+        fs::directory_iterator(folder.Path()), fs::directory_iterator(),
+        [](const fs::directory_entry& entry) {
+          return entry.path().filename().string().starts_with("quorvin-export-journal-");
+        });
+  };
+  ASSERT_EQ(journals(), 1);
+  const std::string later = MarkedName(here, "T.html.old-", dead, 7);
+  folder.Write(later, "left after the listing");
+  ASSERT_TRUE(ExportHtml(document, templatePath, options).Ok());
+  EXPECT_EQ(journals(), 0);
+  EXPECT_EQ(TTempFolder::Read(folder.File("T_Events.html")), kNewPage);
+  for (const auto& row : rows)
+    EXPECT_EQ(fs::exists(folder.File(row.name)), !row.removed) << row.name;
+  EXPECT_TRUE(fs::exists(folder.File(later)));
+  ASSERT_TRUE(Export().Ok());
+  EXPECT_FALSE(fs::exists(folder.File(later)));
 }
 
 }  // namespace

@@ -162,8 +162,8 @@ void RemoveMadeFolders(const std::vector<std::string>& made) {
 }
 
 // An earlier run into `folder` that a crash cut short is undone before this one.
-TExportResult FinishEarlierRuns(const TDocumentPages& pages) {
-  const auto outcome = FinishCutShortExports(pages);
+TExportResult FinishEarlierRuns(const TDocumentPages& pages, TListedFolders* folders) {
+  const auto outcome = FinishCutShortExports(pages, folders);
   if (!outcome.refused.empty())
     return Failed(TExportFailure::efJournalRefused, outcome.refused.front());
   if (!outcome.unfinished.empty())
@@ -209,6 +209,7 @@ class TExportRun {
       : document_(document),
         paths_(paths),
         calls_(*options.replacementCalls),
+        listedFolders_(options.listedFolders),
         Line(options.reallocate),
         folderClasses_(DocumentFolder(document), document.FileName, options.libraries),
         otherPagesFolder_(options.otherPagesFolder) {
@@ -244,7 +245,7 @@ class TExportRun {
   TReplaceResult Start(TPage& page) {
     std::error_code ignored;
     if (std::filesystem::is_directory(page.path, ignored)) return {PathWithReason(page.path, EISDIR)};
-    page.replacement.emplace(page.path, calls_);
+    page.replacement.emplace(page.path, calls_, listedFolders_);
     auto started = page.replacement->Open(page.file);
     if (!started) page.replacement.reset();
     return started;
@@ -291,10 +292,10 @@ class TExportRun {
         return Failed(efWrite, finished.error);
       targets.push_back(page->replacement->Target());
     }
-    TExportJournal journal{std::string(FolderOf(paths_.classPage))};
+    TExportJournal journal{std::string(FolderOf(paths_.classPage)), listedFolders_};
     if (auto begun = journal.Begin(targets); !begun) return Failed(efWrite, begun.error);
     for (TPage* page : pages_) {
-      if (auto placed = page->replacement->PutInPlace(); !placed) {
+      if (auto placed = page->replacement->PutInPlace(TFolderSync::Later); !placed) {
         auto back = journal.RollBack();
         return Failed(efWrite, back ? placed.error : placed.error + "; " + back.error);
       }
@@ -302,7 +303,7 @@ class TExportRun {
     journal.End();
     if (!removeEarlierPages_) return {efNone, ClassPage.path, {}};
     const auto pages = PagesOf(document_, std::string(FolderOf(paths_.classPage)));
-    return {efNone, ClassPage.path, {}, ReplaceEarlierPages(pages, targets)};
+    return {efNone, ClassPage.path, {}, ReplaceEarlierPages(pages, targets, listedFolders_)};
   }
 
   // The next template line into the shared buffer; LineOf(TemplateFile) holds it.
@@ -602,6 +603,7 @@ class TExportRun {
   const TClassDocument& document_;
   const TPagePaths& paths_;
   TReplacementCalls& calls_;
+  TListedFolders* listedFolders_;
   int lineNumber_ = 0;  // of the template line last read, for the message
 
   TSS_String Line;
@@ -633,8 +635,8 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
     return refused;
   }
   if (options.runStarts) options.runStarts();
-  TExportResult result =
-      FinishEarlierRuns(PagesOf(document, std::string(FolderOf(paths.classPage))));
+  TExportResult result = FinishEarlierRuns(
+      PagesOf(document, std::string(FolderOf(paths.classPage))), options.listedFolders);
   if (result.Ok()) result = RefuseLinkedPages(document, paths);
   try {
     if (result.Ok()) result = TExportRun(document, paths, templatePath, options).Run();

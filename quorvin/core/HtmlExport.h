@@ -77,6 +77,10 @@ struct TExportOptions {
   // How each page is made durable and takes its place; tests make a rename fail or end
   // the process. Must outlive the run.
   TReplacementCalls* replacementCalls = &TFileReplacement::SystemCalls();
+  // The folders as a run over many documents listed them once, where the export looks
+  // for what earlier runs left; none: the export lists its folder itself. Must outlive
+  // the run.
+  TListedFolders* listedFolders = nullptr;
   // The other documents of the document's folder, for the links and the classes that
   // derive from this one: a run that exports many documents gives every export one
   // TLibraryViews (LibraryView.h), so that each folder is read once. Null: the export

@@ -62,8 +62,9 @@ TReplacementCalls& TFileReplacement::SystemCalls() {
   return system;
 }
 
-TFileReplacement::TFileReplacement(std::string target, TReplacementCalls& calls)
-    : target_(ThroughLinks(std::move(target))), calls_(calls) {
+TFileReplacement::TFileReplacement(std::string target, TReplacementCalls& calls,
+                                   TListedFolders* folders)
+    : target_(ThroughLinks(std::move(target))), calls_(calls), folders_(folders) {
   InstallSignalCleanup();
 }
 
@@ -77,13 +78,14 @@ TFileReplacement::~TFileReplacement() {
 TReplaceResult TFileReplacement::Open(TLineFile& file) {
   const std::string folder(FolderOf(target_));
   const std::string prefix = NewFilePrefix(target_);
+  std::optional<TFolderNames> listedNow;
+  const TFolderNames& names = folders_ ? folders_->Of(folder) : listedNow.emplace(folder);
   // What a killed Save of any file of the folder left, not only of this one: that file
   // may never be saved again.
-  RemoveLeftovers(folder, AnyNewFilePrefix, TLeftoverKind::File);
+  RemoveLeftovers(names, "", AnyNewFilePrefix, TLeftoverKind::File);
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Registered before it exists, so that no moment leaves it unregistered.
-    temporary_.emplace(JoinPath(folder, TemporaryName(folder, prefix)),
-                       TRegisteredPath::Kind::File);
+    temporary_.emplace(JoinPath(folder, names.TemporaryName(prefix)), TRegisteredPath::Kind::File);
     file.name = temporary_->Path();
     const bool created = CreateNew(file);
     if (created && lock_.Take(fileno(file.stream), file.name)) return {};
@@ -116,7 +118,7 @@ TReplaceResult TFileReplacement::Finish(TLineFile& file) {
   return {};
 }
 
-TReplaceResult TFileReplacement::PutInPlace() {
+TReplaceResult TFileReplacement::PutInPlace(TFolderSync sync) {
   if (!finished_) return {target_ + ": not finished"};
   std::error_code ec;
   // Keep the old file's permissions: saving must not change who may read it.
@@ -127,6 +129,6 @@ TReplaceResult TFileReplacement::PutInPlace() {
   committed_ = true;
   // Makes the rename itself durable. Errors are not reported: the new file is in place
   // by now, and some file systems refuse fsync on a folder.
-  calls_.SyncFolder(std::string(FolderOf(target_)));
+  if (sync == TFolderSync::Now) calls_.SyncFolder(std::string(FolderOf(target_)));
   return {};
 }

@@ -43,10 +43,16 @@ struct TReplaceResult {
 // refuse fsync on a folder).
 int SyncFolder(const std::string& folder);
 
+// When a rename into a folder is made durable.
+enum class TFolderSync { Now, Later };
+
 class TFileReplacement {
  public:
-  // `calls` (the system's by default) must outlive the replacement.
-  explicit TFileReplacement(std::string target, TReplacementCalls& calls = SystemCalls());
+  // `calls` (the system's by default) must outlive the replacement, as must `folders`
+  // when given: the run's listings, where Open looks for leftovers (else it lists the
+  // target's folder).
+  explicit TFileReplacement(std::string target, TReplacementCalls& calls = SystemCalls(),
+                            TListedFolders* folders = nullptr);
   TFileReplacement(const TFileReplacement&) = delete;
   TFileReplacement& operator=(const TFileReplacement&) = delete;
   ~TFileReplacement();
@@ -63,16 +69,18 @@ class TFileReplacement {
   // Commit in its two steps, for a run that replaces several files all or none:
   // Finish every new file (written whole, durable, closed) and only then put each in
   // place. A replacement that ends finished but not in place removes its new file.
+  // With TFolderSync::Later the rename is not made durable: the caller syncs the
+  // folder once for all its files.
   TReplaceResult Finish(TLineFile& file);
-  TReplaceResult PutInPlace();
+  TReplaceResult PutInPlace(TFolderSync sync = TFolderSync::Now);
 
   // The system's own calls, which a replacement makes unless given others.
   static TReplacementCalls& SystemCalls();
 
  private:
-
   std::string target_;
   TReplacementCalls& calls_;
+  TListedFolders* folders_;
   std::optional<TRegisteredPath> temporary_;
   TOwnerLock lock_;  // of the new file, which keeps it after the rename
   bool finished_ = false;

@@ -310,4 +310,36 @@ TEST(FileReplacementTest, SavesThroughALinkAndKeepsIt) {
   EXPECT_EQ(TTempFolder::Read(real), "new\n");
 }
 
+// A run that saves many targets in one folder lists it once, and each target looks at
+// the names that begin with its own: every one of them, and no other.
+TEST(FileReplacementTest, AFolderListedOnceGivesEachTargetItsOwnNames) {
+  TTempFolder folder;
+  for (const std::string name : {"T.html", "T.html.new-1-2", "T_Function.html", "TT.html", "S.html",
+                                 "U.html", "T\xC3\xA9.html", "T.html\xFF"})
+    folder.Write(name, "");
+  const TFolderNames names(folder.Path().string());
+  struct Row {
+    std::string lead;
+    std::vector<std::string> names;
+  };
+  const Row rows[] = {
+      {"T.html", {"T.html", "T.html.new-1-2", "T.html\xFF"}},
+      {"T.html.", {"T.html.new-1-2"}},
+      {"T_", {"T_Function.html"}},
+      {"T",
+       {"T.html", "T.html.new-1-2", "T.html\xFF", "TT.html", "T_Function.html", "T\xC3\xA9.html"}},
+      {"",
+       {"S.html", "T.html", "T.html.new-1-2", "T.html\xFF", "TT.html", "T_Function.html",
+        "T\xC3\xA9.html", "U.html"}},
+      {"R", {}},
+      {"U.html.", {}},
+      {"V", {}},
+  };
+  for (const auto& row : rows) {
+    const auto found = names.StartingWith(row.lead);
+    EXPECT_EQ(std::vector<std::string>(found.begin(), found.end()), row.names) << row.lead;
+  }
+  EXPECT_EQ(names.PathOf("T.html"), folder.File("T.html"));
+}
+
 }  // namespace

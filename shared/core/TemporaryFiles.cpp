@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -174,6 +175,14 @@ void RemoveFolderOfFiles(const std::string& path) {
   ::rmdir(path.c_str());
 }
 
+// The random part of a temporary name.
+unsigned long RandomNumber() {
+  static std::mt19937_64 random{std::random_device{}()};
+  static std::mutex mutex;
+  const std::lock_guard lock(mutex);
+  return random() % 1000000000ULL;
+}
+
 }  // namespace
 
 void InstallSignalCleanup() {
@@ -211,12 +220,7 @@ std::string MarkedName(const std::string& folder, std::string_view prefix, long 
 }
 
 std::string TemporaryName(const std::string& folder, std::string_view prefix) {
-  static std::mt19937_64 random{std::random_device{}()};
-  static std::mutex mutex;
-  std::unique_lock lock(mutex);
-  const unsigned long number = random() % 1000000000ULL;
-  lock.unlock();
-  return MarkedName(folder, prefix, getpid(), number);
+  return MarkedName(folder, prefix, getpid(), RandomNumber());
 }
 
 bool IsMarkedName(const std::string& folder, std::string_view prefix, std::string_view name) {
@@ -256,60 +260,67 @@ bool TOwnerLock::Create(const std::string& path) {
   return taken;
 }
 
-void RemoveLeftovers(const std::string& folder, std::string_view prefix, TLeftoverKind kind,
-                     const TLeftoverFinish& finish) {
-  const std::string wanted(prefix);
-  RemoveLeftovers(
-      folder,
-      [&](std::string_view name) { return name.starts_with(wanted) ? wanted : std::string(); },
-      kind, finish);
-}
-
-namespace {
-
-thread_local TLeftoverScanOnce* scanOnce = nullptr;
-
-// Every name of the folder, as the system gives it.
-std::vector<std::string> NamesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+TFolderNames::TFolderNames(std::string folder) : folder_(std::move(folder)) {
+  const TFolderIdentity identity = IdentityOf(folder_);
+  user_ = identity.user;
+  device_ = identity.device;
+  inode_ = identity.inode;
+  // The names as the system gives them: only a temporary's becomes a path (a library's
+  // folder holds a thousand pages, and making a path of every name took most of an
+  // export's time).
+  if (DIR* dir = ::opendir(folder_.empty() ? "." : folder_.c_str())) {
+    while (const dirent* entry = ::readdir(dir))
+      if (const std::string_view name = entry->d_name; name != "." && name != "..")
+        names_.emplace_back(name);
     ::closedir(dir);
   }
-  return names;
+  std::ranges::sort(names_);
 }
 
-}  // namespace
+std::span<const std::string> TFolderNames::StartingWith(std::string_view lead) const {
+  const auto first = std::ranges::lower_bound(
+      names_, lead, {}, [](const std::string& name) { return std::string_view(name); });
+  auto last = first;
+  while (last != names_.end() && last->starts_with(lead)) ++last;
+  return {first, last};
+}
 
-TLeftoverScanOnce::TLeftoverScanOnce() { scanOnce = this; }
-TLeftoverScanOnce::~TLeftoverScanOnce() { scanOnce = nullptr; }
+std::string TFolderNames::PathOf(std::string_view name) const {
+  return JoinPath(folder_.empty() ? "." : folder_, std::string(name));
+}
 
-std::vector<std::string>& TLeftoverScanOnce::NamesOf(const std::string& folder) {
-  const auto [at, added] = names_.try_emplace(folder);
-  if (added) at->second = NamesIn(folder);
+bool TFolderNames::IsMarked(std::string_view prefix, std::string_view name) const {
+  return ::IsMarked({user_, device_, inode_}, prefix, name);
+}
+
+std::string TFolderNames::TemporaryName(std::string_view prefix) const {
+  return Marked({user_, device_, inode_}, prefix, getpid(), RandomNumber());
+}
+
+TFolderNames& TListedFolders::Of(const std::string& folder) {
+  auto at = folders_.find(folder);
+  if (at == folders_.end()) at = folders_.emplace(folder, TFolderNames(folder)).first;
   return at->second;
 }
 
-void RemoveLeftovers(const std::string& folder, const TPrefixOf& prefixOf, TLeftoverKind kind,
+void RemoveLeftovers(const std::string& folder, std::string_view prefix, TLeftoverKind kind,
                      const TLeftoverFinish& finish) {
-  // The names are read as the system gives them and only a temporary's becomes a path:
-  // an export looks through its folder for each page it writes, and a library's folder
-  // holds a thousand pages (exporting 529 documents of QtCore spent 80% of its time
-  // making a path of every name).
-  const std::string where = folder.empty() ? "." : folder;
-  const TFolderIdentity identity = IdentityOf(folder);
-  std::vector<std::string> read;
-  std::vector<std::string>& names =
-      scanOnce && !finish ? scanOnce->NamesOf(where) : (read = NamesIn(where));
-  std::vector<std::string> marked;
-  std::erase_if(names, [&](const std::string& name) {
+  RemoveLeftovers(TFolderNames(folder), prefix, kind, finish);
+}
+
+void RemoveLeftovers(const TFolderNames& names, std::string_view prefix, TLeftoverKind kind,
+                     const TLeftoverFinish& finish) {
+  const std::string wanted(prefix);
+  RemoveLeftovers(
+      names, prefix, [&](std::string_view) { return wanted; }, kind, finish);
+}
+
+void RemoveLeftovers(const TFolderNames& names, std::string_view lead, const TPrefixOf& prefixOf,
+                     TLeftoverKind kind, const TLeftoverFinish& finish) {
+  for (const std::string& name : names.StartingWith(lead)) {
     const std::string prefix = prefixOf(name);
-    if (prefix.empty() || !IsMarked(identity, prefix, name)) return false;
-    marked.push_back(name);
-    return true;
-  });
-  for (const auto& name : marked) {
-    const std::string path = (fs::path(where) / name).string();
+    if (prefix.empty() || !names.IsMarked(prefix, name)) continue;
+    const std::string path = names.PathOf(name);
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || status.st_uid != geteuid()) continue;
     const bool isFolder = kind == TLeftoverKind::Folder;

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,41 @@ class TOwnerLock {
 // The lock file inside a work folder.
 inline constexpr std::string_view kFolderLockName = ".owner-lock";
 
+// The names of one folder's entries, listed once, for a run that makes temporaries
+// for many targets there (the export of every document of a folder): the leftovers
+// of each target are looked for among the names that begin with its prefix, not in a
+// listing of the folder a target. An entry made after the listing is not in it: the
+// temporaries of a run that is cut short meanwhile go with the next run.
+class TFolderNames {
+ public:
+  explicit TFolderNames(std::string folder);
+
+  const std::string& Folder() const { return folder_; }
+  // The names listed that begin with `lead`, in the order of their bytes.
+  std::span<const std::string> StartingWith(std::string_view lead) const;
+  // The path of the entry `name`, as a listing of the folder gives it.
+  std::string PathOf(std::string_view name) const;
+  // IsMarkedName and TemporaryName for this folder, as it was when it was listed.
+  bool IsMarked(std::string_view prefix, std::string_view name) const;
+  std::string TemporaryName(std::string_view prefix) const;
+
+ private:
+  std::string folder_;
+  unsigned long long user_ = 0, device_ = 0, inode_ = 0;  // what the names' checks hold
+  std::vector<std::string> names_;                        // sorted
+};
+
+// The folders that one run looks for leftovers in, each listed the first time it is
+// asked for and then shared by every target of the run. A run's own temporaries are
+// removed by the run, so its listing goes stale only by what other runs do.
+class TListedFolders {
+ public:
+  TFolderNames& Of(const std::string& folder);
+
+ private:
+  std::map<std::string, TFolderNames, std::less<>> folders_;
+};
+
 // What a leftover removal does with a claimed entry before removing it, its lock held:
 // false keeps the entry (to be tried again by a later run).
 using TLeftoverFinish = std::function<bool(const std::string& path)>;
@@ -113,24 +149,10 @@ using TPrefixOf = std::function<std::string(std::string_view name)>;
 // `finish`, when given, runs first on each claimed entry.
 void RemoveLeftovers(const std::string& folder, std::string_view prefix, TLeftoverKind kind,
                      const TLeftoverFinish& finish = {});
-void RemoveLeftovers(const std::string& folder, const TPrefixOf& prefixOf, TLeftoverKind kind,
+// The same among the names of a folder listed before.
+void RemoveLeftovers(const TFolderNames& names, std::string_view prefix, TLeftoverKind kind,
                      const TLeftoverFinish& finish = {});
-
-// While one lives, RemoveLeftovers without `finish` reads each folder once on this
-// thread and takes the names from that reading after: what killed runs left before it
-// is removed as asked, what a run killed later leaves waits for the next run. A batch
-// that exports many documents into one folder holds one, so that the folder is not read
-// again for every page it writes. Not nested.
-class TLeftoverScanOnce {
- public:
-  TLeftoverScanOnce();
-  ~TLeftoverScanOnce();
-  TLeftoverScanOnce(const TLeftoverScanOnce&) = delete;
-  TLeftoverScanOnce& operator=(const TLeftoverScanOnce&) = delete;
-
-  // The names of `folder` as first read, less those removed since.
-  std::vector<std::string>& NamesOf(const std::string& folder);
-
- private:
-  std::map<std::string, std::vector<std::string>> names_;
-};
+// The same for the names of `names` that begin with `lead`, each with the prefix
+// `prefixOf` gives it.
+void RemoveLeftovers(const TFolderNames& names, std::string_view lead, const TPrefixOf& prefixOf,
+                     TLeftoverKind kind, const TLeftoverFinish& finish = {});

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(LeftoversTest, ABatchReadsEachFolderOnceExceptToFinishARun) {
+TEST(LeftoversTest, ARunReadsEachFolderOnceForAllItsTargets) {
   TTempFolder folder;
   const auto dir = folder.Path().string();
   const auto exists = [&](const std::string& name) {
@@ -26,17 +26,17 @@ TEST(LeftoversTest, ABatchReadsEachFolderOnceExceptToFinishARun) {
   folder.Write("p.html", "a page");
   std::string second;
   {
-    const TLeftoverScanOnce once;
-    RemoveLeftovers(dir, "p.new-", TLeftoverKind::File);
+    TListedFolders folders;
+    RemoveLeftovers(folders.Of(dir), "p.new-", TLeftoverKind::File);
     EXPECT_FALSE(exists(first));
-    // Left after the batch read the folder: the next run removes it.
+    // Left after the run read the folder: the next run removes it.
     second = leftover("p.new-");
     const auto third = leftover("q.new-");
-    RemoveLeftovers(dir, "p.new-", TLeftoverKind::File);
-    RemoveLeftovers(dir, "q.new-", TLeftoverKind::File);
+    RemoveLeftovers(folders.Of(dir), "p.new-", TLeftoverKind::File);
+    RemoveLeftovers(folders.Of(dir), "q.new-", TLeftoverKind::File);
     EXPECT_TRUE(exists(second));
     EXPECT_TRUE(exists(third));
-    // What finishes a run cut short always reads the folder.
+    // A removal given the folder's path reads it as it is now.
     std::vector<std::string> finished;
     RemoveLeftovers(dir, "q.new-", TLeftoverKind::File, [&](const std::string& path) {
       finished.push_back(path);

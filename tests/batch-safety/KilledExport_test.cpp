@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,34 @@ TEST_F(KilledExportTest, AFailedCopyAsideLeavesNothing) {
     EXPECT_EQ(FilesIn(folder.Path()), arranged);
   }
   EXPECT_EQ(cases, 3);  // one copy a page
+}
+
+// A power cut loses what is not on the disk: the new pages' names are made durable
+// after the last page took its place and before the journal that would undo them goes.
+TEST_F(KilledExportTest, TheRenamesAreDurableBeforeTheJournalGoes) {
+  Arrange();
+  const auto run =
+      RunProgram("strace",
+                 {"-f", "-qq", "-o", folder.File("calls"), "-e", "trace=rename,fsync,unlink",
+                  QUORVIN_EXE, "--export", "TKill.ini", "--template", QUORVIN_TEMPLATE},
+                 folder.Path().string());
+  ASSERT_EQ(run.status, 1) << run.err;  // says it removed TKill_Function.html
+  // Each call as one word: the last page's rename, the syncs, the journal's removal.
+  std::vector<std::string> calls;
+  std::istringstream lines(TTempFolder::Read(folder.File("calls")));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("fsync(") != std::string::npos) calls.push_back("sync");
+    if (line.find("rename(") != std::string::npos && line.find(".html\")") != std::string::npos)
+      calls.push_back("page");
+    if (line.find("unlink(\"" + folder.File("quorvin-export-journal-")) != std::string::npos)
+      calls.push_back("journal gone");
+  }
+  const auto journalGone = std::ranges::find(calls, "journal gone");
+  ASSERT_NE(journalGone, calls.end());
+  const auto lastPage = std::find(std::make_reverse_iterator(journalGone), calls.rend(), "page");
+  ASSERT_NE(lastPage, calls.rend());
+  EXPECT_NE(std::find(lastPage.base(), journalGone, "sync"), journalGone)
+      << "no sync between the last page's rename and the journal's removal";
 }
 
 }  // namespace
