@@ -24,20 +24,20 @@ const TTempFolder& Folder() {
 }
 
 std::string QtCoreHeader() {
-  static const std::string path = Folder().Write(
-      "probe.h",
-      "#include <QtCore/QtCore>\n"
-      "/// A probe.\n"
-      "class Probe : public QObject {\n"
-      "  Q_OBJECT\n"
-      "  Q_PROPERTY(int level READ level WRITE setLevel NOTIFY levelChanged)\n"
-      " public:\n"
-      "  explicit Probe(QObject* parent = nullptr);\n"
-      "  int level() const;\n"
-      "  void setLevel(int level);\n"
-      " Q_SIGNALS:\n"
-      "  void levelChanged(int level);\n"
-      "};\n");
+  static const std::string path =
+      Folder().Write("probe.h",
+                     "#include <QtCore/QtCore>\n"
+                     "/// A probe.\n"
+                     "class Probe : public QObject {\n"
+                     "  Q_OBJECT\n"
+                     "  Q_PROPERTY(int level READ level WRITE setLevel NOTIFY levelChanged)\n"
+                     " public:\n"
+                     "  explicit Probe(QObject* parent = nullptr);\n"
+                     "  int level() const;\n"
+                     "  void setLevel(int level);\n"
+                     " Q_SIGNALS:\n"
+                     "  void levelChanged(int level);\n"
+                     "};\n");
   return path;
 }
 
@@ -70,8 +70,9 @@ std::string TwoHundredClasses() {
     for (int f = 0; f < 20; ++f)
       header += "  /// Does " + std::to_string(f) + ".\n  int F" + std::to_string(f) +
                 "(const std::string& text, int count) const;\n";
-    header += "  int width() const;\n  void setWidth(int width);\n"
-              "  std::function<void(int)> OnChange;\n};\n";
+    header +=
+        "  int width() const;\n  void setWidth(int width);\n"
+        "  std::function<void(int)> OnChange;\n};\n";
   }
   return Folder().Write("classes.h", header + "}\n");
 }

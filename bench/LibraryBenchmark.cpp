@@ -31,7 +31,9 @@ std::vector<std::string> PublicHeaders() {
   std::set<std::string> headers;
   for (const auto& entry : fs::directory_iterator(kQt + "/QtCore")) {
     const auto name = entry.path().filename().string();
-    if (entry.path().has_extension() || name.empty() || name[0] != 'Q' || name.starts_with("QtCore")) continue;
+    if (entry.path().has_extension() || name.empty() || name[0] != 'Q' ||
+        name.starts_with("QtCore"))
+      continue;
     std::ifstream in(entry.path());
     for (std::string line; std::getline(in, line);)
       if (line.starts_with("#include \"") && line.size() > 11) {
@@ -61,7 +63,8 @@ int main() {
   auto started = TClock::now();
   for (const auto& header : headers) {
     std::string command = "clang-14 -fsyntax-only";
-    for (const auto& argument : CompileFlagsFor(header, options).arguments) command += " " + ShellQuoted(argument);
+    for (const auto& argument : CompileFlagsFor(header, options).arguments)
+      command += " " + ShellQuoted(argument);
     command += " " + ShellQuoted(header) + " 2>/dev/null";
     if (std::system(command.c_str()) != 0) std::cerr << "clang failed on " << header << "\n";
   }
@@ -69,13 +72,14 @@ int main() {
 
   started = TClock::now();
   const auto import = RunProgram(QUORVIN_EXE,
-                                 {"--import-list", listFile, "--include", kQt, "--include", kQt + "/QtCore",
-                                  "--output", folder.File("docs")},
+                                 {"--import-list", listFile, "--include", kQt, "--include",
+                                  kQt + "/QtCore", "--output", folder.File("docs")},
                                  folder.Path().string());
   const double imported = Seconds(started);
 
   std::vector<std::string> documents;
-  for (const auto& entry : fs::directory_iterator(folder.File("docs"))) documents.push_back(entry.path().string());
+  for (const auto& entry : fs::directory_iterator(folder.File("docs")))
+    documents.push_back(entry.path().string());
   std::vector<std::string> exportArgs{"--export"};
   exportArgs.insert(exportArgs.end(), documents.begin(), documents.end());
   exportArgs.insert(exportArgs.end(), {"--output", folder.File("pages")});

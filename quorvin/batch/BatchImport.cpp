@@ -1,7 +1,5 @@
 #include "BatchImport.h"
 
-#include "BatchMode.h"
-
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <ostream>
 #include <set>
 
+#include "BatchMode.h"
 #include "BatchOptions.h"
 #include "BatchPrompter.h"
 #include "ClassChoice.h"
@@ -81,9 +80,12 @@ const TImportedClass* ChosenClass(const std::vector<TImportedClass>& classes,
   if (classes.size() == 1) return &classes.front();
   std::string names;
   for (const auto& name : ClassNames(classes)) names += (names.empty() ? "" : ", ") + name;
-  if (!classes.empty()) prompter.Error("Choose a class with --class: " + names);
-  else if (wanted) prompter.Error("No class " + *wanted + " in " + header);
-  else prompter.Error(NoClassMessage(header));
+  if (!classes.empty())
+    prompter.Error("Choose a class with --class: " + names);
+  else if (wanted)
+    prompter.Error("No class " + *wanted + " in " + header);
+  else
+    prompter.Error(NoClassMessage(header));
   return nullptr;
 }
 
@@ -106,7 +108,8 @@ std::optional<std::vector<std::string>> HeaderList(const std::string& path, Prom
   std::ifstream in;
   if (fs::is_regular_file(path, ec)) in.open(path);
   if (!in) {
-    prompter.Error("Cannot read the list of headers " + PathWithReason(path, errno ? errno : ENOENT));
+    prompter.Error("Cannot read the list of headers " +
+                   PathWithReason(path, errno ? errno : ENOENT));
     return std::nullopt;
   }
   std::vector<std::string> headers;
@@ -122,7 +125,8 @@ std::optional<std::vector<std::string>> HeaderList(const std::string& path, Prom
 std::optional<TImportOptions> OptionsOf(const TCommandLine& commandLine,
                                         std::vector<std::string>& dropped, Prompter& prompter) {
   TImportOptions options;
-  for (const auto& folder : commandLine.Options(kInclude)) options.includes.push_back(AbsolutePath(folder));
+  for (const auto& folder : commandLine.Options(kInclude))
+    options.includes.push_back(AbsolutePath(folder));
   options.defines = commandLine.Options(kDefine);
   for (const auto& line : commandLine.Options(kFlags)) {
     const auto words = SplitFlags(line);
@@ -176,7 +180,8 @@ std::optional<std::chrono::seconds> Timeout(const std::optional<std::string>& gi
   if (!given) return std::chrono::duration_cast<std::chrono::seconds>(TReadLimits{}.time);
   unsigned seconds = 0;
   const auto [at, error] = std::from_chars(given->data(), given->data() + given->size(), seconds);
-  if (error != std::errc() || at != given->data() + given->size() || seconds == 0) return std::nullopt;
+  if (error != std::errc() || at != given->data() + given->size() || seconds == 0)
+    return std::nullopt;
   return std::chrono::seconds(seconds);
 }
 
@@ -189,17 +194,20 @@ int RunImport(const TCommandLine& commandLine, std::ostream& out, std::ostream& 
   if (!output && commandLine.arguments.size() != 1)
     return WrongCommandLine("--import needs one DOCUMENT or --output DIR", out, err);
   const auto timeout = Timeout(commandLine.Option(kImportTimeout));
-  if (!timeout) return WrongCommandLine("--import-timeout needs a whole number of seconds", out, err);
+  if (!timeout)
+    return WrongCommandLine("--import-timeout needs a whole number of seconds", out, err);
 
   TBatchPrompter prompter("quorvin", err);
   std::vector<std::string> dropped;
   const auto options = OptionsOf(commandLine, dropped, prompter);
   std::optional<std::vector<std::string>> headers;
-  if (fromList) headers = HeaderList(AbsolutePath(commandLine.value), prompter);
+  if (fromList)
+    headers = HeaderList(AbsolutePath(commandLine.value), prompter);
   else {
     headers.emplace({AbsolutePath(commandLine.value)});
     if (output)
-      for (const auto& argument : commandLine.arguments) headers->push_back(AbsolutePath(argument.text));
+      for (const auto& argument : commandLine.arguments)
+        headers->push_back(AbsolutePath(argument.text));
   }
   const std::string reader = HeaderReaderPath();
   if (reader.empty()) prompter.Error(ReadStopReason(TReadStop::NoReader, {}));
@@ -210,15 +218,17 @@ int RunImport(const TCommandLine& commandLine, std::ostream& out, std::ostream& 
   const TReadRun run = ReadHeaders(reader, {*headers, *options}, limits);
   const bool oneHeader = headers->size() == 1;
   const auto wanted = commandLine.Option(kClass);
-  const auto classes =
-      Wanted(ClassesRead(run, limits, oneHeader, dropped, prompter, out), wanted, output.has_value());
+  const auto classes = Wanted(ClassesRead(run, limits, oneHeader, dropped, prompter, out), wanted,
+                              output.has_value());
   if (output) {
     const fs::path folder = AbsolutePath(*output);
     std::error_code ec;
     if (!classes.empty()) fs::create_directories(folder, ec);
-    for (const auto& imported : classes) ImportInto(DocumentPathFor(folder, imported, classes), imported, prompter, out);
+    for (const auto& imported : classes)
+      ImportInto(DocumentPathFor(folder, imported, classes), imported, prompter, out);
     if (wanted && classes.empty() && !run.headers.empty())
-      prompter.Error("No class " + *wanted + " in " + (oneHeader ? headers->front() : std::string("the headers")));
+      prompter.Error("No class " + *wanted + " in " +
+                     (oneHeader ? headers->front() : std::string("the headers")));
   } else if (!run.headers.empty() && !run.headers.front().reply.read.classes.empty()) {
     const std::string document = AbsolutePath(commandLine.arguments.front().text);
     if (const auto* imported = ChosenClass(classes, wanted, document, headers->front(), prompter))

@@ -1,7 +1,6 @@
 // quorvin --import: in this process through RunBatch, and once through the built program.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -60,9 +59,10 @@ TEST(BatchImportTest, ANewDocumentTakesTheNamedClassAndAGainImportKeepsEditedTex
   // Without --class, the document's own class is the one imported.
   run = RunQuorvin({"--import", header, document});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, document +
-                         ": Add 1 function; update 1 declaration; overload gone: void Move(int dx); 1 item "
-                         "no longer in the header\n");
+  EXPECT_EQ(run.out,
+            document +
+                ": Add 1 function; update 1 declaration; overload gone: void Move(int dx); 1 item "
+                "no longer in the header\n");
   EXPECT_EQ(run.err, "quorvin: no longer in the header: Area: " + document + "\n");
   circle = Load(document);
   EXPECT_EQ(circle.Functions.Names, (std::vector<std::string>{"Area", "Move", "Grow"}));
@@ -82,7 +82,8 @@ TEST(BatchImportTest, OutputFolderGetsOneDocumentPerClassMergedIntoThoseThere) {
   const auto header = folder.Write("shapes.h", kShapes);
   TClassDocument square;
   square.Class = "TSquare";
-  square.Functions.SetItemText(square.Functions.AddItem("Side"), {"double Side() const;", "<HTML>Kept."});
+  square.Functions.SetItemText(square.Functions.AddItem("Side"),
+                               {"double Side() const;", "<HTML>Kept."});
   fs::create_directories(folder.File("out"));
   ASSERT_EQ(SaveToFile(square, folder.File("out/TSquare.ini")).status, TSaveStatus::Saved);
 
@@ -105,24 +106,42 @@ TEST(BatchImportTest, WhatCannotBeImportedIsSaidAndNothingIsWritten) {
     std::string err;  // its first line
   };
   const TCase cases[] = {
-      {"two classes, none named", {"--import", header, document}, 1,
+      {"two classes, none named",
+       {"--import", header, document},
+       1,
        "quorvin: Choose a class with --class: geo::TCircle, geo::TSquare"},
-      {"no such class", {"--import", header, "--class", "TOval", document}, 1,
+      {"no such class",
+       {"--import", header, "--class", "TOval", document},
+       1,
        "quorvin: No class TOval in " + header},
-      {"no class at all", {"--import", empty, document}, 1,
+      {"no class at all",
+       {"--import", empty, document},
+       1,
        "quorvin: No class is defined in " + empty},
-      {"no header", {"--import", folder.File("none.h"), document}, 1,
+      {"no header",
+       {"--import", folder.File("none.h"), document},
+       1,
        "quorvin: Cannot import " + folder.File("none.h") + ": No such file or directory"},
-      {"two documents", {"--import", header, document, document}, 2,
+      {"two documents",
+       {"--import", header, document, document},
+       2,
        "quorvin: --import needs one DOCUMENT or --output DIR"},
-      {"a list without --output", {"--import-list", header}, 2,
+      {"a list without --output",
+       {"--import-list", header},
+       2,
        "quorvin: --import-list needs --output DIR"},
-      {"a timeout that is no number", {"--import", header, "--import-timeout", "2s", document}, 2,
+      {"a timeout that is no number",
+       {"--import", header, "--import-timeout", "2s", document},
+       2,
        "quorvin: --import-timeout needs a whole number of seconds"},
-      {"a quote not closed", {"--import", header, "--flags", "-I'/opt", document}, 1,
+      {"a quote not closed",
+       {"--import", header, "--flags", "-I'/opt", document},
+       1,
        "quorvin: A quote is not closed in the compiler flags: -I'/opt"},
       {"neither", {"--import", header}, 2, "quorvin: --import needs one DOCUMENT or --output DIR"},
-      {"--class twice", {"--import", header, "--class", "A", "--class", "B", document}, 2,
+      {"--class twice",
+       {"--import", header, "--class", "A", "--class", "B", document},
+       2,
        "quorvin: unexpected argument: --class"},
   };
   for (const auto& c : cases) {
@@ -138,7 +157,8 @@ TEST(BatchImportTest, WhatCannotBeImportedIsSaidAndNothingIsWritten) {
 // The names of the documents in `folder`, sorted.
 std::string Documents(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::ranges::sort(names);
   std::string joined;
   for (const auto& name : names) joined += (joined.empty() ? "" : " ") + name;
@@ -154,7 +174,8 @@ TEST(BatchImportTest, ALibraryInOneRunGivesADocumentPerInterfaceClassAndNamesAFa
                                 "class TimerPrivate; namespace QtPrivate { class Helper {}; }\n"
                                 "namespace WidgetPrivate { class Data {}; } }\n");
   // A header that includes another of the run defines the same class again: one document.
-  const auto two = folder.Write("lib/two.h", "#include \"one.h\"\nnamespace gui { class Timer {}; class Window {}; }\n");
+  const auto two = folder.Write(
+      "lib/two.h", "#include \"one.h\"\nnamespace gui { class Timer {}; class Window {}; }\n");
   const auto none = folder.File("lib/none.h");
   const auto list = folder.Write("headers.txt", one + "\n\n" + none + "\r\n" + two + "\n");
   for (const TArgs& args : {TArgs{"--import", one, none, two, "--output", folder.File("a")},
@@ -168,7 +189,8 @@ TEST(BatchImportTest, ALibraryInOneRunGivesADocumentPerInterfaceClassAndNamesAFa
     EXPECT_EQ(Load(out + "/lib.Timer.ini").Functions.Names, std::vector<std::string>{"start"});
   }
   // --class names an internal class: that one is imported.
-  const auto run = RunQuorvin({"--import", one, "--class", "TimerImpl", "--output", folder.File("c")});
+  const auto run =
+      RunQuorvin({"--import", one, "--class", "TimerImpl", "--output", folder.File("c")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Documents(folder.File("c")), "TimerImpl.ini");
   EXPECT_EQ(Load(folder.File("c/TimerImpl.ini")).PlaceInLibrary, "lib::detail");
@@ -181,17 +203,20 @@ TEST(BatchImportTest, ALibraryInOneRunGivesADocumentPerInterfaceClassAndNamesAFa
 TEST(BatchImportTest, FlagsAsAConfigToolPrintsThemAreReadAndThoseThatWriteAreNamedOnce) {
   TTempFolder folder;
   folder.Write("inc dir/base.h", "struct Base {};\n");
-  const auto header = folder.Write("w.h", "#include <base.h>\n#if defined(WX) && !defined(GONE)\nclass W : Base {};\n#endif\n");
+  const auto header = folder.Write(
+      "w.h", "#include <base.h>\n#if defined(WX) && !defined(GONE)\nclass W : Base {};\n#endif\n");
   const auto other = folder.Write("v.h", "class V {};\n");
   const std::string written = folder.File("written.d");
-  const auto run = RunQuorvin({"--import", header, other, "--output", folder.File("out"), "--flags",
-                               "-I'" + folder.File("inc dir") + "' -DWX -DGONE -UGONE -pthread -MD -MF " +
-                                   written + " -Wp,-MD," + written,
-                               "--flags", "-pthread -O2"});
+  const auto run =
+      RunQuorvin({"--import", header, other, "--output", folder.File("out"), "--flags",
+                  "-I'" + folder.File("inc dir") + "' -DWX -DGONE -UGONE -pthread -MD -MF " +
+                      written + " -Wp,-MD," + written,
+                  "--flags", "-pthread -O2"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Documents(folder.File("out")), "Base.ini V.ini W.ini");
-  EXPECT_NE(run.out.find("\ncompiler flags left out (they do more than read): -pthread, -MD, -MF, -Wp,-MD," +
-                         written + ", -O2\n"),
+  EXPECT_NE(run.out.find(
+                "\ncompiler flags left out (they do more than read): -pthread, -MD, -MF, -Wp,-MD," +
+                written + ", -O2\n"),
             std::string::npos)
       << run.out;
   EXPECT_FALSE(fs::exists(written));
@@ -202,7 +227,8 @@ TEST(BatchImportTest, AHeaderThatDoesNotEndIsStoppedAndTheRunGoesOn) {
   ASSERT_EQ(mkfifo(folder.File("fifo.h").c_str(), 0600), 0);
   const auto hangs = folder.Write("hangs.h", "#include \"fifo.h\"\nclass H {};\n");
   const auto fine = folder.Write("fine.h", "class F {};\n");
-  const auto run = RunQuorvin({"--import", hangs, fine, "--import-timeout", "1", "--output", folder.File("out")});
+  const auto run = RunQuorvin(
+      {"--import", hangs, fine, "--import-timeout", "1", "--output", folder.File("out")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "quorvin: Cannot import " + hangs +
                          ": stopped after 1 s: the header includes something that does not end\n");
@@ -213,9 +239,10 @@ TEST(BatchImportProgramTest, IncludesAndDefinesReachTheParser) {
   TTempFolder folder;
   folder.Write("inc/one/base.h", "struct Base {};\n");
   folder.Write("inc/two/more.h", "struct More {};\n");
-  folder.Write("src/widget.h",
-               "#include <base.h>\n#include <more.h>\n"
-               "#ifdef WITH_EXTRA\nclass Widget : public Base { public: More Extra(); };\n#endif\n");
+  folder.Write(
+      "src/widget.h",
+      "#include <base.h>\n#include <more.h>\n"
+      "#ifdef WITH_EXTRA\nclass Widget : public Base { public: More Extra(); };\n#endif\n");
   const TProgramRun run =
       RunProgram(QUORVIN_EXE,
                  {"--import", "src/widget.h", "--include", "inc/one", "--include", "inc/two",
@@ -238,19 +265,24 @@ TEST(BatchImportProgramTest, RelativePathsAreTheUsersWhereverTheDatabasePoints) 
   for (const std::string directory : {"/", "elsewhere"}) {
     SCOPED_TRACE(directory);
     TTempFolder folder;
-    folder.Write("work/src/widget.h", "#ifdef FROM_DATABASE\nclass Widget { public: void Show(); };\n#endif\n");
+    folder.Write("work/src/widget.h",
+                 "#ifdef FROM_DATABASE\nclass Widget { public: void Show(); };\n#endif\n");
     fs::create_directories(folder.File("elsewhere"));
     const std::string absolute = directory == "/" ? "/" : folder.File(directory);
     folder.Write("work/src/compile_commands.json",
-                 "[{\"directory\": \"" + absolute + "\", \"arguments\": [\"c++\", \"-DFROM_DATABASE\", \"-c\", \"" +
-                     folder.File("work/src/widget.cpp") + "\"], \"file\": \"" + folder.File("work/src/widget.cpp") + "\"}]");
+                 "[{\"directory\": \"" + absolute +
+                     "\", \"arguments\": [\"c++\", \"-DFROM_DATABASE\", \"-c\", \"" +
+                     folder.File("work/src/widget.cpp") + "\"], \"file\": \"" +
+                     folder.File("work/src/widget.cpp") + "\"}]");
     const std::string work = folder.File("work");
     auto run = RunProgram(QUORVIN_EXE, {"--import", "src/widget.h", "Widget.ini"}, work);
     EXPECT_EQ(run.status, 0) << run.err;
     run = RunProgram(QUORVIN_EXE, {"--import", "src/widget.h", "--output", "docs"}, work);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Load(folder.File("work/Widget.ini")).Functions.Names, std::vector<std::string>{"Show"});
-    EXPECT_EQ(Load(folder.File("work/docs/Widget.ini")).Functions.Names, std::vector<std::string>{"Show"});
+    EXPECT_EQ(Load(folder.File("work/Widget.ini")).Functions.Names,
+              std::vector<std::string>{"Show"});
+    EXPECT_EQ(Load(folder.File("work/docs/Widget.ini")).Functions.Names,
+              std::vector<std::string>{"Show"});
     EXPECT_FALSE(fs::exists(absolute + "/Widget.ini"));
     EXPECT_FALSE(fs::exists(absolute + "/docs"));
   }

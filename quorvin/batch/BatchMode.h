@@ -1,10 +1,9 @@
 #pragma once
 // Quorvin without a window, for scripts:
 //   quorvin --export DOCUMENT... [--template TEMPLATE] [--output DIR]
-//   quorvin --import HEADER [--class NAME] [--include DIR]... [--define D]... [--flags F]... DOCUMENT
-//   quorvin --import HEADER... [options] --output DIR
-//   quorvin --import-list FILE [options] --output DIR
-//   quorvin --help | --version
+//   quorvin --import HEADER [--class NAME] [--include DIR]... [--define D]... [--flags F]...
+//   DOCUMENT quorvin --import HEADER... [options] --output DIR quorvin --import-list FILE [options]
+//   --output DIR quorvin --help | --version
 
 #include <iosfwd>
 #include <string>

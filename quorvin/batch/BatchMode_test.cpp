@@ -212,7 +212,8 @@ TEST(BatchExportTest, CommandLine) {
       {{"--output", "out"},
        2,
        "",
-       "quorvin: --output needs --export DOCUMENT or --import HEADER or --import-list FILE\nUsage:"},
+       "quorvin: --output needs --export DOCUMENT or --import HEADER or --import-list "
+       "FILE\nUsage:"},
       {{"--export", "a.ini", "--export", "b.ini"},
        2,
        "",
@@ -296,8 +297,9 @@ TEST(BatchExportProgramTest, AFolderIsNotListedAgainForEachPage) {
 
 TEST(BatchExportProgramTest, ALinkByNameToNoItemIsNamedAndEndsWithOne) {
   TTempFolder folder;
-  folder.Write("T.ini", "class=TStopwatch\n{{..ITEM..3.1415927???}}f=Stop\n<HTML>See [[Elaped]].\n"
-                        "{{..END..3.1415927???}}\n");
+  folder.Write("T.ini",
+               "class=TStopwatch\n{{..ITEM..3.1415927???}}f=Stop\n<HTML>See [[Elaped]].\n"
+               "{{..END..3.1415927???}}\n");
   const TProgramRun run = RunQuorvinProgram(folder, {"--export", "T.ini"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "quorvin: TStopwatch: [[Elaped]] links to no item\n");

@@ -61,7 +61,7 @@ constexpr int kWriteOrder[] = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9};
 // the outer level of the file, where a reader that does not know their keys passes
 // over them. No old key is found in them: every old key ends in "=", and their values
 // hold none, written with "%", "=" and line breaks as "%25", "%3D", "%0A", "%0D".
-constexpr std::string_view kSectionKey = "section=";  // of the item whose end marker is above
+constexpr std::string_view kSectionKey = "section=";    // of the item whose end marker is above
 constexpr std::string_view kDeclaredKey = "declared=";  // a fingerprint of that item's
 constexpr std::string_view kBaseKey = "inherits=";
 constexpr std::string_view kEnumKey = "enum=";
@@ -74,11 +74,20 @@ std::string Stored(std::string_view value) {
   std::string stored;
   for (const char c : value) {
     switch (c) {
-      case '%': stored += "%25"; break;
-      case '=': stored += "%3D"; break;
-      case '\n': stored += "%0A"; break;
-      case '\r': stored += "%0D"; break;
-      default: stored += c;
+      case '%':
+        stored += "%25";
+        break;
+      case '=':
+        stored += "%3D";
+        break;
+      case '\n':
+        stored += "%0A";
+        break;
+      case '\r':
+        stored += "%0D";
+        break;
+      default:
+        stored += c;
     }
   }
   return stored;
@@ -88,7 +97,11 @@ std::string Unstored(std::string_view stored) {
   std::string value;
   for (std::size_t i = 0; i < stored.size(); ++i) {
     const auto code = stored.substr(i, 3);
-    const char c = code == "%25" ? '%' : code == "%3D" ? '=' : code == "%0A" ? '\n' : code == "%0D" ? '\r' : 0;
+    const char c = code == "%25"   ? '%'
+                   : code == "%3D" ? '='
+                   : code == "%0A" ? '\n'
+                   : code == "%0D" ? '\r'
+                                   : 0;
     if (c != 0) {
       value += c;
       i += 2;

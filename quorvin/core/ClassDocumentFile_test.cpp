@@ -53,7 +53,8 @@ TClassDocument OutlinedCircle() {
   doc.Functions.SetSection(0, "Public functions");
   doc.Functions.SetDeclared(0, {"0123456789abcdef", "fedcba9876543210"});
   doc.Bases = {"TShape", "TNamed<a=b>"};
-  doc.Enums = {{"TFill", "How it is <B>filled</B>; 100% = full.",
+  doc.Enums = {{"TFill",
+                "How it is <B>filled</B>; 100% = full.",
                 {{"None", "", ""}, {"Solid", "1 &lt;&lt; 2", "class=solid headerfile=x"}}},
                {"TEmpty", "", {}}};
   return doc;
@@ -67,16 +68,19 @@ TEST(ClassDocumentFileTest, AnImportedOutlineIsWrittenAfterTheBlocksAndReadBack)
   const auto golden = TTempFolder::Read(kExampleFile);
   // The functions' block gains the section line after its item's end marker.
   const auto itemEnd = "Returns the area.\n" + kEnd + "\n";
-  EXPECT_NE(file.find(itemEnd + "section=Public functions\ndeclared=0123456789abcdef\n"
-                                "declared=fedcba9876543210\n" + kEnd),
+  EXPECT_NE(file.find(itemEnd +
+                      "section=Public functions\ndeclared=0123456789abcdef\n"
+                      "declared=fedcba9876543210\n" +
+                      kEnd),
             std::string::npos)
       << file;
   EXPECT_EQ(file.substr(file.find(kEnd + "\n" + kEnd + "\ninherits=")),
-            kEnd + "\n" + kEnd + "\n"
-            "inherits=TShape\ninherits=TNamed<a%3Db>\n"
-            "enum=TFill\nenumbrief=How it is <B>filled</B>; 100%25 %3D full.\n"
-            "enumvalue=None\nenumvalue=Solid\nenumvaluetext=1 &lt;&lt; 2\n"
-            "enumvaluebrief=class%3Dsolid headerfile%3Dx\nenum=TEmpty\n");
+            kEnd + "\n" + kEnd +
+                "\n"
+                "inherits=TShape\ninherits=TNamed<a%3Db>\n"
+                "enum=TFill\nenumbrief=How it is <B>filled</B>; 100%25 %3D full.\n"
+                "enumvalue=None\nenumvalue=Solid\nenumvaluetext=1 &lt;&lt; 2\n"
+                "enumvaluebrief=class%3Dsolid headerfile%3Dx\nenum=TEmpty\n");
   ExpectSameDocument(OutlinedCircle(), Load(path));
 }
 
@@ -108,7 +112,8 @@ TEST(ClassDocumentFileTest, TheOutlinesLinesHoldNoOtherKey) {
     const auto end = outline.find('\n', from);
     const auto line = outline.substr(from, end - from);
     EXPECT_EQ(std::count(line.begin(), line.end(), '='), 1) << line;
-    for (const auto* key : {"headerfile=", "library=", "class=", "name=", "linesintroduce=", "{{.."})
+    for (const auto* key :
+         {"headerfile=", "library=", "class=", "name=", "linesintroduce=", "{{.."})
       EXPECT_EQ(line.find(key), std::string::npos) << line;
     from = end + 1;
   }
@@ -116,8 +121,9 @@ TEST(ClassDocumentFileTest, TheOutlinesLinesHoldNoOtherKey) {
 
 TEST(ClassDocumentFileTest, AnOutlineLineWithNothingToBelongToIsPassedOver) {
   TTempFolder folder;
-  const auto path = folder.Write("x.ini", "class=T\nsection=Slots\nenumvalue=A\nenumbrief=b\n"
-                                           "enum=E\nenumvaluetext=1\n");
+  const auto path = folder.Write("x.ini",
+                                 "class=T\nsection=Slots\nenumvalue=A\nenumbrief=b\n"
+                                 "enum=E\nenumvaluetext=1\n");
   TClassDocument expected;
   expected.Class = "T";
   expected.Enums = {{"E", "", {}}};

@@ -31,10 +31,13 @@ std::string_view SourceOf(CXTranslationUnit unit, CXSourceRange range) {
 }
 
 bool HoldsWord(std::string_view text, std::string_view word) {
-  const auto isName = [](char c) { return c == '_' || std::isalnum(static_cast<unsigned char>(c)); };
+  const auto isName = [](char c) {
+    return c == '_' || std::isalnum(static_cast<unsigned char>(c));
+  };
   for (auto at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
     const auto end = at + word.size();
-    if ((at == 0 || !isName(text[at - 1])) && (end == text.size() || !isName(text[end]))) return true;
+    if ((at == 0 || !isName(text[at - 1])) && (end == text.size() || !isName(text[end])))
+      return true;
   }
   return false;
 }
@@ -117,8 +120,8 @@ class TSectionReader {
 
 std::string BaseName(CXCursor base) {
   const CXCursor declaration = clang_getTypeDeclaration(clang_getCursorType(base));
-  std::string name = clang_Cursor_isNull(declaration) ? std::string()
-                                                       : Text(clang_getCursorSpelling(declaration));
+  std::string name =
+      clang_Cursor_isNull(declaration) ? std::string() : Text(clang_getCursorSpelling(declaration));
   if (name.empty()) {
     // A base that depends on a template's parameters: its name as written.
     name = Text(clang_getCursorSpelling(base));
@@ -136,9 +139,11 @@ constexpr std::size_t kMaxValue = 200;
 std::string ValueOf(CXTranslationUnit unit, CXCursor constant) {
   const auto written = SourceOf(unit, clang_getCursorExtent(constant));
   const auto equals = written.find('=');
-  if (equals == std::string_view::npos) return std::to_string(clang_getEnumConstantDeclValue(constant));
+  if (equals == std::string_view::npos)
+    return std::to_string(clang_getEnumConstantDeclValue(constant));
   auto value = OneLine(written.substr(equals + 1));
-  if (value.size() > kMaxValue) value = value.substr(0, kMaxValue) + " \xE2\x80\xA6";  // an ellipsis
+  if (value.size() > kMaxValue)
+    value = value.substr(0, kMaxValue) + " \xE2\x80\xA6";  // an ellipsis
   return value;
 }
 
@@ -175,7 +180,8 @@ void ReadClassOutline(CXTranslationUnit unit, CXCursor classCursor, TImportedCla
       if (auto name = BaseName(child); !name.empty()) imported.bases.push_back(std::move(name));
     } else if (kind == CXCursor_EnumDecl && !clang_Cursor_isAnonymous(child)) {
       auto read = EnumOf(unit, child);
-      if (!read.name.empty() && !read.name.starts_with('_')) imported.enums.push_back(std::move(read));
+      if (!read.name.empty() && !read.name.starts_with('_'))
+        imported.enums.push_back(std::move(read));
     }
   });
   for (auto* items : {&imported.functions, &imported.events})

@@ -1,13 +1,12 @@
 // Where the import puts each function, and what it reads of a class besides its
 // members: bases and enums; on a small header and on Qt's and libstdc++'s own.
 
-#include "DocComment.h"
-#include "HeaderImport.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "DocComment.h"
+#include "HeaderImport.h"
 #include "TempFolder.h"
 
 namespace {
@@ -28,33 +27,35 @@ TImportedClass Only(const THeaderImport& read, const std::string& name) {
 TEST(ClassOutlineTest, SectionsBasesEnumsAndSeeAlsoOfASmallHeader) {
   TTempFolder folder;
   const auto header = folder.Write("watch.h",
-      "#define slots\n#define signals public\n"
-      "class TClock {};\nclass TNamed {};\n"
-      "class TWatch : public TClock, private TNamed {\n"
-      " public:\n"
-      "  /// How it counts. More words.\n"
-      "  enum TMode { Fast = 1 << 2, ///< Quickly.\n"
-      "               Slow,          ///< Slowly.\n"
-      "               Both = Fast | Slow };\n"
-      "  enum { kAnonymous = 3 };\n"
-      "  TWatch();\n"
-      "  /** Starts it. @see stop(), Elapsed, TOther::x */\n"
-      "  void start();\n"
-      "  static TWatch* create();\n"
-      " public slots:\n"
-      "  void stop();\n"
-      "  void start(int msec);\n"
-      " signals:\n"
-      "  void stopped();\n"
-      " private:\n"
-      "  enum THidden { A };\n"
-      "};\n");
+                                   "#define slots\n#define signals public\n"
+                                   "class TClock {};\nclass TNamed {};\n"
+                                   "class TWatch : public TClock, private TNamed {\n"
+                                   " public:\n"
+                                   "  /// How it counts. More words.\n"
+                                   "  enum TMode { Fast = 1 << 2, ///< Quickly.\n"
+                                   "               Slow,          ///< Slowly.\n"
+                                   "               Both = Fast | Slow };\n"
+                                   "  enum { kAnonymous = 3 };\n"
+                                   "  TWatch();\n"
+                                   "  /** Starts it. @see stop(), Elapsed, TOther::x */\n"
+                                   "  void start();\n"
+                                   "  static TWatch* create();\n"
+                                   " public slots:\n"
+                                   "  void stop();\n"
+                                   "  void start(int msec);\n"
+                                   " signals:\n"
+                                   "  void stopped();\n"
+                                   " private:\n"
+                                   "  enum THidden { A };\n"
+                                   "};\n");
   const auto watch = Only(ImportHeader(header, {}), "TWatch");
   const struct {
     const char* item;
     const char* section;
-  } sections[] = {{"TWatch", "Public functions"}, {"start", "Public functions"},
-                  {"create", "Static functions"}, {"stop", "Slots"}};
+  } sections[] = {{"TWatch", "Public functions"},
+                  {"start", "Public functions"},
+                  {"create", "Static functions"},
+                  {"stop", "Slots"}};
   for (const auto& s : sections) {
     SCOPED_TRACE(s.item);
     ASSERT_NE(Find(watch.functions, s.item), nullptr);
@@ -73,21 +74,24 @@ TEST(ClassOutlineTest, SectionsBasesEnumsAndSeeAlsoOfASmallHeader) {
   EXPECT_EQ(mode.values[1].value, "5") << "a value without initializer: the number";
   EXPECT_EQ(mode.values[2].value, "Fast | Slow");
   const auto& start = Find(watch.functions, "start")->text;
-  EXPECT_NE(std::ranges::find(start, "<HTML><P class=\"prose\"><B>See also:</B> [[stop|stop()]], "
-                                     "<CODE>Elapsed</CODE>, <CODE>TOther::x</CODE></P>"),
+  EXPECT_NE(std::ranges::find(start,
+                              "<HTML><P class=\"prose\"><B>See also:</B> [[stop|stop()]], "
+                              "<CODE>Elapsed</CODE>, <CODE>TOther::x</CODE></P>"),
             start.end());
 }
 
 TEST(ClassOutlineTest, QtClassesGiveTheirSectionsBasesAndEnums) {
   const std::string qt = QT_INCLUDE_DIR;
-  const auto timer = Only(ImportHeader(qt + "/QtCore/QTimer", {{qt, qt + "/QtCore"}, {}}), "QTimer");
+  const auto timer =
+      Only(ImportHeader(qt + "/QtCore/QTimer", {{qt, qt + "/QtCore"}, {}}), "QTimer");
   EXPECT_EQ(Find(timer.functions, "start")->section, "Slots");
   EXPECT_EQ(Find(timer.functions, "singleShot")->section, "Static functions");
   EXPECT_EQ(Find(timer.functions, "isActive")->section, "Public functions");
   EXPECT_EQ(Find(timer.events, "timeout")->section, "Signals");
   EXPECT_EQ(timer.bases, std::vector<std::string>{"QObject"});
 
-  const auto file = Only(ImportHeader(qt + "/QtCore/QFileDevice", {{qt, qt + "/QtCore"}, {}}), "QFileDevice");
+  const auto file =
+      Only(ImportHeader(qt + "/QtCore/QFileDevice", {{qt, qt + "/QtCore"}, {}}), "QFileDevice");
   EXPECT_EQ(file.bases, std::vector<std::string>{"QIODevice"});
   const auto error = std::ranges::find(file.enums, "FileError", &TClassEnum::name);
   ASSERT_NE(error, file.enums.end());
@@ -101,11 +105,13 @@ TEST(ClassOutlineTest, TheCommentsOfASystemHeaderAreImportedInWords) {
   const auto map = Only(ImportHeader("/usr/include/c++/12/map", {}), "map");
   const auto* begin = Find(map.functions, "begin");
   ASSERT_NE(begin, nullptr);
-  EXPECT_EQ(FirstSentence(begin->text), "Returns a read/write iterator that points to the first pair in the map.");
+  EXPECT_EQ(FirstSentence(begin->text),
+            "Returns a read/write iterator that points to the first pair in the map.");
   for (const auto& item : map.functions)
     for (const auto& line : item.text) {
       if (!line.starts_with("<HTML>")) continue;
-      for (const char* raw : {"@brief", "@param", "@return", "@{", "@}", "@a ", "%map", "\\sa", "@headerfile"})
+      for (const char* raw :
+           {"@brief", "@param", "@return", "@{", "@}", "@a ", "%map", "\\sa", "@headerfile"})
         EXPECT_EQ(line.find(raw), std::string::npos) << item.name << ": " << line;
     }
 }

@@ -28,14 +28,34 @@ constexpr std::array<std::string_view, 4> kFolderFlags = {"-isystem", "-iquote",
                                                           "-I"};
 
 // Dropped flags whose value is the next word: the value goes with them.
-constexpr std::array<std::string_view, 28> kFlagsWithValue = {
-    "-o",           "-MF",           "-MT",          "-MQ",
-    "-MJ",          "-Xclang",       "-Xpreprocessor", "-Xassembler",
-    "-Xlinker",     "-imacros",      "-include-pch", "-isysroot",
-    "-iprefix",     "-iwithprefix",  "-iwithprefixbefore", "-arch",
-    "-target",      "-ivfsoverlay",  "-serialize-diagnostics", "--serialize-diagnostics",
-    "-dependency-file", "-dependency-dot", "-load", "-plugin",
-    "-add-plugin",  "-working-directory", "-resource-dir", "-cxx-isystem"};
+constexpr std::array<std::string_view, 28> kFlagsWithValue = {"-o",
+                                                              "-MF",
+                                                              "-MT",
+                                                              "-MQ",
+                                                              "-MJ",
+                                                              "-Xclang",
+                                                              "-Xpreprocessor",
+                                                              "-Xassembler",
+                                                              "-Xlinker",
+                                                              "-imacros",
+                                                              "-include-pch",
+                                                              "-isysroot",
+                                                              "-iprefix",
+                                                              "-iwithprefix",
+                                                              "-iwithprefixbefore",
+                                                              "-arch",
+                                                              "-target",
+                                                              "-ivfsoverlay",
+                                                              "-serialize-diagnostics",
+                                                              "--serialize-diagnostics",
+                                                              "-dependency-file",
+                                                              "-dependency-dot",
+                                                              "-load",
+                                                              "-plugin",
+                                                              "-add-plugin",
+                                                              "-working-directory",
+                                                              "-resource-dir",
+                                                              "-cxx-isystem"};
 
 bool IsOneOf(std::string_view word, const auto& words) {
   return std::ranges::find(words, word) != std::ranges::end(words);
@@ -179,8 +199,7 @@ CXCompileCommand EntryFor(CXCompilationDatabase database, const std::string& dat
 // when the entry names a relative one.
 void AddEntryFlags(CXCompileCommand command, const std::string& databaseFolder,
                    TCompileFlags& flags) {
-  const auto directory =
-      Absolute(Text(clang_CompileCommand_getDirectory(command)), databaseFolder);
+  const auto directory = Absolute(Text(clang_CompileCommand_getDirectory(command)), databaseFolder);
   const auto source = Absolute(Text(clang_CompileCommand_getFilename(command)), directory);
   std::vector<std::string> words;
   const unsigned count = clang_CompileCommand_getNumArgs(command);
@@ -217,8 +236,10 @@ std::optional<std::vector<std::string>> SplitFlags(const std::string& line) {
       word += line[++i];
       inWord = true;
     } else if (quote != 0) {
-      if (c == quote) quote = 0;
-      else word += c;
+      if (c == quote)
+        quote = 0;
+      else
+        word += c;
     } else if (c == '\'' || c == '"') {
       quote = c;
       inWord = true;
@@ -267,7 +288,8 @@ TCompileFlags CompileFlagsFor(const std::string& header, const TImportOptions& o
       if (CXCompileCommand entry = EntryFor(database.get(), *folder, header, commands))
         AddEntryFlags(entry, *folder, flags);
   }
-  for (const auto& folder : options.includes) flags.arguments.insert(flags.arguments.end(), {"-I", folder});
+  for (const auto& folder : options.includes)
+    flags.arguments.insert(flags.arguments.end(), {"-I", folder});
   for (const auto& define : options.defines) flags.arguments.push_back("-D" + define);
   flags.arguments.insert(flags.arguments.end(), options.flags.begin(), options.flags.end());
   AddIncludeFolders(flags.arguments, flags.includeFolders);

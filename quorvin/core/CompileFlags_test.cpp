@@ -68,10 +68,26 @@ TEST(CompileFlagsTest, OnlyFlagsThatSteerReadingPassWithTheirPathsMadeAbsolute) 
        {"-include", prelude},
        {"-include", "-include/dev/zero"}},
       // Flags that write, load or run: dropped with their values, each named once.
-      {{"-MD", "-MF", "out.d", "-Wp,-MD,/tmp/x", "-Wp,-MMD,/tmp/y", "-H", "-Xclang",
-        "-header-include-file", "-Xclang", "/tmp/z", "-fmodules", "-fmodules-cache-path=/tmp/m",
-        "-fplugin=/tmp/p.so", "-o", "a.o", "--serialize-diagnostics", "d.dia", "-MTtouch X;#",
-        "-O2", "-DOK"},
+      {{"-MD",
+        "-MF",
+        "out.d",
+        "-Wp,-MD,/tmp/x",
+        "-Wp,-MMD,/tmp/y",
+        "-H",
+        "-Xclang",
+        "-header-include-file",
+        "-Xclang",
+        "/tmp/z",
+        "-fmodules",
+        "-fmodules-cache-path=/tmp/m",
+        "-fplugin=/tmp/p.so",
+        "-o",
+        "a.o",
+        "--serialize-diagnostics",
+        "d.dia",
+        "-MTtouch X;#",
+        "-O2",
+        "-DOK"},
        {"-DOK"},
        {"-MD", "-MF", "-Wp,-MD,/tmp/x", "-Wp,-MMD,/tmp/y", "-H", "-Xclang", "-fmodules",
         "-fmodules-cache-path=/tmp/m", "-fplugin=/tmp/p.so", "-o", "--serialize-diagnostics",
@@ -118,7 +134,8 @@ TEST(CompileFlagsTest, ADatabaseWhoseFlagsWouldWriteFilesWritesNone) {
     ASSERT_EQ(read.classes.size(), 1u) << read.failure;
     EXPECT_TRUE(fs::is_empty(out)) << fs::directory_iterator(out)->path();
     // Nothing was written beside the header or in the working folder either.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.File("src")), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.File("src")), fs::directory_iterator()),
+              2);
   }
 }
 
@@ -126,9 +143,10 @@ TEST(CompileFlagsTest, ARelativeDatabaseFolderIsTakenFromTheDatabasesOwnFolder) 
   TTempFolder folder;
   const auto header = folder.Write("proj/src/thing.h", "#include \"extra.h\"\n");
   folder.Write("proj/include/extra.h", "class Extra {};\n");
-  folder.Write("proj/build/compile_commands.json",
-               R"([{"directory": "sub", "arguments": ["c++", "-I../../include", "-c", "../../src/thing.cpp"],)"
-               R"( "file": "../../src/thing.cpp"}])");
+  folder.Write(
+      "proj/build/compile_commands.json",
+      R"([{"directory": "sub", "arguments": ["c++", "-I../../include", "-c", "../../src/thing.cpp"],)"
+      R"( "file": "../../src/thing.cpp"}])");
   const auto flags = CompileFlagsFor(header, {});
   EXPECT_NE(std::ranges::find(flags.arguments, folder.File("proj/include")), flags.arguments.end());
   EXPECT_EQ(flags.dropped, TWords{});
@@ -142,7 +160,8 @@ TEST(CompileFlagsTest, AHeaderFoundThroughAnIncludeFolderKeepsItsComments) {
   TTempFolder folder;
   folder.Write("inc/lib/widget_impl.h", "namespace lib {\n/// A widget.\nclass Widget {};\n}\n");
   const auto header = folder.Write("inc/lib/Widget", "#include <lib/widget_impl.h>\n");
-  for (const std::string include : {folder.File("inc"), folder.File("inc/"), folder.File("inc/lib/..")}) {
+  for (const std::string include :
+       {folder.File("inc"), folder.File("inc/"), folder.File("inc/lib/..")}) {
     SCOPED_TRACE(include);
     const auto read = ImportHeader(header, {.includes = {include}, .defines = {}});
     ASSERT_EQ(read.classes.size(), 1u) << read.failure;

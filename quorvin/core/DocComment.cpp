@@ -28,7 +28,8 @@ std::string_view Trimmed(std::string_view text) {
 // the lines of a code block need.
 std::string_view WithoutMarks(std::string_view line) {
   while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
-  for (const std::string_view opening : {"///<", "//!<", "///", "//!", "/**<", "/*!<", "/**", "/*!"})
+  for (const std::string_view opening :
+       {"///<", "//!<", "///", "//!", "/**<", "/*!<", "/**", "/*!"})
     if (line.starts_with(opening)) {
       line.remove_prefix(opening.size());
       break;
@@ -69,7 +70,8 @@ std::size_t WordEnd(std::string_view text, std::size_t from) {
   const auto closed = [&] { return std::count(text.begin() + from, text.begin() + end, ')'); };
   while (end > from) {
     const char last = text[end - 1];
-    if (last == ')' ? closed() <= open() : std::string_view(".,;:!?").find(last) == std::string_view::npos)
+    if (last == ')' ? closed() <= open()
+                    : std::string_view(".,;:!?").find(last) == std::string_view::npos)
       break;
     --end;
   }
@@ -78,7 +80,8 @@ std::size_t WordEnd(std::string_view text, std::size_t from) {
 
 // The HTML tags of a comment whose text a page shows without them: links into
 // another documentation and the marks of words.
-constexpr std::array<std::string_view, 9> kDroppedTags = {"a", "em", "i", "b", "strong", "code", "tt", "p", "br"};
+constexpr std::array<std::string_view, 9> kDroppedTags = {"a",    "em", "i", "b", "strong",
+                                                          "code", "tt", "p", "br"};
 
 // The length of the tag at the start of `text` when it is one of kDroppedTags.
 std::size_t DroppedTagAt(std::string_view text) {
@@ -156,9 +159,9 @@ std::string Inline(std::string_view text) {
 // Commands whose lines say nothing a reader of the page needs: groups, what the
 // comment is about (the page says it), and Qt's snippets of files the page lacks.
 constexpr std::array<std::string_view, 21> kDroppedLines = {
-    "name",   "ingroup", "headerfile", "file",      "defgroup", "addtogroup", "weakgroup",
-    "{",      "}",       "internal",   "class",     "struct",   "union",      "fn",
-    "var",    "typedef", "namespace",  "inmodule",  "snippet",  "relates",    "module"};
+    "name", "ingroup", "headerfile", "file",     "defgroup", "addtogroup", "weakgroup",
+    "{",    "}",       "internal",   "class",    "struct",   "union",      "fn",
+    "var",  "typedef", "namespace",  "inmodule", "snippet",  "relates",    "module"};
 
 // Commands that give a row of a table: the command, its header, and whether a
 // direction ("[in]") may follow it.
@@ -221,7 +224,8 @@ class TCommentWriter {
     for (std::size_t at = 1; at + 1 < line.size(); ++at) {
       if ((line[at] != '@' && line[at] != '\\') || !IsBlank(line[at - 1])) continue;
       const auto name = CommandOf(line.substr(at)).name;
-      if (Find(kTableCommands, name) || Find(kLabelCommands, name) || name == "code" || name == "li")
+      if (Find(kTableCommands, name) || Find(kLabelCommands, name) || name == "code" ||
+          name == "li")
         return at;
     }
     return std::string_view::npos;
@@ -353,10 +357,12 @@ class TCommentWriter {
       return;
     }
     const TLabelCommand& label = *open_.label;
-    const std::string text =
-        label.label == std::string_view("See also") ? SeeAlsoTargets(open_.text) : Inline(open_.text);
+    const std::string text = label.label == std::string_view("See also")
+                                 ? SeeAlsoTargets(open_.text)
+                                 : Inline(open_.text);
     const std::string head = std::string("<B>") + label.label + ":</B> " + text;
-    Add(label.note ? "<DIV class=\"note\">" + head + "</DIV>" : "<P class=\"prose\">" + head + "</P>");
+    Add(label.note ? "<DIV class=\"note\">" + head + "</DIV>"
+                   : "<P class=\"prose\">" + head + "</P>");
   }
 
   // "a, b()" as "[[?a]], [[?b()]]": each becomes a link or code once the class's items
@@ -454,9 +460,9 @@ void SeeAlsoLinked(std::vector<std::string>& lines, const std::set<std::string>&
       const std::string target = line.substr(at + 3, close - at - 3);
       std::string name = target.substr(0, target.find('('));
       if (const auto scope = name.rfind("::"); scope != std::string::npos) name.erase(0, scope + 2);
-      const std::string written =
-          names.contains(name) ? "[[" + name + (name == target ? "" : "|" + target) + "]]"
-                               : "<CODE>" + target + "</CODE>";
+      const std::string written = names.contains(name)
+                                      ? "[[" + name + (name == target ? "" : "|" + target) + "]]"
+                                      : "<CODE>" + target + "</CODE>";
       line.replace(at, close + 2 - at, written);
       at += written.size();
     }

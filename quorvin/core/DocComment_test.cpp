@@ -9,7 +9,8 @@ using TLinesOut = std::vector<std::string>;
 // A paragraph of prose.
 std::string P(const std::string& text) { return "<HTML><P class=\"prose\">" + text + "</P>"; }
 
-const char* const kParamTable = "<HTML><TABLE class=\"grid\"><TR><TH>Parameter</TH><TH>Description</TH></TR>";
+const char* const kParamTable =
+    "<HTML><TABLE class=\"grid\"><TR><TH>Parameter</TH><TH>Description</TH></TR>";
 
 TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
   struct TCase {
@@ -27,7 +28,8 @@ TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
       {"star column and blank ends",
        "/**\n * Starts it.\n *\n * Then stops.\n */",
        {P("Starts it."), P("Then stops.")}},
-      {"brief and short dropped", "/// @brief Starts it.\n/// \\short Stops.",
+      {"brief and short dropped",
+       "/// @brief Starts it.\n/// \\short Stops.",
        {P("Starts it."), P("Stops.")}},
       {"params as one table, a direction left out, a line that goes on",
        "/// @param msec how long\n/// \\param[in] repeat how often,\n///   at most ten",
@@ -71,7 +73,8 @@ TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
        {P("Starts it."), "<HTML><P class=\"prose\"><B>See also:</B> [[?stop]]</P>", kParamTable,
         "<HTML><TR><TD><CODE>x</CODE></TD><TD>how</TD></TR>", "<HTML></TABLE>"}},
       {"a word's command at the end of a line marks the next line's first word",
-       "/// If \\c\n/// false is returned.", {P("If <CODE>false</CODE> is returned.")}},
+       "/// If \\c\n/// false is returned.",
+       {P("If <CODE>false</CODE> is returned.")}},
       {"words marked and unmarked",
        "/// Give @a x, @p y and @c z. @b Never %map or @e this.",
        {P("Give <I>x</I>, <CODE>y</CODE> and <CODE>z</CODE>. <B>Never</B> map or <I>this</I>.")}},
@@ -83,9 +86,12 @@ TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
        {P("Either:"), "<HTML><UL>", "<HTML><LI>one</LI>", "<HTML><LI>two</LI>", "<HTML></UL>",
         "<HTML><UL>", "<HTML><LI>three and more</LI>", "<HTML></UL>"}},
       {"groups and their names dropped",
-       "/**\n *  @{\n *  @name Lookup\n *  @ingroup maps\n *  @headerfile map\n *  Finds it. @{\n *  @}\n */",
+       "/**\n *  @{\n *  @name Lookup\n *  @ingroup maps\n *  @headerfile map\n *  Finds it. @{\n "
+       "*  @}\n */",
        {P("Finds it.")}},
-      {"a word's closing parenthesis stays with it", "/// Is @a l.size().", {P("Is <I>l.size()</I>.")}},
+      {"a word's closing parenthesis stays with it",
+       "/// Is @a l.size().",
+       {P("Is <I>l.size()</I>.")}},
       {"links and marks of HTML dropped, their text kept, other tags escaped",
        "/// A <a href=\"t.html#65\">container</a>, <em>fast</em> <table>",
        {P("A container, fast &lt;table&gt;")}},
@@ -107,7 +113,8 @@ TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
 }
 
 TEST(DocCommentTest, SeeAlsoTargetsLinkToItemsOfTheClassOnly) {
-  TLinesOut lines = {"<HTML><P class=\"prose\"><B>See also:</B> [[?start()]], [[?QTimer::stop]], [[?other]]</P>"};
+  TLinesOut lines = {
+      "<HTML><P class=\"prose\"><B>See also:</B> [[?start()]], [[?QTimer::stop]], [[?other]]</P>"};
   SeeAlsoLinked(lines, {"start", "stop"});
   EXPECT_EQ(lines, TLinesOut{"<HTML><P class=\"prose\"><B>See also:</B> [[start|start()]], "
                              "[[stop|QTimer::stop]], <CODE>other</CODE></P>"});
@@ -122,12 +129,14 @@ TEST(DocCommentTest, FirstSentenceIsTheBriefOfAText) {
   const TCase cases[] = {
       {"after the declarations", {"void start();", "<HTML>Starts it. Then more."}, "Starts it."},
       {"across lines", {"<HTML>Starts the", "<HTML>timer now. Then"}, "Starts the timer now."},
-      {"tags and links by name as text", {"<HTML>Uses <B>[[Interval|the interval]]</B>."},
+      {"tags and links by name as text",
+       {"<HTML>Uses <B>[[Interval|the interval]]</B>."},
        "Uses the interval."},
       {"an abbreviation goes on", {"<HTML>Gives e.g. ten. More."}, "Gives e.g. ten."},
       {"ends with the paragraph", {"<HTML>No stop", "<HTML>", "<HTML>Next."}, "No stop"},
       {"a table before the prose is passed over",
-       {kParamTable, "<HTML><TR><TD>x</TD></TR>", "<HTML></TABLE>", "<HTML>Then this."}, "Then this."},
+       {kParamTable, "<HTML><TR><TD>x</TD></TR>", "<HTML></TABLE>", "<HTML>Then this."},
+       "Then this."},
       {"no prose", {"void start();"}, ""},
   };
   for (const auto& c : cases) {

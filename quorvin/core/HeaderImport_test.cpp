@@ -144,7 +144,8 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
        " static int Wide(int); static int Narrow(int); };",
        "S", "S Printf Wide Narrow", "", ""},
       {"the members of the implementation's public bases, but those the class names itself",
-       "template <class T> class __base { public: __base(); ~__base(); T* get() const; void reset();\n"
+       "template <class T> class __base { public: __base(); ~__base(); T* get() const; void "
+       "reset();\n"
        " __base& operator=(const __base&); int count; };\n"
        "template <class T> class __access { public: T& operator*() const; };\n"
        "class Named { public: void shown(); };\n"
@@ -206,7 +207,8 @@ TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments
                     "void Move(Unknown where);"}));
   EXPECT_EQ(Find(circle.functions, "Radius")->text,
             (TLines{"int Radius() const;", "<HTML><P class=\"prose\">In metres.</P>"}));
-  EXPECT_EQ(Find(circle.properties, "x")->text, (TLines{"double x = 0;", "<HTML><P class=\"prose\">Left edge.</P>"}));
+  EXPECT_EQ(Find(circle.properties, "x")->text,
+            (TLines{"double x = 0;", "<HTML><P class=\"prose\">Left edge.</P>"}));
   EXPECT_EQ(read.notes.size(), 1u);  // the unknown type
 }
 
@@ -215,11 +217,13 @@ TEST(HeaderImportTest, TextsHoldTheDeclarationsAsWrittenOnOneLineThenTheComments
 TEST(HeaderImportTest, ACommentsCodeBlockIsNeverTakenForADeclarationOnReimport) {
   TTempFolder folder;
   const auto header = [](const char* type) {
-    return std::string("class TPump {\npublic:\n"
-                       "  /** Sets the speed.\n   * @code\n   * TPump pump;\n"
-                       "   * pump.setSpeed(3);\n   * @endcode\n   * Each call reports it:\n"
-                       "   * @code\n   * emit setSpeed(speed);\n   * void setSpeed(int speed);\n"
-                       "   * @endcode\n   */\n  void setSpeed(") + type + " speed);\n};\n";
+    return std::string(
+               "class TPump {\npublic:\n"
+               "  /** Sets the speed.\n   * @code\n   * TPump pump;\n"
+               "   * pump.setSpeed(3);\n   * @endcode\n   * Each call reports it:\n"
+               "   * @code\n   * emit setSpeed(speed);\n   * void setSpeed(int speed);\n"
+               "   * @endcode\n   */\n  void setSpeed(") +
+           type + " speed);\n};\n";
   };
   const auto path = folder.File("TPump.ini");
   const auto import = [&](const char* type) {
@@ -232,9 +236,12 @@ TEST(HeaderImportTest, ACommentsCodeBlockIsNeverTakenForADeclarationOnReimport) 
     return std::pair{outcome, document.Functions.Texts.at(0)};
   };
   const auto [first, imported] = import("int");
-  const TLines comment = {"<HTML><P class=\"prose\">Sets the speed.</P>", "TPump pump;",
-                          "pump.setSpeed(3);", "<HTML><P class=\"prose\">Each call reports it:</P>",
-                          "emit setSpeed(speed);", "void setSpeed(int speed);"};
+  const TLines comment = {"<HTML><P class=\"prose\">Sets the speed.</P>",
+                          "TPump pump;",
+                          "pump.setSpeed(3);",
+                          "<HTML><P class=\"prose\">Each call reports it:</P>",
+                          "emit setSpeed(speed);",
+                          "void setSpeed(int speed);"};
   TLines expected = {"void setSpeed(int speed);"};
   expected.insert(expected.end(), comment.begin(), comment.end());
   EXPECT_EQ(imported, expected);
@@ -254,8 +261,10 @@ TEST(HeaderImportTest, ACommentsCodeBlockIsNeverTakenForADeclarationOnReimport) 
 TEST(HeaderImportTest, AReimportBringsTheCommentsItWroteUpToDateOnly) {
   TTempFolder folder;
   const auto header = [](const char* start, const char* stop) {
-    return std::string("class TPump {\npublic:\n  /** ") + start + " */\n  void start();\n"
-           "  void start(int speed);\n  /** " + stop + " */\n  void stop();\n  void wait();\n};\n";
+    return std::string("class TPump {\npublic:\n  /** ") + start +
+           " */\n  void start();\n"
+           "  void start(int speed);\n  /** " +
+           stop + " */\n  void stop();\n  void wait();\n};\n";
   };
   TClassDocument document;
   const auto import = [&](const std::string& text) {
@@ -285,7 +294,8 @@ TEST(HeaderImportTest, AReimportBringsTheCommentsItWroteUpToDateOnly) {
   auto withWait = header("Starts the pump.", "Stops it.");
   withWait.replace(withWait.find("  void wait();"), 14, "  /** Waits. */\n  void wait();");
   EXPECT_EQ(import(withWait).refreshedComments, 1);
-  EXPECT_EQ(document.Functions.Texts.at(2), (TLines{"void wait();", prose("Waits."), "<HTML>Mine."}));
+  EXPECT_EQ(document.Functions.Texts.at(2),
+            (TLines{"void wait();", prose("Waits."), "<HTML>Mine."}));
   EXPECT_FALSE(import(withWait).Changed());
 }
 

@@ -209,8 +209,10 @@ void ReadWithOneReader(const std::string& reader, TReadRequest& request, std::si
                        const TReadLimits& limits, const TReadProgress& progress,
                        const std::atomic<bool>* cancel, TReadRun& run) {
   TReaderProcess process(reader, limits.memory);
-  TReadRequest rest{{request.headers.begin() + static_cast<std::ptrdiff_t>(first), request.headers.end()},
-                    request.options, request.together};
+  TReadRequest rest{
+      {request.headers.begin() + static_cast<std::ptrdiff_t>(first), request.headers.end()},
+      request.options,
+      request.together};
   // A reader that stops before its first answer may have stopped on the headers read
   // together: the next one reads them one by one, and the header it stops on is named.
   const auto stopAt = [&](TReadStop stop) {
@@ -282,7 +284,8 @@ std::string HeaderReaderPath() {
   if (!executable) return {};
   const fs::path folder = executable->parent_path();
   std::error_code ec;
-  for (const auto& candidate : {folder / kReaderName, folder.parent_path() / "libexec" / "quorvin" / kReaderName})
+  for (const auto& candidate :
+       {folder / kReaderName, folder.parent_path() / "libexec" / "quorvin" / kReaderName})
     if (fs::is_regular_file(candidate, ec)) return candidate.string();
   return {};
 }
@@ -305,8 +308,10 @@ TReadRun ReadHeaders(const std::string& reader, const TReadRequest& request,
   for (std::size_t k = 0; k < shares; ++k)
     readers.emplace_back([&, k] {
       const auto begin = request.headers.begin() + static_cast<std::ptrdiff_t>(count * k / shares);
-      const auto end = request.headers.begin() + static_cast<std::ptrdiff_t>(count * (k + 1) / shares);
-      runs[k] = ReadInOrder(reader, {{begin, end}, request.options, request.together}, limits, counted, cancel);
+      const auto end =
+          request.headers.begin() + static_cast<std::ptrdiff_t>(count * (k + 1) / shares);
+      runs[k] = ReadInOrder(reader, {{begin, end}, request.options, request.together}, limits,
+                            counted, cancel);
     });
   for (auto& thread : readers) thread.join();
   TReadRun run;
@@ -328,14 +333,16 @@ int ServeReadRequest(int in, int out, std::size_t memoryLimit) {
   // parser's state half torn. After the index: making one turns recovery on again.
   clang_toggleCrashRecovery(0);
   std::vector<TCompileFlags> flags;
-  for (const auto& header : request->headers) flags.push_back(CompileFlagsFor(header, request->options));
+  for (const auto& header : request->headers)
+    flags.push_back(CompileFlagsFor(header, request->options));
   auto together = ReadTogether(*request, flags, index.get());
   for (std::size_t i = 0; i < request->headers.size(); ++i) {
     TReadReply reply;
     if (!together.empty()) reply.read = std::move(together[i]);
     // A header without classes of its own is read alone: ImportHeader takes those of
     // what it includes, and says why it gave none.
-    if (reply.read.classes.empty()) reply.read = ImportHeader(request->headers[i], flags[i], index.get());
+    if (reply.read.classes.empty())
+      reply.read = ImportHeader(request->headers[i], flags[i], index.get());
     reply.dropped = flags[i].dropped;
     const std::string bytes = WireOf(reply);
     if (!WriteAll(out, std::to_string(bytes.size()) + "\n") || !WriteAll(out, bytes)) return 1;

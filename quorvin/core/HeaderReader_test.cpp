@@ -4,9 +4,8 @@
 
 #include "HeaderReader.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <thread>
@@ -25,7 +24,8 @@ std::string Reader() {
 
 std::string ClassNames(const THeaderRead& read) {
   std::string names;
-  for (const auto& imported : read.reply.read.classes) names += (names.empty() ? "" : " ") + imported.name;
+  for (const auto& imported : read.reply.read.classes)
+    names += (names.empty() ? "" : " ") + imported.name;
   return names;
 }
 
@@ -73,15 +73,20 @@ TEST(HeaderReaderTest, ManyHeadersAreReadInOrderWithTheirProgress) {
 // does not parse, are read alone.
 TEST(HeaderReaderTest, HeadersReadTogetherGiveWhatEachGivesAlone) {
   TTempFolder folder;
-  folder.Write("inc/lib/common.h", "#pragma once\nnamespace lib { /// Shared.\nstruct Base { int id() const; }; }\n");
+  folder.Write("inc/lib/common.h",
+               "#pragma once\nnamespace lib { /// Shared.\nstruct Base { int id() const; }; }\n");
   folder.Write("inc/lib/c_impl.h", "#pragma once\nnamespace lib { /// C.\nclass C {}; }\n");
   const std::vector<std::string> headers = {
-      folder.Write("inc/lib/b.h", "#pragma once\n#include <lib/a.h>\n#include <lib/common.h>\n"
-                                  "namespace lib { class B : public A { public: /** Stops. */ void stop(); }; }\n"),
-      folder.Write("inc/lib/a.h", "#pragma once\n#include <lib/common.h>\nnamespace lib {\n/// A thing.\n"
-                                  "class A : public Base {\n public:\n  /// Starts.\n  void start();\n};\n}\n"),
+      folder.Write(
+          "inc/lib/b.h",
+          "#pragma once\n#include <lib/a.h>\n#include <lib/common.h>\n"
+          "namespace lib { class B : public A { public: /** Stops. */ void stop(); }; }\n"),
+      folder.Write("inc/lib/a.h",
+                   "#pragma once\n#include <lib/common.h>\nnamespace lib {\n/// A thing.\n"
+                   "class A : public Base {\n public:\n  /// Starts.\n  void start();\n};\n}\n"),
       folder.Write("inc/lib/C", "#include \"c_impl.h\"\n"),
-      folder.Write("inc/lib/common_user.h", "#include <lib/common.h>\nnamespace lib { class D : Base {}; }\n")};
+      folder.Write("inc/lib/common_user.h",
+                   "#include <lib/common.h>\nnamespace lib { class D : Base {}; }\n")};
   const TImportOptions options{.includes = {folder.File("inc")}, .defines = {}};
   const auto broken = folder.Write("inc/lib/broken.h", "class E { public: void f(; };\n");
   for (const bool withBroken : {false, true}) {
@@ -95,7 +100,8 @@ TEST(HeaderReaderTest, HeadersReadTogetherGiveWhatEachGivesAlone) {
       const TReadReply alone{ImportHeader(asked[i], options), {}};
       EXPECT_EQ(WireOf({run.headers[i].reply.read, {}}), WireOf(alone));
     }
-    EXPECT_EQ(run.headers[withBroken ? 2 : 1].reply.read.classes.at(0).introduction, TLines{"<HTML><P class=\"prose\">A thing.</P>"});
+    EXPECT_EQ(run.headers[withBroken ? 2 : 1].reply.read.classes.at(0).introduction,
+              TLines{"<HTML><P class=\"prose\">A thing.</P>"});
     EXPECT_EQ(ClassNames(run.headers[withBroken ? 3 : 2]), "C");
   }
 }
@@ -113,25 +119,35 @@ TEST(HeaderReaderTest, AHeaderOverALimitIsStoppedAndTheRunGoesOn) {
     TReadStop stop;
   };
   const TCase cases[] = {
-      {"an include that never ends", "#include \"fifo.h\"\nclass A {};\n",
-       {.time = 1s, .memory = std::size_t{2} << 30, .output = std::size_t{1} << 20}, TReadStop::Time},
-      {"a macro bomb", MacroBomb(),
+      {"an include that never ends",
+       "#include \"fifo.h\"\nclass A {};\n",
+       {.time = 1s, .memory = std::size_t{2} << 30, .output = std::size_t{1} << 20},
+       TReadStop::Time},
+      {"a macro bomb",
+       MacroBomb(),
        {.time = 60s, .memory = std::size_t{300} << 20, .output = std::size_t{1} << 20},
        TReadStop::Memory},
-      {"a macro bomb of long token lists", TokenBomb(),
+      {"a macro bomb of long token lists",
+       TokenBomb(),
        {.time = 60s, .memory = std::size_t{300} << 20, .output = std::size_t{1} << 20},
        TReadStop::Memory},
       // The reader's own crash, not one the parser recovers from and calls a failed read.
-      {"a parser that crashes", "#pragma clang __debug crash\nclass A {};\n",
+      {"a parser that crashes",
+       "#pragma clang __debug crash\nclass A {};\n",
        {.time = 60s, .memory = std::size_t{2} << 30, .output = std::size_t{1} << 20},
        TReadStop::Ended},
-      {"a device without end", "#include \"/dev/zero\"\nclass A {};\n",
+      {"a device without end",
+       "#include \"/dev/zero\"\nclass A {};\n",
        {.time = 60s, .memory = std::size_t{300} << 20, .output = std::size_t{1} << 20},
        TReadStop::Memory},
-      {"too much to send back", many,
-       {.time = 60s, .memory = std::size_t{2} << 30, .output = 1000}, TReadStop::Output},
-      {"a stack without end", "#pragma clang __debug overflow_stack\nclass A {};\n",
-       {.time = 2s, .memory = std::size_t{2} << 30, .output = std::size_t{1} << 20}, TReadStop::Time},
+      {"too much to send back",
+       many,
+       {.time = 60s, .memory = std::size_t{2} << 30, .output = 1000},
+       TReadStop::Output},
+      {"a stack without end",
+       "#pragma clang __debug overflow_stack\nclass A {};\n",
+       {.time = 2s, .memory = std::size_t{2} << 30, .output = std::size_t{1} << 20},
+       TReadStop::Time},
   };
   const auto after = folder.Write("after.h", "class After {};\n");
   for (const auto& c : cases) {
@@ -155,12 +171,13 @@ TEST(HeaderReaderTest, ARunOfManyHeadersKeepsItsOrderWhateverReadsIt) {
   ASSERT_EQ(mkfifo(folder.File("fifo.h").c_str(), 0600), 0);
   TReadRequest request;
   for (int i = 0; i < 40; ++i)
-    request.headers.push_back(folder.Write("h" + std::to_string(i) + ".h",
-                                           i == 17 ? std::string("#include \"fifo.h\"\n")
-                                                   : "class C" + std::to_string(i) + " {};\n"));
+    request.headers.push_back(folder.Write(
+        "h" + std::to_string(i) + ".h",
+        i == 17 ? std::string("#include \"fifo.h\"\n") : "class C" + std::to_string(i) + " {};\n"));
   std::size_t lastProgress = 0;
-  const auto run = ReadHeaders(Reader(), request, {.time = 1s, .memory = std::size_t{2} << 30, .output = 1 << 20},
-                               [&](std::size_t done) { lastProgress = std::max(lastProgress, done); });
+  const auto run = ReadHeaders(
+      Reader(), request, {.time = 1s, .memory = std::size_t{2} << 30, .output = 1 << 20},
+      [&](std::size_t done) { lastProgress = std::max(lastProgress, done); });
   ASSERT_EQ(run.headers.size(), 40u);
   EXPECT_EQ(lastProgress, 40u);
   for (int i = 0; i < 40; ++i) {

@@ -16,8 +16,8 @@
 #include "FileReplacement.h"
 #include "FolderListing.h"
 #include "HtmlEscape.h"
-#include "LineFile.h"
 #include "LibraryView.h"
+#include "LineFile.h"
 #include "LineFormat.h"
 #include "NameLinks.h"
 #include "PageSummary.h"
@@ -73,8 +73,7 @@ void AddRuleLine(TExportRules& rules, TSection section, std::string_view line) {
       rules.NameLinks = rules.NameLinks || HasKey("links=names", line);
       rules.Summary = rules.Summary || HasKey("contents=summary", line);
       rules.SortByName = rules.SortByName || HasKey("{{..SORT..}}", line);
-      rules.RemoveEarlierPages =
-          rules.RemoveEarlierPages || HasKey("earlierpages=remove", line);
+      rules.RemoveEarlierPages = rules.RemoveEarlierPages || HasKey("earlierpages=remove", line);
       break;
     case sOperators:
       rules.Operators.emplace_back(line);
@@ -229,7 +228,8 @@ class TExportRun {
     }
     auto placed = PutPagesInPlace();
     if (placed.Ok())
-      for (auto& link : unresolved_) placed.unresolvedLinks.push_back({document_.Class, std::move(link)});
+      for (auto& link : unresolved_)
+        placed.unresolvedLinks.push_back({document_.Class, std::move(link)});
     return placed;
   }
 
@@ -244,7 +244,8 @@ class TExportRun {
   // folder in the page's place is found now, not when every page has been written.
   TReplaceResult Start(TPage& page) {
     std::error_code ignored;
-    if (std::filesystem::is_directory(page.path, ignored)) return {PathWithReason(page.path, EISDIR)};
+    if (std::filesystem::is_directory(page.path, ignored))
+      return {PathWithReason(page.path, EISDIR)};
     page.replacement.emplace(page.path, calls_, listedFolders_);
     auto started = page.replacement->Open(page.file);
     if (!started) page.replacement.reset();
@@ -440,7 +441,8 @@ class TExportRun {
   // The classes it derives from and those of the folder that derive from it.
   void WriteClassPlace() {
     const TClassPlace place{document_.Bases, folderClasses_.DerivedFrom(document_.Class)};
-    for (const auto& line : PlaceLines(place, [&](const std::string& name) { return links_->ClassPage(name); }))
+    for (const auto& line :
+         PlaceLines(place, [&](const std::string& name) { return links_->ClassPage(name); }))
       Write(ClassPage, line);
   }
 
@@ -595,8 +597,9 @@ class TExportRun {
       else
         break;
     static const std::set<std::string, std::less<>> kBlockTags = {
-        "TABLE", "/TABLE", "TR", "/TR", "UL", "/UL", "OL", "/OL", "LI", "/LI", "/P", "DIV", "/DIV",
-        "/PRE", "/H1", "/H2", "/H3", "/H4", "/H5", "/H6", "DL", "/DL", "/DT", "/DD", "HR"};
+        "TABLE", "/TABLE", "TR",  "/TR",  "UL",   "/UL", "OL",  "/OL", "LI",
+        "/LI",   "/P",     "DIV", "/DIV", "/PRE", "/H1", "/H2", "/H3", "/H4",
+        "/H5",   "/H6",    "DL",  "/DL",  "/DT",  "/DD", "HR"};
     return kBlockTags.contains(tag);
   }
 
@@ -613,11 +616,11 @@ class TExportRun {
   std::vector<TPage*> pages_;       // every page of the run: the class page, then the item pages
   TExportRules rules_;
   bool InItalicBlock = false;
-  TFolderClasses folderClasses_;       // the other documents of the folder, read when asked for
-  std::string otherPagesFolder_;       // empty: the other classes' pages are beside these
-  std::optional<TNameLinks> links_;    // made with the first block that needs it
+  TFolderClasses folderClasses_;         // the other documents of the folder, read when asked for
+  std::string otherPagesFolder_;         // empty: the other classes' pages are beside these
+  std::optional<TNameLinks> links_;      // made with the first block that needs it
   std::vector<std::string> unresolved_;  // the links by name that lead nowhere
-  bool removeEarlierPages_ = false;  // a rule block of the template asks for it
+  bool removeEarlierPages_ = false;      // a rule block of the template asks for it
 };
 
 }  // namespace

@@ -451,12 +451,14 @@ bool SameEnums(const std::vector<TClassEnum>& a, const std::vector<TClassEnum>& 
     return x.name == y.name && x.value == y.value && x.brief == y.brief;
   };
   return std::ranges::equal(a, b, [&](const TClassEnum& x, const TClassEnum& y) {
-    return x.name == y.name && x.brief == y.brief && std::ranges::equal(x.values, y.values, sameValue);
+    return x.name == y.name && x.brief == y.brief &&
+           std::ranges::equal(x.values, y.values, sameValue);
   });
 }
 
 // The bases and the enums are the header's: the writer does not edit them.
-void MergeOutline(TClassDocument& document, const TImportedClass& imported, TMergeOutcome& outcome) {
+void MergeOutline(TClassDocument& document, const TImportedClass& imported,
+                  TMergeOutcome& outcome) {
   if (document.Bases != imported.bases) {
     document.Bases = imported.bases;
     outcome.outlineChanged = true;

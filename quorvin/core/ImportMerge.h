@@ -31,8 +31,8 @@ struct TMergeOutcome {
   std::vector<std::string> gone;  // items whose member the header no longer has, in list order
   // Declarations removed from their items, gone from the header: "bool wait(int ms)".
   std::vector<std::string> goneDeclarations;
-  bool limitReached = false;      // members left out: their list holds kMaxItems items
-  bool outlineChanged = false;    // the items' sections, the bases or the enums follow the header
+  bool limitReached = false;    // members left out: their list holds kMaxItems items
+  bool outlineChanged = false;  // the items' sections, the bases or the enums follow the header
 
   int Added(TItemKind kind) const { return added[static_cast<std::size_t>(kind)]; }
   // Whether the document changed.

@@ -205,14 +205,15 @@ TEST(ImportMergeTest, AConstructorNamedWithItsTemplatesArgumentsIsStillItsItem) 
   AddItem(document.Functions, "vector<_Tp, _Alloc>", {"vector();", "<HTML>Mine."});
   AddItem(document.Functions, "~vector<_Tp, _Alloc>", {"~vector();"});
   AddItem(document.Functions, "operator<", {"bool operator<(const vector& x) const;"});
-  const auto outcome = MergeImport(
-      document, Imported({{"vector", {}, {}, {"vector();", "vector(size_type n);"}},
-                          {"~vector", {}, {}, {"~vector();"}},
-                          {"operator", {}, {}, {"operator int() const;"}}}));
+  const auto outcome =
+      MergeImport(document, Imported({{"vector", {}, {}, {"vector();", "vector(size_type n);"}},
+                                      {"~vector", {}, {}, {"~vector();"}},
+                                      {"operator", {}, {}, {"operator int() const;"}}}));
   EXPECT_EQ(document.Functions.Names,
             (std::vector<std::string>{"vector<_Tp, _Alloc>", "~vector<_Tp, _Alloc>", "operator<",
                                       "operator"}));
-  EXPECT_EQ(document.Functions.Texts[0], (TLines{"vector();", "vector(size_type n);", "<HTML>Mine."}));
+  EXPECT_EQ(document.Functions.Texts[0],
+            (TLines{"vector();", "vector(size_type n);", "<HTML>Mine."}));
   EXPECT_EQ(outcome.gone, std::vector<std::string>{"operator<"});
   EXPECT_EQ(outcome.Added(TItemKind::ikFunctions), 1);
 }
@@ -355,7 +356,8 @@ TEST(ImportMergeTest, NoMixOfLinesLosesAWritersLineOrMergesDifferentlyTwice) {
         text.insert(text.begin() + static_cast<std::ptrdiff_t>(random() % (text.size() + 1)), line);
     }
     TLines writers;
-    std::ranges::copy_if(text, std::back_inserter(writers), [&](const auto& l) { return !imports(l); });
+    std::ranges::copy_if(text, std::back_inserter(writers),
+                         [&](const auto& l) { return !imports(l); });
     document.Functions.SetItemText(0, text);
     MergeImport(document, Imported({item}));
     const auto merged = document.Functions.Texts[0];

@@ -85,10 +85,8 @@ class TWireWriter {
     bytes_ += text;
   }
   template <class T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
-  void operator()(const T& value) {
-    Number(static_cast<unsigned long long>(value), ';');
-  }
+  requires std::is_integral_v<T> || std::is_enum_v<T>
+  void operator()(const T& value) { Number(static_cast<unsigned long long>(value), ';'); }
   template <class T>
   void operator()(const std::vector<T>& list) {
     Number(list.size(), ':');
@@ -119,7 +117,7 @@ class TWireReader {
     rest_.remove_prefix(*size);
   }
   template <class T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
+  requires std::is_integral_v<T> || std::is_enum_v<T>
   void operator()(T& value) {
     const auto number = Number(';');
     if (!number) return Fail();
@@ -181,5 +179,7 @@ std::optional<T> Read(std::string_view bytes) {
 
 std::string WireOf(const TReadRequest& request) { return Write(request); }
 std::string WireOf(const TReadReply& reply) { return Write(reply); }
-std::optional<TReadRequest> RequestFromWire(std::string_view bytes) { return Read<TReadRequest>(bytes); }
+std::optional<TReadRequest> RequestFromWire(std::string_view bytes) {
+  return Read<TReadRequest>(bytes);
+}
 std::optional<TReadReply> ReplyFromWire(std::string_view bytes) { return Read<TReadReply>(bytes); }

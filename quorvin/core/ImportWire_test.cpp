@@ -14,12 +14,14 @@ TReadReply SampleReply() {
   circle.includeName = "geo/circle.h";
   circle.introduction = {"<HTML>A circle:", "", "<HTML>round\nand 12:34; 5:"};
   circle.definedIn = "geo/circle_impl.h";
-  circle.functions = {{"Area", {"double Area() const;"}, "Public functions", {"double Area() const;"}},
-                      {"Move", {"void Move(int dx);", "void Move();"}}};
+  circle.functions = {
+      {"Area", {"double Area() const;"}, "Public functions", {"double Area() const;"}},
+      {"Move", {"void Move(int dx);", "void Move();"}}};
   circle.properties = {{"radius", {"Q_PROPERTY(double radius READ radius)"}}};
   circle.events = {{"OnChange", {}}};
   circle.bases = {"TShape", "QObject"};
-  circle.enums = {{"Kind", "<b>kinds</b>", {{"Round", "0", "round"}, {"Oval", "", ""}}}, {"Empty", "", {}}};
+  circle.enums = {{"Kind", "<b>kinds</b>", {{"Round", "0", "round"}, {"Oval", "", ""}}},
+                  {"Empty", "", {}}};
   TReadReply reply;
   reply.read.classes = {circle, TImportedClass{}};
   reply.read.notes = {"h.h:1:2: error: unknown type name 'x'"};
@@ -72,7 +74,8 @@ TEST(ImportWireTest, AReplyAndARequestComeBackFieldForField) {
   EXPECT_EQ(back->read.specializations, reply.read.specializations);
   EXPECT_EQ(back->dropped, reply.dropped);
 
-  const TReadRequest request{{"/a/b.h", "/c d/e.h"}, {{"/inc"}, {"X=1", "Y"}, {"-isystem", "/s"}}, false};
+  const TReadRequest request{
+      {"/a/b.h", "/c d/e.h"}, {{"/inc"}, {"X=1", "Y"}, {"-isystem", "/s"}}, false};
   const auto asked = RequestFromWire(WireOf(request));
   ASSERT_TRUE(asked.has_value());
   EXPECT_EQ(asked->headers, request.headers);

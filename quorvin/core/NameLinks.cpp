@@ -39,7 +39,8 @@ std::string AnchorOf(const std::string& name) {
 // The text of HTML as a name: the four escapes a name of the prose can hold.
 std::string Unescaped(std::string_view html) {
   std::string text(html);
-  for (const auto& [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+  for (const auto& [from, to] :
+       {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
       text.replace(at, std::string_view(from).size(), to);
   return text;
@@ -74,7 +75,8 @@ std::string ShortName(const std::string& name) {
   // "bool operator==(const T&) const": the operator and its sign; "operator()" too.
   if (const auto op = name.find("operator"); op != std::string::npos) {
     const auto sign = name.compare(op + 8, 2, "()") == 0 ? op + 10 : name.find('(', op);
-    return std::string(Trimmed(std::string_view(name).substr(op, sign == std::string::npos ? sign : sign - op)));
+    return std::string(
+        Trimmed(std::string_view(name).substr(op, sign == std::string::npos ? sign : sign - op)));
   }
   // The part before the parameters, found outside any template's arguments.
   std::size_t end = name.size();
@@ -184,7 +186,8 @@ std::optional<std::string> TNameLinks::InClass(const TClassSketch& sketch, std::
   return std::nullopt;
 }
 
-std::optional<std::string> TNameLinks::Href(std::string_view target, std::optional<TItemKind> page) {
+std::optional<std::string> TNameLinks::Href(std::string_view target,
+                                            std::optional<TItemKind> page) {
   const std::string name = Unescaped(Trimmed(target));
   if (name.empty()) return std::nullopt;
   // "Kind:Name", by the kind's caption.
@@ -196,7 +199,8 @@ std::optional<std::string> TNameLinks::Href(std::string_view target, std::option
   // "Class::Name", a class of the folder; its last "::" parts the two.
   if (const auto scope = name.rfind("::"); scope != std::string::npos && scope > 0) {
     std::string className = name.substr(0, scope);
-    if (const auto outer = className.rfind("::"); outer != std::string::npos) className.erase(0, outer + 2);
+    if (const auto outer = className.rfind("::"); outer != std::string::npos)
+      className.erase(0, outer + 2);
     const auto member = std::string_view(name).substr(scope + 2);
     if (className == own_.className) return InClass(own_, member, std::nullopt, true, page);
     if (const auto* other = classes_.Find(className))

@@ -20,7 +20,8 @@ std::string Lowered(std::string text) {
 std::size_t Rank(const std::string& section, std::vector<std::string>& others) {
   if (section.empty()) return 0;
   const auto known = std::ranges::find(kSectionOrder, section);
-  if (known != kSectionOrder.end()) return 1 + static_cast<std::size_t>(known - kSectionOrder.begin());
+  if (known != kSectionOrder.end())
+    return 1 + static_cast<std::size_t>(known - kSectionOrder.begin());
   auto other = std::ranges::find(others, section);
   if (other == others.end()) other = others.insert(others.end(), section);
   return 1 + kSectionOrder.size() + static_cast<std::size_t>(other - others.begin());
@@ -34,7 +35,8 @@ std::vector<TItemGroup> ItemGroups(const TItemList& items, bool byName) {
   if (byName) {
     TItemGroup all;
     for (int i = 0; i < items.Count(); ++i) all.items.push_back(i);
-    std::ranges::stable_sort(all.items, {}, [&](int i) { return Lowered(ShortName(items.Names[i])); });
+    std::ranges::stable_sort(all.items, {},
+                             [&](int i) { return Lowered(ShortName(items.Names[i])); });
     return {all};
   }
   std::vector<std::string> others;
@@ -56,7 +58,8 @@ std::vector<TItemGroup> ItemGroups(const TItemList& items, bool byName) {
 bool DeclaresName(const std::string& line, const std::string& name) {
   if (!IsCodeLine(line) || !line.ends_with(';') || !IsDeclarationLine(line, name)) return false;
   const auto at = line.find(name);
-  return at == 0 || (line[at - 1] != '.' && !(line[at - 1] == '>' && at > 1 && line[at - 2] == '-'));
+  return at == 0 ||
+         (line[at - 1] != '.' && !(line[at - 1] == '>' && at > 1 && line[at - 2] == '-'));
 }
 
 TItemSummary SummaryOf(const TItemList& items, int index) {
@@ -75,13 +78,15 @@ TItemSummary SummaryOf(const TItemList& items, int index) {
   return summary;
 }
 
-std::string ClassLinks(const std::vector<std::string>& names, const std::vector<std::string>& pages) {
+std::string ClassLinks(const std::vector<std::string>& names,
+                       const std::vector<std::string>& pages) {
   std::string links;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i > 0) links += ", ";
     const auto name = HtmlEscaped(names[i], TApostrophe::Kept);
-    links += pages[i].empty() ? name
-                              : "<A href=\"" + HtmlEscaped(pages[i], TApostrophe::Kept) + "\">" + name + "</A>";
+    links += pages[i].empty()
+                 ? name
+                 : "<A href=\"" + HtmlEscaped(pages[i], TApostrophe::Kept) + "\">" + name + "</A>";
   }
   return links;
 }
@@ -97,11 +102,13 @@ std::vector<std::string> EnumLines(const std::vector<TClassEnum>& enums) {
   if (enums.empty()) return lines;
   lines.emplace_back("<H3 class=\"enums\">Enums</H3>");
   for (const auto& e : enums) {
-    std::string head = "<P class=\"enum\"><CODE>enum " + HtmlEscaped(e.name, TApostrophe::Kept) + "</CODE>";
+    std::string head =
+        "<P class=\"enum\"><CODE>enum " + HtmlEscaped(e.name, TApostrophe::Kept) + "</CODE>";
     if (!e.brief.empty()) head += " \xE2\x80\x94 " + e.brief;  // an em dash
     lines.push_back(head + "</P>");
     if (e.values.empty()) continue;
-    const bool described = std::ranges::any_of(e.values, [](const TEnumValue& v) { return !v.brief.empty(); });
+    const bool described =
+        std::ranges::any_of(e.values, [](const TEnumValue& v) { return !v.brief.empty(); });
     if (!described) {
       // Values without descriptions take a line of the page, not a table.
       std::string values = "<P class=\"values\">";

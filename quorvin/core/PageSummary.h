@@ -50,7 +50,8 @@ std::vector<std::string> PlaceLines(const TClassPlace& place, PageOf page) {
     if (names.empty()) return;
     std::vector<std::string> pages;
     for (const auto& name : names) pages.push_back(page(name).value_or(std::string()));
-    lines.push_back(std::string("<P class=\"inherits\">") + words + " " + ClassLinks(names, pages) + "</P>");
+    lines.push_back(std::string("<P class=\"inherits\">") + words + " " + ClassLinks(names, pages) +
+                    "</P>");
   };
   line("Inherits", place.bases);
   line("Inherited by", place.derived);

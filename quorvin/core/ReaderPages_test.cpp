@@ -2,13 +2,13 @@
 // links by name, the summary of the contents and the class's outline.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ClassDocumentFile.h"
 #include "HtmlExport.h"
-
-#include <filesystem>
 #include "MessageTexts.h"
-#include "NameLinks.h"
 #include "Messages.h"
+#include "NameLinks.h"
 #include "TempFolder.h"
 
 namespace {
@@ -16,7 +16,8 @@ namespace {
 // A template of one rule block: the three escapes, "//" comments and the keys given.
 std::string Template(const std::string& keys) {
   return "{{..HERE..}}\n&{=}&amp;\n<{=}&lt;\n>{=}&gt;\n{{..ENDHERE..}}\nint\n{{..HEREENDBOLD..}}\n"
-         "after=//\n" + keys + "{{..HEREENDBITALIC..}}\n{{..HEREENDOPERATORS..}}\n";
+         "after=//\n" +
+         keys + "{{..HEREENDBITALIC..}}\n{{..HEREENDOPERATORS..}}\n";
 }
 
 class ReaderPagesTest : public ::testing::Test {
@@ -75,7 +76,8 @@ TEST_F(ReaderPagesTest, CodeLinesGoIntoBlocksThatKeepEverySpace) {
   const TCase cases[] = {
       {"a run of code between prose",
        {"<HTML>Use:", "int a;   // three", "\tb();", "<HTML>Done."},
-       "Use:<BR>\n<PRE class=\"code\">\n<B>int</B> a;   <I>// three</I>\n\tb();</PRE>\nDone.<BR>\n"},
+       "Use:<BR>\n<PRE class=\"code\">\n<B>int</B> a;   <I>// "
+       "three</I>\n\tb();</PRE>\nDone.<BR>\n"},
       {"empty lines inside stay, at the end go out",
        {"a;", "", "b;", "", ""},
        "<PRE class=\"code\">\na;\n\nb;</PRE>\n<BR>\n<BR>\n"},
@@ -83,7 +85,8 @@ TEST_F(ReaderPagesTest, CodeLinesGoIntoBlocksThatKeepEverySpace) {
       {"prose that closes a block",
        {"<HTML><TABLE class=\"grid\">", "<HTML><TR><TD>a</TD></TR>", "<HTML></TABLE>",
         "<HTML><P class=\"prose\">p</P>", "<HTML>text <B>b</B>"},
-       "<TABLE class=\"grid\">\n<TR><TD>a</TD></TR>\n</TABLE>\n<P class=\"prose\">p</P>\ntext <B>b</B><BR>\n"},
+       "<TABLE class=\"grid\">\n<TR><TD>a</TD></TR>\n</TABLE>\n<P class=\"prose\">p</P>\ntext "
+       "<B>b</B><BR>\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,8 +119,10 @@ TEST_F(ReaderPagesTest, LinksByNameLeadToTheItemsNameAnchor) {
        "<A href=\"TStopwatch_Properties.html#Interval\">Properties:Interval</A>"},
       {"another kind by the name alone", "[[Interval]]",
        "<A href=\"TStopwatch_Properties.html#Interval\">Interval</A>"},
-      {"another class of the folder", "[[TClock::Now]]", "<A href=\"TClock_Function.html#Now\">TClock::Now</A>"},
-      {"the class's own name before the item", "[[TStopwatch::Elapsed]]", "<A href=\"#Elapsed\">TStopwatch::Elapsed</A>"},
+      {"another class of the folder", "[[TClock::Now]]",
+       "<A href=\"TClock_Function.html#Now\">TClock::Now</A>"},
+      {"the class's own name before the item", "[[TStopwatch::Elapsed]]",
+       "<A href=\"#Elapsed\">TStopwatch::Elapsed</A>"},
       {"a second item of one name", "[[Start]]", "<A href=\"#Start\">Start</A>"},
       {"a name an anchor cannot hold, by its operator", "[[operator&lt;]]",
        "<A href=\"#operator.3C\">operator&lt;</A>"},
@@ -127,7 +132,8 @@ TEST_F(ReaderPagesTest, LinksByNameLeadToTheItemsNameAnchor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     document.Events.SetItemText(0, {});
-    document.Functions.SetItemText(1, {"[[nodiscard]] int Elapsed();", std::string("<HTML>") + c.prose});
+    document.Functions.SetItemText(
+        1, {"[[nodiscard]] int Elapsed();", std::string("<HTML>") + c.prose});
     ASSERT_TRUE(Export("links=names\n").Ok());
     EXPECT_TRUE(Holds(Functions(), std::string(c.html) + "<BR>\n")) << Functions();
   }
@@ -136,8 +142,10 @@ TEST_F(ReaderPagesTest, LinksByNameLeadToTheItemsNameAnchor) {
                                       "TStopwatch: [[TClock::Never|never]] links to no item"}));
   const auto page = Functions();
   EXPECT_TRUE(Holds(page, "[[nodiscard]] <B>int</B> Elapsed();<BR>")) << "code keeps its brackets";
-  for (const auto* anchor : {"<A name=\"0\"></A><A name=\"Start\"></A>", "<A name=\"1\"></A><A name=\"Elapsed\"></A>",
-                             "<A name=\"2\"></A><A name=\"operator.3C\"></A>", "<A name=\"3\"></A><A name=\"Start-2\"></A>"})
+  for (const auto* anchor :
+       {"<A name=\"0\"></A><A name=\"Start\"></A>", "<A name=\"1\"></A><A name=\"Elapsed\"></A>",
+        "<A name=\"2\"></A><A name=\"operator.3C\"></A>",
+        "<A name=\"3\"></A><A name=\"Start-2\"></A>"})
     EXPECT_TRUE(Holds(page, anchor)) << anchor;
 }
 
@@ -159,24 +167,32 @@ TEST_F(ReaderPagesTest, PagesWrittenElsewhereLinkToTheOtherClassesPagesBesideThe
   TExportOptions options;
   options.outputFolder = preview.File("pages");
   options.otherPagesFolder = folder.Path().string();
-  ASSERT_TRUE(ExportHtml(document, templates.Write("t.html", Template("links=names\ncontents=summary\n")),
+  ASSERT_TRUE(ExportHtml(document,
+                         templates.Write("t.html", Template("links=names\ncontents=summary\n")),
                          options)
                   .Ok());
   const auto functions = TTempFolder::Read(preview.File("pages/TStopwatch_Function.html"));
-  EXPECT_TRUE(Holds(functions, "<A href=\"#Start\">Start</A>, "
-                               "<A href=\"TStopwatch_Properties.html#Interval\">Properties:Interval</A>, "
-                               "<A href=\"" + at + "/TClock.html\">TClock</A>, "
-                               "<A href=\"" + at + "/TClock_Function.html#Now\">TClock::Now</A>, "
-                               "TMissing."))
+  EXPECT_TRUE(Holds(functions,
+                    "<A href=\"#Start\">Start</A>, "
+                    "<A href=\"TStopwatch_Properties.html#Interval\">Properties:Interval</A>, "
+                    "<A href=\"" +
+                        at +
+                        "/TClock.html\">TClock</A>, "
+                        "<A href=\"" +
+                        at +
+                        "/TClock_Function.html#Now\">TClock::Now</A>, "
+                        "TMissing."))
       << functions;
   const auto classPage = TTempFolder::Read(preview.File("pages/TStopwatch.html"));
-  EXPECT_TRUE(Holds(classPage, "Inherits <A href=\"" + at + "/TClock.html\">TClock</A>")) << classPage;
+  EXPECT_TRUE(Holds(classPage, "Inherits <A href=\"" + at + "/TClock.html\">TClock</A>"))
+      << classPage;
   EXPECT_FALSE(std::filesystem::exists(folder.File("TStopwatch.html")));
 }
 
 TEST(FileUrlTest, EveryByteAnAddressCannotHoldIsEscaped) {
   EXPECT_EQ(FileUrl("/home/a b/x#1%.html"), "file:///home/a%20b/x%231%25.html");
-  EXPECT_EQ(FileUrl("/d/\xC3\xA9t\xC3\xA9/T_Kind-2~.html"), "file:///d/%C3%A9t%C3%A9/T_Kind-2~.html");
+  EXPECT_EQ(FileUrl("/d/\xC3\xA9t\xC3\xA9/T_Kind-2~.html"),
+            "file:///d/%C3%A9t%C3%A9/T_Kind-2~.html");
 }
 
 TEST_F(ReaderPagesTest, ALinkByNameFollowsItsItemWhenItemsAreReordered) {
@@ -197,8 +213,10 @@ TEST_F(ReaderPagesTest, TheContentsSummarizeEachItemInItsSection) {
     const char* section;
     std::vector<std::string> text;
   } items[] = {
-      {"start", "Slots",
-       {"void start();", "<HTML>Starts it. Then more.", "void start(int msec);", "t.start(5);", "p->start();"}},
+      {"start",
+       "Slots",
+       {"void start();", "<HTML>Starts it. Then more.", "void start(int msec);", "t.start(5);",
+        "p->start();"}},
       {"bool Other(int x)", "", {"<HTML>Written by hand.", "if (t.Other(1))", "x = Other(2);"}},
       {"create", "Static functions", {"static T* create();"}},
       {"alpha", "Public functions", {"int alpha() const;", "<HTML>The <B>alpha</B> value."}},
@@ -213,13 +231,16 @@ TEST_F(ReaderPagesTest, TheContentsSummarizeEachItemInItsSection) {
   ASSERT_TRUE(Export("contents=summary\n").Ok());
   const auto page = Functions();
   const char* const inOrder[] = {
-      "<TABLE class=\"summary\">\n<TR><TD><A href=\"#1\">bool Other(<B>int</B> x)</A></TD><TD><DIV class=\"brief\">Written by hand.</DIV></TD></TR>",
+      "<TABLE class=\"summary\">\n<TR><TD><A href=\"#1\">bool Other(<B>int</B> x)</A></TD><TD><DIV "
+      "class=\"brief\">Written by hand.</DIV></TD></TR>",
       "<H4 class=\"group\">Public functions</H4>",
-      "<TR><TD><A href=\"#3\">alpha</A></TD><TD><CODE><B>int</B> alpha() const;</CODE><DIV class=\"brief\">The alpha value.</DIV></TD></TR>",
+      "<TR><TD><A href=\"#3\">alpha</A></TD><TD><CODE><B>int</B> alpha() const;</CODE><DIV "
+      "class=\"brief\">The alpha value.</DIV></TD></TR>",
       "<A href=\"#4\">Zeta</A>",
       "<H4 class=\"group\">Static functions</H4>",
       "<H4 class=\"group\">Slots</H4>",
-      "<TR><TD><A href=\"#0\">start</A></TD><TD><CODE>void start();</CODE> <SPAN class=\"overloads\">2 overloads</SPAN>"
+      "<TR><TD><A href=\"#0\">start</A></TD><TD><CODE>void start();</CODE> <SPAN "
+      "class=\"overloads\">2 overloads</SPAN>"
       "<DIV class=\"brief\">Starts it.</DIV></TD></TR>",
       "<H4 class=\"group\">Protected functions</H4>",
       "<HR>\n<A name=\"1\"></A>",
@@ -245,8 +266,9 @@ TEST_F(ReaderPagesTest, TheContentsSummarizeEachItemInItsSection) {
 
 TEST_F(ReaderPagesTest, TheClassPageShowsItsPlaceAndItsEnums) {
   document.Bases = {"TClock", "TMissing"};
-  document.Enums = {{"TMode", "How it counts.", {{"Fast", "1", "Quickly."}, {"Slow", "Fast &lt;&lt; 1", ""}}},
-                    {"TBare", "", {{"One", "0", ""}, {"Two", "", ""}}}};
+  document.Enums = {
+      {"TMode", "How it counts.", {{"Fast", "1", "Quickly."}, {"Slow", "Fast &lt;&lt; 1", ""}}},
+      {"TBare", "", {{"One", "0", ""}, {"Two", "", ""}}}};
   TClassDocument lap;
   lap.Class = "TLapwatch";
   lap.Bases = {"TStopwatch"};
@@ -258,10 +280,14 @@ TEST_F(ReaderPagesTest, TheClassPageShowsItsPlaceAndItsEnums) {
   folder.Write("TSplitwatch.html", "page");
   ASSERT_TRUE(Export("contents=summary\n").Ok());
   const auto page = Page("TStopwatch.html");
-  EXPECT_TRUE(Holds(page, "<H2>Class: TStopwatch</H2><HR>\n"
-                          "<P class=\"inherits\">Inherits <A href=\"TClock.html\">TClock</A>, TMissing</P>\n"
-                          "<P class=\"inherits\">Inherited by TLapwatch, <A href=\"TSplitwatch.html\">TSplitwatch</A></P>\n"
-                          "<P>\n")) << page;
+  EXPECT_TRUE(
+      Holds(page,
+            "<H2>Class: TStopwatch</H2><HR>\n"
+            "<P class=\"inherits\">Inherits <A href=\"TClock.html\">TClock</A>, TMissing</P>\n"
+            "<P class=\"inherits\">Inherited by TLapwatch, <A "
+            "href=\"TSplitwatch.html\">TSplitwatch</A></P>\n"
+            "<P>\n"))
+      << page;
   EXPECT_TRUE(Holds(page,
                     "<H3 class=\"enums\">Enums</H3>\n"
                     "<P class=\"enum\"><CODE>enum TMode</CODE> \xE2\x80\x94 How it counts.</P>\n"

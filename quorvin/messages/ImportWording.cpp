@@ -75,7 +75,6 @@ std::vector<std::string> ClassNames(const std::vector<TImportedClass>& classes) 
   return names;
 }
 
-
 std::string ReadStopReason(TReadStop stop, const TReadLimits& limits) {
   const auto mebibytes = [](std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; };
   switch (stop) {

@@ -11,6 +11,7 @@ int main(int argc, char* argv[]) {
   std::size_t memory = 0;
   if (argc != 3 || std::strcmp(argv[1], "--memory") != 0) return 2;
   const std::string_view value = argv[2];
-  if (std::from_chars(value.data(), value.data() + value.size(), memory).ec != std::errc()) return 2;
+  if (std::from_chars(value.data(), value.data() + value.size(), memory).ec != std::errc())
+    return 2;
   return ServeReadRequest(0, 1, memory);
 }

@@ -24,7 +24,8 @@ inline void ExpectSameItems(const TItemList& expected, const TItemList& actual) 
   EXPECT_EQ(expected.Names, actual.Names);
   EXPECT_EQ(expected.Texts, actual.Texts);
   EXPECT_EQ(expected.Sections, actual.Sections);
-  for (int i = 0; i < expected.Count(); ++i) EXPECT_EQ(expected.Declared(i), actual.Declared(i)) << i;
+  for (int i = 0; i < expected.Count(); ++i)
+    EXPECT_EQ(expected.Declared(i), actual.Declared(i)) << i;
 }
 
 // Field by field, so that a failure names the field.

@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString FromBytes(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromBytes(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 std::string ToBytes(const QString& text) { return text.toUtf8().toStdString(); }
 
 // The summary's second part: the items no longer in the header, the limit, the notes,
@@ -38,19 +40,23 @@ std::string ToBytes(const QString& text) { return text.toUtf8().toStdString(); }
 std::string Details(const TMergeOutcome& outcome, const THeaderRead& read,
                     const std::vector<std::string>& dropped) {
   std::string details;
-  const auto add = [&details](const std::string& line) { details += (details.empty() ? "" : "\n") + line; };
+  const auto add = [&details](const std::string& line) {
+    details += (details.empty() ? "" : "\n") + line;
+  };
   if (!outcome.gone.empty()) add(GoneMessage(outcome.gone));
   if (outcome.limitReached) add(ItemLimitMessage());
   for (const auto& note : read.reply.read.notes) add("note: " + note);
-  if (!read.reply.read.specializations.empty()) add(SpecializationsMessage(read.reply.read.specializations));
+  if (!read.reply.read.specializations.empty())
+    add(SpecializationsMessage(read.reply.read.specializations));
   if (!dropped.empty()) add(DroppedFlagsMessage(dropped));
   return details;
 }
 
 // Where the flags for the headers of `folder` are remembered.
 QString FlagsKey(const std::string& folder, const char* field) {
-  return QStringLiteral("HeaderImport/") + QString::fromLatin1(QUrl::toPercentEncoding(FromBytes(folder))) +
-         QLatin1Char('/') + QLatin1String(field);
+  return QStringLiteral("HeaderImport/") +
+         QString::fromLatin1(QUrl::toPercentEncoding(FromBytes(folder))) + QLatin1Char('/') +
+         QLatin1String(field);
 }
 
 // The words of `text`, split at blanks and line ends.
@@ -86,7 +92,8 @@ std::vector<std::size_t> Listed(const std::vector<TImportedClass>& classes, bool
   std::vector<std::size_t> listed;
   std::set<std::string> seen;
   for (std::size_t i = 0; i < classes.size(); ++i)
-    if ((internal || !IsInternalClass(classes[i])) && seen.insert(classes[i].QualifiedName()).second)
+    if ((internal || !IsInternalClass(classes[i])) &&
+        seen.insert(classes[i].QualifiedName()).second)
       listed.push_back(i);
   return listed;
 }
@@ -132,7 +139,8 @@ bool THeaderImportWindow::Run(TClassDocument& document) {
     return false;
   }
   if (result.classes.empty()) {
-    prompter_.Error(NoClassMessage(*header, result), result.notes.empty() ? std::string() : result.notes.front());
+    prompter_.Error(NoClassMessage(*header, result),
+                    result.notes.empty() ? std::string() : result.notes.front());
     return false;
   }
   const auto chosen = ChooseClass(result.classes, PreselectedClass(result.classes, document));
@@ -155,16 +163,21 @@ std::optional<THeaderImportFlags> THeaderImportWindow::AskFlags(const std::strin
   Named(&dialog, "ImportFlags");
   dialog.setWindowTitle(QStringLiteral("Import from header"));
   auto* form = new QFormLayout(&dialog);
-  auto* includes = Named(new QPlainTextEdit(RememberedValue(FlagsKey(folder, "includes")), &dialog), "IncludeFolders");
+  auto* includes = Named(new QPlainTextEdit(RememberedValue(FlagsKey(folder, "includes")), &dialog),
+                         "IncludeFolders");
   includes->setTabChangesFocus(true);
-  auto* defines = Named(new QLineEdit(RememberedValue(FlagsKey(folder, "defines")), &dialog), "Defines");
-  auto* flags = Named(new QLineEdit(RememberedValue(FlagsKey(folder, "flags")), &dialog), "CompilerFlags");
-  flags->setPlaceholderText(QStringLiteral("as wx-config --cxxflags or pkg-config --cflags prints them"));
+  auto* defines =
+      Named(new QLineEdit(RememberedValue(FlagsKey(folder, "defines")), &dialog), "Defines");
+  auto* flags =
+      Named(new QLineEdit(RememberedValue(FlagsKey(folder, "flags")), &dialog), "CompilerFlags");
+  flags->setPlaceholderText(
+      QStringLiteral("as wx-config --cxxflags or pkg-config --cflags prints them"));
   form->addRow(QStringLiteral("&Include folders (one a line):"), includes);
   form->addRow(QStringLiteral("&Defines (NAME or NAME=VALUE):"), defines);
   form->addRow(QStringLiteral("Compiler &flags:"), flags);
-  auto* buttons = Named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog),
-                        "ImportFlagsButtons");
+  auto* buttons =
+      Named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog),
+            "ImportFlagsButtons");
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   form->addRow(buttons);
@@ -172,14 +185,16 @@ std::optional<THeaderImportFlags> THeaderImportWindow::AskFlags(const std::strin
   Remember(FlagsKey(folder, "includes"), includes->toPlainText());
   Remember(FlagsKey(folder, "defines"), defines->text());
   Remember(FlagsKey(folder, "flags"), flags->text());
-  return THeaderImportFlags{ToBytes(includes->toPlainText()), ToBytes(defines->text()), ToBytes(flags->text())};
+  return THeaderImportFlags{ToBytes(includes->toPlainText()), ToBytes(defines->text()),
+                            ToBytes(flags->text())};
 }
 
 std::optional<THeaderRead> THeaderImportWindow::Read(const std::string& header,
-                                                    const TImportOptions& options) {
+                                                     const TImportOptions& options) {
   const TBusyCursor busy(prompter_);
-  QProgressDialog progress(QStringLiteral("Reading %1 ...").arg(FromBytes(fs::path(header).filename().string())),
-                           QStringLiteral("Cancel"), 0, 0, parent_);
+  QProgressDialog progress(
+      QStringLiteral("Reading %1 ...").arg(FromBytes(fs::path(header).filename().string())),
+      QStringLiteral("Cancel"), 0, 0, parent_);
   Named(&progress, "ImportProgress");
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(300);
@@ -210,10 +225,13 @@ std::optional<std::size_t> THeaderImportWindow::ChooseClass(
   auto* label = new QLabel(QStringLiteral("The header defines several classes. Import:"), &dialog);
   auto* list = Named(new QListWidget(&dialog), "ClassList");
   label->setBuddy(list);
-  auto* internal = Named(new QCheckBox(QStringLiteral("Show &internal classes"), &dialog), "ShowInternalClasses");
+  auto* internal = Named(new QCheckBox(QStringLiteral("Show &internal classes"), &dialog),
+                         "ShowInternalClasses");
   std::vector<std::size_t> listed;
   const auto fill = [&] {
-    const std::size_t current = list->currentRow() >= 0 ? listed[static_cast<std::size_t>(list->currentRow())] : preselected;
+    const std::size_t current = list->currentRow() >= 0
+                                    ? listed[static_cast<std::size_t>(list->currentRow())]
+                                    : preselected;
     listed = Listed(classes, internal->isChecked());
     list->clear();
     for (std::size_t i = 0; i < listed.size(); ++i) {
@@ -225,8 +243,9 @@ std::optional<std::size_t> THeaderImportWindow::ChooseClass(
   internal->setChecked(IsInternalClass(classes[preselected]));
   fill();
   QObject::connect(internal, &QCheckBox::toggled, &dialog, fill);
-  auto* buttons = Named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog),
-                        "ClassChoiceButtons");
+  auto* buttons =
+      Named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog),
+            "ClassChoiceButtons");
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);

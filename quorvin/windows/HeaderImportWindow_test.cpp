@@ -1,21 +1,21 @@
 // File > Import from header in the main window: the menu and its key, the class list,
 // the summary, Cancel, and the modified flag.
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
-#include <QElapsedTimer>
-#include <QProgressDialog>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
-
-#include <sys/stat.h>
 
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
@@ -80,12 +80,14 @@ struct TDialogAnswers {
         QTest::keyClicks(line, *flags);
       }
       auto* buttons = Child<QDialogButtonBox>(*modal, "ImportFlagsButtons");
-      QTest::mouseClick(buttons->button(flagsOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+      QTest::mouseClick(buttons->button(flagsOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                        Qt::LeftButton);
     } else if (modal->objectName() == QLatin1String("ClassChoice") && !sawList) {
       sawList = true;
       auto* list = Child<QListWidget>(*modal, "ClassList");
       preselected = list->currentItem() ? list->currentItem()->text() : QString();
-      if (showInternal) QTest::mouseClick(Child<QCheckBox>(*modal, "ShowInternalClasses"), Qt::LeftButton);
+      if (showInternal)
+        QTest::mouseClick(Child<QCheckBox>(*modal, "ShowInternalClasses"), Qt::LeftButton);
       for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
       auto* buttons = Child<QDialogButtonBox>(*modal, "ClassChoiceButtons");
       if (!classRow) {
@@ -126,9 +128,10 @@ class THeaderImportWindowTest : public QObject {
     answers.Watch(&w.form);
     QTest::keyClick(&w.form, Qt::Key_I, Qt::ControlModifier);
     QTRY_COMPARE(Questions(w.prompter).size(), std::size_t{2});
-    QCOMPARE(Questions(w.prompter),
-             (std::vector<std::string>{"The document describes TSquare; import geo::TCircle into it?",
-                                       "Add 2 functions, 1 event"}));
+    QCOMPARE(
+        Questions(w.prompter),
+        (std::vector<std::string>{"The document describes TSquare; import geo::TCircle into it?",
+                                  "Add 2 functions, 1 event"}));
 
     QCOMPARE(answers.preselected, QStringLiteral("geo::TSquare"));
     const auto& document = w.form.Document();
@@ -169,8 +172,9 @@ class THeaderImportWindowTest : public QObject {
     Child<QAction>(w.form, "ImportFromHeader1")->trigger();
     QCOMPARE(answers.sawFlags, fileChosen);
     QCOMPARE(answers.sawList, flagsGiven);
-    QCOMPARE(Questions(w.prompter),
-             classChosen ? std::vector<std::string>{"Add 1 function, 1 event"} : std::vector<std::string>{});
+    QCOMPARE(Questions(w.prompter), classChosen
+                                        ? std::vector<std::string>{"Add 1 function, 1 event"}
+                                        : std::vector<std::string>{});
     w.prompter.answers.clear();
     const auto& document = w.form.Document();
     QCOMPARE(document.Functions.Names, std::vector<std::string>{"Area"});
@@ -208,8 +212,11 @@ class THeaderImportWindowTest : public QObject {
   void compilerFlagsAreUsedAndRememberedForTheHeadersFolder() {
     TWindow w;
     w.folder.Write("inc/base.h", "struct Base {};\n");
-    const auto header = w.folder.Write("src/w.h", "#include <base.h>\n#ifdef WX\nclass W : Base { public: void Show(); };\n#endif\n");
-    const QString flags = QStringLiteral("-I../inc -DWX -pthread -MF ") + QString::fromStdString(w.folder.File("dep.d"));
+    const auto header = w.folder.Write(
+        "src/w.h",
+        "#include <base.h>\n#ifdef WX\nclass W : Base { public: void Show(); };\n#endif\n");
+    const QString flags = QStringLiteral("-I../inc -DWX -pthread -MF ") +
+                          QString::fromStdString(w.folder.File("dep.d"));
     for (int run = 0; run < 2; ++run) {
       w.prompter.files.push_back(header);
       w.prompter.answers.push_back(true);
@@ -238,9 +245,10 @@ class THeaderImportWindowTest : public QObject {
     QFETCH(bool, showInternal);
     QFETCH(bool, yes);
     TWindow w;
-    w.prompter.files.push_back(w.folder.Write(
-        "lib.h", "namespace lib { class Timer { public: void start(); }; class Clock {};\n"
-                 "namespace detail { class TimerImpl { public: void tick(); }; } }\n"));
+    w.prompter.files.push_back(
+        w.folder.Write("lib.h",
+                       "namespace lib { class Timer { public: void start(); }; class Clock {};\n"
+                       "namespace detail { class TimerImpl { public: void tick(); }; } }\n"));
     w.form.Document().Class = "QTimer";
     w.form.WriteControls();
     w.prompter.answers = {yes, true};
@@ -250,13 +258,16 @@ class THeaderImportWindowTest : public QObject {
     answers.Watch(&w.form);
     Child<QAction>(w.form, "ImportFromHeader1")->trigger();
     QTRY_VERIFY(answers.sawList);
-    QCOMPARE(answers.listed, showInternal ? QStringList({"lib::Timer", "lib::Clock", "lib::detail::TimerImpl"})
-                                          : QStringList({"lib::Timer", "lib::Clock"}));
+    QCOMPARE(answers.listed,
+             showInternal ? QStringList({"lib::Timer", "lib::Clock", "lib::detail::TimerImpl"})
+                          : QStringList({"lib::Timer", "lib::Clock"}));
     const std::string chosen = showInternal ? "lib::detail::TimerImpl" : "lib::Timer";
-    QCOMPARE(Questions(w.prompter).front(), "The document describes QTimer; import " + chosen + " into it?");
+    QCOMPARE(Questions(w.prompter).front(),
+             "The document describes QTimer; import " + chosen + " into it?");
     QCOMPARE(Questions(w.prompter).size(), yes ? 2u : 1u);
     w.prompter.answers.clear();
-    QCOMPARE(w.form.Document().Functions.Names, yes ? std::vector<std::string>{"start"} : std::vector<std::string>{});
+    QCOMPARE(w.form.Document().Functions.Names,
+             yes ? std::vector<std::string>{"start"} : std::vector<std::string>{});
   }
 
   // A header that never ends: the window answers while it is read, and Cancel ends it.

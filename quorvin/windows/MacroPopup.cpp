@@ -58,9 +58,10 @@ void TMacroPopup::AddItemsEntry(QMenu& menu, int index, const QString& label) {
     items->addSeparator();
     const auto& entry = entries_[static_cast<std::size_t>(index)];
     for (const auto& name : itemNames_())
-      items->addAction(MenuLabel(codec_.Decode(name)), this, [this, index, named = WithItemName(entry, name)] {
-        if (target_) InsertLine(*target_, index, named);
-      });
+      items->addAction(MenuLabel(codec_.Decode(name)), this,
+                       [this, index, named = WithItemName(entry, name)] {
+                         if (target_) InsertLine(*target_, index, named);
+                       });
   });
 }
 

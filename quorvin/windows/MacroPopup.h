@@ -41,7 +41,9 @@ class TMacroPopup : public QMenu {
   void InsertEntry(QPlainTextEdit& memo, int index) const;
   // The names of the document's items, asked for each time an entry whose text holds
   // kItemNameMark opens: its submenu offers the entry as it is, then each item.
-  void SetItemNames(std::function<std::vector<std::string>()> names) { itemNames_ = std::move(names); }
+  void SetItemNames(std::function<std::vector<std::string>()> names) {
+    itemNames_ = std::move(names);
+  }
 
   // Where the menu opens over `memo`: x is the window's left edge plus half the
   // memo's width, y the window's top edge plus the memo's top within the window's

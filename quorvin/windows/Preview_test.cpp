@@ -125,7 +125,8 @@ class TPreviewTest : public QObject {
     w.form.Document().Functions.SetItemText(0, {"<HTML>See [[Elaped]]."});
     w.Show();
     QTest::keyClick(&w.form, Qt::Key_F9);
-    QCOMPARE(w.prompter.Messages(), std::vector<std::string>{"TWatch: [[Elaped]] links to no item"});
+    QCOMPARE(w.prompter.Messages(),
+             std::vector<std::string>{"TWatch: [[Elaped]] links to no item"});
     QCOMPARE(w.opened.size(), std::size_t(1));
   }
 
@@ -145,7 +146,8 @@ class TPreviewTest : public QObject {
     QCOMPARE(w.opened.size(), std::size_t(1));
     const auto url = QUrl::fromLocalFile(QString::fromStdString(clock)).toString().toStdString();
     const auto functions = TTempFolder::Read(
-        (fs::path(w.opened[0].toLocalFile().toStdString()).parent_path() / "TWatch_Function.html").string());
+        (fs::path(w.opened[0].toLocalFile().toStdString()).parent_path() / "TWatch_Function.html")
+            .string());
     QVERIFY2(functions.find("See <A href=\"" + url + "\">TClock</A>.") != std::string::npos,
              functions.c_str());
   }

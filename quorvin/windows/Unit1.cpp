@@ -459,7 +459,6 @@ void TForm1::ShowStatus(const std::string& text) {
   statusBar()->showMessage(QFile::decodeName(text.c_str()));
 }
 
-
 // Says in the status line what its Save did and where the pages went.
 void TForm1::ExportHTML1Click() {
   std::optional<bool> saved;  // nothing while the export has not come to its Save

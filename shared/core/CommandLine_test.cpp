@@ -84,10 +84,16 @@ TEST(CommandLineTest, ABatchCommandKeepsItsWordsInOrderAndAsGiven) {
 
 TEST(CommandLineTest, ARepeatableOptionKeepsEveryValueAndAOneArgumentCommandOneArgument) {
   TProgramSyntax syntax = kSyntax;
-  syntax.commands.push_back(
-      {.option = "--read", .value = "HEADER", .argument = "DOCUMENT", .help = "r", .oneArgument = true});
-  syntax.options.push_back(
-      {.option = "--include", .value = "DIR", .commands = {"--read"}, .help = "i", .repeatable = true});
+  syntax.commands.push_back({.option = "--read",
+                             .value = "HEADER",
+                             .argument = "DOCUMENT",
+                             .help = "r",
+                             .oneArgument = true});
+  syntax.options.push_back({.option = "--include",
+                            .value = "DIR",
+                            .commands = {"--read"},
+                            .help = "i",
+                            .repeatable = true});
   const auto line =
       ParseCommandLine(syntax, {"--read", "h", "--include", "a", "doc", "--include", "b"});
   ASSERT_EQ(line.kind, TKind::Batch) << line.problem;

@@ -21,8 +21,8 @@ struct TFileDialogRequest {
   // A save dialog (titled "Save", its button "Save") that accepts the name of a file
   // that does not exist yet; it never asks about replacing one (AskFileToSave does).
   bool forSaving = false;
-  std::string folder;      // where the dialog starts; empty for the current folder
-  std::string name;  // the file name a save dialog proposes; may be empty
+  std::string folder;  // where the dialog starts; empty for the current folder
+  std::string name;    // the file name a save dialog proposes; may be empty
 };
 
 // The answers of a question that can be taken back.

@@ -39,8 +39,8 @@ class TScriptedPrompter : public Prompter {
   ~TScriptedPrompter() override { ReportUnexpected(); }
 
   struct Shown {
-    std::string kind;  // "error", "errorOk", "question", "file"
-    std::string text;  // a file dialog: its default extension
+    std::string kind;    // "error", "errorOk", "question", "file"
+    std::string text;    // a file dialog: its default extension
     std::string detail;  // a file dialog: its title, "Open" or "Save"
   };
 

@@ -383,7 +383,10 @@ std::uint64_t TAllLinksScanner::LinkKey() {
   // Every display name of the page begins with its file name: the rest tells them apart.
   const auto named = std::string_view(link_.displayName).substr(page_.fileName.size());
   // The target's length first: no byte of the two texts can stand for the border.
-  key_.assign(std::to_string(link_.target.size())).append(1, ':').append(link_.target).append(named);
+  key_.assign(std::to_string(link_.target.size()))
+      .append(1, ':')
+      .append(link_.target)
+      .append(named);
   return hash(link_.target) * 31 + hash(named);
 }
 

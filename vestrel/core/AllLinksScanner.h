@@ -106,7 +106,7 @@ class TAllLinksScanner : THeadingSink {
   bool titleSettled_ = false;  // a title was read, or a link came first
   bool pageStartTold_ = false;
   std::optional<std::string> title_;
-  TTextSet seen_;     // the (target, display name) pairs given
+  TTextSet seen_;    // the (target, display name) pairs given
   std::string key_;  // the last pair made a key, storage kept
   TLinkTriple link_;
   bool stopped_ = false;

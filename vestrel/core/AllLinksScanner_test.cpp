@@ -275,7 +275,9 @@ TEST(PageLineReaderTest, ALineAtItsLimitAcrossTwoReadBlocks) {
     std::vector<std::size_t> sizes;  // of the lines read, each all 'x' but a last "z"
     TPageLineReader::TRead last;
   } cases[] = {
-      {"CR ends the first block, LF begins the next", full + "\r\nz", {kLongest, 1},
+      {"CR ends the first block, LF begins the next",
+       full + "\r\nz",
+       {kLongest, 1},
        TPageLineReader::TRead::End},
       {"LF begins the next block", full + "\nz", {kLongest, 1}, TPageLineReader::TRead::End},
       {"a last line at the limit", full, {kLongest}, TPageLineReader::TRead::End},

@@ -40,7 +40,9 @@ class TTextSet {
   };
   // The slot that holds `text`, or the free slot where it would go.
   std::size_t Find(std::uint64_t hash, std::string_view text) const;
-  std::string_view TextOf(const TSlot& slot) const { return {texts_.data() + slot.at, slot.length}; }
+  std::string_view TextOf(const TSlot& slot) const {
+    return {texts_.data() + slot.at, slot.length};
+  }
   void Grow();
 
   std::vector<TSlot> slots_;

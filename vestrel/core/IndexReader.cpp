@@ -56,7 +56,8 @@ class TIndexRead {
 
   bool Run() {
     if (!OpenRead(file_)) {
-      failure_ = TSaveMessage{TSaveMessageKind::CannotOpen, PathWithReason(file_.name, file_.error), {}};
+      failure_ =
+          TSaveMessage{TSaveMessageKind::CannotOpen, PathWithReason(file_.name, file_.error), {}};
       return false;
     }
     while (!AtEnd(file_)) {

@@ -152,8 +152,8 @@ std::optional<TLinkTriple> ScanLine(const TSearchSettings& settings, std::string
 }
 
 TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
-                     const TScannedPage& page,
-                     const std::function<bool(const TLinkTriple&)>& yield, int* error) {
+                     const TScannedPage& page, const std::function<bool(const TLinkTriple&)>& yield,
+                     int* error) {
   // Read as a page, not as a line file with a stream: opening, reading and closing it
   // are all its system calls.
   TPageLineReader file(kIndexLineLongest);

@@ -55,8 +55,8 @@ enum class TScanResult {
 // CannotOpen or a ReadError of the system, `error` (when given) is its reason, an error
 // number; else 0.
 TScanResult ScanPage(const TSearchSettings& settings, const std::string& path,
-                     const TScannedPage& page,
-                     const std::function<bool(const TLinkTriple&)>& yield, int* error = nullptr);
+                     const TScannedPage& page, const std::function<bool(const TLinkTriple&)>& yield,
+                     int* error = nullptr);
 
 // The index text of a link text: the entities &amp; &nbsp; &lt; &gt; &quot; &brvbar;
 // decoded (each one over and over, so "&amp;lt;" becomes "<"), double quotes removed,

@@ -7,9 +7,7 @@
 #include <vector>
 
 // HTML's white space: space, tab, LF, CR and FF.
-inline bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 // A letter or a digit of ASCII: what the names of tags and of character references
 // are made of.

@@ -76,7 +76,8 @@ void TUnlistedPages::Link(std::string_view target, bool escaped) {
   // An escaped target without a backslash is as written; one with is passed over.
   if (escaped && target.find('\\') != std::string_view::npos) return;
   const auto path = target.substr(0, target.find('#'));
-  if (listedNames_.Contains(NameHash(path)) || !met_.Insert(std::hash<std::string_view>{}(path), path))
+  if (listedNames_.Contains(NameHash(path)) ||
+      !met_.Insert(std::hash<std::string_view>{}(path), path))
     return;
   auto page = PagePart(target);
   if (page.empty() || !known_.insert(page).second) return;

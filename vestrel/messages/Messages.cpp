@@ -58,7 +58,9 @@ TSaveMessage PagesLeftOutMessage(const TPagesLeftOut& leftOut, const std::string
   for (std::size_t i = 0; i < leftOut.first.size(); ++i)
     detail.append(i ? ", " : "").append(leftOut.first[i]);
   if (leftOut.count > leftOut.first.size())
-    detail.append(" and ").append(std::to_string(leftOut.count - leftOut.first.size())).append(" more");
+    detail.append(" and ")
+        .append(std::to_string(leftOut.count - leftOut.first.size()))
+        .append(" more");
   return {TSaveMessageKind::TooManyPages, detail, file};
 }
 
