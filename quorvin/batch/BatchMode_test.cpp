@@ -272,7 +272,11 @@ TEST(BatchExportProgramTest, AFolderIsNotListedAgainForEachPage) {
   const auto listings = [](bool items) {
     TTempFolder folder;
     const auto mine = folder.Write("tpl/mine.txt", "<p>{{..TITLE..}}</p>\n");
-    TArgs args = {"-f", "-qq", "-e", "trace=getdents64", "-o", folder.File("calls")};
+    // LeakSanitizer cannot watch a traced program: a sanitizer build checks leaks elsewhere.
+    TArgs args = {"-f", "-qq",
+                  "-e", "trace=getdents64",
+                  "-o", folder.File("calls"),
+                  "-E", "ASAN_OPTIONS=detect_leaks=0"};
     args.insert(args.end(), {QUORVIN_EXE, "--template", mine, "--output", folder.File("pages")});
     args.push_back("--export");
     const std::string item = "{{..ITEM..3.1415927???}}";
