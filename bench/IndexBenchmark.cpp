@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "GeneratedHelpTree.h"
 #include "PageList.h"
 
@@ -52,38 +53,6 @@ const std::string kWithKeys = "alllinks=1\nindexterms=1\nheadings=1\n";
 // Places read whole, and first sentences as well, as the shipped settings do.
 const std::string kWithPlaces = kWithKeys + "places=1\n";
 const std::string kShipped = kWithPlaces + "summaries=1\n";
-
-struct TChildRun {
-  double seconds = 0;     // wall time
-  double cpuSeconds = 0;  // user and system time: less disturbed by a busy machine
-  long peakKilobytes = 0;
-  int status = -1;
-};
-
-// Runs `args` as a child process, its output to /dev/null; wall time and peak memory.
-TChildRun RunChild(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  std::fflush(stdout);  // the child must not print what is still buffered here
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  TChildRun run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  run.peakKilobytes = usage.ru_maxrss;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 // Takes `run` into `best`, the best so far of the runs of one command: the least wall
 // time and, apart from it, the least CPU time (a busy machine slows a run in either),

@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildRun.h"
 #include "GeneratedHelpTree.h"
 
 namespace {
@@ -99,48 +100,24 @@ int Floor(int threads, std::uintmax_t indexBytes, const std::string& output,
 
 // ---- running children ------------------------------------------------------------
 
-struct TRun {
-  double seconds = 0;
-  long peakKilobytes = 0;
-  int status = -1;
-};
-
 // Runs `args` with its output to /dev/null, on the first `cores` CPUs the bench may
-// use (all of them when 0).
-TRun RunChild(const std::vector<std::string>& args, int cores = 0) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::fflush(stdout);
+// use (all of them when 0), once the disk has taken what earlier runs wrote.
+TChildRun RunSettled(const std::vector<std::string>& args, int cores = 0) {
   // Each run starts with nothing of an earlier one still going to the disk: the runs
   // write hundreds of megabytes each, which the disk takes its time to put down.
   ::sync();
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (cores > 0) {
-      cpu_set_t allowed, chosen;
-      CPU_ZERO(&chosen);
-      sched_getaffinity(0, sizeof allowed, &allowed);
-      for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu)
-        if (CPU_ISSET(cpu, &allowed)) {
-          CPU_SET(cpu, &chosen);
-          ++taken;
-        }
-      sched_setaffinity(0, sizeof chosen, &chosen);
-    }
-    std::freopen("/dev/null", "w", stdout);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  TRun run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakKilobytes = usage.ru_maxrss;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return RunChild(args, [cores] {
+    if (cores == 0) return;
+    cpu_set_t allowed, chosen;
+    CPU_ZERO(&chosen);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu)
+      if (CPU_ISSET(cpu, &allowed)) {
+        CPU_SET(cpu, &chosen);
+        ++taken;
+      }
+    sched_setaffinity(0, sizeof chosen, &chosen);
+  });
 }
 
 int AllowedCores() {
@@ -156,7 +133,7 @@ struct TRuns {
   long peakKilobytes = 0;
   int status = 0;
 
-  void Add(const TRun& run) {
+  void Add(const TChildRun& run) {
     seconds.push_back(run.seconds);
     peakKilobytes = std::max(peakKilobytes, run.peakKilobytes);
     if (run.status != 0) status = run.status;
@@ -259,8 +236,8 @@ void MeasureTree(const std::string& self, const TTree& tree, int rounds) {
   const auto shipped = SaveCommand(work, "shipped", SETFIND_INI, tree);
   const auto oneLink = SaveCommand(work, "one-link", oneLinkSettings, oneLinkTree);
   // A first run of each warms the page cache and tells the size of the index.
-  RunChild(shipped);
-  RunChild(oneLink);
+  RunSettled(shipped);
+  RunSettled(oneLink);
   const auto shippedBytes = fs::file_size(work / "shipped.html");
   const auto oneLinkBytes = fs::file_size(work / "one-link.html");
 
@@ -268,15 +245,15 @@ void MeasureTree(const std::string& self, const TTree& tree, int rounds) {
   std::vector<TRuns> onCores(4);
   const int coreCounts[] = {1, 2, 4, cores};
   for (int round = 0; round < rounds; ++round) {
-    shippedSave.Add(RunChild(shipped));
-    shippedFloorN.Add(RunChild(FloorCommand(self, threads, shippedBytes, work, "pages.txt")));
-    shippedFloor1.Add(RunChild(FloorCommand(self, 1, shippedBytes, work, "pages.txt")));
-    oneLinkSave.Add(RunChild(oneLink));
+    shippedSave.Add(RunSettled(shipped));
+    shippedFloorN.Add(RunSettled(FloorCommand(self, threads, shippedBytes, work, "pages.txt")));
+    shippedFloor1.Add(RunSettled(FloorCommand(self, 1, shippedBytes, work, "pages.txt")));
+    oneLinkSave.Add(RunSettled(oneLink));
     const auto oneLinkList = "one-link-pages.txt";
-    oneLinkFloor1.Add(RunChild(FloorCommand(self, 1, oneLinkBytes, work, oneLinkList)));
-    oneLinkFloorN.Add(RunChild(FloorCommand(self, threads, oneLinkBytes, work, oneLinkList)));
+    oneLinkFloor1.Add(RunSettled(FloorCommand(self, 1, oneLinkBytes, work, oneLinkList)));
+    oneLinkFloorN.Add(RunSettled(FloorCommand(self, threads, oneLinkBytes, work, oneLinkList)));
     for (std::size_t c = 0; c < onCores.size(); ++c)
-      onCores[c].Add(RunChild(shipped, coreCounts[c]));
+      onCores[c].Add(RunSettled(shipped, coreCounts[c]));
   }
 
   std::printf("%s: %zu pages, %.1f MB; %d scan threads, %d cores allowed\n", tree.name.c_str(),
