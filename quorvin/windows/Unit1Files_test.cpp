@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "ControlsCutOff.h"
+#include "MainWindowFixture.h"
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "SettingsFolder.h"
@@ -23,29 +24,8 @@ using quorvin::TForm1;
 
 namespace {
 
-struct TWindow {
-  TSettingsFolder settings;
-  TScriptedPrompter prompter;
-  TTempFolder folder;
-  TTempFolder program;
-  TForm1 form{prompter, program.Path().string()};
-
-  TWindow() {
-    program.Write("template/page.html",
-                  "<title>{{..TITLE..}}</title>\n{{..HERE..}}\n{{..HEREENDOPERATORS..}}\n");
-    program.Write("template.ini", "new line=\n");
-  }
-  void Show() {
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-  }
-  void Trigger(const char* action) { Child<QAction>(form, action)->trigger(); }
-  void Type(const char* control, const QString& text) {
-    auto* widget = Child<QWidget>(form, control);
-    widget->setFocus();
-    QTest::keyClicks(widget, text);
-  }
+struct TWindow : TMainWindowFixture {
+  TWindow() : TMainWindowFixture("new line=\n") {}
   QString Status() const { return form.statusBar()->currentMessage(); }
   const TFileDialogRequest& LastDialog() const { return *prompter.lastRequest; }
 };

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "MainWindowFixture.h"
 #include "Mnemonics.h"
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
@@ -27,22 +28,12 @@ namespace {
 
 // A shown main window over a program folder with one template, a document opened
 // from `folder`, and "typed" typed into the introduction: the focus stays there.
-struct TWindow {
-  TSettingsFolder settings;
-  TScriptedPrompter prompter;
-  TTempFolder folder;
-  TTempFolder program;
-  TForm1 form{prompter, program.Path().string()};
+struct TWindow : TMainWindowFixture {
   std::string document;
 
-  TWindow() {
-    program.Write("template/page.html",
-                  "<title>{{..TITLE..}}</title>\n{{..HERE..}}\n{{..HEREENDOPERATORS..}}\n");
-    program.Write("template.ini", "new line=\n");
+  TWindow() : TMainWindowFixture("new line=\n") {
     document = folder.Write("TCircle.ini", "class=TCircle\n");
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Show();
     form.OpenFile(document);
     form.Memo()->setFocus();
     QTest::keyClicks(form.Memo(), QStringLiteral("typed"));

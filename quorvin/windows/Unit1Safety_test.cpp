@@ -16,6 +16,7 @@
 
 #include "ControlsCutOff.h"
 #include "MacroPopup.h"
+#include "MainWindowFixture.h"
 #include "NamedChild.h"
 #include "ScriptedPrompter.h"
 #include "SettingsFolder.h"
@@ -30,30 +31,9 @@ using quorvin::TForm1;
 namespace {
 
 // One main window over a program folder with a template and two macros.
-struct TWindow {
-  TSettingsFolder settings;
-  TScriptedPrompter prompter;
-  TTempFolder folder;   // the documents
-  TTempFolder program;  // the program's folder
-  TForm1 form{prompter, program.Path().string()};
+struct TWindow : TMainWindowFixture {
+  TWindow() : TMainWindowFixture("new line=\nbold=<B></B>\n") {}
 
-  TWindow() {
-    program.Write("template/page.html",
-                  "<title>{{..TITLE..}}</title>\n{{..HERE..}}\n{{..HEREENDOPERATORS..}}\n");
-    program.Write("template.ini", "new line=\nbold=<B></B>\n");
-  }
-
-  void Show() {
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-  }
-  void Trigger(const char* action) { Child<QAction>(form, action)->trigger(); }
-  void Type(const char* control, const QString& text) {
-    auto* widget = Child<QWidget>(form, control);
-    widget->setFocus();
-    QTest::keyClicks(widget, text);
-  }
   std::vector<std::string> RecentFiles() {
     auto* menu = Child<QMenu>(form, "RecentFiles1");
     emit menu->aboutToShow();
