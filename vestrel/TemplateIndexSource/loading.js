@@ -169,8 +169,7 @@ function startInPage() {
   worker.onmessage = fromWorker;
   worker.postMessage({ type: "start", base: document.baseURI });
   sent = 0;
-  asked = null;
   if (parsed) blockRead();
   else sendBlock();
-  if (input.value.trim()) search();
+  searchAgain();
 }

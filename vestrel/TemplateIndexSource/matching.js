@@ -4,18 +4,17 @@
 // of sortRows, looked for as they are needed. A query that extends the previous one
 // searches only the previous matches, and the rows the previous search had not
 // looked at yet.
-var previous = null;
 function find(query) {
   var words = queryWords(query);
-  var candidates = [{ list: null, from: 0, to: searchTexts.length }];
-  if (previous && query.lastIndexOf(previous.query, 0) === 0) {
+  var candidates = [{ list: null, from: 0, to: index.searchTexts.length }];
+  if (index.lastSearch && query.lastIndexOf(index.lastSearch.query, 0) === 0) {
     // What the previous search looked at, only its matches; what it did not, all of it.
-    candidates = [{ list: previous.all, from: 0, to: previous.all.length }].concat(unscanned(previous));
+    candidates = [{ list: index.lastSearch.all, from: 0, to: index.lastSearch.all.length }].concat(unscanned(index.lastSearch));
   }
   var search = searchOf(query, words, candidates);
   // A plural searches its singular too, which the previous query's matches may lack.
-  if (previous && query.lastIndexOf(previous.query, 0) === 0 &&
-    search.singular.lastIndexOf(previous.singular, 0) !== 0) search = searchOf(query, words, [{ list: null, from: 0, to: searchTexts.length }]);
+  if (index.lastSearch && query.lastIndexOf(index.lastSearch.query, 0) === 0 &&
+    search.singular.lastIndexOf(index.lastSearch.singular, 0) !== 0) search = searchOf(query, words, [{ list: null, from: 0, to: index.searchTexts.length }]);
   return search;
 }
 
@@ -99,7 +98,7 @@ function scan(found, count) {
     var stop = Math.min(part.to, from + count);
     for (var c = from; c < stop; c++) {
       var i = part.list ? part.list[c] : c;
-      if (holdsAll(searchTexts[i], words, bases)) found.all.push(i);
+      if (holdsAll(index.searchTexts[i], words, bases)) found.all.push(i);
     }
     count -= stop - from;
     found.at = stop;
@@ -113,7 +112,7 @@ function scan(found, count) {
 
 // Whether row i is a page's or a section's first sentence.
 function proseRow(i) {
-  var row = rows[i];
+  var row = index.rows[i];
   return row !== undefined && row.prose === true;
 }
 
@@ -135,7 +134,7 @@ function firstRows(found, count, lead) {
       continue;
     }
     var i = all[found.next];
-    var text = searchTexts[i];
+    var text = index.searchTexts[i];
     if (byLength && text.length > found.query.length && found.exact.length + found.singulars.length + found.starts.length >= count) break;
     found.next++;
     var group = matchGroup(text, found.query, words, found.bases, found.singular);
@@ -156,7 +155,7 @@ function titledFirst(list, found) {
   var titled = [];
   var others = [];
   for (var k = 0; k < list.length; k++) {
-    var row = rows[list[k]];
+    var row = index.rows[list[k]];
     (holdsAll(titleFormOf(row.info), found.words, found.bases) ? titled : others).push(list[k]);
   }
   return titled.length && others.length ? titled.concat(others) : list;
@@ -191,9 +190,9 @@ function rowsSoFar(query) {
   var bases = singularsOf(words);
   var singular = singularQuery(query);
   var matched = [];
-  for (var i = 0; i < searchTexts.length; i++) if (holdsAll(searchTexts[i], words, bases)) matched.push(i);
+  for (var i = 0; i < index.searchTexts.length; i++) if (holdsAll(index.searchTexts[i], words, bases)) matched.push(i);
   var groups = new Map();
-  matched.forEach(function (i) { groups.set(i, matchGroup(searchTexts[i], query, words, bases, singular)); });
+  matched.forEach(function (i) { groups.set(i, matchGroup(index.searchTexts[i], query, words, bases, singular)); });
   var keys = rankKeys();
   return matched.sort(function (a, b) {
     return groups.get(a) - groups.get(b) || rankedBefore(keys, a, b);

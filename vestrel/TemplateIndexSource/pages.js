@@ -80,7 +80,7 @@ function listPages() {
     pageTexts.push(fold(title + " " + path));
   });
   pagesList.appendChild(list);
-  filterPages(shown.request ? shown.request.query.split(" ") : []);
+  filterPages(searching.shown.request ? searching.shown.request.query.split(" ") : []);
 }
 
 function filterPages(words) {

@@ -26,7 +26,7 @@ var RANK_KEYS = ["lengths", "external", "scopes", "fewerPages", "fewerLinks", "t
 // Orders the rows by RANK_KEYS. Counting sorts over typed arrays, least telling key
 // first: a sort by comparison takes many frames on a hundred thousand rows.
 function sortRows() {
-  var count = rows.length;
+  var count = index.rows.length;
   var order = new Int32Array(count);
   for (var i = 0; i < count; i++) order[i] = i;
   var keys = rankKeys();
@@ -34,11 +34,11 @@ function sortRows() {
   var sortedRows = new Array(count);
   var sortedTexts = new Array(count);
   for (i = 0; i < count; i++) {
-    sortedRows[i] = rows[order[i]];
-    sortedTexts[i] = searchTexts[order[i]];
+    sortedRows[i] = index.rows[order[i]];
+    sortedTexts[i] = index.searchTexts[order[i]];
   }
-  rows = sortedRows;
-  searchTexts = sortedTexts;
+  index.rows = sortedRows;
+  index.searchTexts = sortedTexts;
 }
 
 // RANK_KEYS for each row, all small whole numbers, lowest first. The rows
@@ -46,20 +46,20 @@ function sortRows() {
 // of them is found on, and the place of the group's first row, doubled, plus one for
 // an anchor.
 function rankKeys() {
-  var count = rows.length;
+  var count = index.rows.length;
   var keys = { lengths: new Int32Array(count), external: new Int32Array(count), scopes: placeScopes(), fewerPages: new Int32Array(count),
     fewerLinks: new Int32Array(count), together: new Int32Array(count) };
   var mostPages = 0;
   var mostLinks = 0;
   for (var i = 0; i < count; i++) {
-    var row = rows[i];
+    var row = index.rows[i];
     row.group.pages = Math.max(row.group.pages, row.sources);
     mostPages = Math.max(mostPages, row.group.pages);
     mostLinks = Math.max(mostLinks, row.info.links);
   }
   for (i = 0; i < count; i++) {
-    row = rows[i];
-    keys.lengths[i] = searchTexts[i].length;
+    row = index.rows[i];
+    keys.lengths[i] = index.searchTexts[i].length;
     keys.external[i] = row.info.external ? 1 : 0;
     keys.fewerPages[i] = mostPages - row.group.pages;
     keys.fewerLinks[i] = mostLinks - row.info.links;
@@ -76,11 +76,11 @@ function rankKeys() {
 // scope is not known. The row of the name's last part is found through its group, as
 // a map of every place would cost more than the sort.
 function placeScopes() {
-  var count = rows.length;
+  var count = index.rows.length;
   var deepest = 0;
   var i;
   for (i = 0; i < count; i++) {
-    var row = rows[i];
+    var row = index.rows[i];
     var name = scopedName(row.text);
     if (!name.scopes) continue;
     nameScopes(row, name.scopes);
@@ -90,7 +90,7 @@ function placeScopes() {
     deepest = Math.max(deepest, name.scopes);
   }
   var scopes = new Int32Array(count);
-  if (deepest) for (i = 0; i < count; i++) scopes[i] = rows[i].scopes || deepest + 1;
+  if (deepest) for (i = 0; i < count; i++) scopes[i] = index.rows[i].scopes || deepest + 1;
   return scopes;
 }
 

@@ -1,9 +1,5 @@
 // ---- Targets, pages and places -----------------------------------------------------
 
-// The index page's address, against which the targets resolve: the page gives it
-// when it starts the worker.
-var base = "";
-
 function fileName(path) {
   return path.slice(Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\")) + 1);
 }
@@ -11,18 +7,17 @@ function fileName(path) {
 // What the part of an address before its "#" leads to, found once for each address:
 // the resolved address (backslashes and "../" resolved, as the browser opens it),
 // whether it may become a link, and whether it is a page at all.
-var addresses = new Map();
 function addressInfo(address) {
-  var info = addresses.get(address);
+  var info = index.addresses.get(address);
   if (info) return info;
   // Links from pages of other folders ("g1/../../x.htm", "g2/../../x.htm") meet here
   // before the costlier parse of an address: a big index has many more of them than
   // targets.
   var collapsed = collapsedPath(address);
-  info = collapsed === address ? null : addresses.get(collapsed);
+  info = collapsed === address ? null : index.addresses.get(collapsed);
   if (!info) info = parsedAddressInfo(address);
-  addresses.set(address, info);
-  addresses.set(collapsed, info);
+  index.addresses.set(address, info);
+  index.addresses.set(collapsed, info);
   return info;
 }
 
@@ -46,12 +41,12 @@ function collapsedPath(address) {
 function parsedAddressInfo(address) {
   var url = null;
   try {
-    url = new URL(address, base);
+    url = new URL(address, index.base);
   } catch (e) {
     url = null;
   }
   // Written differently ("a/../b.htm", "b.htm", with backslashes), it is still one target.
-  var same = addresses.get(url ? url.href : address);
+  var same = index.addresses.get(url ? url.href : address);
   if (same) return same;
   var path = url ? url.pathname : address.split("?")[0];
   var name = fileName(path);
@@ -80,7 +75,7 @@ function parsedAddressInfo(address) {
     groups: null,
     groupsByForm: null // the same by their search forms, with places, once shown
   };
-  addresses.set(info.key, info);
+  index.addresses.set(info.key, info);
   return info;
 }
 
@@ -88,7 +83,7 @@ function parsedAddressInfo(address) {
 // folder.
 function isExternal(url) {
   if (!/^(https?|ftp|mailto):$/.test(url.protocol)) return false;
-  var folder = base.slice(0, base.lastIndexOf("/") + 1);
+  var folder = index.base.slice(0, index.base.lastIndexOf("/") + 1);
   return !folder || url.href.lastIndexOf(folder, 0) !== 0;
 }
 
@@ -110,23 +105,18 @@ function countLink(info, text) {
   }
 }
 
-var pages = [];       // { name, info, own: index text of its own entry }
-var rows = [];        // the places, best first once loaded; see addEntry
-var searchTexts = []; // folded text of each row
-var entries = 0;
-
-// Starts the rows again, for the pages of `data` (see arraysNamed).
-function beginRows(data) {
-  addresses = new Map();
-  rows = [];
-  searchTexts = [];
-  entries = 0;
-  source = null;
-  data.pageByKey = new Map();
-  titlesRead = Boolean(data.places);
-  pages = data.filenames.map(function (name) {
+// Starts the rows again, for the pages of index.data (see arraysNamed).
+function beginRows() {
+  index.addresses = new Map();
+  index.rows = [];
+  index.searchTexts = [];
+  index.entries = 0;
+  index.source = null;
+  index.data.pageByKey = new Map();
+  index.titlesRead = Boolean(index.data.places);
+  index.pages = index.data.filenames.map(function (name) {
     var page = { name: String(name), info: addressInfo(String(name)), own: null };
-    if (!data.pageByKey.has(page.info.key)) data.pageByKey.set(page.info.key, page);
+    if (!index.data.pageByKey.has(page.info.key)) index.data.pageByKey.set(page.info.key, page);
     return page;
   });
 }
@@ -136,44 +126,43 @@ function beginRows(data) {
 // the same target and text as an earlier one adds its page to that row. The rows of
 // a page and a text make a group (see rankKeys), which keeps them: the
 // row of the whole page, and those of its anchors.
-var source = null;
-function addEntry(data, n) {
-  var address = String(data.link[n] === undefined ? "" : data.link[n]);
-  var text = String(data.index[n] === undefined ? "" : data.index[n]);
-  var display = String(data.linkname[n] === undefined ? "" : data.linkname[n]);
+function addEntry(n) {
+  var address = String(index.data.link[n] === undefined ? "" : index.data.link[n]);
+  var text = String(index.data.index[n] === undefined ? "" : index.data.index[n]);
+  var display = String(index.data.linkname[n] === undefined ? "" : index.data.linkname[n]);
   var hash = address.indexOf("#");
   var info = addressInfo(hash < 0 ? address : address.slice(0, hash));
-  var own = hash < 0 && display.lastIndexOf("File - ", 0) === 0 ? data.pageByKey.get(info.key) : null;
-  if (data.places && !own && hash < 0 && display.lastIndexOf("Title - ", 0) === 0 && !data.pageByKey.has(info.key)) {
+  var own = hash < 0 && display.lastIndexOf("File - ", 0) === 0 ? index.data.pageByKey.get(info.key) : null;
+  if (index.data.places && !own && hash < 0 && display.lastIndexOf("Title - ", 0) === 0 && !index.data.pageByKey.has(info.key)) {
     // A page the list does not hold, named by its own title.
     info.ownTitle = text;
     return;
   }
-  var prose = data.places && display.lastIndexOf("Summary - ", 0) === 0;
+  var prose = index.data.places && display.lastIndexOf("Summary - ", 0) === 0;
   if (prose) keepSummary(info, hash < 0 ? "" : address.slice(hash), text);
   if (own) {
-    source = own;
+    index.source = own;
     if (own.own === null) own.own = text;
   } else if (!info.page) {
     return;
-  } else if (!prose && (!source || source.info !== info)) {
+  } else if (!prose && (!index.source || index.source.info !== info)) {
     countLink(info, text);
   }
   var anchor = hash < 0 ? "" : address.slice(hash);
   var groups = info.groups || (info.groups = new Map());
   var group = groups.get(text);
-  if (!group) groups.set(text, group = { first: rows.length, pages: 0, whole: null, anchor: "", anchorRow: null, anchors: null });
+  if (!group) groups.set(text, group = { first: index.rows.length, pages: 0, whole: null, anchor: "", anchorRow: null, anchors: null });
   var row = placeRow(group, anchor);
   if (!row) {
-    row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : source,
+    row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : index.source,
       sources: 0, lastSource: null, group: group, scopes: 0, place: null, prose: prose };
     if (!anchor) group.whole = row;
     else keepAnchorRow(group, anchor, row);
-    rows.push(row);
+    index.rows.push(row);
   }
-  if (!own && source && source !== row.lastSource) {
+  if (!own && index.source && index.source !== row.lastSource) {
     row.sources++;
-    row.lastSource = source;
+    row.lastSource = index.source;
   }
 }
 
@@ -271,9 +260,8 @@ function withoutSharedParts(title, shared) {
 
 // With places, the Save read the titles of the pages it could: any other target that
 // is not listed goes by its file name, not by a stray text of a link to it.
-var titlesRead = false;
 function targetTitle(info) {
-  if (titlesRead) return info.title || info.ownTitle || info.name;
+  if (index.titlesRead) return info.title || info.ownTitle || info.name;
   return info.title || info.best || info.name;
 }
 

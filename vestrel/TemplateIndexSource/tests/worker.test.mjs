@@ -7,7 +7,7 @@ import { MessageChannel } from 'node:worker_threads';
 import { indexBlock } from '../../../tests/browser/index-fixture.mjs';
 import { loadScripts } from './page-scripts.mjs';
 
-const SOURCES = ['constants.js', 'slices.js', 'folding.js', 'block.js', 'targets.js', 'ranking.js',
+const SOURCES = ['constants.js', 'slices.js', 'folding.js', 'index-state.js', 'block.js', 'targets.js', 'ranking.js',
   'matching.js', 'spelling.js', 'worker.js'];
 
 // The workers started, each stopped at the end whatever a test left: an open channel
