@@ -19,6 +19,9 @@ var index = {
   titlesRead: false,
   // The parts most page titles share, said once under the heading (nameTitles).
   sharedParts: { prefix: "", suffix: "" },
+  // The rows given their scopes so far, and the most scopes of a name (noteScopes).
+  scopes: { from: 0, deepest: 0 },
   ready: false,        // every row is made, ranked and searchable
-  lastSearch: null     // the search of the last query answered, which a longer one goes on from
+  lastSearch: null,    // the search of the last query answered, which a longer one goes on from
+  searchSoFar: null    // while loading: { query, matched, looked } of the last query (searchSoFar)
 };

@@ -162,10 +162,11 @@ function titledFirst(list, found) {
 }
 
 // The matches of near words when a complete search found fewer than FEW_MATCHES rows,
-// looked for once: { rows, words }, after every exact match.
+// looked for once: { rows, words }, after every exact match. The words of the rows
+// are learned once they are ranked: while the index loads, there are none.
 function nearOf(found) {
   if (!found.near) {
-    found.near = found.complete && found.all.length < FEW_MATCHES && found.words.length
+    found.near = index.ready && found.complete && found.all.length < FEW_MATCHES && found.words.length
       ? nearMatches(found.words) : { rows: [], words: [] };
   }
   return found.near;
@@ -182,19 +183,18 @@ function markedWords(found) {
   return found.near ? words.concat(found.near.words) : words;
 }
 
-// The rows made so far that hold every word of `query`, while the index loads: in the
-// groups of firstRows, each ordered by RANK_KEYS as found so far, as the final answer
-// orders them. The rows are not ranked yet, so the matches are few enough to sort.
-function rowsSoFar(query) {
+// The search for `query` while the index loads: the rows made so far that hold every
+// word of it, ranked as they stand now (rankedSoFar), searched as the ranked rows are
+// once every row is in, so that its first rows are those the whole index would give
+// for the entries read so far. The matches are kept for the next answer to the same
+// query, which looks only at the rows made since.
+function searchSoFar(query) {
   var words = queryWords(query);
   var bases = singularsOf(words);
-  var singular = singularQuery(query);
-  var matched = [];
-  for (var i = 0; i < index.searchTexts.length; i++) if (holdsAll(index.searchTexts[i], words, bases)) matched.push(i);
-  var groups = new Map();
-  matched.forEach(function (i) { groups.set(i, matchGroup(index.searchTexts[i], query, words, bases, singular)); });
-  var keys = rankKeys();
-  return matched.sort(function (a, b) {
-    return groups.get(a) - groups.get(b) || rankedBefore(keys, a, b);
-  });
+  var sofar = index.searchSoFar;
+  if (!sofar || sofar.query !== query) sofar = index.searchSoFar = { query: query, matched: [], looked: 0 };
+  for (var i = sofar.looked; i < index.searchTexts.length; i++) if (holdsAll(index.searchTexts[i], words, bases)) sofar.matched.push(i);
+  sofar.looked = index.searchTexts.length;
+  var ranked = rankedSoFar(sofar.matched);
+  return searchOf(query, words, [{ list: ranked, from: 0, to: ranked.length }]);
 }

@@ -7,35 +7,60 @@ function fileName(path) {
 // What the part of an address before its "#" leads to, found once for each address:
 // the resolved address (backslashes and "../" resolved, as the browser opens it),
 // whether it may become a link, and whether it is a page at all.
+// Links from pages of other folders ("g1/../../x.htm", "g2/../../x.htm") meet by their
+// collapsed path, before the costlier parse of an address: a big index has many more
+// ways of writing its targets than targets, up to one an entry, and each kept would
+// keep the collector busy.
 function addressInfo(address) {
-  var info = index.addresses.get(address);
-  if (info) return info;
-  // Links from pages of other folders ("g1/../../x.htm", "g2/../../x.htm") meet here
-  // before the costlier parse of an address: a big index has many more of them than
-  // targets.
-  var collapsed = collapsedPath(address);
-  info = collapsed === address ? null : index.addresses.get(collapsed);
-  if (!info) info = parsedAddressInfo(address);
-  index.addresses.set(address, info);
-  index.addresses.set(collapsed, info);
-  return info;
+  var path = collapsedPath(address);
+  return index.addresses.get(path) || parsedAddressInfo(path);
 }
 
 // A relative path with its "." and ".." segments taken out where they can be ("a/../b"
 // is "b", "../b" stays), backslashes as slashes; an address of any other kind, or
-// with a query, as it is.
+// with a query, as it is. Read by hand: it is worked out for every entry.
+var keptStarts = [];
+var keptEnds = [];
 function collapsedPath(address) {
-  if (address.indexOf(".") < 0 || /[:?]/.test(address) || /^[\\/]/.test(address)) return address;
-  var kept = [];
-  address.split(/[\\/]/).forEach(function (part) {
-    if (part === "..") {
-      if (kept.length && kept[kept.length - 1] !== "..") kept.pop();
-      else kept.push(part);
-    } else if (part !== ".") {
-      kept.push(part);
+  var first = address.charCodeAt(0);
+  if (address.indexOf(".") < 0 || first === 47 || first === 92 || address.indexOf(":") >= 0 ||
+    address.indexOf("?") >= 0) return address;
+  var path = address.indexOf("\\") < 0 ? address : address.replace(/\\/g, "/");
+  if (path.indexOf("./") < 0 && path.charCodeAt(path.length - 1) !== 46) return path;
+  var kept = 0;
+  var ups = 0; // the ".." segments kept, all before the others
+  for (var start = 0; start <= path.length; start = keptEnd + 1) {
+    var keptEnd = path.indexOf("/", start);
+    if (keptEnd < 0) keptEnd = path.length;
+    var dots = dotSegment(path, start, keptEnd);
+    if (dots === 1) continue;
+    if (dots === 2 && kept > ups) {
+      kept--;
+      continue;
     }
-  });
-  return kept.join("/");
+    if (dots === 2) ups++;
+    keptStarts[kept] = start;
+    keptEnds[kept++] = keptEnd;
+  }
+  return keptSegments(path, kept);
+}
+
+// 1 for a segment ".", 2 for "..", else 0.
+function dotSegment(path, start, end) {
+  if (end - start === 1 && path.charCodeAt(start) === 46) return 1;
+  return end - start === 2 && path.charCodeAt(start) === 46 && path.charCodeAt(start + 1) === 46 ? 2 : 0;
+}
+
+// The first `kept` segments of keptStarts and keptEnds joined by "/": one part of the
+// path when they stand together in it, as they mostly do ("a/../b/c" is "b/c").
+function keptSegments(path, kept) {
+  if (!kept) return "";
+  var together = true;
+  for (var k = 1; k < kept && together; k++) together = keptStarts[k] === keptEnds[k - 1] + 1;
+  if (together) return path.slice(keptStarts[0], keptEnds[kept - 1]);
+  var joined = path.slice(keptStarts[0], keptEnds[0]);
+  for (k = 1; k < kept; k++) joined += "/" + path.slice(keptStarts[k], keptEnds[k]);
+  return joined;
 }
 
 function parsedAddressInfo(address) {
@@ -47,7 +72,10 @@ function parsedAddressInfo(address) {
   }
   // Written differently ("a/../b.htm", "b.htm", with backslashes), it is still one target.
   var same = index.addresses.get(url ? url.href : address);
-  if (same) return same;
+  if (same) {
+    index.addresses.set(address, same);
+    return same;
+  }
   var path = url ? url.pathname : address.split("?")[0];
   var name = fileName(path);
   try {
@@ -61,11 +89,12 @@ function parsedAddressInfo(address) {
     external: url !== null && isExternal(url),
     page: !NOT_A_PAGE.test(path),
     name: name || address,
-    // Links to it from other pages, and how often each text leads to it.
+    // Links to it from other pages, and the text that most of them have (counted in
+    // its groups).
     links: 0,
-    texts: null,
     best: "",
     bestCount: 0,
+    listed: null, // its page in the list, when it is one
     title: "",
     ownTitle: "", // a page not listed: the title the Save read
     summary: "", // the first sentence of the page, and of its sections by anchor
@@ -76,6 +105,7 @@ function parsedAddressInfo(address) {
     groupsByForm: null // the same by their search forms, with places, once shown
   };
   index.addresses.set(info.key, info);
+  index.addresses.set(address, info);
   return info;
 }
 
@@ -88,20 +118,21 @@ function isExternal(url) {
 }
 
 // The search form of the title of the page a row leads to.
+// While the index loads, the title still changes.
 function titleFormOf(info) {
+  if (!index.ready) return searchForm(targetTitle(info));
   if (info.titleForm === null) info.titleForm = searchForm(targetTitle(info));
   return info.titleForm;
 }
 
-function countLink(info, text) {
+// A link to the page of `info` with the text of `group`: the text that most links
+// have, the first of them on a tie, is the page's best.
+function countLink(info, group) {
   info.links++;
-  if (!text.trim()) return;
-  if (!info.texts) info.texts = new Map();
-  var count = (info.texts.get(text) || 0) + 1;
-  info.texts.set(text, count);
-  if (count > info.bestCount) {
-    info.best = text;
-    info.bestCount = count;
+  if (group.blank) return;
+  if (++group.links > info.bestCount) {
+    info.best = group.text;
+    info.bestCount = group.links;
   }
 }
 
@@ -112,11 +143,13 @@ function beginRows() {
   index.searchTexts = [];
   index.entries = 0;
   index.source = null;
+  index.scopes = { from: 0, deepest: 0 };
   index.data.pageByKey = new Map();
   index.titlesRead = Boolean(index.data.places);
   index.pages = index.data.filenames.map(function (name) {
     var page = { name: String(name), info: addressInfo(String(name)), own: null };
     if (!index.data.pageByKey.has(page.info.key)) index.data.pageByKey.set(page.info.key, page);
+    page.info.listed = page;
     return page;
   });
 }
@@ -139,19 +172,16 @@ function addEntry(n) {
     return;
   }
   var prose = index.data.places && display.lastIndexOf("Summary - ", 0) === 0;
-  if (prose) keepSummary(info, hash < 0 ? "" : address.slice(hash), text);
+  var anchor = hash < 0 ? "" : address.slice(hash);
+  if (prose) keepSummary(info, anchor, text);
   if (own) {
     index.source = own;
     if (own.own === null) own.own = text;
   } else if (!info.page) {
     return;
-  } else if (!prose && (!index.source || index.source.info !== info)) {
-    countLink(info, text);
   }
-  var anchor = hash < 0 ? "" : address.slice(hash);
-  var groups = info.groups || (info.groups = new Map());
-  var group = groups.get(text);
-  if (!group) groups.set(text, group = { first: index.rows.length, pages: 0, whole: null, anchor: "", anchorRow: null, anchors: null });
+  var group = groupOf(info, text);
+  if (!own && !prose && (!index.source || index.source.info !== info)) countLink(info, group);
   var row = placeRow(group, anchor);
   if (!row) {
     row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : index.source,
@@ -163,7 +193,22 @@ function addEntry(n) {
   if (!own && index.source && index.source !== row.lastSource) {
     row.sources++;
     row.lastSource = index.source;
+    if (row.sources > group.pages) group.pages = row.sources;
   }
+}
+
+// The group of a page's rows of one text, made when the text first leads there: where
+// its first row stands, the most pages any of its rows is found on, the links with its
+// text (when it is not blank), and its rows.
+function groupOf(info, text) {
+  var groups = info.groups || (info.groups = new Map());
+  var group = groups.get(text);
+  if (!group) {
+    group = { first: index.rows.length, pages: 0, text: text, blank: !text.trim(), links: 0, whole: null, anchor: "",
+      anchorRow: null, anchors: null };
+    groups.set(text, group);
+  }
+  return group;
 }
 
 // The first sentence of a page ("") or of its section at `anchor`, shown under the
@@ -260,9 +305,11 @@ function withoutSharedParts(title, shared) {
 
 // With places, the Save read the titles of the pages it could: any other target that
 // is not listed goes by its file name, not by a stray text of a link to it.
+// While the index loads, a listed page's title is made of the entries read so far.
 function targetTitle(info) {
-  if (index.titlesRead) return info.title || info.ownTitle || info.name;
-  return info.title || info.best || info.name;
+  var title = info.title || (!index.ready && info.listed ? pageTitle(info.listed) : "");
+  if (index.titlesRead) return title || info.ownTitle || info.name;
+  return title || info.best || info.name;
 }
 
 // An anchor in words when its words tell something: "#array-agg" is "array agg", but
@@ -288,9 +335,12 @@ function anchorInWords(target) {
 // heading, "lower_bound() [2/4]", or a table of its members), or else the longest
 // from other pages that holds the row's text ("std::set::lower_bound"). Found once
 // for a row, as it is shown.
+// While the index loads, the names of a place still come in.
 function placeName(row) {
-  if (row.place === null) row.place = anchorInWords(row.target) || otherName(row);
-  return row.place;
+  if (row.place !== null) return row.place;
+  var place = anchorInWords(row.target) || otherName(row);
+  if (index.ready) row.place = place;
+  return place;
 }
 
 function otherName(row) {

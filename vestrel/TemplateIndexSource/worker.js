@@ -176,9 +176,6 @@ function finishRows() {
     page.info.title = pageTitle(page);
   });
   var shared = nameTitles();
-  index.addresses.forEach(function (info) {
-    info.texts = null; // counted: only the most frequent text is kept
-  });
   // Rows made while the block was read are folded already, but for the pages' own
   // rows, whose titles lose the shared part only now.
   forEachInSlices(index.rows.length, function (i) {
@@ -220,25 +217,22 @@ function nameTitles() {
 // as the page draws them, the number of all matches and the words to mark; from the
 // rows made so far while the index loads (`read` then says how many entries that is).
 function answer(request) {
-  var ordered;
-  var total;
-  var words;
-  if (index.ready) {
-    if (!index.lastSearch || index.lastSearch.query !== request.query) index.lastSearch = find(request.query);
-    scan(index.lastSearch, Infinity);
-    ordered = index.data.places ? placesOf(index.lastSearch, request.count) : firstRows(index.lastSearch, request.count, titledFirst);
-    total = index.data.places ? placeCount(index.lastSearch) : matchCount(index.lastSearch);
-    words = markedWords(index.lastSearch);
-  } else {
-    var sofar = rowsSoFar(request.query);
-    if (index.data && index.data.places) sofar = onePerPlace(sofar, Infinity);
-    ordered = sofar.slice(0, request.count);
-    total = sofar.length;
-    words = request.query.split(" ");
-  }
+  var found = index.ready ? readySearch(request.query) : searchSoFar(request.query);
+  var places = index.data !== null && index.data.places;
+  var ordered = places ? placesOf(found, request.count) : firstRows(found, request.count, titledFirst);
+  var total = places ? placeCount(found) : matchCount(found);
+  var words = markedWords(found);
   var shown = [];
   for (var k = request.from; k < ordered.length; k++) shown.push(describedRow(index.rows[ordered[k]]));
   return { type: "answer", serial: request.serial, rows: shown, total: total, words: words, read: index.ready ? -1 : index.entries };
+}
+
+// The search for `query` once every row is in: the last one when it was for the same
+// query, looked at whole.
+function readySearch(query) {
+  if (!index.lastSearch || index.lastSearch.query !== query) index.lastSearch = find(query);
+  scan(index.lastSearch, Infinity);
+  return index.lastSearch;
 }
 
 // ---- One row per place ---------------------------------------------------------------
@@ -298,21 +292,20 @@ function groupRows(group) {
 
 // The rows of a row's page whose text is the row's in any case: of its own group, and
 // of those of the same text written otherwise, found through the page's groups by their
-// folded texts, made once for a page that is shown once all rows are made.
+// folded texts, made for a page when it is shown, and again when it has more groups
+// since (while the index loads).
 function placeRows(row) {
   var info = row.info;
-  // While the index loads, a page's groups still grow.
-  if (!index.ready) return groupRows(row.group);
-  if (!info.groupsByForm) {
-    info.groupsByForm = new Map();
+  if (!info.groupsByForm || info.groupsByForm.made !== info.groups.size) {
+    info.groupsByForm = { made: info.groups.size, groups: new Map() };
     info.groups.forEach(function (group, text) {
       var form = searchForm(text);
-      var list = info.groupsByForm.get(form);
+      var list = info.groupsByForm.groups.get(form);
       if (list) list.push(group);
-      else info.groupsByForm.set(form, [group]);
+      else info.groupsByForm.groups.set(form, [group]);
     });
   }
-  var groups = info.groupsByForm.get(searchForm(row.text)) || [row.group];
+  var groups = info.groupsByForm.groups.get(searchForm(row.text)) || [row.group];
   if (groups.length === 1) return groupRows(groups[0]);
   var all = [];
   groups.forEach(function (group) { all = all.concat(groupRows(group)); });

@@ -4,8 +4,13 @@ import assert from 'node:assert/strict';
 import { loadScripts } from './page-scripts.mjs';
 
 class NoParser {}
-const page = () => loadScripts(['constants.js', 'folding.js', 'index-state.js', 'targets.js', 'ranking.js', 'matching.js', 'spelling.js'],
-  { DOMParser: NoParser });
+// The scripts of a worker whose rows are all in and ranked, as the tests set them.
+function page() {
+  const context = loadScripts(['constants.js', 'folding.js', 'index-state.js', 'targets.js', 'ranking.js', 'matching.js', 'spelling.js'],
+    { DOMParser: NoParser });
+  context.index.ready = true;
+  return context;
+}
 
 // Rows as addEntry makes them, in the order made: `sources` pages link to `target` with
 // `text`, `links` links of any text lead to the page (a web address leaves the help);
@@ -155,15 +160,16 @@ test('while the index loads, rows come in the order the final answer gives them'
   const made = [['map', 'a.htm', 1, 9], ['map', 'b.htm', 3, 1], ['std::map', 'c.htm', 5, 5],
     ['map', 'd.htm', 3, 4], ['mapping', 'e.htm', 9, 9], ['map', 'http://x/map', 9, 9]];
   const loading = page();
+  loading.index.ready = false;
   madeRows(loading, made);
-  const early = Array.from(loading.rowsSoFar('map'), (i) => loading.index.rows[i].target);
+  const early = Array.from(loading.firstRows(loading.searchSoFar('map'), 10), (i) => loading.index.rows[i].target);
   // More linking pages first, then more links; the web address after the help's own.
   assert.deepEqual(early.slice(0, 4), ['d.htm', 'b.htm', 'a.htm', 'http://x/map']);
   const ready = page();
   madeRows(ready, made);
   ready.sortRows();
   const final = Array.from(ready.firstRows(ready.find('map'), 10), (i) => ready.index.rows[i].target);
-  assert.deepEqual(Array.from(loading.rowsSoFar('map'), (i) => loading.index.rows[i].target), final);
+  assert.deepEqual(early, final);
 });
 
 test('a match of the whole query comes first, whatever the other keys of the order say', () => {

@@ -6,6 +6,7 @@ import { loadScripts } from './page-scripts.mjs';
 const page = (texts) => {
   const context = loadScripts(['constants.js', 'folding.js', 'index-state.js', 'targets.js', 'ranking.js', 'matching.js', 'spelling.js'], { DOMParser: class {} });
   context.index.searchTexts = texts;
+  context.index.ready = true; // the rows are ranked, and their words learned
   return context;
 };
 

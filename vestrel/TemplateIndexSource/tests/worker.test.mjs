@@ -130,6 +130,32 @@ test('while the block loads, a search is answered from the entries read so far',
   assert.equal(answers[0].read, -1);
 });
 
+test('while the block loads, the first rows are those the whole index would give for the entries read so far', async () => {
+  // As the page draws a row: what it says, where it leads, and where it was found.
+  const shape = (answer) => [answer.total, answer.rows.map((row) => [row.text, row.target, row.sources, row.source,
+    (row.spots ?? []).map((spot) => spot.target)])];
+  for (const places of [false, true]) {
+    const text = `\n${indexBlock(pages, [], { places })}\n`;
+    const cut = text.indexOf('my_link[600]');
+    const loading = startWorker();
+    loading.send({ type: 'text', text: text.slice(0, cut) });
+    while ((await loading.next('read')).entries < 600);
+    const whole = startWorker();
+    whole.send({ type: 'text', text: text.slice(0, cut) });
+    whole.send({ type: 'end' });
+    await whole.next('ready');
+    for (const [serial, query] of ['member 1', 'member', 'members', 'part 3', 'of part'].entries()) {
+      loading.send({ type: 'search', serial, query, from: 0, count: 25 });
+      whole.send({ type: 'search', serial, query, from: 0, count: 25 });
+      const early = await loading.next('answer', serial);
+      assert.equal(early.read, 600);
+      assert.deepEqual(shape(early), shape(await whole.next('answer', serial)), `"${query}", places ${places}`);
+    }
+    loading.stop();
+    whole.stop();
+  }
+});
+
 test('lines that a Save does not write are passed over and counted, far elements too', async () => {
   const whole = startWorker();
   whole.send({ type: 'text', text: block });
