@@ -77,7 +77,8 @@ function singularQuery(query) {
 function searchOf(query, words, candidates) {
   return { query: query, words: words, bases: singularsOf(words), singular: singularQuery(query),
     candidates: candidates, part: 0, at: 0,
-    complete: candidates.length === 0, all: [], next: 0, exact: [], singulars: [], starts: [], inside: [], prose: [], near: null };
+    complete: candidates.length === 0, all: [], next: 0, exact: [], singulars: [], starts: [], inside: [], prose: [], near: null,
+    places: null };
 }
 
 // The candidates are parts, each a range of a list of rows (or of all rows when it
@@ -192,9 +193,15 @@ function searchSoFar(query) {
   var words = queryWords(query);
   var bases = singularsOf(words);
   var sofar = index.searchSoFar;
-  if (!sofar || sofar.query !== query) sofar = index.searchSoFar = { query: query, matched: [], looked: 0 };
-  for (var i = sofar.looked; i < index.searchTexts.length; i++) if (holdsAll(index.searchTexts[i], words, bases)) sofar.matched.push(i);
+  if (!sofar || sofar.query !== query) sofar = index.searchSoFar = { query: query, matched: [], looked: 0, places: new Set() };
+  for (var i = sofar.looked; i < index.searchTexts.length; i++) {
+    if (!holdsAll(index.searchTexts[i], words, bases)) continue;
+    sofar.matched.push(i);
+    if (index.data && index.data.places) sofar.places.add(placeKey(i));
+  }
   sofar.looked = index.searchTexts.length;
   var ranked = rankedSoFar(sofar.matched);
-  return searchOf(query, words, [{ list: ranked, from: 0, to: ranked.length }]);
+  var found = searchOf(query, words, [{ list: ranked, from: 0, to: ranked.length }]);
+  found.places = sofar.places;
+  return found;
 }

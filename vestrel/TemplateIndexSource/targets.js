@@ -100,6 +100,8 @@ function parsedAddressInfo(address) {
     summary: "", // the first sentence of the page, and of its sections by anchor
     summaries: null,
     titleForm: null, // the search form of its title, once a search asked
+    titleFormOf: null, // the title that titleForm is the form of
+    changes: 0, // rows made that lead into it, and new pages found on them: its places' names change
     // Its groups of rows, by their text.
     groups: null,
     groupsByForm: null // the same by their search forms, with places, once shown
@@ -118,10 +120,13 @@ function isExternal(url) {
 }
 
 // The search form of the title of the page a row leads to.
-// While the index loads, the title still changes.
+// Made again when the title has changed: while the index loads, and once it is in.
 function titleFormOf(info) {
-  if (!index.ready) return searchForm(targetTitle(info));
-  if (info.titleForm === null) info.titleForm = searchForm(targetTitle(info));
+  var title = targetTitle(info);
+  if (info.titleFormOf !== title) {
+    info.titleForm = searchForm(title);
+    info.titleFormOf = title;
+  }
   return info.titleForm;
 }
 
@@ -185,7 +190,8 @@ function addEntry(n) {
   var row = placeRow(group, anchor);
   if (!row) {
     row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : index.source,
-      sources: 0, lastSource: null, group: group, scopes: 0, place: null, prose: prose };
+      sources: 0, lastSource: null, group: group, scopes: 0, place: null, placeAt: 0, prose: prose };
+    info.changes++;
     if (!anchor) group.whole = row;
     else keepAnchorRow(group, anchor, row);
     index.rows.push(row);
@@ -193,6 +199,7 @@ function addEntry(n) {
   if (!own && index.source && index.source !== row.lastSource) {
     row.sources++;
     row.lastSource = index.source;
+    info.changes++;
     if (row.sources > group.pages) group.pages = row.sources;
   }
 }
@@ -335,12 +342,14 @@ function anchorInWords(target) {
 // heading, "lower_bound() [2/4]", or a table of its members), or else the longest
 // from other pages that holds the row's text ("std::set::lower_bound"). Found once
 // for a row, as it is shown.
-// While the index loads, the names of a place still come in.
+// While the index loads, the names of a place still come in: found again when its page
+// has changed since.
 function placeName(row) {
-  if (row.place !== null) return row.place;
-  var place = anchorInWords(row.target) || otherName(row);
-  if (index.ready) row.place = place;
-  return place;
+  if (row.place === null || row.placeAt !== row.info.changes) {
+    row.place = anchorInWords(row.target) || otherName(row);
+    row.placeAt = row.info.changes;
+  }
+  return row.place;
 }
 
 function otherName(row) {

@@ -27,11 +27,15 @@ var reading = {
   lastReport: -Infinity,
   reported: 0,       // the entries the page was last told of
   query: null,       // the last search asked while the index loads
+  answered: 0,       // the entries read when it was last answered
+  answerDue: 0,      // when it is answered again, once more entries are read (answerAgain)
   passedOver: 0      // lines of the block that a Save does not write
 };
 
 // How often the worker tells the page how far it has read, in milliseconds.
 var REPORT_MS = 250;
+// Reading takes at least this many times as long as answering again while loading.
+var ANSWER_SHARE = 3;
 
 self.onmessage = function (event) {
   var message = event.data;
@@ -142,8 +146,19 @@ function makeReadRows(caughtUp) {
     reading.lastReport = now;
     reading.reported = index.entries;
     self.postMessage({ type: "read", entries: index.entries });
-    if (reading.query) self.postMessage(answer(reading.query));
   }
+  if (reading.query && index.entries !== reading.answered && now >= reading.answerDue) answerAgain(now);
+}
+
+// Answers the last query again from the rows made so far. An answer costs more as
+// rows come in: the next comes after ANSWER_SHARE times as long again as this one
+// took, so that answering never takes more than a part of the worker's time from
+// reading.
+function answerAgain(start) {
+  self.postMessage(answer(reading.query));
+  reading.answered = index.entries;
+  var end = performance.now();
+  reading.answerDue = end + Math.max(REPORT_MS, (end - start) * ANSWER_SHARE);
 }
 
 function endOfBlock() {
@@ -271,8 +286,10 @@ function placesOf(found, want) {
   }
 }
 
-// The places a complete search lists, counted once.
+// The places a complete search lists, counted once; while the index loads, as they
+// are found (searchSoFar).
 function placeCount(found) {
+  if (found.placeTotal === undefined && found.places) found.placeTotal = found.places.size;
   if (found.placeTotal === undefined) {
     var places = new Set();
     found.all.concat(nearOf(found).rows).forEach(function (i) { places.add(placeKey(i)); });
