@@ -99,27 +99,36 @@ function placeScopes(list) {
 // Gives the rows made since the last call their scopes, and those of the names'
 // last parts. The row of a last part is found through its group, as a map of every
 // place would cost more than the sort; a last part whose row is not made yet is kept
-// by its page (`scopesByName`) for the row when it comes.
+// by its page and text (`scopesByName`: its anchors and scopes) for the row when it comes.
 function noteScopes() {
   var noted = index.scopes;
   for (; noted.from < index.rows.length; noted.from++) {
     var row = index.rows[noted.from];
-    var waiting = row.info.scopesByName;
-    if (waiting && waiting.has(row.text + "\n" + anchorOf(row))) nameScopes(row, waiting.get(row.text + "\n" + anchorOf(row)));
+    var waiting = row.info.scopesByName && row.info.scopesByName.get(row.text);
+    if (waiting) scopesWaiting(row, waiting);
     var name = scopedName(row.text);
     if (!name.scopes) continue;
     nameScopes(row, name.scopes);
+    var anchor = anchorOf(row);
     var group = row.info.groups.get(name.last);
-    var plain = group ? placeRow(group, anchorOf(row)) : null;
+    var plain = group ? placeRow(group, anchor) : null;
     if (plain) nameScopes(plain, name.scopes);
-    else waitForScopes(row.info, name.last + "\n" + anchorOf(row), name.scopes);
+    else waitForScopes(row.info, name.last, anchor, name.scopes);
     noted.deepest = Math.max(noted.deepest, name.scopes);
   }
 }
 
-function waitForScopes(info, key, scopes) {
-  var waiting = info.scopesByName || (info.scopesByName = new Map());
-  if (!waiting.has(key) || scopes < waiting.get(key)) waiting.set(key, scopes);
+function waitForScopes(info, last, anchor, scopes) {
+  var byName = info.scopesByName || (info.scopesByName = new Map());
+  var waiting = byName.get(last);
+  if (!waiting) byName.set(last, waiting = []);
+  waiting.push(anchor, scopes);
+}
+
+// The scopes kept for the row's text at its anchor (waitForScopes).
+function scopesWaiting(row, waiting) {
+  var anchor = anchorOf(row);
+  for (var k = 0; k < waiting.length; k += 2) if (waiting[k] === anchor) nameScopes(row, waiting[k + 1]);
 }
 
 function nameScopes(row, scopes) {

@@ -7,13 +7,16 @@ function fileName(path) {
 // What the part of an address before its "#" leads to, found once for each address:
 // the resolved address (backslashes and "../" resolved, as the browser opens it),
 // whether it may become a link, and whether it is a page at all.
-// Links from pages of other folders ("g1/../../x.htm", "g2/../../x.htm") meet by their
-// collapsed path, before the costlier parse of an address: a big index has many more
-// ways of writing its targets than targets, up to one an entry, and each kept would
-// keep the collector busy.
+// An address is kept as written when it is its own collapsed path; links from pages of
+// other folders ("g1/../../x.htm", "g2/../../x.htm") meet by their collapsed path,
+// before the costlier parse of an address: a big index has many more such ways of
+// writing its targets than targets, up to one an entry, and each kept would keep the
+// collector busy.
 function addressInfo(address) {
+  var info = index.addresses.get(address);
+  if (info) return info;
   var path = collapsedPath(address);
-  return index.addresses.get(path) || parsedAddressInfo(path);
+  return (path !== address && index.addresses.get(path)) || parsedAddressInfo(path);
 }
 
 // A relative path with its "." and ".." segments taken out where they can be ("a/../b"
