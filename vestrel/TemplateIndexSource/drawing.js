@@ -25,7 +25,7 @@ function search() {
     searching.waiting = null;
     clearResults();
     if (!loaded.ready) showLoading();
-    else status.textContent = loaded.entries ? "Type a word to find it in every page of the help: \u2193 moves to the results, Enter opens the first." : "";
+    else status.textContent = loaded.entries ? WORDS.typeAWord : "";
     filterPages([]);
     return;
   }
@@ -145,16 +145,10 @@ function showCount(answer, request) {
   var typed = request.typed;
   var left = total - searching.shownRows;
   more.hidden = left <= 0;
-  more.textContent = "Show " + number(Math.min(left, ROWS_AT_A_TIME)) + " more";
+  more.textContent = WORDS.showMore(Math.min(left, ROWS_AT_A_TIME));
   if (answer.read === 0) showLoading();
-  else if (answer.read > 0) status.textContent = "Loading the index\u2026 " + number(total) + (total === 1 ? " result" : " results") +
-    " for " + quote(typed) + " in the first " + number(answer.read) + (answer.read === 1 ? " entry" : " entries") + "; more may come.";
-  else if (request.more) status.textContent = (left > 0 ? "The first " + number(searching.shownRows) + " of " : "All ") +
-    number(total) + " results for " + quote(typed) + ".";
-  else if (!total) status.textContent = "Nothing found for " + quote(typed) + ".";
-  else if (total === 1) status.textContent = "1 result for " + quote(typed) + ".";
-  else if (left > 0) status.textContent = "The first " + number(searching.shownRows) + " of " + number(total) + " results for " + quote(typed) + ".";
-  else status.textContent = number(total) + " results for " + quote(typed) + ".";
+  else if (answer.read > 0) status.textContent = WORDS.resultsSoFar(total, typed, answer.read);
+  else status.textContent = WORDS.results(total, typed, searching.shownRows, request.more);
 }
 
 // While the index loads, the worker says how far it has read.
@@ -172,9 +166,7 @@ function lookOf(row) {
   var text = row.page !== null ? row.title : withoutRepeatedTerm(plainText(row.display).trim()) || row.text || row.title;
   var title = row.page !== null ? "" : row.title;
   if (title && fold(title) === fold(text)) title = "";
-  var where = "";
-  if (row.sources === 1) where = "found on " + row.source;
-  else if (row.sources > 1) where = "found on " + number(row.sources) + " pages";
+  var where = WORDS.foundOn(row.sources, row.source);
   row.look = { text: text, title: title, where: where, key: text + "\n" + title + "\n" + where };
   return row.look;
 }
@@ -214,7 +206,7 @@ function resultItem(row, words, looks) {
   box.appendChild(text);
   var where = element("span", "where");
   if (row.page !== null) {
-    where.appendChild(document.createTextNode("Page \u00b7 "));
+    where.appendChild(document.createTextNode(WORDS.pageRow));
     appendMarked(where, row.page.replace(/\\/g, "/"), words);
   } else {
     if (look.title) {
@@ -254,7 +246,7 @@ function spotList(spots, words) {
   add(0, Math.min(spots.length, SPOTS_SHOWN));
   if (spots.length > SPOTS_SHOWN) {
     var rest = element("li");
-    var open = element("button", "spots-more", "and " + number(spots.length - SPOTS_SHOWN) + " more");
+    var open = element("button", "spots-more", WORDS.moreSpots(spots.length - SPOTS_SHOWN));
     open.type = "button";
     open.addEventListener("click", function () {
       rest.remove();

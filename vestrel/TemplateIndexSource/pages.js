@@ -58,7 +58,7 @@ function showContents(list, titles) {
     if (page.comment) item.appendChild(element("span", "comment", page.comment));
     contents.appendChild(item);
   });
-  if (!list.length) contents.appendChild(element("li", "empty", "No page is marked for the contents."));
+  if (!list.length) contents.appendChild(element("li", "empty", WORDS.noMarkedPage));
 }
 
 // "All pages" lists every page by its title, its path below; the list is made when it
@@ -92,8 +92,7 @@ function filterPages(words) {
     if (items[i].hidden === match) items[i].hidden = !match;
     if (match) shown++;
   });
-  document.getElementById("all-pages-title").textContent = "All pages (" +
-    (shown < loaded.pages.length ? number(shown) + " of " : "") + number(loaded.pages.length) + ")";
+  document.getElementById("all-pages-title").textContent = WORDS.allPages(shown, loaded.pages.length);
 }
 
 allPages.addEventListener("toggle", function () {
