@@ -13,9 +13,12 @@ var KEYS_END = "//...name files in index...//";
 // the values its statements leave (by name, as the script would leave its variables),
 // what the last line set (`name`, and the element's `number`, or -1), and the length of
 // the longest array so far.
+// `arrays` holds the arrays whose elements were read, each with the start of its
+// element lines ("my_link["): most lines are elements of one of them, told by that
+// start without reading the name again.
 function blockReader() {
   return { keys: Object.assign({}, DEFAULT_NAMES), inKeys: true, places: false, values: Object.create(null),
-    name: null, number: -1, longest: 0 };
+    name: null, number: -1, longest: 0, arrays: [] };
 }
 
 // The array names, once the key lines are over.
@@ -73,22 +76,40 @@ function isNameCode(c, first) {
 // ELEMENT read by hand, into `found` (name, number, value): every entry's three lines
 // have this shape, and the expression took a third of the worker's time to the first
 // answer. False for a line of another shape; ELEMENT is the form it must agree with.
+// `known`, when given, is an array of reader.arrays whose element lines start as the
+// line does: its name is not read again.
 var ELEMENT_MIDDLE = '] = "';
-function readElement(line, found) {
-  var open = line.indexOf("[");
-  if (open < 1 || !isNameCode(line.charCodeAt(0), true)) return false;
-  for (var i = 1; i < open; i++) if (!isNameCode(line.charCodeAt(i), false)) return false;
+function readElement(line, found, known) {
+  var open = known ? known.prefix.length - 1 : elementName(line);
+  if (open < 0) return false;
   var close = open + 1;
-  for (var c = line.charCodeAt(close); c >= 48 && c <= 57; c = line.charCodeAt(++close)) {}
+  var number = 0;
+  for (var c = line.charCodeAt(close); c >= 48 && c <= 57; c = line.charCodeAt(++close)) number = number * 10 + c - 48;
   var valueStart = close + ELEMENT_MIDDLE.length;
   if (close === open + 1 || line.length < valueStart + 2 || !line.startsWith(ELEMENT_MIDDLE, close) ||
     !line.endsWith('";')) return false;
-  found.name = line.slice(0, open);
-  found.number = line.slice(open + 1, close);
+  found.name = known ? known.name : line.slice(0, open);
+  // Beyond 15 digits, as Number reads them.
+  found.number = close - open > 16 ? Number(line.slice(open + 1, close)) : number;
   found.value = line.slice(valueStart, line.length - 2);
   return true;
 }
-var foundElement = { name: "", number: "", value: "" };
+var foundElement = { name: "", number: 0, value: "" };
+
+// Where the name of an element line ends (its "["), or -1 when it is no name.
+function elementName(line) {
+  var open = line.indexOf("[");
+  if (open < 1 || !isNameCode(line.charCodeAt(0), true)) return -1;
+  for (var i = 1; i < open; i++) if (!isNameCode(line.charCodeAt(i), false)) return -1;
+  return open;
+}
+
+// The array of reader.arrays whose element lines start as `line` does, or null.
+function knownArray(reader, line) {
+  var arrays = reader.arrays;
+  for (var k = 0; k < arrays.length; k++) if (line.startsWith(arrays[k].prefix)) return arrays[k];
+  return null;
+}
 
 // The array of that name, made when a line first gives it an element.
 function arrayIn(values, name) {
@@ -106,9 +127,11 @@ function readLine(reader, line) {
   reader.number = -1;
   if (!line || line.lastIndexOf("//", 0) === 0) return true;
   var values = reader.values;
-  if (readElement(line, foundElement) && wholeValue(foundElement.value, '"')) {
-    var array = arrayIn(values, foundElement.name);
-    var number = Number(foundElement.number);
+  var known = knownArray(reader, line);
+  if (readElement(line, foundElement, known) && wholeValue(foundElement.value, '"')) {
+    var array = known ? known.array : arrayIn(values, foundElement.name);
+    if (!known) reader.arrays.push({ prefix: foundElement.name + "[", name: foundElement.name, array: array });
+    var number = foundElement.number;
     // A Save writes each entry after the one before it: an element further on than
     // the longest array would make the array as long as its number says, empty places
     // and all. Measured against the longest array, a line broken by hand costs its own
@@ -121,6 +144,8 @@ function readLine(reader, line) {
     return true;
   }
   var match = DECLARATION.exec(line);
+  // A variable given a value anew is no array of reader.arrays any more.
+  if (match || line.indexOf("+=") >= 0) reader.arrays = [];
   if (match && wholeValue(match[2], '"')) {
     reader.name = match[1];
     values[match[1]] = unescapeString(match[2]);
