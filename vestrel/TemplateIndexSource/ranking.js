@@ -88,7 +88,7 @@ function rankedSoFar(list) {
 // namespaces alias a class ("std::__debug::vector"). A place no link names with a
 // scope comes after those that some link does, as its scope is not known.
 function placeScopes(list) {
-  noteScopes();
+  noteScopes(list === null || list === undefined);
   var count = list ? list.length : index.rows.length;
   var deepest = index.scopes.deepest;
   var scopes = new Int32Array(count);
@@ -99,8 +99,9 @@ function placeScopes(list) {
 // Gives the rows made since the last call their scopes, and those of the names'
 // last parts. The row of a last part is found through its group, as a map of every
 // place would cost more than the sort; a last part whose row is not made yet is kept
-// by its page and text (`scopesByName`: its anchors and scopes) for the row when it comes.
-function noteScopes() {
+// by its page and text (`scopesByName`: its anchors and scopes) for the row when it
+// comes, unless `allMade`.
+function noteScopes(allMade) {
   var noted = index.scopes;
   for (; noted.from < index.rows.length; noted.from++) {
     var row = index.rows[noted.from];
@@ -113,7 +114,7 @@ function noteScopes() {
     var group = row.info.groups.get(name.last);
     var plain = group ? placeRow(group, anchor) : null;
     if (plain) nameScopes(plain, name.scopes);
-    else waitForScopes(row.info, name.last, anchor, name.scopes);
+    else if (!allMade) waitForScopes(row.info, name.last, anchor, name.scopes);
     noted.deepest = Math.max(noted.deepest, name.scopes);
   }
 }
