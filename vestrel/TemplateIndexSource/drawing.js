@@ -29,7 +29,9 @@ function search() {
     filterPages([]);
     return;
   }
-  ask({ query: query, typed: typed, from: 0, count: ROWS_AT_A_TIME, more: false });
+  // While the index loads, a screenful: the answer comes again as rows come in, and
+  // each is drawn on the thread that is reading the page.
+  ask({ query: query, typed: typed, from: 0, count: loaded.ready ? ROWS_AT_A_TIME : ROWS_BEFORE_THE_FRAME, more: false });
 }
 
 function ask(request) {
