@@ -69,31 +69,39 @@ self.onmessage = function (event) {
   }
 };
 
-// The next whole line of what has come, or null; the last line needs no line end once
-// the block has ended.
+// Finds the next whole line of what has come, text[start, end) of `lineRead`: the part
+// being read itself when the line lies in it, so that most lines need no text of their
+// own; false when no whole line has come. The last line needs no line end once the
+// block has ended.
+var lineRead = { text: "", start: 0, end: 0 };
 function nextLine() {
   for (;;) {
     var end = arrived.pending.indexOf("\n", arrived.at);
     if (end >= 0) {
-      var line = arrived.pending.slice(arrived.at, end);
+      if (arrived.carry) return carriedLine(arrived.pending.slice(arrived.at, end), end + 1);
+      lineRead.text = arrived.pending;
+      lineRead.start = arrived.at;
+      lineRead.end = end;
       arrived.at = end + 1;
-      if (!arrived.carry) return line;
-      line = arrived.carry + line;
-      arrived.carry = "";
-      return line;
+      return true;
     }
     arrived.carry += arrived.pending.slice(arrived.at);
     arrived.pending = "";
     arrived.at = 0;
-    if (arrived.parts.length) {
-      arrived.pending = arrived.parts.shift();
-    } else {
-      if (!arrived.ended || !arrived.carry) return null;
-      line = arrived.carry;
-      arrived.carry = "";
-      return line;
-    }
+    if (arrived.parts.length) arrived.pending = arrived.parts.shift();
+    else if (!arrived.ended || !arrived.carry) return false;
+    else return carriedLine("", 0);
   }
+}
+
+// The line that a part left unfinished, ended by `rest`; the part is read on from `at`.
+function carriedLine(rest, at) {
+  lineRead.text = arrived.carry + rest;
+  lineRead.start = 0;
+  lineRead.end = lineRead.text.length;
+  arrived.carry = "";
+  arrived.at = at;
+  return true;
 }
 
 // Reads what has come, in slices between which searches are answered.
@@ -102,15 +110,15 @@ function readPending() {
   reading.busy = true;
   (function slice() {
     var stop = performance.now() + SLICE_MS;
-    var line = null;
-    for (var n = 1; (line = nextLine()) !== null; n++) {
-      if (!readLine(reading.reader, line)) reading.passedOver++;
+    var more = false;
+    for (var n = 1; (more = nextLine()); n++) {
+      if (!readLineIn(reading.reader, lineRead.text, lineRead.start, lineRead.end)) reading.passedOver++;
       if (index.data && reading.reader.name !== null) keepsOrder(reading.reader.name, reading.reader.number);
       if ((n & 127) === 0 && performance.now() > stop) break;
     }
     // Caught up with what has come: the page hears how far, whenever it last did.
-    makeReadRows(line === null);
-    if (line !== null) return later(slice);
+    makeReadRows(!more);
+    if (more) return later(slice);
     reading.busy = false;
     if (arrived.ended) endOfBlock();
   })();
