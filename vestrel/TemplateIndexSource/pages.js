@@ -33,10 +33,16 @@ function pageLink(address, text) {
 }
 
 // The titles of the marked pages come from the worker, which knows every page's.
+// A marked page is mostly a page of the list, whose title the worker has given already.
 var marked = [];
 function askTitles(list) {
   marked = list;
-  worker.postMessage({ type: "titles", addresses: list.map(function (page) { return page.href; }) });
+  var listed = new Map(loaded.pages.map(function (page) { return [page.name, page.title]; }));
+  if (list.every(function (page) { return listed.has(page.href); })) {
+    titlesCame(list.map(function (page) { return listed.get(page.href); }));
+  } else {
+    worker.postMessage({ type: "titles", addresses: list.map(function (page) { return page.href; }) });
+  }
 }
 
 function titlesCame(titles) {

@@ -3,6 +3,7 @@
 function countingSort(order, key) {
   var highest = 0;
   for (var i = 0; i < key.length; i++) if (key[i] > highest) highest = key[i];
+  if (highest === 0) return order; // one key for every row: the order stays
   var starts = new Int32Array(highest + 2);
   for (i = 0; i < order.length; i++) starts[key[order[i]] + 1]++;
   for (var k = 1; k < starts.length; k++) starts[k] += starts[k - 1];

@@ -155,7 +155,8 @@ function makeReadRows(caughtUp) {
     reading.reported = index.entries;
     self.postMessage({ type: "read", entries: index.entries });
   }
-  if (reading.query && index.entries !== reading.answered && now >= reading.answerDue) answerAgain(now);
+  // Once the whole block has come, the next answer is the whole index's.
+  if (reading.query && !arrived.ended && index.entries !== reading.answered && now >= reading.answerDue) answerAgain(now);
 }
 
 // Answers the last query again from the rows made so far. An answer costs more as
