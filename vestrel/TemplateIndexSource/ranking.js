@@ -108,6 +108,8 @@ function noteScopes(allMade) {
     var row = index.rows[noted.from];
     var waiting = row.info.scopesByName && row.info.scopesByName.get(row.text);
     if (waiting) scopesWaiting(row, waiting);
+    // Most texts have neither "::" nor ".": no scope.
+    if (row.text.indexOf(":") < 0 && row.text.indexOf(".") < 0) continue;
     var name = scopedName(row.text);
     if (!name.scopes) continue;
     nameScopes(row, name.scopes);
