@@ -7,10 +7,11 @@
 // INDEX is a page that a Save filled; each --page (default: INDEX itself) gives a
 // worker. The block is sent in parts of 1 MB, as the page sends what the browser has
 // read, and with --query a search is asked after the first part, as a reader typing
-// at once would. Printed for each worker: the time to its "ready" message (every row
-// made, ranked and searchable; the median of the rounds) and per byte of the block,
-// and with --query the time its answer's top row became the one it keeps. --cpu-prof
-// writes a V8 profile of each worker's last round into DIR.
+// at once would, and answered again as rows come in. Printed for each worker: the time
+// to its "ready" message (every row made, ranked and searchable; the median of the
+// rounds) and per character of the block. The parts come as fast as the worker takes
+// them and the block's end with them, so when the top row shows is for the page bench
+// to tell. --cpu-prof writes a V8 profile of each worker's last round into DIR.
 
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { Session } from 'node:inspector';
@@ -40,18 +41,13 @@ function scriptText(html, type) {
   return html.slice(start, html.indexOf('</script>', start));
 }
 
-// One run of a worker over the block: the time to "ready", and the answers' top rows.
+// One run of a worker over the block: the time to "ready".
 function run(source, block, query) {
   return new Promise((done) => {
-    const tops = [];
     const started = performance.now();
     let channel = null;
     const self = {
       postMessage(message) {
-        if (message.type === 'answer') {
-          const top = message.rows.length ? message.rows[0].target : '';
-          if (!tops.length || tops[tops.length - 1][1] !== top) tops.push([performance.now() - started, top]);
-        }
         if (message.type !== 'ready') return;
         const ready = performance.now() - started;
         if (!query) return finish(ready);
@@ -62,7 +58,7 @@ function run(source, block, query) {
     };
     const finish = (ready) => {
       channel.port1.close();
-      done({ ready, finalTop: tops.length ? tops[tops.length - 1][0] : NaN });
+      done({ ready });
     };
     // As the page runs it where there is no worker: the source as one function.
     channel = new Function('self', `${source}\nreturn channel;`)(self);
@@ -90,7 +86,7 @@ if (session) {
   session.connect();
 }
 const post = (method, params) => new Promise((done, fail) => session.post(method, params, (error, result) => (error ? fail(error) : done(result))));
-const results = workers.map(() => ({ ready: [], finalTop: [] }));
+const results = workers.map(() => ({ ready: [] }));
 for (let round = 0; round < rounds; round++) {
   for (const [k, worker] of workers.entries()) {
     const profiling = session && round === rounds - 1;
@@ -104,11 +100,10 @@ for (let round = 0; round < rounds; round++) {
       writeFileSync(join(args['cpu-prof'], `worker-${k}.cpuprofile`), JSON.stringify(profile));
     }
     results[k].ready.push(result.ready);
-    results[k].finalTop.push(result.finalTop);
   }
 }
 for (const [k, worker] of workers.entries()) {
   const ready = median(results[k].ready);
   console.log(`${worker.page}\n  ready ${ready.toFixed(0)} ms, ${(ready * 1e6 / block.length).toFixed(1)} ns a character` +
-    (args.query ? `; final top row of "${args.query}" at ${median(results[k].finalTop).toFixed(0)} ms` : ''));
+    (args.query ? ` with "${args.query}" asked at once` : ''));
 }
