@@ -32,10 +32,10 @@ function collapsedPath(address) {
   if (path.indexOf("./") < 0 && path.charCodeAt(path.length - 1) !== 46) return path;
   var kept = 0;
   var ups = 0; // the ".." segments kept, all before the others
-  for (var start = 0; start <= path.length; start = keptEnd + 1) {
-    var keptEnd = path.indexOf("/", start);
-    if (keptEnd < 0) keptEnd = path.length;
-    var dots = dotSegment(path, start, keptEnd);
+  for (var start = 0, end = 0; start <= path.length; start = end + 1) {
+    end = path.indexOf("/", start);
+    if (end < 0) end = path.length;
+    var dots = dotSegment(path, start, end);
     if (dots === 1) continue;
     if (dots === 2 && kept > ups) {
       kept--;
@@ -43,7 +43,7 @@ function collapsedPath(address) {
     }
     if (dots === 2) ups++;
     keptStarts[kept] = start;
-    keptEnds[kept++] = keptEnd;
+    keptEnds[kept++] = end;
   }
   return keptSegments(path, kept);
 }
@@ -107,7 +107,7 @@ function parsedAddressInfo(address) {
     changes: 0, // rows made that lead into it, and new pages found on them: its places' names change
     // Its groups of rows, by their text.
     groups: null,
-    groupsByForm: null // the same by their search forms, with places, once shown
+    groupsByForm: null // with places, the same by their search forms, for as many groups (placeRows)
   };
   index.addresses.set(info.key, info);
   index.addresses.set(address, info);
