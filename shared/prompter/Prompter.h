@@ -1,6 +1,6 @@
 #pragma once
-// The one way the programs show a message box, ask a question, run a file dialog
-// or show the busy cursor. The cores never do: they return outcomes, which the
+// The one way the programs show a message box, ask a question, offer a choice, run a
+// file dialog or show the busy cursor. The cores never do: they return outcomes, which the
 // windows and the batch modes show through this interface (the windows with the Qt
 // implementation, the batch modes with one that prints, tests with a scripted one).
 
