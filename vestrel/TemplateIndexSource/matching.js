@@ -205,3 +205,24 @@ function searchSoFar(query) {
   found.places = sofar.places;
   return found;
 }
+
+// Once the rows are ranked in `order` (sortRows), the search of the last query asked
+// while the index loaded becomes the one the next answer goes on from: only its
+// matches, and the rows it had not looked at, are looked at again. The pages' own
+// rows, whose texts lose the shared part of the titles only once every row is in,
+// hold no word they did not hold before.
+function carrySearchSoFar(order) {
+  var sofar = index.searchSoFar;
+  index.searchSoFar = null;
+  if (!sofar || sofar.looked > order.length) return;
+  var matched = new Uint8Array(order.length);
+  for (var k = 0; k < sofar.matched.length; k++) matched[sofar.matched[k]] = 1;
+  var words = queryWords(sofar.query);
+  var bases = singularsOf(words);
+  var list = [];
+  for (var i = 0; i < order.length; i++) {
+    var from = order[i];
+    if (from >= sofar.looked ? holdsAll(index.searchTexts[i], words, bases) : matched[from]) list.push(i);
+  }
+  index.lastSearch = searchOf(sofar.query, words, [{ list: list, from: 0, to: list.length }]);
+}

@@ -25,7 +25,8 @@ function countingSort(order, key) {
 var RANK_KEYS = ["lengths", "external", "scopes", "fewerPages", "fewerLinks", "together"];
 
 // Orders the rows by RANK_KEYS. Counting sorts over typed arrays, least telling key
-// first: a sort by comparison takes many frames on a hundred thousand rows.
+// first: a sort by comparison takes many frames on a hundred thousand rows. Gives the
+// order: the row each place came from.
 function sortRows() {
   var count = index.rows.length;
   var order = new Int32Array(count);
@@ -40,6 +41,7 @@ function sortRows() {
   }
   index.rows = sortedRows;
   index.searchTexts = sortedTexts;
+  return order;
 }
 
 // RANK_KEYS for each row of `list` (row numbers; every row when null), by the place

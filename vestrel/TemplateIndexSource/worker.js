@@ -207,7 +207,7 @@ function finishRows() {
     if (row.page) index.searchTexts[i] = searchForm(withoutSharedParts(row.text, index.sharedParts));
     else if (index.searchTexts[i] === undefined) index.searchTexts[i] = searchForm(row.text);
   }, function () {
-    sortRows();
+    carrySearchSoFar(sortRows());
     index.ready = true;
     reading.query = null;
     self.postMessage({ type: "ready", entries: index.entries, passedOver: reading.passedOver, shared: shared, linktofiles: index.data.linktofiles,

@@ -163,6 +163,37 @@ test('while the block loads, the first rows are those the whole index would give
   }
 });
 
+test('once the index is in, a query asked while it loaded is answered as the whole index answers it', async () => {
+  const whole = startWorker();
+  whole.send({ type: 'text', text: block });
+  whole.send({ type: 'end' });
+  await whole.next('ready');
+  // "manual" is the part the titles share, which the pages' own rows lose once every row is in.
+  for (const [k, query] of ['member 1', 'manual', 'page 1', 'zzz'].entries()) {
+    const loading = startWorker();
+    const cut = block.indexOf('my_link[600]');
+    loading.send({ type: 'text', text: block.slice(0, cut) });
+    while ((await loading.next('read')).entries < 600);
+    loading.send({ type: 'search', serial: 1, query, from: 0, count: 25 });
+    await loading.next('answer', 1);
+    // Answered again as rows come in; the rows that come next, soon after, are not.
+    const later = block.indexOf('my_link[900]');
+    loading.send({ type: 'text', text: block.slice(cut, later) });
+    await loading.next('answer', 1);
+    loading.send({ type: 'text', text: block.slice(later) });
+    loading.send({ type: 'end' });
+    await loading.next('ready');
+    for (const [serial, asked] of [query, `${query} of`, query.slice(0, 3)].entries()) {
+      const request = { type: 'search', serial: 10 * k + serial + 2, query: asked, from: 0, count: 25 };
+      loading.send(request);
+      whole.send(request);
+      assert.deepEqual(await loading.next('answer', request.serial), await whole.next('answer', request.serial), `"${asked}" after "${query}"`);
+    }
+    loading.stop();
+  }
+  whole.stop();
+});
+
 test('lines that a Save does not write are passed over and counted, far elements too', async () => {
   const whole = startWorker();
   whole.send({ type: 'text', text: block });
