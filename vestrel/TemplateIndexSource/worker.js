@@ -209,6 +209,9 @@ function finishRows() {
   }, function () {
     carrySearchSoFar(sortRows());
     index.ready = true;
+    // The last query asked while the index loaded hears the whole index's answer at
+    // once, before the page, told that the index is ready, asks it again.
+    if (reading.query) self.postMessage(answer(reading.query));
     reading.query = null;
     self.postMessage({ type: "ready", entries: index.entries, passedOver: reading.passedOver, shared: shared, linktofiles: index.data.linktofiles,
       pages: index.pages.map(function (page) { return { name: page.name, title: targetTitle(page.info) }; }) });

@@ -182,6 +182,11 @@ test('once the index is in, a query asked while it loaded is answered as the who
     await loading.next('answer', 1);
     loading.send({ type: 'text', text: block.slice(later) });
     loading.send({ type: 'end' });
+    // The whole index's answer comes before the index is said to be ready.
+    let last;
+    do last = await loading.next('answer', 1); while (last.read !== -1);
+    whole.send({ type: 'search', serial: 1, query, from: 0, count: 25 });
+    assert.deepEqual(last, await whole.next('answer', 1), `"${query}" once the index is in`);
     await loading.next('ready');
     for (const [serial, asked] of [query, `${query} of`, query.slice(0, 3)].entries()) {
       const request = { type: 'search', serial: 10 * k + serial + 2, query: asked, from: 0, count: 25 };
