@@ -134,9 +134,11 @@ TReplaceResult KeepAside(TEntry& entry, TListedFolders* folders) {
   return copied;
 }
 
-// Makes the names in the pages' folders durable: the links kept aside, the renames.
-void SyncFolders(const std::vector<TEntry>& entries) {
+// Makes the names in the pages' folders, and in `also`, durable: the links kept aside,
+// the renames, the journal's own name.
+void SyncFolders(const std::vector<TEntry>& entries, const std::string& also = {}) {
   std::set<std::string> folders;
+  if (!also.empty()) folders.emplace(also);
   for (const auto& entry : entries) folders.emplace(FolderOf(entry.page));
   for (const auto& folder : folders) SyncFolder(folder);
 }
@@ -174,7 +176,7 @@ TReplaceResult PutBackAll(const std::vector<TEntry>& entries) {
 
 // A journal as read: its entries, or why it is not acted on.
 struct TReadJournal {
-  enum class Status { Read, Unreadable, Incomplete, Refused } status = Status::Read;
+  enum class Status { Read, Unreadable, Incomplete, Refused, OtherDocument } status = Status::Read;
   std::vector<TEntry> entries;
   std::string name;  // for Refused: the name that is not the document's
 };
@@ -204,6 +206,29 @@ std::string RefusedName(const TDocumentPages& pages, const std::string& page,
   return {};
 }
 
+using TNamedPages = std::vector<std::pair<std::string, std::string>>;  // page, kept
+
+// Whether a journal names the pages of one other class of the folder and nothing else,
+// as the program writes them: CLASS.html first, then pages of CLASS_CAPTION.html, each
+// with a name its run keeps pages aside under, or none. Such a journal is that class's
+// own, for its next Open or export; this document's leaves it as it is.
+bool OfAnotherDocument(const TDocumentPages& pages, const TNamedPages& named) {
+  if (named.empty() || !named.front().first.ends_with(kPageSuffix)) return false;
+  const std::string& classPage = named.front().first;
+  const TDocumentPages other{pages.folder,
+                             classPage.substr(0, classPage.size() - kPageSuffix.size()),
+                             {}};
+  if (other.className == pages.className || !PlainName(classPage)) return false;
+  return std::ranges::all_of(named, [&](const auto& entry) {
+    const auto& [page, kept] = entry;
+    const bool keptOk =
+        kept.empty() || (PlainName(kept) && IsMarkedName(pages.folder, KeptPrefix(page), kept) &&
+                         AbsentOrRegular(JoinPath(pages.folder, kept)));
+    return other.OfClass(page) && !pages.Writes(page) && keptOk &&
+           AbsentOrRegular(JoinPath(pages.folder, page));
+  });
+}
+
 // A journal of ours holds two lines a page, for the few pages of one run.
 constexpr std::size_t kMostJournalLines = 64;
 
@@ -230,7 +255,7 @@ TReadJournal ReadJournal(const std::string& path, const TDocumentPages& pages) {
   if (!lines) return JournalRead(Unreadable);
   if (lines->empty() || lines->back() != kLastLine) return JournalRead(Incomplete);
   if (lines->front() != kFirstLine) return JournalRead(Unreadable);
-  std::vector<std::pair<std::string, std::string>> named;  // page, kept
+  TNamedPages named;
   for (std::size_t i = 1; i + 1 < lines->size(); ++i) {
     const std::string_view line = (*lines)[i];
     if (line.starts_with(kPageKey)) {
@@ -245,6 +270,7 @@ TReadJournal ReadJournal(const std::string& path, const TDocumentPages& pages) {
       return JournalRead(Unreadable);
     }
   }
+  if (OfAnotherDocument(pages, named)) return JournalRead(OtherDocument);
   TReadJournal read;
   for (const auto& [page, kept] : named) {
     if (auto refused = RefusedName(pages, page, kept); !refused.empty())
@@ -355,15 +381,6 @@ std::optional<TRecord> ReadRecord(const std::string& path, bool& foreign) {
   return record;
 }
 
-void WriteRecord(const std::string& path, const TRecord& record, TListedFolders* folders) {
-  TFileReplacement replacement(path, TFileReplacement::SystemCalls(), folders);
-  TLineFile file;
-  if (!replacement.Open(file)) return;
-  WriteLine(file, kRecordFirstLine, true);
-  for (const auto& [mark, name] : record) WriteLine(file, MarkLine(mark, name), true);
-  replacement.Commit(file);
-}
-
 }  // namespace
 
 bool TDocumentPages::Writes(std::string_view name) const {
@@ -401,8 +418,8 @@ TReplaceResult TExportJournal::Begin(const std::vector<std::string>& pages) {
     }
     LockKept(entries_.back().kept);
   }
-  if (std::ranges::any_of(entries_, [](const TEntry& entry) { return !entry.kept.empty(); }))
-    SyncFolders(entries_);
+  // The names kept aside are made durable with the journal's own (Write): both must be
+  // on the disk before the first rename, and nothing needs them there sooner.
   auto written = Write();
   if (!written) End();
   return written;
@@ -435,8 +452,10 @@ TReplaceResult TExportJournal::Write() {
   if (error == 0 && (std::fflush(file.stream) != 0 || ::fsync(fileno(file.stream)) != 0))
     error = errno ? errno : EIO;
   if (!Close(file) && error == 0) error = errno ? errno : EIO;
-  // The name durable too; some file systems refuse fsync on a folder.
-  if (error == 0) SyncFolder(folder_);
+  // Its name durable too, and the names kept aside (for a page in another folder, that
+  // folder's): a rename made durable before them would leave a page that no journal
+  // puts back. Some file systems refuse fsync on a folder.
+  if (error == 0) SyncFolders(entries_, here);
   return error == 0 ? TReplaceResult{} : Failure(path_, error);
 }
 
@@ -450,14 +469,20 @@ void TExportJournal::LockKept(const std::string& kept) {
   ::close(fd);
 }
 
-void TExportJournal::End() {
-  if (!path_.empty()) {
-    // The pages' new names durable before the journal that would undo them goes.
+void TExportJournal::End(const std::function<bool()>& durable) {
+  const bool journalled = !path_.empty();
+  if (journalled) {
+    // The pages' new names durable before the journal that would undo them goes: a
+    // rename lost to a power cut after it went would leave a mix of old and new pages.
     SyncFolders(entries_);
     ::unlink(path_.c_str());
-    SyncFolder(folder_);
     path_.clear();
   }
+  // The journal's removal durable before what it kept goes: a journal back after a
+  // power cut would find its kept pages gone, keep those pages new and remove the
+  // pages that are new in this run. The caller's own sync, when it makes one, does.
+  const bool synced = durable && durable();
+  if (journalled && !synced) SyncFolder(folder_);
   for (const auto& entry : entries_)
     if (!entry.kept.empty()) ::unlink(entry.kept.c_str());
   entries_.clear();
@@ -476,18 +501,24 @@ TReplaceResult TExportJournal::RollBack() {
 
 TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages, TListedFolders* folders) {
   // The journals as the folder holds them now, also in a run over many documents: a
-  // run cut short while this one went on is undone before its pages are replaced.
-  const TFolderNames now(pages.folder);
-  const TFolderNames& names = folders ? folders->Of(pages.folder) : now;
+  // run cut short while this one went on is undone before its pages are replaced. A
+  // run's listing follows the folder, so it need not be read again for that.
+  std::optional<TFolderNames> listedNow;
+  TFolderNames& names = folders ? folders->Of(pages.folder) : listedNow.emplace(pages.folder);
+  if (folders) names.Refresh();
   TCutShortOutcome outcome;
-  ReportForeignJournals(now, outcome);
+  ReportForeignJournals(names, outcome);
   bool putBack = false;
-  RemoveLeftovers(now, kJournalPrefix, TLeftoverKind::File, [&](const std::string& path) {
+  bool othersLeft = false;  // journals of other documents, which may need what they kept
+  RemoveLeftovers(names, kJournalPrefix, TLeftoverKind::File, [&](const std::string& path) {
     const auto read = ReadJournal(path, pages);
     using enum TReadJournal::Status;
     switch (read.status) {
       case Incomplete:
         return true;
+      case OtherDocument:
+        othersLeft = true;
+        return false;
       case Unreadable:
         outcome.unfinished.push_back(path + ": the journal cannot be read");
         return false;
@@ -514,7 +545,7 @@ TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages, TListedFolde
       names, pages.className,
       [&](std::string_view name) { return PagePrefixOf(pages, name, ".new-"); },
       TLeftoverKind::File);
-  if (outcome.Clean())
+  if (outcome.Clean() && !othersLeft)
     RemoveLeftovers(
         names, pages.className,
         [&](std::string_view name) { return PagePrefixOf(pages, name, kKeptInfix); },
@@ -522,32 +553,46 @@ TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages, TListedFolde
   return outcome;
 }
 
-std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
-                                             const std::vector<std::string>& written,
-                                             TListedFolders* folders) {
-  const std::string recordPath = pages.RecordPath();
-  bool foreign = false;
-  const auto earlier = ReadRecord(recordPath, foreign);
-  if (foreign) return {};
+TEarlierPages::TEarlierPages(const TDocumentPages& pages, const std::vector<std::string>& written,
+                             TListedFolders* folders)
+    : pages_(pages), folders_(folders) {
+  const auto earlier = ReadRecord(pages.RecordPath(), foreign_);
+  if (foreign_) return;
   std::set<std::string> names;
-  TRecord record;
   const std::string here(FolderOf(pages.RecordPath()));
   for (const auto& page : written) {
     if (FolderOf(page) != here) continue;
     names.emplace(FileNameOf(page));
     if (const auto mark = RegularFileMark(page))
-      record.push_back({*mark, std::string(FileNameOf(page))});
+      lines_.push_back(MarkLine(*mark, std::string(FileNameOf(page))));
   }
-  std::vector<std::string> removed;
   for (const auto& [mark, name] : earlier.value_or(TRecord{})) {
     if (names.contains(name) || !PlainName(name) || !pages.OfClass(name)) continue;
-    const std::string path = JoinPath(pages.folder, name);
-    if (RegularFileMark(path) != mark) continue;  // not the file that run wrote
-    if (::unlink(path.c_str()) == 0)
-      removed.push_back(name);
-    else
-      record.push_back({mark, name});  // to be tried again by the next run
+    if (RegularFileMark(JoinPath(pages.folder, name)) != mark) continue;  // not the file that run wrote
+    lines_.push_back(MarkLine(mark, name));
+    goners_.push_back(lines_.back());
   }
-  WriteRecord(recordPath, record, folders);
+}
+
+bool TEarlierPages::Record() {
+  if (foreign_) return false;
+  TFileReplacement replacement(pages_.RecordPath(), TFileReplacement::SystemCalls(), folders_);
+  TLineFile file;
+  if (!replacement.Open(file)) return false;
+  WriteLine(file, kRecordFirstLine, true);
+  for (const auto& line : lines_) WriteLine(file, line, true);
+  return static_cast<bool>(replacement.Commit(file));
+}
+
+std::vector<std::string> TEarlierPages::Remove() {
+  std::vector<std::string> removed;
+  for (const auto& line : goners_) {
+    const auto page = ParsedMarkLine(line);
+    if (!page) continue;
+    const std::string path = JoinPath(pages_.folder, page->second);
+    // Still the file that run wrote, as it was a moment ago.
+    if (RegularFileMark(path) == page->first && ::unlink(path.c_str()) == 0)
+      removed.push_back(page->second);
+  }
   return removed;
 }

@@ -26,6 +26,7 @@
 // without a record (an export of an older version) has nothing removed.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,7 +69,10 @@ class TExportJournal {
   TReplaceResult Begin(const std::vector<std::string>& pages);
   // Every page is in place: the pages' folders are made durable (the renames need not
   // have been, PutInPlace(TFolderSync::Later)), then the journal goes, then what was kept.
-  void End();
+  // `durable`, when given, runs once the journal is gone and makes its folder's names
+  // durable by its own work (the record of the pages, written and synced); false when
+  // it could not, and the folder is synced here.
+  void End(const std::function<bool()>& durable = {});
   // A rename failed: every page as it was before the run; the journal goes once that
   // holds, and stays for the next run otherwise.
   TReplaceResult RollBack();
@@ -110,10 +114,25 @@ struct TCutShortOutcome {
 TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages,
                                        TListedFolders* folders = nullptr);
 
-// After a run that put `written` (paths) in place: removes the pages of the earlier
-// record that this run did not write and that are still the files that run wrote,
-// and records the pages of this run. The names of the pages removed.
-// `folders` as for FinishCutShortExports.
-std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
-                                             const std::vector<std::string>& written,
-                                             TListedFolders* folders = nullptr);
+// After a run that put `written` (paths) in place, the pages of the earlier record that
+// this run did not write and that are still the files that run wrote go, and the
+// pages of this run are recorded. `folders` as for FinishCutShortExports.
+class TEarlierPages {
+ public:
+  TEarlierPages(const TDocumentPages& pages, const std::vector<std::string>& written,
+                TListedFolders* folders = nullptr);
+  // Writes the record, durable: this run's pages, and the earlier pages still to go
+  // (a page that Remove cannot remove is so tried again by the next run, and one it
+  // removes is passed over, since no file is that one any more). False when no record
+  // was written (one of that name that the program did not write is never replaced).
+  bool Record();
+  // Removes the earlier pages; the names of those removed.
+  std::vector<std::string> Remove();
+
+ private:
+  TDocumentPages pages_;
+  TListedFolders* folders_;
+  bool foreign_ = false;             // a record of that name that the program did not write
+  std::vector<std::string> lines_;   // of the record
+  std::vector<std::string> goners_;  // the lines of the earlier pages to remove
+};

@@ -280,31 +280,44 @@ class TExportRun {
     return {};
   }
 
-  // Once every page is complete (written whole, durable, closed), each takes its
-  // place under the run's journal: a run that fails before this point replaced
-  // nothing, and a rename that fails after others succeeded puts the replaced pages
-  // back. A crash between the renames is undone by the next run (ExportJournal.h).
+  // Once every page is written whole, the run's journal is begun and each page made
+  // durable and closed, and only then does each take its place: a run that fails
+  // before the renames replaced nothing, and a rename that fails after others
+  // succeeded puts the replaced pages back. A crash between the renames is undone by
+  // the next run (ExportJournal.h).
   TExportResult PutPagesInPlace() {
     using enum TExportFailure;
     Close(TemplateFile);
     std::vector<std::string> targets;
+    // The pages on their way to the disk while the journal is written: its sync then
+    // waits for them too, and each page's own sync finds its lines there already.
     for (TPage* page : pages_) {
-      if (auto finished = page->replacement->Finish(page->file); !finished)
-        return Failed(efWrite, finished.error);
+      page->replacement->StartSync(page->file);
       targets.push_back(page->replacement->Target());
     }
     TExportJournal journal{std::string(FolderOf(paths_.classPage)), listedFolders_};
     if (auto begun = journal.Begin(targets); !begun) return Failed(efWrite, begun.error);
+    for (TPage* page : pages_) {
+      if (auto finished = page->replacement->Finish(page->file); !finished) {
+        journal.RollBack();  // nothing was replaced: what was kept aside goes
+        return Failed(efWrite, finished.error);
+      }
+    }
     for (TPage* page : pages_) {
       if (auto placed = page->replacement->PutInPlace(TFolderSync::Later); !placed) {
         auto back = journal.RollBack();
         return Failed(efWrite, back ? placed.error : placed.error + "; " + back.error);
       }
     }
-    journal.End();
-    if (!removeEarlierPages_) return {efNone, ClassPage.path, {}};
-    const auto pages = PagesOf(document_, std::string(FolderOf(paths_.classPage)));
-    return {efNone, ClassPage.path, {}, ReplaceEarlierPages(pages, targets, listedFolders_)};
+    if (!removeEarlierPages_) {
+      journal.End();
+      return {efNone, ClassPage.path, {}};
+    }
+    TEarlierPages earlier(PagesOf(document_, std::string(FolderOf(paths_.classPage))), targets,
+                          listedFolders_);
+    // The record's own sync makes the journal's removal durable too.
+    journal.End([&] { return earlier.Record(); });
+    return {efNone, ClassPage.path, {}, earlier.Remove()};
   }
 
   // The next template line into the shared buffer; LineOf(TemplateFile) holds it.

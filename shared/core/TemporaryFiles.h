@@ -23,7 +23,8 @@
 #include <atomic>
 #include <functional>
 #include <map>
-#include <span>
+#include <ranges>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,30 +98,53 @@ inline constexpr std::string_view kFolderLockName = ".owner-lock";
 // The names of one folder's entries, listed once, for a run that makes temporaries
 // for many targets there (the export of every document of a folder): the leftovers
 // of each target are looked for among the names that begin with its prefix, not in a
-// listing of the folder a target. An entry made after the listing is not in it: the
-// temporaries of a run that is cut short meanwhile go with the next run.
+// listing of the folder a target.
+//
+// A followed listing (TListedFolders) also learns what changes in the folder after it
+// was read, from the system's notices of names made and removed (inotify), so that
+// Refresh makes it the folder as it is without reading it again: a library's folder
+// holds thousands of pages, and reading it for each document took most of an export's
+// time. Where the system cannot tell every change (a folder shared over the network,
+// where another machine's changes give no notice; notices lost because too many came
+// at once), Refresh reads the folder again.
 class TFolderNames {
  public:
-  explicit TFolderNames(std::string folder);
+  using TNames = std::set<std::string, std::less<>>;
+  enum class TFollow { No, Yes };
+
+  explicit TFolderNames(std::string folder, TFollow follow = TFollow::No);
+  TFolderNames(const TFolderNames&) = delete;
+  TFolderNames& operator=(const TFolderNames&) = delete;
+  ~TFolderNames();
 
   const std::string& Folder() const { return folder_; }
+  // The names as the folder holds them now: from the notices since, when followed,
+  // else read again.
+  void Refresh();
   // The names listed that begin with `lead`, in the order of their bytes.
-  std::span<const std::string> StartingWith(std::string_view lead) const;
+  std::ranges::subrange<TNames::const_iterator> StartingWith(std::string_view lead) const;
   // The path of the entry `name`, as a listing of the folder gives it.
   std::string PathOf(std::string_view name) const;
   // IsMarkedName and TemporaryName for this folder, as it was when it was listed.
   bool IsMarked(std::string_view prefix, std::string_view name) const;
   std::string TemporaryName(std::string_view prefix) const;
+  // True the first time a kind of leftover (`what`) is asked about: a run looks for the
+  // leftovers of every target of a kind once a folder, not once a target.
+  bool FirstLook(std::string_view what);
 
  private:
+  void Read();
+  bool Follow();
+
   std::string folder_;
   unsigned long long user_ = 0, device_ = 0, inode_ = 0;  // what the names' checks hold
-  std::vector<std::string> names_;                        // sorted
+  TNames names_;
+  int notices_ = -1;  // the inotify descriptor of a followed folder
+  std::set<std::string, std::less<>> looked_;
 };
 
 // The folders that one run looks for leftovers in, each listed the first time it is
-// asked for and then shared by every target of the run. A run's own temporaries are
-// removed by the run, so its listing goes stale only by what other runs do.
+// asked for, followed, and then shared by every target of the run.
 class TListedFolders {
  public:
   TFolderNames& Of(const std::string& folder);
