@@ -38,16 +38,13 @@ int Export(const TCommandLine& commandLine, const TFilePlaces& places, std::ostr
                     : FirstTemplate(ExportTemplates(places)).value_or(std::string());
   TExportOptions options;
   if (const auto output = commandLine.Option(kOutput)) options.outputFolder = AbsolutePath(*output);
-  TLibraryViews libraries;
-  options.libraries = &libraries;
-  // Each folder is looked at for what earlier runs left once, not once a document.
-  TListedFolders folders;
-  options.listedFolders = &folders;
+  TLibraryRun run;
+  options.run = &run;
   std::vector<std::string> documents{commandLine.value};
   for (const auto& argument : commandLine.arguments) documents.push_back(argument.text);
   for (const auto& path : documents) {
     TClassDocument document;
-    const TOpenResult opened = OpenDocumentFile(document, AbsolutePath(path), &folders);
+    const TOpenResult opened = OpenDocumentFile(document, AbsolutePath(path), &run.Folders());
     // A document that cannot be read is not exported: nothing of it reaches a page.
     if (ShowOpened(opened, prompter))
       ShowExported(ExportHtml(document, templatePath, options), opened, prompter);

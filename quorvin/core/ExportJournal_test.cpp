@@ -21,6 +21,7 @@
 #include "ClassDocumentFile.h"
 #include "DocumentOpen.h"
 #include "HtmlExport.h"
+#include "LibraryView.h"
 #include "MessageTexts.h"
 #include "TempFolder.h"
 
@@ -565,12 +566,12 @@ TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing)
     ASSERT_TRUE(locks[i].Take(fd, path));
     close(fd);
   }
-  TListedFolders folders;
+  TLibraryRun run;
   TExportOptions options;
-  options.listedFolders = &folders;
+  options.run = &run;
   TClassDocument opened;
   ASSERT_EQ(SaveToFile(other, other.FileName).status, TSaveStatus::Saved);
-  const auto open = OpenDocumentFile(opened, other.FileName, &folders);
+  const auto open = OpenDocumentFile(opened, other.FileName, &run.Folders());
   ASSERT_TRUE(open.Ok());
   EXPECT_EQ(open.unfinishedExports, std::vector<std::string>{});
   EXPECT_EQ(open.refusedJournals, std::vector<std::string>{});

@@ -160,6 +160,10 @@ void RemoveMadeFolders(const std::vector<std::string>& made) {
     if (std::filesystem::is_empty(folder, ignored)) std::filesystem::remove(folder, ignored);
 }
 
+TListedFolders* ListedFolders(const TExportOptions& options) {
+  return options.run ? &options.run->Folders() : nullptr;
+}
+
 // An earlier run into `folder` that a crash cut short is undone before this one.
 TExportResult FinishEarlierRuns(const TDocumentPages& pages, TListedFolders* folders) {
   const auto outcome = FinishCutShortExports(pages, folders);
@@ -208,9 +212,9 @@ class TExportRun {
       : document_(document),
         paths_(paths),
         calls_(*options.replacementCalls),
-        listedFolders_(options.listedFolders),
+        listedFolders_(ListedFolders(options)),
         Line(options.reallocate),
-        folderClasses_(DocumentFolder(document), document.FileName, options.libraries),
+        folderClasses_(DocumentFolder(document), document.FileName, options.run),
         otherPagesFolder_(options.otherPagesFolder) {
     TemplateFile.name = std::move(templatePath);
   }
@@ -652,7 +656,7 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
   }
   if (options.runStarts) options.runStarts();
   TExportResult result = FinishEarlierRuns(
-      PagesOf(document, std::string(FolderOf(paths.classPage))), options.listedFolders);
+      PagesOf(document, std::string(FolderOf(paths.classPage))), ListedFolders(options));
   if (result.Ok()) result = RefuseLinkedPages(document, paths);
   try {
     if (result.Ok()) result = TExportRun(document, paths, templatePath, options).Run();
