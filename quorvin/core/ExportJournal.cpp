@@ -469,20 +469,18 @@ void TExportJournal::LockKept(const std::string& kept) {
   ::close(fd);
 }
 
-void TExportJournal::End(const std::function<bool()>& durable) {
-  const bool journalled = !path_.empty();
-  if (journalled) {
+void TExportJournal::End() {
+  if (!path_.empty()) {
     // The pages' new names durable before the journal that would undo them goes: a
     // rename lost to a power cut after it went would leave a mix of old and new pages.
     SyncFolders(entries_);
     ::unlink(path_.c_str());
+    // The journal's removal durable before what it kept goes: a journal back after a
+    // power cut would find its kept pages gone, keep those pages new and remove the
+    // pages that are new in this run.
+    SyncFolder(folder_);
     path_.clear();
   }
-  // The journal's removal durable before what it kept goes: a journal back after a
-  // power cut would find its kept pages gone, keep those pages new and remove the
-  // pages that are new in this run. The caller's own sync, when it makes one, does.
-  const bool synced = durable && durable();
-  if (journalled && !synced) SyncFolder(folder_);
   for (const auto& entry : entries_)
     if (!entry.kept.empty()) ::unlink(entry.kept.c_str());
   entries_.clear();
@@ -553,35 +551,42 @@ TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages, TListedFolde
   return outcome;
 }
 
-TEarlierPages::TEarlierPages(const TDocumentPages& pages, const std::vector<std::string>& written,
+TEarlierPages::TEarlierPages(const TDocumentPages& pages,
+                             const std::vector<std::pair<std::string, std::string>>& written,
                              TListedFolders* folders)
-    : pages_(pages), folders_(folders) {
+    : pages_(pages) {
   const auto earlier = ReadRecord(pages.RecordPath(), foreign_);
   if (foreign_) return;
   std::set<std::string> names;
+  std::vector<std::string> lines;
   const std::string here(FolderOf(pages.RecordPath()));
-  for (const auto& page : written) {
+  for (const auto& [page, newFile] : written) {
     if (FolderOf(page) != here) continue;
     names.emplace(FileNameOf(page));
-    if (const auto mark = RegularFileMark(page))
-      lines_.push_back(MarkLine(*mark, std::string(FileNameOf(page))));
+    // The new file is the page: a rename keeps what identifies it.
+    if (const auto mark = RegularFileMark(newFile))
+      lines.push_back(MarkLine(*mark, std::string(FileNameOf(page))));
   }
   for (const auto& [mark, name] : earlier.value_or(TRecord{})) {
     if (names.contains(name) || !PlainName(name) || !pages.OfClass(name)) continue;
     if (RegularFileMark(JoinPath(pages.folder, name)) != mark) continue;  // not the file that run wrote
-    lines_.push_back(MarkLine(mark, name));
-    goners_.push_back(lines_.back());
+    lines.push_back(MarkLine(mark, name));
+    goners_.push_back(lines.back());
   }
+  replacement_.emplace(pages.RecordPath(), TFileReplacement::SystemCalls(), folders);
+  if (!replacement_->Open(file_)) {
+    replacement_.reset();
+    return;
+  }
+  WriteLine(file_, kRecordFirstLine, true);
+  for (const auto& line : lines) WriteLine(file_, line, true);
+  replacement_->StartSync(file_);
 }
 
-bool TEarlierPages::Record() {
-  if (foreign_) return false;
-  TFileReplacement replacement(pages_.RecordPath(), TFileReplacement::SystemCalls(), folders_);
-  TLineFile file;
-  if (!replacement.Open(file)) return false;
-  WriteLine(file, kRecordFirstLine, true);
-  for (const auto& line : lines_) WriteLine(file, line, true);
-  return static_cast<bool>(replacement.Commit(file));
+void TEarlierPages::PutInPlace() {
+  // A record that cannot be written leaves the earlier one: the next run finds the
+  // pages that this one removes gone, and passes over them.
+  if (replacement_ && replacement_->Finish(file_)) replacement_->PutInPlace(TFolderSync::Later);
 }
 
 std::vector<std::string> TEarlierPages::Remove() {

@@ -26,7 +26,6 @@
 // without a record (an export of an older version) has nothing removed.
 
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +33,7 @@
 
 #include "ClassDocument.h"
 #include "FileReplacement.h"
+#include "LineFile.h"
 #include "TemporaryFiles.h"
 
 // The pages that the exports of one document write into one folder.
@@ -69,10 +69,7 @@ class TExportJournal {
   TReplaceResult Begin(const std::vector<std::string>& pages);
   // Every page is in place: the pages' folders are made durable (the renames need not
   // have been, PutInPlace(TFolderSync::Later)), then the journal goes, then what was kept.
-  // `durable`, when given, runs once the journal is gone and makes its folder's names
-  // durable by its own work (the record of the pages, written and synced); false when
-  // it could not, and the folder is synced here.
-  void End(const std::function<bool()>& durable = {});
+  void End();
   // A rename failed: every page as it was before the run; the journal goes once that
   // holds, and stays for the next run otherwise.
   TReplaceResult RollBack();
@@ -114,25 +111,30 @@ struct TCutShortOutcome {
 TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages,
                                        TListedFolders* folders = nullptr);
 
-// After a run that put `written` (paths) in place, the pages of the earlier record that
-// this run did not write and that are still the files that run wrote go, and the
-// pages of this run are recorded. `folders` as for FinishCutShortExports.
+// The pages of the earlier record that a run did not write and that are still the files
+// that run wrote go once the run's pages are in place, and the run's pages are recorded.
 class TEarlierPages {
  public:
-  TEarlierPages(const TDocumentPages& pages, const std::vector<std::string>& written,
+  // `written`: each page of the run and the new file, written whole, that takes its
+  // place. The record is written beside its own place and sent to the disk with the
+  // pages, before the run's journal, so that one sync of the journal waits for all.
+  // It names this run's pages, and the earlier pages still to go (one that Remove
+  // cannot remove is so tried again by the next run; one it removes is passed over
+  // then, since no file is that one any more). A record of that name that the program
+  // did not write is never replaced. `folders` as for FinishCutShortExports.
+  TEarlierPages(const TDocumentPages& pages,
+                const std::vector<std::pair<std::string, std::string>>& written,
                 TListedFolders* folders = nullptr);
-  // Writes the record, durable: this run's pages, and the earlier pages still to go
-  // (a page that Remove cannot remove is so tried again by the next run, and one it
-  // removes is passed over, since no file is that one any more). False when no record
-  // was written (one of that name that the program did not write is never replaced).
-  bool Record();
-  // Removes the earlier pages; the names of those removed.
+  // Once the pages took their places: the record takes its own, its name made durable
+  // with theirs (TExportJournal::End).
+  void PutInPlace();
+  // After TExportJournal::End: removes the earlier pages; the names of those removed.
   std::vector<std::string> Remove();
 
  private:
   TDocumentPages pages_;
-  TListedFolders* folders_;
   bool foreign_ = false;             // a record of that name that the program did not write
-  std::vector<std::string> lines_;   // of the record
-  std::vector<std::string> goners_;  // the lines of the earlier pages to remove
+  std::vector<std::string> goners_;  // the record's lines of the earlier pages to remove
+  std::optional<TFileReplacement> replacement_;  // of the record, while it is written
+  TLineFile file_;  // destroyed first: its stream is closed before the file goes
 };

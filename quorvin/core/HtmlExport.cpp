@@ -293,12 +293,19 @@ class TExportRun {
     using enum TExportFailure;
     Close(TemplateFile);
     std::vector<std::string> targets;
+    std::vector<std::pair<std::string, std::string>> written;  // each page and its new file
     // The pages on their way to the disk while the journal is written: its sync then
     // waits for them too, and each page's own sync finds its lines there already.
     for (TPage* page : pages_) {
       page->replacement->StartSync(page->file);
       targets.push_back(page->replacement->Target());
+      written.push_back({targets.back(), page->file.name});
     }
+    // The record of the pages, when the template asks for it, goes to the disk with them.
+    std::optional<TEarlierPages> earlier;
+    if (removeEarlierPages_)
+      earlier.emplace(PagesOf(document_, std::string(FolderOf(paths_.classPage))), written,
+                      listedFolders_);
     TExportJournal journal{std::string(FolderOf(paths_.classPage)), listedFolders_};
     if (auto begun = journal.Begin(targets); !begun) return Failed(efWrite, begun.error);
     for (TPage* page : pages_) {
@@ -313,15 +320,10 @@ class TExportRun {
         return Failed(efWrite, back ? placed.error : placed.error + "; " + back.error);
       }
     }
-    if (!removeEarlierPages_) {
-      journal.End();
-      return {efNone, ClassPage.path, {}};
-    }
-    TEarlierPages earlier(PagesOf(document_, std::string(FolderOf(paths_.classPage))), targets,
-                          listedFolders_);
-    // The record's own sync makes the journal's removal durable too.
-    journal.End([&] { return earlier.Record(); });
-    return {efNone, ClassPage.path, {}, earlier.Remove()};
+    if (earlier) earlier->PutInPlace();
+    journal.End();
+    if (!earlier) return {efNone, ClassPage.path, {}};
+    return {efNone, ClassPage.path, {}, earlier->Remove()};
   }
 
   // The next template line into the shared buffer; LineOf(TemplateFile) holds it.
