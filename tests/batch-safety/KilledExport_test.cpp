@@ -46,18 +46,21 @@ bool IsLeftover(const std::string& name) {
 class KilledExportTest : public ::testing::Test {
  protected:
   // The document with the caption of its functions and a word of their text.
-  void SaveDocument(const std::string& caption, const std::string& word) {
+  void SaveDocument(const std::string& caption, const std::string& word,
+                    const std::string& className = "TKill") {
     TClassDocument document;
-    document.Class = "TKill";
+    document.Class = className;
     document.FunctionsName = caption;
     for (const auto kind : AllItemKinds)
       document.Items(kind).SetItemText(document.Items(kind).AddItem("item"), {word});
-    ASSERT_EQ(SaveToFile(document, folder.File("TKill.ini")).status, TSaveStatus::Saved);
+    ASSERT_EQ(SaveToFile(document, folder.File(className + ".ini")).status, TSaveStatus::Saved);
   }
 
   TProgramRun Export(const std::string& templatePath = QUORVIN_TEMPLATE) {
-    return RunProgram(QUORVIN_EXE, {"--export", "TKill.ini", "--template", templatePath},
-                      folder.Path().string());
+    TArgs args = {"--export"};
+    args.insert(args.end(), documents.begin(), documents.end());
+    args.insert(args.end(), {"--template", templatePath});
+    return RunProgram(QUORVIN_EXE, args, folder.Path().string());
   }
 
   // The export under strace, with `injected` (strace's inject= values) made to happen:
@@ -67,19 +70,26 @@ class KilledExportTest : public ::testing::Test {
     TArgs args = {
         "-f", "-qq", "-o", "/dev/null", "-e", "trace=link," + calls, "-e", "inject=" + injected};
     if (linkless) args.insert(args.end(), {"-e", "inject=link:error=EPERM"});
-    args.insert(args.end(), {QUORVIN_EXE, "--export", "TKill.ini", "--template", QUORVIN_TEMPLATE});
+    args.insert(args.end(), {QUORVIN_EXE, "--export"});
+    args.insert(args.end(), documents.begin(), documents.end());
+    args.insert(args.end(), {"--template", QUORVIN_TEMPLATE});
     return RunProgram("strace", args, folder.Path().string());
   }
 
-  // The earlier run's pages and record, and the document that renames a kind.
+  // The earlier run's pages and record, and the documents that rename a kind.
   void Arrange() {
     for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove(entry.path());
-    SaveDocument("Function", "old");
+    for (const auto& document : documents) SaveDocument("Function", "old", ClassOf(document));
     ASSERT_EQ(Export().status, 0);
-    SaveDocument("Functions", "new");
+    for (const auto& document : documents) SaveDocument("Functions", "new", ClassOf(document));
+  }
+
+  static std::string ClassOf(const std::string& document) {
+    return document.substr(0, document.size() - 4);
   }
 
   TTempFolder folder;
+  TArgs documents = {"TKill.ini"};  // exported in one run, in this order
 };
 
 TEST_F(KilledExportTest, AKillAtAnyCallLosesNothingAndLeavesNothing) {
@@ -171,6 +181,50 @@ TEST_F(KilledExportTest, TheRenamesAreDurableBeforeTheJournalGoes) {
   ASSERT_NE(lastPage, calls.rend());
   EXPECT_NE(std::find(lastPage.base(), journalGone, "sync"), journalGone)
       << "no sync between the last page's rename and the journal's removal";
+}
+
+// A run over two documents of one folder, killed at any call: each document's pages
+// are all as they were or all as the run made them, whichever document the kill met.
+TEST_F(KilledExportTest, AKillInARunOfTwoDocumentsLeavesEachWhole) {
+  documents = {"TKeep.ini", "TKill.ini"};
+  const auto pagesOf = [&](const std::string& className) {
+    TFiles pages = PagesIn(folder.Path());
+    std::erase_if(pages, [&](const auto& page) { return !page.first.starts_with(className); });
+    return pages;
+  };
+  Arrange();
+  std::map<std::string, std::pair<TFiles, TFiles>> states;  // class -> before, after
+  for (const auto& document : documents) states[ClassOf(document)].first = pagesOf(ClassOf(document));
+  ASSERT_EQ(Export().status, 1);  // says it removed the pages of the renamed kind
+  for (const auto& document : documents) states[ClassOf(document)].second = pagesOf(ClassOf(document));
+  int cases = 0;
+  for (const std::string call : {"write", "fsync", "link", "rename", "unlink"}) {
+    for (int n = 1; n < 400; ++n) {
+      SCOPED_TRACE(call + " " + std::to_string(n));
+      Arrange();
+      const std::string kill = call + ":signal=KILL:when=" + std::to_string(n);
+      if (ExportWith(call, kill, false).status != 128 + SIGKILL) break;
+      ++cases;
+      Export(folder.File("missing.html"));  // finishes what the killed run left
+      for (const auto& [className, state] : states) {
+        SCOPED_TRACE(className);
+        TFiles pages = pagesOf(className);
+        if (pages.contains(className + "_Functions.html")) {
+          pages.erase(className + "_Function.html");
+          EXPECT_EQ(pages, state.second);
+        } else {
+          EXPECT_EQ(pages, state.first);
+        }
+      }
+      const auto again = Export();
+      EXPECT_TRUE(again.status == 0 || again.status == 1) << again.err;
+      for (const auto& [className, state] : states) EXPECT_EQ(pagesOf(className), state.second);
+      for (const auto& [name, bytes] : FilesIn(folder.Path()))
+        EXPECT_FALSE(IsLeftover(name)) << name;
+    }
+  }
+  EXPECT_GT(cases, 60);
+  std::cout << "run of two documents killed at " << cases << " calls\n";
 }
 
 }  // namespace
