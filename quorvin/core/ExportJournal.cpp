@@ -134,13 +134,21 @@ TReplaceResult KeepAside(TEntry& entry, TListedFolders* folders) {
   return copied;
 }
 
+// Makes the names in `folder` durable, and removes what waited for that in the run's
+// listing of it (TFolderNames::RemoveOnceDurable).
+void Sync(const std::string& folder, TListedFolders* listed) {
+  SyncFolder(folder);
+  if (TFolderNames* names = listed ? listed->Find(folder) : nullptr) names->Durable();
+}
+
 // Makes the names in the pages' folders, and in `also`, durable: the links kept aside,
 // the renames, the journal's own name.
-void SyncFolders(const std::vector<TEntry>& entries, const std::string& also = {}) {
+void SyncFolders(const std::vector<TEntry>& entries, const std::string& also = {},
+                 TListedFolders* listed = nullptr) {
   std::set<std::string> folders;
   if (!also.empty()) folders.emplace(also);
   for (const auto& entry : entries) folders.emplace(FolderOf(entry.page));
-  for (const auto& folder : folders) SyncFolder(folder);
+  for (const auto& folder : folders) Sync(folder, listed);
 }
 
 // The page of `entry` as it was before the run. Neither name is followed if it is a
@@ -455,7 +463,7 @@ TReplaceResult TExportJournal::Write() {
   // Its name durable too, and the names kept aside (for a page in another folder, that
   // folder's): a rename made durable before them would leave a page that no journal
   // puts back. Some file systems refuse fsync on a folder.
-  if (error == 0) SyncFolders(entries_, here);
+  if (error == 0) SyncFolders(entries_, here, folders_);
   return error == 0 ? TReplaceResult{} : Failure(path_, error);
 }
 
@@ -469,17 +477,27 @@ void TExportJournal::LockKept(const std::string& kept) {
   ::close(fd);
 }
 
-void TExportJournal::End() {
+void TExportJournal::End(TKeptAside kept) {
   if (!path_.empty()) {
     // The pages' new names durable before the journal that would undo them goes: a
     // rename lost to a power cut after it went would leave a mix of old and new pages.
-    SyncFolders(entries_);
+    SyncFolders(entries_, {}, folders_);
     ::unlink(path_.c_str());
+    path_.clear();
     // The journal's removal durable before what it kept goes: a journal back after a
     // power cut would find its kept pages gone, keep those pages new and remove the
-    // pages that are new in this run.
-    SyncFolder(folder_);
-    path_.clear();
+    // pages that are new in this run. In a run, the folder's next sync does it.
+    if (kept == TKeptAside::RemoveOnceDurable && folders_) {
+      std::vector<std::string> paths;
+      for (const auto& entry : entries_)
+        if (!entry.kept.empty()) paths.push_back(entry.kept);
+      folders_->Of(folder_).RemoveOnceDurable(std::move(paths), std::move(keptLocks_));
+      entries_.clear();
+      keptLocks_.clear();
+      lock_.reset();
+      return;
+    }
+    Sync(folder_, folders_);
   }
   for (const auto& entry : entries_)
     if (!entry.kept.empty()) ::unlink(entry.kept.c_str());

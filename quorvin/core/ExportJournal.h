@@ -54,6 +54,9 @@ struct TDocumentPages {
 // The pages of `document`'s exports into `folder`.
 TDocumentPages PagesOf(const TClassDocument& document, std::string folder);
 
+// When TExportJournal::End removes what the run kept aside.
+enum class TKeptAside { RemoveNow, RemoveOnceDurable };
+
 class TExportJournal {
  public:
   // The journal of a run whose pages go into `folder`; `folders`, when given, are the
@@ -68,8 +71,10 @@ class TExportJournal {
   // nothing is left and the error says why.
   TReplaceResult Begin(const std::vector<std::string>& pages);
   // Every page is in place: the pages' folders are made durable (the renames need not
-  // have been, PutInPlace(TFolderSync::Later)), then the journal goes, then what was kept.
-  void End();
+  // have been, PutInPlace(TFolderSync::Later)), then the journal goes, then what was kept,
+  // once the journal's removal is durable: at once, or in a run (the journal given the
+  // run's listings) at the folder's next sync, when nothing else waits for it.
+  void End(TKeptAside kept = TKeptAside::RemoveNow);
   // A rename failed: every page as it was before the run; the journal goes once that
   // holds, and stays for the next run otherwise.
   TReplaceResult RollBack();
@@ -129,7 +134,10 @@ class TEarlierPages {
   // with theirs (TExportJournal::End).
   void PutInPlace();
   // After TExportJournal::End: removes the earlier pages; the names of those removed.
+  // Only once the journal's removal is durable: a journal back after a power cut would
+  // put back the other pages but not these.
   std::vector<std::string> Remove();
+  bool RemovesPages() const { return !goners_.empty(); }
 
  private:
   TDocumentPages pages_;

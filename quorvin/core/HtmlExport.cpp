@@ -321,7 +321,9 @@ class TExportRun {
       }
     }
     if (earlier) earlier->PutInPlace();
-    journal.End();
+    // What was kept aside waits for the folder's next sync, unless earlier pages go now.
+    journal.End(earlier && earlier->RemovesPages() ? TKeptAside::RemoveNow
+                                                   : TKeptAside::RemoveOnceDurable);
     if (!earlier) return {efNone, ClassPage.path, {}};
     return {efNone, ClassPage.path, {}, earlier->Remove()};
   }

@@ -13,10 +13,12 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <vector>
 
+#include "FileReplacement.h"
 #include "FolderListing.h"
 
 namespace fs = std::filesystem;
@@ -272,7 +274,23 @@ TFolderNames::TFolderNames(std::string folder, TFollow follow) : folder_(std::mo
 }
 
 TFolderNames::~TFolderNames() {
+  if (!waiting_.empty()) {
+    SyncFolder(folder_);
+    Durable();
+  }
   if (notices_ >= 0) ::close(notices_);
+}
+
+void TFolderNames::RemoveOnceDurable(std::vector<std::string> paths,
+                                     std::deque<TOwnerLock> locks) {
+  std::ranges::move(paths, std::back_inserter(waiting_));
+  waitingLocks_.push_back(std::move(locks));
+}
+
+void TFolderNames::Durable() {
+  for (const auto& path : waiting_) ::unlink(path.c_str());
+  waiting_.clear();
+  waitingLocks_.clear();
 }
 
 namespace {
@@ -368,6 +386,11 @@ std::string TFolderNames::TemporaryName(std::string_view prefix) const {
 }
 
 bool TFolderNames::FirstLook(std::string_view what) { return looked_.emplace(what).second; }
+
+TFolderNames* TListedFolders::Find(const std::string& folder) {
+  const auto at = folders_.find(folder);
+  return at == folders_.end() ? nullptr : &at->second;
+}
 
 TFolderNames& TListedFolders::Of(const std::string& folder) {
   auto at = folders_.find(folder);

@@ -21,6 +21,7 @@
 // holds is taken for a leftover, and only an entry that the running user owns.
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <ranges>
@@ -132,6 +133,15 @@ class TFolderNames {
   // leftovers of every target of a kind once a folder, not once a target.
   bool FirstLook(std::string_view what);
 
+  // Files to remove once the folder's names are next made durable (SyncFolder), with
+  // their owner locks held until then: what an export kept aside, which its journal,
+  // removed but not yet for good, may still need. A run of many exports so makes a
+  // folder durable once an export instead of once more for this. When the listing
+  // ends, it makes the folder durable itself and removes them.
+  void RemoveOnceDurable(std::vector<std::string> paths, std::deque<TOwnerLock> locks);
+  // The folder's names were made durable: what waited for it goes.
+  void Durable();
+
  private:
   void Read();
   bool Follow();
@@ -141,6 +151,8 @@ class TFolderNames {
   TNames names_;
   int notices_ = -1;  // the inotify descriptor of a followed folder
   std::set<std::string, std::less<>> looked_;
+  std::vector<std::string> waiting_;             // for RemoveOnceDurable
+  std::deque<std::deque<TOwnerLock>> waitingLocks_;
 };
 
 // The folders that one run looks for leftovers in, each listed the first time it is
@@ -148,6 +160,8 @@ class TFolderNames {
 class TListedFolders {
  public:
   TFolderNames& Of(const std::string& folder);
+  // The listing of `folder` if the run has one.
+  TFolderNames* Find(const std::string& folder);
 
  private:
   std::map<std::string, TFolderNames, std::less<>> folders_;
