@@ -75,9 +75,8 @@ bool ImportQt(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string work = (fs::current_path() / ("library-export-bench-" +
-                                                  std::to_string(getpid())))
-                               .string();
+  const std::string work =
+      (fs::current_path() / ("library-export-bench-" + std::to_string(getpid()))).string();
   const std::string folder = argc > 1 ? argv[1] : work + "/documents";
   const std::string templatePath = argc > 2 ? argv[2] : QUORVIN_TEMPLATE;
   if (argc == 1 && !ImportQt(folder)) {

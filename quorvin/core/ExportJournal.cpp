@@ -223,9 +223,8 @@ using TNamedPages = std::vector<std::pair<std::string, std::string>>;  // page, 
 bool OfAnotherDocument(const TDocumentPages& pages, const TNamedPages& named) {
   if (named.empty() || !named.front().first.ends_with(kPageSuffix)) return false;
   const std::string& classPage = named.front().first;
-  const TDocumentPages other{pages.folder,
-                             classPage.substr(0, classPage.size() - kPageSuffix.size()),
-                             {}};
+  const TDocumentPages other{
+      pages.folder, classPage.substr(0, classPage.size() - kPageSuffix.size()), {}};
   if (other.className == pages.className || !PlainName(classPage)) return false;
   return std::ranges::all_of(named, [&](const auto& entry) {
     const auto& [page, kept] = entry;
@@ -587,7 +586,8 @@ TEarlierPages::TEarlierPages(const TDocumentPages& pages,
   }
   for (const auto& [mark, name] : earlier.value_or(TRecord{})) {
     if (names.contains(name) || !PlainName(name) || !pages.OfClass(name)) continue;
-    if (RegularFileMark(JoinPath(pages.folder, name)) != mark) continue;  // not the file that run wrote
+    if (RegularFileMark(JoinPath(pages.folder, name)) != mark)
+      continue;  // not the file that run wrote
     lines.push_back(MarkLine(mark, name));
     goners_.push_back(lines.back());
   }

@@ -61,8 +61,7 @@ const TLibraryView& TLibraryRun::ViewOf(const std::string& folder) {
   return *view;
 }
 
-TFolderClasses::TFolderClasses(std::string folder, const std::string& ownFile,
-                               TLibraryRun* shared)
+TFolderClasses::TFolderClasses(std::string folder, const std::string& ownFile, TLibraryRun* shared)
     : folder_(std::move(folder)), ownKey_(TLibraryView::FileKey(ownFile)), shared_(shared) {}
 
 const TLibraryView& TFolderClasses::View() {

@@ -82,8 +82,7 @@ TReplaceResult TFileReplacement::Open(TLineFile& file) {
   TFolderNames& names = folders_ ? folders_->Of(folder) : listedNow.emplace(folder);
   // What a killed Save of any file of the folder left, not only of this one: that file
   // may never be saved again. A run of many Saves looks once a folder.
-  if (names.FirstLook(kNewInfix))
-    RemoveLeftovers(names, "", AnyNewFilePrefix, TLeftoverKind::File);
+  if (names.FirstLook(kNewInfix)) RemoveLeftovers(names, "", AnyNewFilePrefix, TLeftoverKind::File);
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Registered before it exists, so that no moment leaves it unregistered.
     temporary_.emplace(JoinPath(folder, names.TemporaryName(prefix)), TRegisteredPath::Kind::File);

@@ -281,8 +281,7 @@ TFolderNames::~TFolderNames() {
   if (notices_ >= 0) ::close(notices_);
 }
 
-void TFolderNames::RemoveOnceDurable(std::vector<std::string> paths,
-                                     std::deque<TOwnerLock> locks) {
+void TFolderNames::RemoveOnceDurable(std::vector<std::string> paths, std::deque<TOwnerLock> locks) {
   std::ranges::move(paths, std::back_inserter(waiting_));
   waitingLocks_.push_back(std::move(locks));
 }
@@ -311,10 +310,9 @@ bool TFolderNames::Follow() {
   const std::string path = folder_.empty() ? "." : folder_;
   if (!ChangesAreNoticed(path)) return false;
   notices_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  return notices_ >= 0 &&
-         ::inotify_add_watch(notices_, path.c_str(),
-                             IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
-                                 IN_MOVE_SELF | IN_ONLYDIR) >= 0;
+  return notices_ >= 0 && ::inotify_add_watch(notices_, path.c_str(),
+                                              IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR) >= 0;
 }
 
 void TFolderNames::Read() {

@@ -151,7 +151,7 @@ class TFolderNames {
   TNames names_;
   int notices_ = -1;  // the inotify descriptor of a followed folder
   std::set<std::string, std::less<>> looked_;
-  std::vector<std::string> waiting_;             // for RemoveOnceDurable
+  std::vector<std::string> waiting_;  // for RemoveOnceDurable
   std::deque<std::deque<TOwnerLock>> waitingLocks_;
 };
 

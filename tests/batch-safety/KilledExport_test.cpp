@@ -194,9 +194,11 @@ TEST_F(KilledExportTest, AKillInARunOfTwoDocumentsLeavesEachWhole) {
   };
   Arrange();
   std::map<std::string, std::pair<TFiles, TFiles>> states;  // class -> before, after
-  for (const auto& document : documents) states[ClassOf(document)].first = pagesOf(ClassOf(document));
+  for (const auto& document : documents)
+    states[ClassOf(document)].first = pagesOf(ClassOf(document));
   ASSERT_EQ(Export().status, 1);  // says it removed the pages of the renamed kind
-  for (const auto& document : documents) states[ClassOf(document)].second = pagesOf(ClassOf(document));
+  for (const auto& document : documents)
+    states[ClassOf(document)].second = pagesOf(ClassOf(document));
   int cases = 0;
   for (const std::string call : {"write", "fsync", "link", "rename", "unlink"}) {
     for (int n = 1; n < 400; ++n) {
