@@ -15,8 +15,10 @@
 // Since a folder may come from anywhere (downloaded, unpacked), a journal is acted on
 // only when the program made it there (its name's check) and it names nothing but
 // plain names in its own folder: the document's own pages, and the names the run
-// keeps them aside under. Restoring never follows a link. Any other journal stays as
-// it is and is named in the outcome.
+// keeps them aside under. Restoring never follows a link. A journal of another
+// document of the folder, naming that class's pages only as the program writes them,
+// is left as it is for that document's next Open or export, and stops nothing. Any
+// other journal stays as it is and is named in the outcome.
 //
 // After a run, a record beside the pages (CLASS.quorvin-pages) names each page the
 // run wrote with what identifies that very file (device, inode, size, time of its last
@@ -111,8 +113,9 @@ struct TCutShortOutcome {
 
 // Undoes every run of the document's pages that a crash cut short (a journal nobody
 // holds), then removes what such runs kept aside and left (only once no journal is
-// left that may need it). The folder is looked at as `folders` listed it, when given
-// (a run over many documents lists each folder once), else as it is now.
+// left that may need it). The folder is looked at through the run's followed listing
+// of it, when `folders` are given (a run over many documents reads each folder once),
+// else read now.
 TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages,
                                        TListedFolders* folders = nullptr);
 

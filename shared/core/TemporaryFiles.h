@@ -150,7 +150,7 @@ class TFolderNames {
   unsigned long long user_ = 0, device_ = 0, inode_ = 0;  // what the names' checks hold
   TNames names_;
   int notices_ = -1;  // the inotify descriptor of a followed folder
-  std::set<std::string, std::less<>> looked_;
+  TNames looked_;  // for FirstLook
   std::vector<std::string> waiting_;  // for RemoveOnceDurable
   std::deque<std::deque<TOwnerLock>> waitingLocks_;
 };
