@@ -439,7 +439,8 @@ TReplaceResult TExportJournal::Write() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     file.name = JoinPath(folder_, folders_ ? folders_->Of(folder_).TemporaryName(kJournalPrefix)
                                            : TemporaryName(folder_, kJournalPrefix));
-    if (CreateNew(file) && lock_.emplace().Take(fileno(file.stream), file.name)) break;
+    lock_.clear();
+    if (CreateNew(file) && lock_.emplace_back().Take(fileno(file.stream), file.name)) break;
     const int error = errno;
     if (file.stream != nullptr) Close(file);
     if (error != EEXIST) return Failure(file.name, error);
@@ -477,32 +478,44 @@ void TExportJournal::LockKept(const std::string& kept) {
 }
 
 void TExportJournal::End(TKeptAside kept) {
+  if (!path_.empty() && kept == TKeptAside::RemoveOnceDurable && folders_ && InOneFolder()) {
+    // In a run, each step waits for the folder's next sync, which the run's next export
+    // into the folder makes for its own journal (or the run's end): the journal goes
+    // once the pages' new names are durable, and what it kept once its removal is.
+    TFolderNames& names = folders_->Of(std::string(FolderOf(path_)));
+    names.RemoveOnceDurable({path_}, std::move(lock_), 1);
+    std::vector<std::string> kept;
+    for (const auto& entry : entries_)
+      if (!entry.kept.empty()) kept.push_back(entry.kept);
+    names.RemoveOnceDurable(std::move(kept), std::move(keptLocks_), 2);
+    path_.clear();
+    entries_.clear();
+    keptLocks_.clear();
+    lock_.clear();
+    return;
+  }
   if (!path_.empty()) {
     // The pages' new names durable before the journal that would undo them goes: a
     // rename lost to a power cut after it went would leave a mix of old and new pages.
     SyncFolders(entries_, {}, folders_);
     ::unlink(path_.c_str());
-    path_.clear();
     // The journal's removal durable before what it kept goes: a journal back after a
     // power cut would find its kept pages gone, keep those pages new and remove the
-    // pages that are new in this run. In a run, the folder's next sync does it.
-    if (kept == TKeptAside::RemoveOnceDurable && folders_) {
-      std::vector<std::string> paths;
-      for (const auto& entry : entries_)
-        if (!entry.kept.empty()) paths.push_back(entry.kept);
-      folders_->Of(folder_).RemoveOnceDurable(std::move(paths), std::move(keptLocks_));
-      entries_.clear();
-      keptLocks_.clear();
-      lock_.reset();
-      return;
-    }
-    Sync(folder_, folders_);
+    // pages that are new in this run.
+    Sync(std::string(FolderOf(path_)), folders_);
+    path_.clear();
   }
   for (const auto& entry : entries_)
     if (!entry.kept.empty()) ::unlink(entry.kept.c_str());
   entries_.clear();
   keptLocks_.clear();
-  lock_.reset();
+  lock_.clear();
+}
+
+bool TExportJournal::InOneFolder() const {
+  const std::string_view here = FolderOf(path_);
+  return std::ranges::all_of(entries_,
+                             [&](const TEntry& entry) { return FolderOf(entry.page) == here; });
 }
 
 TReplaceResult TExportJournal::RollBack() {

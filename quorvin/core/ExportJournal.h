@@ -74,8 +74,10 @@ class TExportJournal {
   TReplaceResult Begin(const std::vector<std::string>& pages);
   // Every page is in place: the pages' folders are made durable (the renames need not
   // have been, PutInPlace(TFolderSync::Later)), then the journal goes, then what was kept,
-  // once the journal's removal is durable: at once, or in a run (the journal given the
-  // run's listings) at the folder's next sync, when nothing else waits for it.
+  // once the journal's removal is durable. At once; or, in a run (the journal given the
+  // run's listings) and when nothing else waits for it, each step at the folder's next
+  // sync (TFolderNames::RemoveOnceDurable): a run cut short meanwhile has the document's
+  // pages put back as they were, whole.
   void End(TKeptAside kept = TKeptAside::RemoveNow);
   // A rename failed: every page as it was before the run; the journal goes once that
   // holds, and stays for the next run otherwise.
@@ -90,12 +92,13 @@ class TExportJournal {
 
  private:
   TReplaceResult Write();
+  bool InOneFolder() const;  // the journal and every page
   void LockKept(const std::string& kept);
 
   std::string folder_;
   TListedFolders* folders_;
   std::string path_;
-  std::optional<TOwnerLock> lock_;  // of the journal, once it exists
+  std::deque<TOwnerLock> lock_;  // of the journal, once it exists
   std::vector<TEntry> entries_;
   std::deque<TOwnerLock> keptLocks_;
 };

@@ -577,8 +577,8 @@ TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing)
   EXPECT_EQ(open.refusedJournals, std::vector<std::string>{});
   ASSERT_TRUE(ExportHtml(other, templatePath, options).Ok());
   // A run cut short after its first rename meanwhile: undone first all the same.
-  folder.Write(MarkedName(here, "quorvin-export-journal-", dead, 8),
-               "quorvin export journal\npage=T_Events.html\nkept=\nend\n");
+  const std::string meanwhile = MarkedName(here, "quorvin-export-journal-", dead, 8);
+  folder.Write(meanwhile, "quorvin export journal\npage=T_Events.html\nkept=\nend\n");
   folder.Write("T_Events.html", "of the run cut short");
   const auto journals = [&] {
     return std::count_if(
@@ -587,11 +587,13 @@ TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing)
           return entry.path().filename().string().starts_with("quorvin-export-journal-");
         });
   };
-  ASSERT_EQ(journals(), 1);
+  // That one, and the journal of U's export, which the run removes at its next sync.
+  ASSERT_EQ(journals(), 2);
   const std::string later = MarkedName(here, "T.html.old-", dead, 7);
   folder.Write(later, "left after the listing");
   ASSERT_TRUE(ExportHtml(document, templatePath, options).Ok());
-  EXPECT_EQ(journals(), 0);
+  EXPECT_FALSE(fs::exists(meanwhile));
+  EXPECT_EQ(journals(), 1);  // T's own, until the run's next sync
   EXPECT_EQ(TTempFolder::Read(folder.File("T_Events.html")), kNewPage);
   for (const auto& row : rows)
     EXPECT_EQ(fs::exists(folder.File(row.name)), !row.removed) << row.name;

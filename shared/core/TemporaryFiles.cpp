@@ -13,7 +13,6 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <iterator>
 #include <mutex>
 #include <random>
 #include <vector>
@@ -274,22 +273,27 @@ TFolderNames::TFolderNames(std::string folder, TFollow follow) : folder_(std::mo
 }
 
 TFolderNames::~TFolderNames() {
-  if (!waiting_.empty()) {
+  while (!waiting_.empty()) {
     SyncFolder(folder_);
     Durable();
   }
   if (notices_ >= 0) ::close(notices_);
 }
 
-void TFolderNames::RemoveOnceDurable(std::vector<std::string> paths, std::deque<TOwnerLock> locks) {
-  std::ranges::move(paths, std::back_inserter(waiting_));
-  waitingLocks_.push_back(std::move(locks));
+void TFolderNames::RemoveOnceDurable(std::vector<std::string> paths, std::deque<TOwnerLock> locks,
+                                     int syncs) {
+  waiting_.push_back({std::move(paths), std::move(locks), syncs});
 }
 
 void TFolderNames::Durable() {
-  for (const auto& path : waiting_) ::unlink(path.c_str());
-  waiting_.clear();
-  waitingLocks_.clear();
+  for (auto waiting = waiting_.begin(); waiting != waiting_.end();) {
+    if (--waiting->syncs > 0) {
+      ++waiting;
+      continue;
+    }
+    for (const auto& path : waiting->paths) ::unlink(path.c_str());
+    waiting = waiting_.erase(waiting);  // and its locks with it
+  }
 }
 
 namespace {
@@ -363,8 +367,7 @@ void TFolderNames::Refresh() {
   Read();
 }
 
-std::ranges::subrange<TFolderNames::TNames::const_iterator> TFolderNames::StartingWith(
-    std::string_view lead) const {
+TFolderNames::TNameRange TFolderNames::StartingWith(std::string_view lead) const {
   const auto first = names_.lower_bound(lead);
   auto last = first;
   while (last != names_.end() && last->starts_with(lead)) ++last;

@@ -23,8 +23,8 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
-#include <ranges>
 #include <set>
 #include <string>
 #include <string_view>
@@ -111,6 +111,12 @@ inline constexpr std::string_view kFolderLockName = ".owner-lock";
 class TFolderNames {
  public:
   using TNames = std::set<std::string, std::less<>>;
+  // Some of the names, for a range-for.
+  struct TNameRange {
+    TNames::const_iterator first, last;
+    TNames::const_iterator begin() const { return first; }
+    TNames::const_iterator end() const { return last; }
+  };
   enum class TFollow { No, Yes };
 
   explicit TFolderNames(std::string folder, TFollow follow = TFollow::No);
@@ -123,7 +129,7 @@ class TFolderNames {
   // else read again.
   void Refresh();
   // The names listed that begin with `lead`, in the order of their bytes.
-  std::ranges::subrange<TNames::const_iterator> StartingWith(std::string_view lead) const;
+  TNameRange StartingWith(std::string_view lead) const;
   // The path of the entry `name`, as a listing of the folder gives it.
   std::string PathOf(std::string_view name) const;
   // IsMarkedName and TemporaryName for this folder, as it was when it was listed.
@@ -133,12 +139,14 @@ class TFolderNames {
   // leftovers of every target of a kind once a folder, not once a target.
   bool FirstLook(std::string_view what);
 
-  // Files to remove once the folder's names are next made durable (SyncFolder), with
-  // their owner locks held until then: what an export kept aside, which its journal,
-  // removed but not yet for good, may still need. A run of many exports so makes a
-  // folder durable once an export instead of once more for this. When the listing
-  // ends, it makes the folder durable itself and removes them.
-  void RemoveOnceDurable(std::vector<std::string> paths, std::deque<TOwnerLock> locks);
+  // Files to remove once the folder's names have been made durable `syncs` times more
+  // (SyncFolder), their owner locks held until then: an export's journal, which may go
+  // only once the pages' new names are on the disk, and what it kept aside, only once
+  // the journal's removal is. A run of many exports so makes a folder durable once an
+  // export instead of three times. When the listing ends, it makes the folder durable
+  // as often as what waits needs and removes it.
+  void RemoveOnceDurable(std::vector<std::string> paths, std::deque<TOwnerLock> locks,
+                         int syncs);
   // The folder's names were made durable: what waited for it goes.
   void Durable();
 
@@ -151,8 +159,12 @@ class TFolderNames {
   TNames names_;
   int notices_ = -1;  // the inotify descriptor of a followed folder
   TNames looked_;  // for FirstLook
-  std::vector<std::string> waiting_;  // for RemoveOnceDurable
-  std::deque<std::deque<TOwnerLock>> waitingLocks_;
+  struct TWaiting {  // for RemoveOnceDurable
+    std::vector<std::string> paths;
+    std::deque<TOwnerLock> locks;
+    int syncs;
+  };
+  std::list<TWaiting> waiting_;
 };
 
 // The folders that one run looks for leftovers in, each listed the first time it is
