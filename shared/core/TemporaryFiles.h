@@ -145,8 +145,7 @@ class TFolderNames {
   // the journal's removal is. A run of many exports so makes a folder durable once an
   // export instead of three times. When the listing ends, it makes the folder durable
   // as often as what waits needs and removes it.
-  void RemoveOnceDurable(std::vector<std::string> paths, std::deque<TOwnerLock> locks,
-                         int syncs);
+  void RemoveOnceDurable(std::vector<std::string> paths, std::deque<TOwnerLock> locks, int syncs);
   // The folder's names were made durable: what waited for it goes.
   void Durable();
 
@@ -158,8 +157,8 @@ class TFolderNames {
   unsigned long long user_ = 0, device_ = 0, inode_ = 0;  // what the names' checks hold
   TNames names_;
   int notices_ = -1;  // the inotify descriptor of a followed folder
-  TNames looked_;  // for FirstLook
-  struct TWaiting {  // for RemoveOnceDurable
+  TNames looked_;     // for FirstLook
+  struct TWaiting {   // for RemoveOnceDurable
     std::vector<std::string> paths;
     std::deque<TOwnerLock> locks;
     int syncs;
