@@ -56,7 +56,7 @@ struct TDocumentPages {
 // The pages of `document`'s exports into `folder`.
 TDocumentPages PagesOf(const TClassDocument& document, std::string folder);
 
-// When TExportJournal::End removes what the run kept aside.
+// When TExportJournal::End removes the journal and what the run kept aside.
 enum class TKeptAside { RemoveNow, RemoveOnceDurable };
 
 class TExportJournal {

@@ -321,7 +321,8 @@ class TExportRun {
       }
     }
     if (earlier) earlier->PutInPlace();
-    // What was kept aside waits for the folder's next sync, unless earlier pages go now.
+    // In a run, the journal and what it kept go at the folder's next syncs, unless earlier
+    // pages go now: those only once the journal's removal is durable.
     journal.End(earlier && earlier->RemovesPages() ? TKeptAside::RemoveNow
                                                    : TKeptAside::RemoveOnceDurable);
     if (!earlier) return {efNone, ClassPage.path, {}};
