@@ -70,7 +70,8 @@ class KilledExportTest : public ::testing::Test {
     TArgs args = {
         "-f", "-qq", "-o", "/dev/null", "-e", "trace=link," + calls, "-e", "inject=" + injected};
     if (linkless) args.insert(args.end(), {"-e", "inject=link:error=EPERM"});
-    args.insert(args.end(), {QUORVIN_EXE, "--export"});
+    // LeakSanitizer cannot watch a traced program: a sanitizer build checks leaks elsewhere.
+    args.insert(args.end(), {"-E", "ASAN_OPTIONS=detect_leaks=0", QUORVIN_EXE, "--export"});
     args.insert(args.end(), documents.begin(), documents.end());
     args.insert(args.end(), {"--template", QUORVIN_TEMPLATE});
     return RunProgram("strace", args, folder.Path().string());
@@ -165,9 +166,10 @@ TEST_F(KilledExportTest, TheRenamesAreDurableBeforeTheJournalGoes) {
   for (const bool renameKind : {true, false}) {
     SCOPED_TRACE(renameKind ? "a kind renamed" : "the same kinds");
     Arrange(renameKind);
-    TArgs args = {
-        "-f",        "-qq",     "-o", folder.File("calls"), "-e", "trace=rename,fsync,unlink",
-        QUORVIN_EXE, "--export"};
+    TArgs args = {"-f", "-qq", "-o", folder.File("calls"), "-e", "trace=rename,fsync,unlink",
+                  // LeakSanitizer cannot watch a traced program.
+                  "-E", "ASAN_OPTIONS=detect_leaks=0"};
+    args.insert(args.end(), {QUORVIN_EXE, "--export"});
     args.insert(args.end(), documents.begin(), documents.end());
     args.insert(args.end(), {"--template", QUORVIN_TEMPLATE});
     const auto run = RunProgram("strace", args, folder.Path().string());
