@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
       (fs::current_path() / ("library-export-bench-" + std::to_string(getpid()))).string();
   const std::string folder = argc > 1 ? argv[1] : work + "/documents";
   const std::string templatePath = argc > 2 ? argv[2] : QUORVIN_TEMPLATE;
+  fs::create_directories(work);
   if (argc == 1 && !ImportQt(folder)) {
     std::fprintf(stderr, "the import into %s failed\n", folder.c_str());
     return 2;
