@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "ChildProcess.h"
 #include "ClassDocumentFile.h"
@@ -566,12 +567,13 @@ TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing)
     ASSERT_TRUE(locks[i].Take(fd, path));
     close(fd);
   }
-  TLibraryRun run;
+  std::optional<TLibraryRun> run;
+  run.emplace();
   TExportOptions options;
-  options.run = &run;
+  options.run = &*run;
   TClassDocument opened;
   ASSERT_EQ(SaveToFile(other, other.FileName).status, TSaveStatus::Saved);
-  const auto open = OpenDocumentFile(opened, other.FileName, &run.Folders());
+  const auto open = OpenDocumentFile(opened, other.FileName, &run->Folders());
   ASSERT_TRUE(open.Ok());
   EXPECT_EQ(open.unfinishedExports, std::vector<std::string>{});
   EXPECT_EQ(open.refusedJournals, std::vector<std::string>{});
@@ -598,6 +600,11 @@ TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing)
   for (const auto& row : rows)
     EXPECT_EQ(fs::exists(folder.File(row.name)), !row.removed) << row.name;
   EXPECT_FALSE(fs::exists(folder.File(later)));
+  // The run's end removes its journals and what they kept.
+  run.reset();
+  EXPECT_EQ(journals(), 0);
+  for (const auto& [name, bytes] : PagesIn(folder))
+    EXPECT_EQ(name.find(".old-" + std::to_string(getpid()) + "-"), std::string::npos) << name;
 }
 
 }  // namespace
