@@ -258,8 +258,8 @@ std::optional<TLinkTriple> ScanLinePlain(const TSearchSettings& settings, std::s
     const std::string relative(page.relativeName);
     const auto slash = relative.rfind('/');
     base = address.starts_with('#') ? relative
-           : slash == npos           ? std::string()
-                                     : relative.substr(0, slash + 1);
+           : slash == npos          ? std::string()
+                                    : relative.substr(0, slash + 1);
   }
   std::string shown = std::string(page.fileName) + " - " + text;
   for (char& c : shown)

@@ -319,12 +319,12 @@ void ExpectScanLineAgreesWithThePlainForm(const std::vector<TSearchSettings>& se
 // pieces that steer it, it must give what the steps taken one by one give.
 TEST(PageScannerTest, ScanLineAgreesWithThePlainFormOnRandomLines) {
   const std::string pieces[] = {
-      "<a ",  "<A ",      "<abbr>", "href=\"", "HREF=\"", "Href = \"", "href='", "href=",
-      "\"",   "'",        ">",      "]]",      "</a>",    "</A>",      "<link",  "<LINK",
-      "#",    "x.htm",    "sub/",   "\\",      "http:",   "hTTp:",     "HTTPS:", "ftp:",
-      "mailto:", "&amp;", "&lt;",   "&gt;",    "&quot;",  "&nbsp;",    "&brvbar;", "&",
-      "skip", "SKIP",     "<b>",    "</b>",    "<",       " ",         "text",   "\xC3\xA9",
-      ";",    "<!--",     "-->",    "<![CDATA[", "]]>",   "<script>",  "='",     "=\""};
+      "<a ",     "<A ",   "<abbr>", "href=\"",   "HREF=\"", "Href = \"", "href='",   "href=",
+      "\"",      "'",     ">",      "]]",        "</a>",    "</A>",      "<link",    "<LINK",
+      "#",       "x.htm", "sub/",   "\\",        "http:",   "hTTp:",     "HTTPS:",   "ftp:",
+      "mailto:", "&amp;", "&lt;",   "&gt;",      "&quot;",  "&nbsp;",    "&brvbar;", "&",
+      "skip",    "SKIP",  "<b>",    "</b>",      "<",       " ",         "text",     "\xC3\xA9",
+      ";",       "<!--",  "-->",    "<![CDATA[", "]]>",     "<script>",  "='",       "=\""};
   const auto settings = SettingsAsRead();
   std::mt19937 random(35);
   for (int i = 0; i < 20000; ++i) {
