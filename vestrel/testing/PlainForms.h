@@ -11,6 +11,8 @@
 
 // AppendJsEscaped (IndexBlock.h), one byte at a time.
 void AppendJsEscapedPlain(std::string& out, std::string_view text, char quote);
+// RelativeName (IndexBlock.h), made with std::filesystem's lexical forms.
+std::string RelativeNamePlain(std::string_view path, std::string_view folder);
 // DecodeLinkText (PageScanner.h), each entity searched for in turn.
 std::string DecodeLinkTextPlain(std::string text);
 // ScanLine (PageScanner.h), the steps of one link a line taken one after the other as
