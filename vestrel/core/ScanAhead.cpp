@@ -154,17 +154,19 @@ class TScanAhead::TLaneSink : public TLinkSink {
     auto& text = batch_->text;
     const auto start = text.size();
     const std::string_view values[] = {triple.target, triple.displayName, triple.indexText};
-    TBatch::TEntry entry{{}, true, line};
+    // Made in place: a copy of an entry made apart read it back before its last store
+    // had landed.
+    batch_->triples.push_back({{}, true, line});
+    auto& entry = batch_->triples.back();
     // NAME[N] = "VALUE";  three times, N left out.
-    text.append(scan_.joints_[0]);
+    text.append(scan_.pieces_[0]);
     for (int i = 0; i < 3; ++i) {
-      text.append(kAfterNumber);
       const auto before = text.size();
       AppendJsEscaped(text, values[i], '"');
       const auto size = text.size() - before;
       entry.sizes[i] = static_cast<std::uint32_t>(size);
       if (scan_.lineFrame_ + size > kIndexLineLongest) entry.escaped = false;
-      text.append(scan_.joints_[i + 1]);
+      text.append(scan_.pieces_[i + 1]);
     }
     if (!entry.escaped) {  // the writer fits the values as they are
       text.resize(start);
@@ -173,7 +175,6 @@ class TScanAhead::TLaneSink : public TLinkSink {
         entry.sizes[i] = static_cast<std::uint32_t>(values[i].size());
       }
     }
-    batch_->triples.push_back(entry);
   }
 
   TScanAhead& scan_;
@@ -190,6 +191,8 @@ TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListe
       pages_(pages),
       joints_{std::string(names.link) + "[", "\";\n" + std::string(names.linkName) + "[",
               "\";\n" + std::string(names.index) + "[", "\";\n"},
+      pieces_{joints_[0] + std::string(kAfterNumber), joints_[1] + std::string(kAfterNumber),
+              joints_[2] + std::string(kAfterNumber), joints_[3]},
       lineFrame_(std::max({names.link.size(), names.linkName.size(), names.index.size()}) +
                  ElementLineFrame()) {
   laneOf_ = std::make_unique<std::atomic<int>[]>(pages.size());
