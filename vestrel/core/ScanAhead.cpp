@@ -29,11 +29,6 @@ constexpr std::size_t kBatchesPerThread = 4;
 // A thread that waits for the writer to give batches back goes on once it has this
 // many: it is woken half as often as with one.
 constexpr std::size_t kBatchesToGoOn = 2;
-// While the writer waits for a thread, the thread hands what it has at the end of each
-// page, and within a page once it holds this many bytes: on a manual whose index is a
-// few batches in all, the writer waited for each thread's first full batch, and did
-// most of its work after the last page was scanned.
-constexpr std::size_t kBatchBytesAwaited = 16 * 1024;
 // A page this large may hold a line of tens of MiB: it is scanned in its turn only.
 constexpr std::uint64_t kLargePageBytes = 4 * 1024 * 1024;
 // What follows the number in an element line, before its value.
@@ -98,7 +93,6 @@ struct TScanAhead::TLane {
   std::exception_ptr failure;                  // what ended the thread early
   std::unique_ptr<TBatch> reading;             // the writer's own: the batch it reads
   bool awaitingTurn = false;                   // the thread waits for the writer to ask
-  std::atomic<bool> writerWaiting = false;     // for the next batch the thread hands
   std::thread thread;
 };
 
@@ -120,7 +114,7 @@ class TScanAhead::TLaneSink : public TLinkSink {
 
   bool Link(const TLinkTriple& link, long line) override {
     Add(link, line);
-    if (Full(kBatchBytesAwaited)) HandOver();
+    if (batch_->text.size() >= kBatchBytes) HandOver();
     return Ready() && !scan_.stop_;
   }
 
@@ -131,7 +125,7 @@ class TScanAhead::TLaneSink : public TLinkSink {
   bool EndPage(TScannedPageEnd end) {
     if (!Ready()) return false;
     batch_->ends.push_back({batch_->triples.size(), std::move(end)});
-    if (Full(0)) HandOver();
+    if (batch_->text.size() >= kBatchBytes) HandOver();
     return true;
   }
 
@@ -142,14 +136,6 @@ class TScanAhead::TLaneSink : public TLinkSink {
   }
 
  private:
-  // Whether the batch is to be handed now: it is full, or holds `awaited` bytes or more
-  // while the writer waits for it.
-  bool Full(std::size_t awaited) const {
-    const auto size = batch_->text.size();
-    return size >= kBatchBytes ||
-           (size >= awaited && lane_.writerWaiting.load(std::memory_order_relaxed));
-  }
-
   void Add(const TLinkTriple& triple, long line) {
     auto& text = batch_->text;
     const auto start = text.size();
@@ -371,7 +357,6 @@ std::unique_ptr<TScanAhead::TBatch> TScanAhead::Ready(TLane& lane,
                                                       const std::function<bool()>& waiting) {
   std::unique_lock lock(lane.mutex);
   const auto ready = [&] { return stop_ || !lane.ready.empty() || lane.failure; };
-  lane.writerWaiting = !ready();
   if (!waiting) {
     lane.changed.wait(lock, ready);
   } else {
@@ -384,7 +369,6 @@ std::unique_ptr<TScanAhead::TBatch> TScanAhead::Ready(TLane& lane,
       lock.lock();
     }
   }
-  lane.writerWaiting = false;
   if (stop_) return nullptr;
   if (lane.ready.empty()) std::rethrow_exception(lane.failure);
   auto batch = std::move(lane.ready.front());
