@@ -184,7 +184,7 @@ void FoldWhiteSpace(std::string& text) {
   if (to == size) return;
   for (std::size_t at = to;;) {
     while (at < size && IsBlank(text[at])) ++at;  // the white space becomes one blank
-    if (at == size) break;                          // or none, at either end
+    if (at == size) break;                        // or none, at either end
     if (to > 0) text[to++] = ' ';
     const auto next = NextFold(text, at);
     std::memmove(text.data() + to, text.data() + at, next - at);
