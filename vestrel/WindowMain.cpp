@@ -1,3 +1,6 @@
+// vestrel-window: Vestrel with its window, started by vestrel for a command line that
+// names no command (and Vestrel's batch mode as well, when run itself).
+
 #include "BatchMode.h"
 #include "ProgramMain.h"
 #include "ScanAhead.h"

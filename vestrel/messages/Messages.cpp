@@ -5,6 +5,7 @@
 #include "FolderForPeople.h"
 #include "Prompter.h"
 #include "SharedWords.h"
+#include "SystemReason.h"
 
 const char* const kNoTemplateMessage = "No template found !!!";
 const char* const kFolderCannotOpenMessage = kCannotOpenWords;
@@ -94,6 +95,10 @@ std::string SaveStatusText(const TSaveOutcome& outcome, const std::string& outpu
 
 std::string PageWithoutIndexText(const std::string& page) {
   return page + " has no index yet: Save adds one at its end.";
+}
+
+std::string WindowNotStartedText(const std::string& path, int error) {
+  return "the window could not be started: " + PathWithReason(path, error);
 }
 
 std::string SettingsMessageText(const TReadOutcome& outcome) {

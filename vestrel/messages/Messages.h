@@ -46,6 +46,8 @@ std::string SaveStatusText(const TSaveOutcome& outcome, const std::string& outpu
                            const std::string& home);
 // The window's status line after opening a text page without an update block.
 std::string PageWithoutIndexText(const std::string& page);
+// When the window's program at `path` could not be started, for the system's `error`.
+std::string WindowNotStartedText(const std::string& path, int error);
 
 // The message of reading setfind.ini; empty when it was read whole.
 std::string SettingsMessageText(const TReadOutcome& outcome);
