@@ -23,9 +23,12 @@
 namespace {
 
 // A batch is handed to the writer once its lines hold this many bytes; each thread
-// has this many batches, so it runs at most that far ahead of the writer.
+// has this many batches, so it runs at most that far ahead of the writer. While the
+// writer waits for the thread on a long page, the others go on this far: with 8
+// batches instead of 4 the Python manual's Save took 0.88 of the time, for 10 MiB more
+// at its peak (38 MiB on the generated 10,000 pages of 20 KB).
 constexpr std::size_t kBatchBytes = 256 * 1024;
-constexpr std::size_t kBatchesPerThread = 4;
+constexpr std::size_t kBatchesPerThread = 8;
 // A thread that waits for the writer to give batches back goes on once it has this
 // many: it is woken half as often as with one.
 constexpr std::size_t kBatchesToGoOn = 2;
