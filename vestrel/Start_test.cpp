@@ -25,8 +25,9 @@ TEST(VestrelStartTest, TheBatchModeLoadsNoQt) {
   EXPECT_EQ(run.err.find("libQt6"), std::string::npos) << run.err;
 }
 
-// A command line without a command starts vestrel-window beside the executable with
-// the same words; without it, the run says so and fails.
+// A command line without a command starts vestrel-window beside the executable (or in
+// libexec/vestrel, installed) with the same words; without it, the run says so and
+// fails.
 TEST(VestrelStartTest, TheWindowIsStartedFromBesideTheExecutable) {
   const TTempFolder folder;
   const auto vestrel = folder.File("vestrel");
@@ -37,6 +38,16 @@ TEST(VestrelStartTest, TheWindowIsStartedFromBesideTheExecutable) {
   const auto opened = RunProgram(vestrel, {"my index.html"}, folder.Path().string());
   EXPECT_EQ(opened.status, 0) << opened.err;
   EXPECT_EQ(TTempFolder::Read(folder.File("words.txt")), "my index.html\n");
+
+  // Installed, it lies in libexec/vestrel beside bin.
+  const TTempFolder prefix;
+  const auto installed = prefix.Write("libexec/vestrel/vestrel-window", TTempFolder::Read(window));
+  fs::permissions(installed, fs::perms::owner_all);
+  fs::create_directories(prefix.Path() / "bin");
+  fs::copy_file(VESTREL_EXE, prefix.File("bin/vestrel"));
+  const auto fromBin = RunProgram(prefix.File("bin/vestrel"), {"a.html"}, folder.Path().string());
+  EXPECT_EQ(fromBin.status, 0) << fromBin.err;
+  EXPECT_EQ(TTempFolder::Read(prefix.File("libexec/vestrel/words.txt")), "a.html\n");
 
   fs::remove(window);
   const auto failed = RunProgram(vestrel, {}, folder.Path().string());

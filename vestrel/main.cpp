@@ -2,7 +2,7 @@
 // libraries. Loading and linking Qt's widgets and GUI, and what they load, took 6 ms
 // of the 30 ms that saving the index of the PostgreSQL manual takes, before its first
 // page was read. Any other command line starts the window, vestrel-window beside this
-// executable, with the same words.
+// executable (or installed in libexec/vestrel), with the same words.
 
 #include <unistd.h>
 
@@ -17,13 +17,14 @@
 
 namespace {
 
-// The folder of this executable, its links resolved, as the window's start finds it.
-std::string ExecutableFolder() {
-  std::string path(4096, '\0');
-  const auto size = ::readlink("/proc/self/exe", path.data(), path.size());
-  if (size <= 0 || static_cast<std::size_t>(size) == path.size()) return {};
-  path.resize(static_cast<std::size_t>(size));
-  return path.substr(0, path.rfind('/'));
+// The window's program for the executable in `folder`: beside it, or where it is
+// installed; the one beside it when neither is there.
+std::string WindowProgram(const std::string& folder) {
+  const std::string beside = folder + "/vestrel-window";
+  const std::string installed =
+      folder.substr(0, folder.rfind('/')) + "/libexec/vestrel/vestrel-window";
+  return ::access(beside.c_str(), X_OK) != 0 && ::access(installed.c_str(), X_OK) == 0 ? installed
+                                                                                       : beside;
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ int main(int argc, char* argv[]) {
       ParseCommandLine(VestrelSyntax(), std::vector<std::string>(argv + 1, argv + argc));
   const std::string folder = ExecutableFolder();
   if (commandLine.kind == TCommandLine::TKind::Window) {
-    const std::string window = folder + "/vestrel-window";
+    const std::string window = WindowProgram(folder);
     ::execv(window.c_str(), argv);
     std::cerr << "vestrel: " << WindowNotStartedText(window, errno) << "\n";
     return 1;
