@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/quorvin bin/vestrel share/quorvin/template.ini share/vestrel/setfind.ini \
             share/vestrel/TemplateIndex/search.html share/man/man1/quorvin.1 \
             share/man/man1/vestrel.1 share/mime/packages/quorvin.xml \
-            libexec/quorvin/quorvin-read-headers libexec/vestrel/vestrel-window \
+            libexec/quorvin/quorvin-read-headers \
             share/icons/hicolor/scalable/apps/org.example.quorvin.svg \
             share/icons/hicolor/scalable/apps/org.example.vestrel.svg; do
   [ -e "$prefix/$file" ] || fail "not installed: $file"

@@ -63,12 +63,6 @@ std::optional<std::string> SystemEnvironment(const char* name) {
   return std::string(value);
 }
 
-std::string ExecutableFolder() {
-  std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : executable.parent_path().string();
-}
-
 TFilePlaces FindFilePlaces(const std::string& program, const std::string& executableFolder,
                            const TEnvironment& environment) {
   TFilePlaces places(executableFolder);

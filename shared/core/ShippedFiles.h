@@ -31,10 +31,6 @@ struct TFilePlaces {
 using TEnvironment = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> SystemEnvironment(const char* name);
 
-// The folder of the running executable, its links resolved, without Qt; empty when the
-// system does not tell it.
-std::string ExecutableFolder();
-
 // The places of `program` ("quorvin", "vestrel") run from `executableFolder`.
 TFilePlaces FindFilePlaces(const std::string& program, const std::string& executableFolder,
                            const TEnvironment& environment = SystemEnvironment);

@@ -19,8 +19,7 @@ int ProgramMain(int argc, char* argv[], const TProgram& program) {
   {
     // The batch mode needs no display: a core application finds the program's folder.
     QCoreApplication core(argc, argv);
-    places = FindFilePlaces(
-        program.name, program.programFolder.empty() ? ProgramFolder() : program.programFolder);
+    places = FindFilePlaces(program.name, ProgramFolder());
     if (commandLine.kind != TCommandLine::TKind::Window)
       return program.runBatch(commandLine, places, std::cout, std::cerr);
   }

@@ -22,9 +22,6 @@ struct TProgram {
   // exit status. A QApplication exists.
   int (*startWindow)(const TFilePlaces& places, Prompter& prompter,
                      const std::optional<std::string>& file);
-  // The folder the shipped files are found from, as if the executable lay there; its
-  // own folder when empty.
-  std::string programFolder = {};
 };
 
 int ProgramMain(int argc, char* argv[], const TProgram& program);

@@ -5,7 +5,6 @@
 #include "FolderForPeople.h"
 #include "Prompter.h"
 #include "SharedWords.h"
-#include "SystemReason.h"
 
 const char* const kNoTemplateMessage = "No template found !!!";
 const char* const kFolderCannotOpenMessage = kCannotOpenWords;
@@ -105,10 +104,6 @@ TSaveMessage LinkedOutputMessage(const std::string& file) {
   return {TSaveMessageKind::WriteError,
           file + ": it is a link, which a new index does not replace",
           {}};
-}
-
-std::string WindowNotStartedText(const std::string& path, int error) {
-  return "the window could not be started: " + PathWithReason(path, error);
 }
 
 std::string SettingsMessageText(const TReadOutcome& outcome) {

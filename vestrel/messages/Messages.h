@@ -51,8 +51,6 @@ std::string SaveProgressText(int page, int total);
 // A new index refused because its OUTPUT is a symbolic link, which the Save would
 // write through.
 TSaveMessage LinkedOutputMessage(const std::string& file);
-// When the window's program at `path` could not be started, for the system's `error`.
-std::string WindowNotStartedText(const std::string& path, int error);
 
 // The message of reading setfind.ini; empty when it was read whole.
 std::string SettingsMessageText(const TReadOutcome& outcome);
