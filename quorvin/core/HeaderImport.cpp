@@ -827,27 +827,100 @@ bool ReadAsAlone(const std::string& header, const std::map<std::string, TReading
                               [&](const std::string& file) { return reached.contains(file); });
 }
 
+// How many times headers are parsed together again without those that brought errors.
+constexpr int kMaxTogetherRounds = 3;
+
+bool HasParseErrors(CXTranslationUnit unit) {
+  const unsigned count = clang_getNumDiagnostics(unit);
+  for (unsigned i = 0; i < count; ++i) {
+    CXDiagnostic diagnostic = clang_getDiagnostic(unit, i);
+    const bool error = clang_getDiagnosticSeverity(diagnostic) >= CXDiagnostic_Error;
+    clang_disposeDiagnostic(diagnostic);
+    if (error) return true;
+  }
+  return false;
+}
+
+// Of a parse together of `count` headers (one #include line each, in order), those
+// whose line read a file that holds an error: the line that read it, or for a file
+// read more than once (one without an include guard, as Qt's qfuture_impl.h), the
+// lines that read it again. Empty when an error stands where no line led (in the
+// parse's own text, or nowhere).
+std::set<std::size_t> HeadersWithErrors(CXTranslationUnit unit, std::size_t count,
+                                        TCanonicalPaths& paths) {
+  struct TVisit {
+    TCanonicalPaths& paths;
+    CXFile source;
+    std::map<std::string, std::vector<std::size_t>> linesOf;  // file -> the lines that read it
+  } visit{paths, clang_getFile(unit, Text(clang_getTranslationUnitSpelling(unit)).c_str()), {}};
+  clang_getInclusions(
+      unit,
+      [](CXFile file, CXSourceLocation* stack, unsigned depth, CXClientData data) {
+        if (depth == 0) return;
+        auto& v = *static_cast<TVisit*>(data);
+        CXFile from = nullptr;
+        unsigned line = 0;
+        clang_getFileLocation(stack[depth - 1], &from, &line, nullptr, nullptr);
+        if (line > 0 && clang_File_isEqual(from, v.source))
+          v.linesOf[v.paths.Of(Text(clang_getFileName(file)))].push_back(line - 1);
+      },
+      &visit);
+  std::set<std::size_t> failing;
+  const unsigned diagnostics = clang_getNumDiagnostics(unit);
+  for (unsigned i = 0; i < diagnostics; ++i) {
+    CXDiagnostic diagnostic = clang_getDiagnostic(unit, i);
+    const bool error = clang_getDiagnosticSeverity(diagnostic) >= CXDiagnostic_Error;
+    CXFile file = nullptr;
+    clang_getExpansionLocation(clang_getDiagnosticLocation(diagnostic), &file, nullptr, nullptr,
+                               nullptr);
+    clang_disposeDiagnostic(diagnostic);
+    // "too many errors emitted" stands nowhere.
+    if (!error || !file) continue;
+    const auto lines = visit.linesOf.find(paths.Of(Text(clang_getFileName(file))));
+    if (lines == visit.linesOf.end()) return {};
+    const auto& read = lines->second;
+    for (std::size_t k = read.size() > 1 ? 1 : 0; k < read.size(); ++k)
+      if (read[k] < count) failing.insert(read[k]);
+  }
+  return failing;
+}
+
 }  // namespace
 
 std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>& headers,
                                                  const TCompileFlags& flags, void* index) {
-  if (headers.empty()) return {};
-  std::string all;
-  for (const auto& header : headers) all += "#include \"" + header + "\"\n";
-  // Given to the parser only, never written.
-  const std::string source = headers.front() + ".read-together.h";
-  CXUnsavedFile file{source.c_str(), all.data(), static_cast<unsigned long>(all.size())};
-  CXErrorCode error = CXError_Success;
-  const TUnit unit = Parse(index, source, flags, &file, error);
-  if (error != CXError_Success || !unit || !ParseErrors(unit.get()).empty()) return {};
-  TPreprocessing preprocessing(unit.get());
-  const auto readings = ReadingsOf(unit.get(), preprocessing.paths);
   std::vector<THeaderImport> results(headers.size());
-  for (std::size_t i = 0; i < headers.size(); ++i)
-    if (clang_getFile(unit.get(), headers[i].c_str()) &&
-        ReadAsAlone(preprocessing.paths.Of(headers[i]), readings, preprocessing))
-      results[i] = ClassesIn(unit.get(), headers[i], flags, preprocessing);
-  return results;
+  std::vector<std::size_t> group(headers.size());
+  for (std::size_t i = 0; i < group.size(); ++i) group[i] = i;
+  for (int round = 0; round < kMaxTogetherRounds && group.size() > 1; ++round) {
+    std::string all;
+    for (const auto i : group) all += "#include \"" + headers[i] + "\"\n";
+    // Given to the parser only, never written.
+    const std::string source = headers.front() + ".read-together.h";
+    CXUnsavedFile file{source.c_str(), all.data(), static_cast<unsigned long>(all.size())};
+    CXErrorCode error = CXError_Success;
+    const TUnit unit = Parse(index, source, flags, &file, error);
+    if (error != CXError_Success || !unit) return {};
+    if (HasParseErrors(unit.get())) {
+      // Read again without the headers that brought the errors, which are read alone.
+      TCanonicalPaths paths;
+      const auto failing = HeadersWithErrors(unit.get(), group.size(), paths);
+      if (failing.empty()) return {};
+      std::vector<std::size_t> rest;
+      for (std::size_t k = 0; k < group.size(); ++k)
+        if (!failing.contains(k)) rest.push_back(group[k]);
+      group = std::move(rest);
+      continue;
+    }
+    TPreprocessing preprocessing(unit.get());
+    const auto readings = ReadingsOf(unit.get(), preprocessing.paths);
+    for (const auto i : group)
+      if (clang_getFile(unit.get(), headers[i].c_str()) &&
+          ReadAsAlone(preprocessing.paths.Of(headers[i]), readings, preprocessing))
+        results[i] = ClassesIn(unit.get(), headers[i], flags, preprocessing);
+    return results;
+  }
+  return {};
 }
 
 std::string ReaderName(std::string_view spelled) {

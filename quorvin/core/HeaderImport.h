@@ -80,7 +80,9 @@ THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags
 // gives them. A header that defines none of its own gives none here (ImportHeader
 // reads what it includes), nor one that the parse together read otherwise than a parse
 // of it alone would (one first read from inside a header it includes itself).
-// Nothing when the headers do not read together without an error.
+// A header whose reading brought a parse error gives none either: the others are
+// parsed together again without it, as they only give classes here from a parse
+// without errors. Nothing when they cannot be parsed so.
 std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>& headers,
                                                  const TCompileFlags& flags, void* index);
 

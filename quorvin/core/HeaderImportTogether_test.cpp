@@ -135,14 +135,58 @@ TEST(HeaderImportTogetherTest, AHeaderThatOnlyReadsAfterAnotherGivesWhatItGivesA
   EXPECT_EQ(ExpectSameAloneAndTogether({main, generic}, {}), 2u);
 }
 
+TEST(HeaderImportTogetherTest, AHeaderWithErrorsIsLeftOutAndTheOthersStillReadTogether) {
+  // The others read together again without the header that brought the errors, which
+  // the reader then reads alone; nothing of the others is lost.
+  struct TCase {
+    const char* name;
+    const char* failing;  // lib/failing.h, between lib/first.h and lib/last.h
+    bool readFirstThroughFirst;
+  };
+  std::string manyErrors;
+  for (int i = 0; i < 30; ++i) manyErrors += "undeclared_type_" + std::to_string(i) + " x;\n";
+  const TCase cases[] = {
+      {"an error of its own", "#pragma once\nclass Broken { public: missing_type f(); };\n",
+       false},
+      {"more errors than the parser tells", manyErrors.c_str(), false},
+      // As Qt's qfuture_impl.h, which relies on the guard of the header that includes it.
+      {"read again without an include guard", "struct Launch { int policy; };\n", true},
+      // As Qt's qatomic_bootstrap.h after qatomic_cxx11.h.
+      {"a class another header defined first",
+       "#pragma once\nclass First { public: void other(); };\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    const auto first = folder.Write(
+        "lib/first.h", std::string("#pragma once\n") +
+                           (c.readFirstThroughFirst ? "#include \"failing.h\"\n" : "") +
+                           "class First { public: void run(); };\n");
+    const auto failing = folder.Write("lib/failing.h", c.failing);
+    const auto last =
+        folder.Write("lib/last.h", "#pragma once\nclass Last { public: int size() const; };\n");
+    const std::vector<std::string> headers = {first, failing, last};
+    const auto index = NewIndex();
+    const auto flags = CompileFlagsFor(first, {});
+    const auto together = ImportHeadersTogether(headers, flags, index.get());
+    ASSERT_EQ(together.size(), 3u);
+    EXPECT_EQ(DeclarationOf(together[0], "run"), "void run();");
+    EXPECT_TRUE(together[1].classes.empty());
+    EXPECT_EQ(DeclarationOf(together[2], "size"), "int size() const;");
+  }
+}
+
 TEST(HeaderImportTogetherQtTest, QtCoreHeadersGiveTheSameDocumentsAloneAndTogether) {
   const std::string qt = QT_INCLUDE_DIR;
   std::vector<std::string> headers;
   // qglobal.h first, which includes qflags.h, qlogging.h, qglobalstatic.h and qatomic.h
-  // (and through it qgenericatomic.h) before their own lines come.
-  for (const char* name : {"qglobal.h", "qflags.h", "qlogging.h", "qglobalstatic.h",
-                           "qgenericatomic.h", "qatomic.h", "qstring.h", "qobject.h", "qtimer.h",
-                           "qjsonobject.h", "qdatetime.h", "qvariant.h", "qabstractitemmodel.h"})
+  // (and through it qgenericatomic.h) before their own lines come. qatomic_bootstrap.h
+  // defines again what qatomic.h did, and qfuture_impl.h has no include guard of its
+  // own: both bring errors, and the others read together without them.
+  for (const char* name :
+       {"qglobal.h", "qflags.h", "qlogging.h", "qglobalstatic.h", "qgenericatomic.h", "qatomic.h",
+        "qatomic_bootstrap.h", "qstring.h", "qobject.h", "qtimer.h", "qfuture.h", "qfuture_impl.h",
+        "qjsonobject.h", "qdatetime.h", "qvariant.h", "qabstractitemmodel.h"})
     headers.push_back(qt + "/QtCore/" + name);
   EXPECT_GT(ExpectSameAloneAndTogether(headers, {.includes = {qt, qt + "/QtCore"}, .defines = {}}),
             100u);
