@@ -71,10 +71,6 @@ bool NamedInPlace(const TTokens& tokens, std::string_view name) {
   return std::ranges::any_of(tokens, [name](const TToken& token) { return token.text == name; });
 }
 
-bool IsComment(std::string_view token) {
-  return token.starts_with("//") || token.starts_with("/*");
-}
-
 bool EndsWithDelete(const TTokens& tokens, std::size_t end) {
   return end >= 2 && tokens[end - 1].text == "delete" && tokens[end - 2].text == "=";
 }
@@ -362,9 +358,6 @@ class TClassReader {
     if (start >= tokens.size()) return std::nullopt;
     auto end = DeclarationEnd(tokens, start, function);
     if (EndsWithDelete(tokens, end)) return std::nullopt;
-    // A comment before the body ("reset(_Yp* __p) // _Yp must be complete.") is no
-    // part of the declaration, and the ";" after it would be commented out.
-    while (end > start + 1 && IsComment(tokens[end - 1].text)) --end;
     if (!inClass) macros_.ReadIn(place.file);
     auto declaration = macros_.Shown(tokens, macros_.LeadingStart(tokens, start), end) + ";";
     if (!inClass) macros_.ReadIn(file_);
