@@ -19,7 +19,6 @@
 #include "DeclarationLine.h"
 #include "DocComment.h"
 #include "LineFormat.h"
-#include "SystemReason.h"
 
 namespace {
 
@@ -647,16 +646,17 @@ std::string FirstMissingInclude(CXTranslationUnit unit) {
   return {};
 }
 
-// Why `header` cannot be read, in the system's words; empty when it can.
-std::string Unreadable(const std::string& header) {
+// Why `header` cannot be read: the system's error number, 0 for a file that is no
+// regular file; nothing when it can be read.
+std::optional<int> Unreadable(const std::string& header) {
   std::error_code ec;
   const auto status = std::filesystem::status(header, ec);
-  if (ec) return SystemReason(ec.value());
-  if (!std::filesystem::is_regular_file(status)) return "not a file that can be read";
+  if (ec) return ec.value();
+  if (!std::filesystem::is_regular_file(status)) return 0;
   std::FILE* file = std::fopen(header.c_str(), "rb");
-  if (!file) return SystemReason(errno);
+  if (!file) return errno;
   std::fclose(file);
-  return {};
+  return std::nullopt;
 }
 
 using TIndex = std::unique_ptr<void, decltype(&clang_disposeIndex)>;
@@ -756,12 +756,16 @@ THeaderImport ImportHeader(const std::string& header, const TImportOptions& opti
 
 THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags, void* index) {
   THeaderImport result;
-  result.failure = Unreadable(header);
-  if (!result.failure.empty()) return result;
+  if (const auto error = Unreadable(header)) {
+    result.failure = THeaderFailure::Unreadable;
+    result.failureCode = *error;
+    return result;
+  }
   CXErrorCode error = CXError_Success;
   const TUnit unit = Parse(index, header, flags, nullptr, error);
   if (error != CXError_Success || !unit) {
-    result.failure = "the C++ parser could not read it (error " + std::to_string(error) + ")";
+    result.failure = THeaderFailure::Parser;
+    result.failureCode = static_cast<int>(error);
     return result;
   }
   TPreprocessing preprocessing(unit.get());

@@ -146,8 +146,7 @@ TEST(HeaderImportTogetherTest, AHeaderWithErrorsIsLeftOutAndTheOthersStillReadTo
   std::string manyErrors;
   for (int i = 0; i < 30; ++i) manyErrors += "undeclared_type_" + std::to_string(i) + " x;\n";
   const TCase cases[] = {
-      {"an error of its own", "#pragma once\nclass Broken { public: missing_type f(); };\n",
-       false},
+      {"an error of its own", "#pragma once\nclass Broken { public: missing_type f(); };\n", false},
       {"more errors than the parser tells", manyErrors.c_str(), false},
       // As Qt's qfuture_impl.h, which relies on the guard of the header that includes it.
       {"read again without an include guard", "struct Launch { int policy; };\n", true},

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "ClassDocumentFile.h"
 #include "ImportMerge.h"
 #include "TempFolder.h"
@@ -166,7 +168,7 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     const auto read = Read(folder, c.header);
-    ASSERT_EQ(read.failure, "");
+    ASSERT_EQ(read.failure, THeaderFailure::None);
     std::string classes;
     for (const auto& imported : read.classes)
       classes += (classes.empty() ? "" : " ") + imported.QualifiedName();
@@ -502,12 +504,18 @@ TEST(HeaderImportTest, DefinesAndTheCompileDatabaseDecideWhatIsRead) {
 
 TEST(HeaderImportTest, AFileThatIsNoHeaderFailsWithTheSystemsReason) {
   TTempFolder folder;
-  EXPECT_EQ(ImportHeader(folder.File("none.h"), {}).failure, "No such file or directory");
-  EXPECT_EQ(ImportHeader(folder.Path().string(), {}).failure, "not a file that can be read");
+  const auto failure = [](const THeaderImport& read) {
+    return std::pair(read.failure, read.failureCode);
+  };
+  EXPECT_EQ(failure(ImportHeader(folder.File("none.h"), {})),
+            std::pair(THeaderFailure::Unreadable, ENOENT));
+  // A folder is no regular file.
+  EXPECT_EQ(failure(ImportHeader(folder.Path().string(), {})),
+            std::pair(THeaderFailure::Unreadable, 0));
   const auto locked = folder.Write("locked.h", "class A {};");
   std::filesystem::permissions(locked, std::filesystem::perms::none);
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  EXPECT_EQ(ImportHeader(locked, {}).failure, "Permission denied");
+  EXPECT_EQ(failure(ImportHeader(locked, {})), std::pair(THeaderFailure::Unreadable, EACCES));
 }
 
 TEST(CompileFlagsTest, TheNearestDatabaseCounts) {
