@@ -25,6 +25,23 @@ TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
       {"slash bang", "//! Starts it.", {P("Starts it.")}},
       {"after the member", "///< Starts it.", {P("Starts it.")}},
       {"after, qt style", "//!< Starts it.", {P("Starts it.")}},
+      {"framed by rules of slashes",
+       "////////////////////////////////////////\n/// \\brief Starts it.\n///\n/// Then stops.\n"
+       "////////////////////////////////////////",
+       {P("Starts it."), P("Then stops.")}},
+      {"glibmm's marks: a titled paragraph, a name kept from linking, code in backticks, "
+       "the version it came in",
+       "/** @par Slot Prototype:\n * <tt>void on_my_%clicked()</tt>\n *\n"
+       " * Adds a `Gtk::Image<T>`.\n *\n * @newin{3,12}\n */",
+       {"<HTML><P class=\"prose\"><B>Slot Prototype:</B> void on_my_clicked()</P>",
+        P("Adds a <CODE>Gtk::Image&lt;T&gt;</CODE>."),
+        "<HTML><P class=\"prose\"><B>Since:</B> 3.12</P>"}},
+      {"an empty comment says nothing", "/**/", {}},
+      {"a picture the page lacks is left out",
+       "/// It looks like this: @image html button2.png\n/// \\image latex b.eps \"B\"\n/// Then.",
+       {P("It looks like this:"), P("Then.")}},
+      {"a lone backtick and a percentage stay", "/// 100%d of `it", {P("100%d of `it")}},
+      {"GNU's quotes stay", "/// as `begin'/`end' do", {P("as `begin'/`end' do")}},
       {"star column and blank ends",
        "/**\n * Starts it.\n *\n * Then stops.\n */",
        {P("Starts it."), P("Then stops.")}},

@@ -149,6 +149,22 @@ bool IsCallbackType(CXType type) {
   return pointee == CXType_FunctionProto || pointee == CXType_FunctionNoProto;
 }
 
+// What a member function of gtkmm (and the other glibmm libraries) stands for by the
+// proxy it returns: signal_clicked() gives a Glib::SignalProxy of the signal,
+// property_label() a Glib::PropertyProxy (or _ReadOnly, _WriteOnly) of the property.
+enum class TProxy { None, Signal, Property };
+
+TProxy ProxyOf(CXCursor function) {
+  const CXType result = clang_getCanonicalType(clang_getCursorResultType(function));
+  const CXCursor declaration = clang_getTypeDeclaration(result);
+  if (clang_Cursor_isNull(declaration) ||
+      Text(clang_getCursorSpelling(clang_getCursorSemanticParent(declaration))) != "Glib")
+    return TProxy::None;
+  const auto name = Text(clang_getCursorSpelling(declaration));
+  if (name == "SignalProxy") return TProxy::Signal;
+  return name.starts_with("PropertyProxy") ? TProxy::Property : TProxy::None;
+}
+
 bool IsEventName(std::string_view name) {
   return name.size() > 2 && name.starts_with("On") && IsAsciiUpper(name[2]);
 }
@@ -397,8 +413,13 @@ class TClassReader {
   void Function(CXCursor cursor) {
     auto member = Written(cursor, true);
     if (!member) return;
-    if (signals_ || HasAnnotation(cursor, "qt_signal")) {
+    const auto proxy = ProxyOf(cursor);
+    if (signals_ || HasAnnotation(cursor, "qt_signal") || proxy == TProxy::Signal) {
       events_.Add(*member);
+      return;
+    }
+    if (proxy == TProxy::Property) {
+      properties_.Add(*member);
       return;
     }
     functions_.Add(*member);
@@ -584,6 +605,12 @@ bool IsWithin(const std::string& file, const std::string& folder) {
   return file.size() > folder.size() && file.starts_with(folder) && file[folder.size()] == '/';
 }
 
+// A file that an #include line names, and where that line stands in the file it is in.
+struct TInclude {
+  std::string file;
+  unsigned offset = 0;
+};
+
 // What the preprocessor did in a parse: its macros, and the files that the #include
 // lines of each file name (also those included before through another header), in
 // their order. Read once a parse, whatever number of headers it holds.
@@ -604,18 +631,19 @@ struct TPreprocessing {
     if (kind == CXCursor_MacroExpansion) macros.Use(cursor);
     if (kind != CXCursor_InclusionDirective) return;
     if (CXFile file = clang_getIncludedFile(cursor))
-      includes[paths.Of(FileOf(cursor))].push_back(paths.Of(Text(clang_getFileName(file))));
+      includes[paths.Of(FileOf(cursor))].push_back(
+          {paths.Of(Text(clang_getFileName(file))), Offset(cursor)});
   }
 
-  const std::vector<std::string>& IncludedBy(const std::string& file) const {
-    static const std::vector<std::string> none;
+  const std::vector<TInclude>& IncludedBy(const std::string& file) const {
+    static const std::vector<TInclude> none;
     const auto found = includes.find(file);
     return found == includes.end() ? none : found->second;
   }
 
   TMacroReader macros;
   TCanonicalPaths paths;
-  std::map<std::string, std::vector<std::string>> includes;
+  std::map<std::string, std::vector<TInclude>> includes;
 };
 
 std::vector<std::string> ParseErrors(CXTranslationUnit unit) {
@@ -724,13 +752,13 @@ THeaderImport ClassesIn(CXTranslationUnit unit, const std::string& header,
   const auto folder = std::filesystem::path(own).parent_path().string();
   const auto& included = preprocessing.IncludedBy(own);
   std::map<std::string, int> ranks = {{own, 0}};
-  for (const auto& file : included)
-    if (IsWithin(file, folder)) ranks.try_emplace(file, 1);
+  for (const auto& include : included)
+    if (IsWithin(include.file, folder)) ranks.try_emplace(include.file, 1);
   TClassFinder finder{unit, ranks, macros, paths, {}, {}, {}};
   finder.Visit(clang_getTranslationUnitCursor(unit));
   auto classes = finder.InRankOrder();
   if (classes.empty()) {
-    for (const auto& file : included) ranks.try_emplace(file, 1);
+    for (const auto& include : included) ranks.try_emplace(include.file, 1);
     TClassFinder further{unit, ranks, macros, paths, {}, {}, {}};
     further.Visit(clang_getTranslationUnitCursor(unit));
     classes = further.InRankOrder();
@@ -808,20 +836,179 @@ std::map<std::string, TReading> ReadingsOf(CXTranslationUnit unit, TCanonicalPat
 // itself, directly or through others (Qt's qgenericatomic.h, from qatomic.h, which the
 // qglobal.h it includes includes): alone, it defines its guard first, that header finds
 // it closed, and what it gives then depends on which headers came before it.
-bool ReadAsAlone(const std::string& header, const std::map<std::string, TReading>& readings,
-                 const TPreprocessing& preprocessing) {
+bool ReadAsAlone(const std::string& header, const std::set<std::string>& reached,
+                 const std::map<std::string, TReading>& readings) {
   const auto reading = readings.find(header);
   if (reading == readings.end() || reading->second.ownLine) return true;
-  std::set<std::string> reached;
-  std::vector<std::string> next = {header};
-  while (!next.empty()) {
-    const auto file = std::move(next.back());
-    next.pop_back();
-    for (const auto& included : preprocessing.IncludedBy(file))
-      if (reached.insert(included).second) next.push_back(included);
-  }
   return std::ranges::none_of(reading->second.firstReadFrom,
                               [&](const std::string& file) { return reached.contains(file); });
+}
+
+// `file` and every file its #include lines reach, directly or through others, added
+// to `reached`.
+void AddReached(const std::string& file, const TPreprocessing& preprocessing,
+                std::set<std::string>& reached) {
+  if (!reached.insert(file).second) return;
+  std::vector<std::string> next = {file};
+  while (!next.empty()) {
+    const auto at = std::move(next.back());
+    next.pop_back();
+    for (const auto& include : preprocessing.IncludedBy(at))
+      if (reached.insert(include.file).second) next.push_back(include.file);
+  }
+}
+
+// What a header reaches before each place of its text: itself, and the files reached
+// through its #include lines above that place.
+class TReachedBefore {
+ public:
+  TReachedBefore(const std::string& header, const TPreprocessing& preprocessing) {
+    auto includes = preprocessing.IncludedBy(header);  // a header read twice has them twice
+    std::ranges::stable_sort(includes, {}, &TInclude::offset);
+    reached_.push_back({header});
+    for (const auto& include : includes) {
+      if (!offsets_.empty() && offsets_.back() == include.offset) continue;
+      offsets_.push_back(include.offset);
+      reached_.push_back(reached_.back());
+      AddReached(include.file, preprocessing, reached_.back());
+    }
+  }
+
+  const std::set<std::string>& At(unsigned offset) const {
+    return reached_[static_cast<std::size_t>(std::ranges::lower_bound(offsets_, offset) -
+                                             offsets_.begin())];
+  }
+  const std::set<std::string>& All() const { return reached_.back(); }
+
+ private:
+  std::vector<unsigned> offsets_;               // of the header's #include lines, in order
+  std::vector<std::set<std::string>> reached_;  // before each of them, and after the last
+};
+
+// A declaration or a macro that a file's text uses before the file has reached it
+// itself: met when what includes the file has reached a file that declares it first.
+struct TNeed {
+  std::string entity;  // its USR
+  std::string used;    // the file of the declaration used
+  std::string first;   // the file of its first declaration
+  auto operator<=>(const TNeed&) const = default;
+};
+
+// The needs of the texts of some files of a parse together: what they use that they
+// have not reached by then, which a header before them in the parse brought. Alone,
+// such a file reads otherwise (wxWidgets' filedlgcustomize.h derives from wxEvtHandler
+// without including what declares it; dcsvg.h tests wxUSE_SVG before it includes what
+// defines it).
+struct TNeeds {
+  std::map<std::string, std::set<TNeed>> of;                // file -> its needs
+  std::map<std::string, std::set<std::string>> declaredIn;  // USR -> files of these texts
+
+  // Whether `need` is met by the files `reached`.
+  bool Met(const TNeed& need, const std::set<std::string>& reached) const {
+    if (reached.contains(need.used) || reached.contains(need.first)) return true;
+    const auto files = declaredIn.find(need.entity);
+    return files != declaredIn.end() &&
+           std::ranges::any_of(files->second,
+                               [&](const std::string& file) { return reached.contains(file); });
+  }
+};
+
+class TNeedsReader {
+ public:
+  TNeedsReader(const std::set<std::string>& files, const TPreprocessing& preprocessing,
+               TCanonicalPaths& paths)
+      : files_(files), preprocessing_(preprocessing), paths_(paths) {}
+
+  TNeeds Read(CXTranslationUnit unit) {
+    clang_visitChildren(
+        clang_getTranslationUnitCursor(unit),
+        [](CXCursor cursor, CXCursor, CXClientData self) {
+          static_cast<TNeedsReader*>(self)->TopLevel(cursor);
+          return CXChildVisit_Continue;
+        },
+        this);
+    // A use of what the file declares itself before it (a forward declaration) is met.
+    for (auto& [file, uses] : uses_) {
+      const auto& reached = reached_.at(file);
+      for (const auto& [offset, need] : uses)
+        if (!needs_.Met(need, reached.At(offset))) needs_.of[file].insert(need);
+    }
+    return std::move(needs_);
+  }
+
+ private:
+  void TopLevel(CXCursor cursor) {
+    const auto place = WrittenPlace(clang_getCursorExtent(cursor));
+    if (!place.file) return;
+    const auto& file = paths_.Of(Text(clang_getFileName(place.file)));
+    if (!files_.contains(file)) return;
+    at_ = &file;
+    file_ = place.file;
+    if (clang_getCursorKind(cursor) == CXCursor_MacroExpansion) return Uses(cursor);
+    Declares(cursor);
+    clang_visitChildren(
+        cursor,
+        [](CXCursor child, CXCursor, CXClientData self) {
+          auto& reader = *static_cast<TNeedsReader*>(self);
+          const auto kind = clang_getCursorKind(child);
+          if (clang_isReference(kind) || kind == CXCursor_DeclRefExpr ||
+              kind == CXCursor_MemberRefExpr)
+            reader.Uses(child);
+          else if (clang_isDeclaration(kind))
+            reader.Declares(child);
+          return CXChildVisit_Recurse;
+        },
+        this);
+  }
+
+  void Declares(CXCursor declaration) {
+    if (const auto usr = Text(clang_getCursorUSR(declaration)); !usr.empty())
+      needs_.declaredIn[usr].insert(*at_);
+  }
+
+  // A namespace is opened again in many files.
+  void Uses(CXCursor reference) {
+    if (clang_getCursorKind(reference) == CXCursor_NamespaceRef) return;
+    CXFile file = nullptr;
+    unsigned offset = 0;
+    clang_getExpansionLocation(clang_getCursorLocation(reference), &file, nullptr, nullptr,
+                               &offset);
+    const CXCursor used = clang_getCursorReferenced(reference);
+    if (!clang_File_isEqual(file, file_) || clang_Cursor_isNull(used)) return;
+    // None for what the compiler itself declares.
+    const auto usedFile = FileOf(used), firstFile = FileOf(clang_getCanonicalCursor(used));
+    if (usedFile.empty() || firstFile.empty()) return;
+    const auto& before = reached_.try_emplace(*at_, *at_, preprocessing_).first->second.At(offset);
+    TNeed need{Text(clang_getCursorUSR(used)), paths_.Of(usedFile), paths_.Of(firstFile)};
+    if (!before.contains(need.used) && !before.contains(need.first))
+      uses_[*at_].emplace_back(offset, std::move(need));
+  }
+
+  const std::set<std::string>& files_;  // canonical paths
+  const TPreprocessing& preprocessing_;
+  TCanonicalPaths& paths_;
+  const std::string* at_ = nullptr;  // the file whose text is being looked at
+  CXFile file_ = nullptr;
+  std::map<std::string, TReachedBefore> reached_;
+  // What each file uses that it had not reached there, to be looked at once every
+  // declaration of these texts is known.
+  std::map<std::string, std::vector<std::pair<unsigned, TNeed>>> uses_;
+  TNeeds needs_;
+};
+
+// Whether `header` (what it reaches, `reached`) or a file it includes uses what it has
+// not reached itself by then: then it only reads so after another header.
+bool LeansOnOthers(const std::string& header, const TReachedBefore& reached,
+                   const TPreprocessing& preprocessing, const TNeeds& needs) {
+  if (needs.of.contains(header)) return true;
+  for (const auto& include : preprocessing.IncludedBy(header)) {
+    const auto found = needs.of.find(include.file);
+    if (found == needs.of.end()) continue;
+    const auto& before = reached.At(include.offset);
+    for (const auto& need : found->second)
+      if (!needs.Met(need, before)) return true;
+  }
+  return false;
 }
 
 // How many times headers are parsed together again without those that brought errors.
@@ -910,11 +1097,24 @@ std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>&
       continue;
     }
     TPreprocessing preprocessing(unit.get());
-    const auto readings = ReadingsOf(unit.get(), preprocessing.paths);
-    for (const auto i : group)
+    auto& paths = preprocessing.paths;
+    const auto readings = ReadingsOf(unit.get(), paths);
+    // Each header's file and those it includes itself: what it gives comes from them.
+    std::set<std::string> files;
+    for (const auto i : group) {
+      const auto& own = paths.Of(headers[i]);
+      files.insert(own);
+      for (const auto& include : preprocessing.IncludedBy(own)) files.insert(include.file);
+    }
+    const auto needs = TNeedsReader(files, preprocessing, paths).Read(unit.get());
+    for (const auto i : group) {
+      const auto& own = paths.Of(headers[i]);
+      const TReachedBefore reached(own, preprocessing);
       if (clang_getFile(unit.get(), headers[i].c_str()) &&
-          ReadAsAlone(preprocessing.paths.Of(headers[i]), readings, preprocessing))
+          !LeansOnOthers(own, reached, preprocessing, needs) &&
+          ReadAsAlone(own, reached.All(), readings))
         results[i] = ClassesIn(unit.get(), headers[i], flags, preprocessing);
+    }
     return results;
   }
   return {};

@@ -175,6 +175,43 @@ TEST(HeaderImportTogetherTest, AHeaderWithErrorsIsLeftOutAndTheOthersStillReadTo
   }
 }
 
+TEST(HeaderImportTogetherTest, AHeaderThatUsesWhatAnEarlierHeaderBroughtGivesWhatItGivesAlone) {
+  // Each case: lib/base.h first, then lib/user.h, which alone reads otherwise (or, for
+  // the last, the same); the parse together takes the classes of user.h only when it
+  // reads them as alone.
+  struct TCase {
+    const char* name;
+    const char* user;  // lib/user.h; lib/config.h defines FEATURE and declares Base
+    bool together;     // whether the parse together gives user.h's classes
+  };
+  const TCase cases[] = {
+      // As wxWidgets' filedlgcustomize.h, which derives from wxEvtHandler.
+      {"a base class it does not include", "#pragma once\nclass User : public Base {};\n", false},
+      // As wxWidgets' dcsvg.h, which tests wxUSE_SVG first.
+      {"a macro tested before its definition is included",
+       "#pragma once\n#if FEATURE\n#include \"config.h\"\nclass User {};\n#endif\n", false},
+      // As wxWidgets' dirctrl.h, which only includes generic/dirctrlg.h.
+      {"a header it includes does so", "#pragma once\n#include \"detail/inner.h\"\n", false},
+      // As Qt's qbasictimer.h, which declares QObject itself.
+      {"a class it declares itself",
+       "#pragma once\nclass Base;\nclass User { public: void f(Base*); };\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    folder.Write("lib/config.h", "#pragma once\n#define FEATURE 1\nclass Base {};\n");
+    folder.Write("lib/detail/inner.h", "#pragma once\n#if FEATURE\nclass Inner {};\n#endif\n");
+    const auto base = folder.Write("lib/base.h", "#pragma once\n#include \"config.h\"\n");
+    const auto user = folder.Write("lib/user.h", c.user);
+    ExpectSameAloneAndTogether({base, user}, {});
+    const auto index = NewIndex();
+    const auto together =
+        ImportHeadersTogether({base, user}, CompileFlagsFor(base, {}), index.get());
+    ASSERT_EQ(together.size(), 2u);
+    EXPECT_EQ(!together[1].classes.empty(), c.together);
+  }
+}
+
 TEST(HeaderImportTogetherQtTest, QtCoreHeadersGiveTheSameDocumentsAloneAndTogether) {
   const std::string qt = QT_INCLUDE_DIR;
   std::vector<std::string> headers;

@@ -122,6 +122,15 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
        "class B { public: std::function<void(int)> clicked; void (*painted)(int); "
        "void (B::*handler)(); TNotify OnChange; TNotify Onward; int OnlyOnce; };",
        "B", "", "Onward OnlyOnce", "clicked painted handler OnChange"},
+      {"gtkmm's signal and property proxies are events and properties",
+       "namespace Glib { template <class T> class SignalProxy;\n"
+       " template <class T> class PropertyProxy; template <class T> class "
+       "PropertyProxy_ReadOnly; }\n"
+       "namespace Other { template <class T> class SignalProxy; }\n"
+       "class Button { public: Glib::SignalProxy<void()> signal_clicked();\n"
+       " Glib::PropertyProxy<bool> property_frame(); Glib::PropertyProxy_ReadOnly<bool> "
+       "property_frame() const;\n void set_frame(bool); Other::SignalProxy<int> relay(); };",
+       "Button", "set_frame relay", "property_frame", "signal_clicked"},
       {"Qt's annotated members: invokable, scriptable and slots are functions, Q_SIGNAL an event",
        kQtAnnotations +
            "class M { Q_OBJECT\npublic:\n Q_INVOKABLE explicit M(M* parent = nullptr);\n"
