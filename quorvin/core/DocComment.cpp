@@ -366,9 +366,11 @@ class TCommentWriter {
       const auto close = rest.find(']');
       rest = Trimmed(rest.substr(close == std::string_view::npos ? rest.size() : close + 1));
     }
+    const std::string plain = LinkTargets(rest);  // "<code>std::out_of_range</code>"
+    const std::string_view row = plain;
     std::size_t end = 0;
-    while (end < rest.size() && !IsBlank(rest[end])) ++end;
-    open_.rows.push_back({Escaped(rest.substr(0, end)), std::string(Trimmed(rest.substr(end)))});
+    while (end < row.size() && !IsBlank(row[end])) ++end;
+    open_.rows.push_back({Escaped(row.substr(0, end)), std::string(Trimmed(row.substr(end)))});
   }
 
   void ListItem(std::string_view text) {
@@ -421,14 +423,45 @@ class TCommentWriter {
                    : "<P class=\"prose\">" + head + "</P>");
   }
 
+  // The text of a "see also" line without tags, each "\link target words\endlink" as
+  // its target (Boost's "<code>\link push_front() push_front(const_reference)\endlink</code>").
+  static std::string LinkTargets(std::string_view text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (const auto tag = DroppedTagAt(text.substr(i)); tag > 0) {
+        i += tag - 1;
+        continue;
+      }
+      const auto command =
+          text[i] == '@' || text[i] == '\\' ? CommandOf(text.substr(i)).name : std::string_view();
+      if (command == "link") {
+        const auto target = text.find_first_not_of(" \t", i + 5);
+        const auto targetEnd = std::min(text.find_first_of(" \t", target), text.size());
+        const auto end = text.find("endlink", targetEnd);
+        if (target == std::string_view::npos || end == std::string_view::npos) break;
+        plain += text.substr(target, targetEnd - target);
+        i = end + 6;
+        continue;
+      }
+      plain += text[i];
+    }
+    return plain;
+  }
+
   // "a, b()" as "[[?a]], [[?b()]]": each becomes a link or code once the class's items
   // are known.
-  static std::string SeeAlsoTargets(const std::string& text) {
+  static std::string SeeAlsoTargets(const std::string& written) {
+    const std::string text = LinkTargets(written);
     std::string targets;
     std::size_t from = 0;
     while (from < text.size()) {
-      auto end = text.find_first_of(", ", from);
-      if (end == std::string::npos) end = text.size();
+      // A target ends at a comma or blank outside its parentheses: "insert(iterator, size_type)".
+      auto end = from;
+      for (int depth = 0; end < text.size(); ++end) {
+        const char c = text[end];
+        depth += c == '(' || c == '<' ? 1 : c == ')' || c == '>' ? -1 : 0;
+        if (depth <= 0 && (c == ',' || c == ' ')) break;
+      }
       if (end > from) {
         if (!targets.empty()) targets += ", ";
         targets += "[[?" + Escaped(text.substr(from, end - from)) + "]]";

@@ -85,6 +85,17 @@ TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
        "/// @see start(), stop\n/// \\sa QTimer",
        {"<HTML><P class=\"prose\"><B>See also:</B> [[?start()]], [[?stop]]</P>",
         "<HTML><P class=\"prose\"><B>See also:</B> [[?QTimer]]</P>"}},
+      {"see also with tags and links as Boost writes them",
+       "/// \\sa <code>\\link push_front() push_front(const_reference)\\endlink</code>, "
+       "<code>pop_back()</code>",
+       {"<HTML><P class=\"prose\"><B>See also:</B> [[?push_front()]], [[?pop_back()]]</P>"}},
+      {"a see-also target with parameters, a thrown type in tags",
+       "/// @throws <code>std::out_of_range</code> when out\n"
+       "/// \\sa insert(iterator, size_type, param_value_type), swap(buffer<T, A>&)",
+       {"<HTML><TABLE class=\"grid\"><TR><TH>Exception</TH><TH>Description</TH></TR>",
+        "<HTML><TR><TD><CODE>std::out_of_range</CODE></TD><TD>when out</TD></TR>", "<HTML></TABLE>",
+        "<HTML><P class=\"prose\"><B>See also:</B> [[?insert(iterator, size_type, "
+        "param_value_type)]], [[?swap(buffer&lt;T, A&gt;&amp;)]]</P>"}},
       {"a paragraph's command inside a line begins its own",
        "/** Starts it. @see stop @param x how */",
        {P("Starts it."), "<HTML><P class=\"prose\"><B>See also:</B> [[?stop]]</P>", kParamTable,
