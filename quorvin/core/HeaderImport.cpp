@@ -951,6 +951,8 @@ class TNeedsReader {
         [](CXCursor child, CXCursor, CXClientData self) {
           auto& reader = *static_cast<TNeedsReader*>(self);
           const auto kind = clang_getCursorKind(child);
+          // "friend class QApplication;" declares what it names when it is not known.
+          if (kind == CXCursor_FriendDecl) return CXChildVisit_Continue;
           if (clang_isReference(kind) || kind == CXCursor_DeclRefExpr ||
               kind == CXCursor_MemberRefExpr)
             reader.Uses(child);

@@ -192,6 +192,8 @@ TEST(HeaderImportTogetherTest, AHeaderThatUsesWhatAnEarlierHeaderBroughtGivesWha
        "#pragma once\n#if FEATURE\n#include \"config.h\"\nclass User {};\n#endif\n", false},
       // As wxWidgets' dirctrl.h, which only includes generic/dirctrlg.h.
       {"a header it includes does so", "#pragma once\n#include \"detail/inner.h\"\n", false},
+      // As Qt's qcoreevent.h, whose friend declarations name QApplication.
+      {"a class it names as a friend", "#pragma once\nclass User { friend class Base; };\n", true},
       // As Qt's qbasictimer.h, which declares QObject itself.
       {"a class it declares itself",
        "#pragma once\nclass Base;\nclass User { public: void f(Base*); };\n", true},
