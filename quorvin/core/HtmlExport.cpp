@@ -25,11 +25,11 @@
 
 namespace {
 
-// Every template line, page line and composed line of a run lives in one buffer
-// of this size; a composed line that is longer makes it grow.
-constexpr std::int32_t kLineBufferSize = 2047;
-// So that a template line holds at most 1022 bytes.
-constexpr int kLineMaximum = 1023;
+// The storage a page line is composed in at the start of a run; a longer line makes
+// it grow.
+constexpr std::int32_t kComposedLineSize = 2047;
+// A longer template line is a read error.
+constexpr std::size_t kLongestTemplateLine = 1022;
 
 constexpr std::string_view kCommentStart = "<!--";
 constexpr std::string_view kCommentEnd = "-->";
@@ -198,9 +198,10 @@ struct TPage {
   bool Opened() const { return replacement.has_value(); }
 };
 
-// One export run over the template. The five records share the line buffer `Line`;
-// every page line is composed there before it is written. The run tells nobody
-// anything: its outcome is its result.
+// One export run over the template. A template line is read into the template
+// record's own buffer, and every page line is composed in `Line` before it is
+// written: composing never touches the line in hand. The run tells nobody anything:
+// its outcome is its result.
 class TExportRun {
  public:
   TExportRun(const TClassDocument& document, const TPagePaths& paths, std::string templatePath,
@@ -210,10 +211,9 @@ class TExportRun {
         calls_(*options.replacementCalls),
         listedFolders_(options.listedFolders),
         Line(options.reallocate),
+        TemplateFile(std::move(templatePath)),
         folderClasses_(DocumentFolder(document), document.FileName, options.libraries),
-        otherPagesFolder_(options.otherPagesFolder) {
-    TemplateFile.name = std::move(templatePath);
-  }
+        otherPagesFolder_(options.otherPagesFolder) {}
 
   TExportResult Run() {
     try {
@@ -255,7 +255,7 @@ class TExportRun {
   // Starts the item pages, opens the template, starts the class page, in this order.
   TExportResult Open() {
     using enum TExportFailure;
-    Line.SetSize(kLineBufferSize, true);
+    Line.SetSize(kComposedLineSize, true);
     const std::string classTitle(document_.Class.starts_with(kHtmlPrefix)
                                      ? std::string_view(document_.Class).substr(kHtmlPrefix.size())
                                      : std::string_view(document_.Class));
@@ -267,7 +267,6 @@ class TExportRun {
                                TApostrophe::Kept);
       if (auto started = Start(page); !started) return Failed(efItemPage, started.error);
     }
-    TemplateFile.maximum = kLineMaximum;
     if (TemplateFile.name.empty()) return Failed(efTemplate, "no template is selected");
     if (!OpenRead(TemplateFile))
       return Failed(efTemplate, PathWithReason(TemplateFile.name, TemplateFile.error));
@@ -307,9 +306,8 @@ class TExportRun {
     return {efNone, ClassPage.path, {}, ReplaceEarlierPages(pages, targets, listedFolders_)};
   }
 
-  // The next template line into the shared buffer; LineOf(TemplateFile) holds it.
+  // The next template line; LineOf(TemplateFile) holds it until the next read.
   bool ReadTemplateLine() {
-    TemplateFile.buffer = Line.Buffer();
     ++lineNumber_;
     return ReadLine(TemplateFile, true);
   }
@@ -339,10 +337,9 @@ class TExportRun {
         if (!ReadRuleBlock()) return TemplateReadFailed();
         removeEarlierPages_ = removeEarlierPages_ || rules_.RemoveEarlierPages;
         WriteGeneratedBlock();
-        Line = "";
-        WriteToEveryPage(Line.Text());
+        WriteToEveryPage("");
       } else if (HasKey(kTitleField, line)) {
-        WriteTitledLine(std::string(line));
+        WriteTitledLine(line);
       } else {
         WriteToEveryPage(line);
       }
@@ -387,18 +384,18 @@ class TExportRun {
   }
 
   // The template line with every title field replaced by the page's title, to each
-  // page in the order of WriteToEveryPage. `line` is a copy: Line is reused.
-  void WriteTitledLine(const std::string& line) {
+  // page in the order of WriteToEveryPage.
+  void WriteTitledLine(std::string_view line) {
     const auto writeTo = [&](TPage& page) {
       Line = "";
       std::size_t from = 0;
-      for (auto at = line.find(kTitleField); at != std::string::npos;
+      for (auto at = line.find(kTitleField); at != std::string_view::npos;
            at = line.find(kTitleField, from)) {
-        Line += std::string_view(line).substr(from, at - from);
+        Line += line.substr(from, at - from);
         Line += page.title;
         from = at + kTitleField.size();
       }
-      Line += std::string_view(line).substr(from);
+      Line += line.substr(from);
       WriteText(page, Line.Text());
     };
     for (TPage* page : pages_) writeTo(*page);
@@ -609,8 +606,8 @@ class TExportRun {
   TListedFolders* listedFolders_;
   int lineNumber_ = 0;  // of the template line last read, for the message
 
-  TSS_String Line;
-  TLineFile TemplateFile;
+  TSS_String Line;  // where each page line is composed
+  TSizedLineFile<kLongestTemplateLine> TemplateFile;
   TPage ClassPage;
   std::array<TPage, 3> itemPages_;  // by TItemKind
   std::vector<TPage*> pages_;       // every page of the run: the class page, then the item pages
@@ -644,7 +641,8 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
   try {
     if (result.Ok()) result = TExportRun(document, paths, templatePath, options).Run();
   } catch (const std::exception& e) {
-    // Only the run's line buffer can fail here, before any file was opened.
+    // Only the storage the run composes its lines in can fail here, before any file
+    // was opened.
     result = Failed(TExportFailure::efUnexpected, e.what());
   }
   if (!result.Ok()) RemoveMadeFolders(made);

@@ -72,7 +72,8 @@ struct TExportOptions {
   // Where the pages go, made with its parents when missing; empty: the folder of
   // document.FileName (the current folder when that is empty too).
   std::string outputFolder;
-  // Where the run's line buffer gets its storage; tests make it run out.
+  // Where the storage that the run composes its page lines in comes from; tests make
+  // it run out.
   TSS_String::TReallocate reallocate = nullptr;
   // How each page is made durable and takes its place; tests make a rename fail or end
   // the process. Must outlive the run.

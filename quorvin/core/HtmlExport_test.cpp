@@ -378,40 +378,107 @@ void* LimitedRealloc(void* block, std::size_t n) {
   return n > gLimit ? nullptr : std::realloc(block, n);
 }
 
-// A line buffer that cannot grow, a page that hits the size limit of files: the
-// run stops, no page of it replaces its old file, and no temporary file is left.
-TEST_F(HtmlExportTest, WriteFailuresReplaceNoPageAndLeaveNoTemporaryFile) {
-  for (const auto kind : AllItemKinds) document.Items(kind).AddItem("x");
-  WriteEarlierPages(folder);
+// A line that the run cannot read or compose: it stops with its message, no page of
+// it replaces its old file, and no temporary file is left.
+TEST_F(HtmlExportTest, LinesThatDoNotFitStopTheRunAndReplaceNoPage) {
   const std::string templateText = "<body>\n" + RuleBlock("", "", "", "") + "</body>\n";
-
-  document.Functions.SetItemText(0, {"short", std::string(3000, 'x'), "never written"});
-  gLimit = 2047;
-  Export(templateText, &LimitedRealloc);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Error write !!!"});
-  EXPECT_EQ(shown.back().detail, "ESS_String_Error");
-  EXPECT_EQ(runStarts, 1);
-  ExpectEarlierPagesOnly(folder);
-
-  // The functions page outgrows the limit; the other pages of the run are complete.
-  document.Functions.SetItemText(0, std::vector<std::string>(2000, "a line of the function text"));
-  {
-    TFileSizeLimit fullDisk(4096);
-    Export(templateText);
+  const struct {
+    const char* name;
+    std::string templateText;
+    std::vector<std::string> functionText;
+    std::size_t storage;  // bytes the run may compose its lines in
+    std::string message;
+    std::string detail;  // all of it, or after the template's path when it starts with ", "
+  } cases[] = {
+      {"a template line of 1023 bytes, after a generated block",
+       templateText + std::string(1023, 'x') + "\nnever read\n",
+       {"x"},
+       1 << 20,
+       "Error read template!!!",
+       ", line 8"},
+      {"a composed line longer than the storage can grow",
+       templateText,
+       {"short", std::string(3000, 'x'), "never written"},
+       2047,
+       "Error write !!!",
+       "ESS_String_Error"},
+      {"no storage for a line of the run's first size",
+       templateText,
+       {"x"},
+       100,
+       "Error read template.html!!!",
+       "ESS_String_Error"},
+      {"no storage at all",
+       templateText,
+       {"x"},
+       16,
+       "Error read template.html!!!",
+       "ESS_String_Error"},
+  };
+  for (const auto kind : AllItemKinds) document.Items(kind).AddItem("x");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteEarlierPages(folder);
+    runStarts = 0;
+    document.Functions.SetItemText(0, c.functionText);
+    gLimit = c.storage;
+    Export(c.templateText, &LimitedRealloc);
+    ASSERT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(shown[0].detail, c.detail.starts_with(", ") ? templatePath + c.detail : c.detail);
+    EXPECT_EQ(runStarts, 1);
+    ExpectEarlierPagesOnly(folder);
   }
-  ASSERT_EQ(Messages(), std::vector<std::string>{"Error write !!!"});
-  EXPECT_EQ(shown[0].detail, folder.File("T_Function.html") + ": File too large");
-  ExpectEarlierPagesOnly(folder);
 }
 
-// The buffer cannot get its first 32 bytes, or not its 2047 bytes.
-TEST_F(HtmlExportTest, LineBufferThatCannotBeSizedStopsWithErrorReadTemplateHtml) {
-  for (const std::size_t limit : {16, 100}) {
-    SCOPED_TRACE(limit);
-    gLimit = limit;
-    Export("top\n", &LimitedRealloc);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Error read template.html!!!"});
-    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+// Each page line is composed from the template line in hand, which composing never
+// overwrites, also when a line outgrows the storage the run starts with.
+TEST_F(HtmlExportTest, LongComposedLinesAreWrittenWhole) {
+  document.Class = std::string(200, 'C');
+  document.Events.AddItem("e");
+  document.Events.SetItemText(0, {std::string(3000, 'e')});
+  const std::string filler(900, 't');
+  std::string titled = filler;  // 1020 bytes, each page's line longer than 2047
+  for (int i = 0; i < 8; ++i) titled += "[{{..TITLE..}}]";
+  Export(titled + "\n" + RuleBlock("", "", "", ""));
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  const auto titledFor = [&](const std::string& title) {
+    std::string line = filler;
+    for (int i = 0; i < 8; ++i) line += "[" + title + "]";
+    return line + "\n";
+  };
+  const std::string classPage = Page(document.Class + ".html");
+  const std::string eventsPage = Page(document.Class + "_Events.html");
+  EXPECT_EQ(classPage.substr(0, classPage.find('\n') + 1), titledFor(document.Class));
+  EXPECT_EQ(eventsPage.substr(0, eventsPage.find('\n') + 1),
+            titledFor(document.Class + " \xE2\x80\x93 Events"));
+  EXPECT_NE(eventsPage.find("\n" + std::string(3000, 'e') + "<BR>\n"), std::string::npos);
+}
+
+// A page that the system refuses to write, while the run writes it or when its last
+// bytes go out: the message names the page and the system's reason, and no page of
+// the run replaces its old file.
+TEST_F(HtmlExportTest, AWriteTheSystemRefusesNamesThePageAndTheReason) {
+  for (const auto kind : AllItemKinds) document.Items(kind).AddItem("x");
+  const std::string templateText = "<body>\n" + RuleBlock("", "", "", "") + "</body>\n";
+  const struct {
+    const char* name;
+    int lines;  // of the function's text, 28 bytes each and a line break
+  } cases[] = {
+      {"beyond the block the page is written in, while the run writes", 8000},
+      {"within that block, when the page is finished", 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteEarlierPages(folder);
+    document.Functions.SetItemText(
+        0, std::vector<std::string>(c.lines, "a line of the function text"));
+    {
+      TFileSizeLimit fullDisk(4096);
+      Export(templateText);
+    }
+    ASSERT_EQ(Messages(), std::vector<std::string>{"Error write !!!"});
+    EXPECT_EQ(shown[0].detail, folder.File("T_Function.html") + ": File too large");
+    ExpectEarlierPagesOnly(folder);
   }
 }
 

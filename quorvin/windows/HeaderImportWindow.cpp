@@ -1,17 +1,13 @@
 #include "HeaderImportWindow.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <atomic>
 #include <filesystem>
 #include <set>
@@ -89,15 +85,12 @@ std::optional<TImportOptions> OptionsOf(const THeaderImportFlags& given, const s
   return options;
 }
 
-// The classes a chooser lists: each qualified name once, the internal ones only when
-// `internal`; their places in `classes`.
-std::vector<std::size_t> Listed(const std::vector<TImportedClass>& classes, bool internal) {
+// The classes to choose from: each qualified name once; their places in `classes`.
+std::vector<std::size_t> Distinct(const std::vector<TImportedClass>& classes) {
   std::vector<std::size_t> listed;
   std::set<std::string> seen;
   for (std::size_t i = 0; i < classes.size(); ++i)
-    if ((internal || !IsInternalClass(classes[i])) &&
-        seen.insert(classes[i].QualifiedName()).second)
-      listed.push_back(i);
+    if (seen.insert(classes[i].QualifiedName()).second) listed.push_back(i);
   return listed;
 }
 
@@ -223,44 +216,19 @@ std::optional<THeaderRead> THeaderImportWindow::Read(const std::string& header,
 
 std::optional<std::size_t> THeaderImportWindow::ChooseClass(
     const std::vector<TImportedClass>& classes, std::size_t preselected) {
-  if (Listed(classes, true).size() == 1) return Listed(classes, true).front();
-  QDialog dialog(parent_);
-  Named(&dialog, "ClassChoice");
-  dialog.setWindowTitle(QStringLiteral("Import from header"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* label = new QLabel(QStringLiteral("The header defines several classes. Import:"), &dialog);
-  auto* list = Named(new QListWidget(&dialog), "ClassList");
-  label->setBuddy(list);
-  auto* internal = Named(new QCheckBox(QStringLiteral("Show &internal classes"), &dialog),
-                         "ShowInternalClasses");
-  std::vector<std::size_t> listed;
-  const auto fill = [&] {
-    const std::size_t current = list->currentRow() >= 0
-                                    ? listed[static_cast<std::size_t>(list->currentRow())]
-                                    : preselected;
-    listed = Listed(classes, internal->isChecked());
-    list->clear();
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-      list->addItem(FromBytes(classes[listed[i]].QualifiedName()));
-      if (listed[i] == current) list->setCurrentRow(static_cast<int>(i));
-    }
-    if (list->currentRow() < 0 && list->count() > 0) list->setCurrentRow(0);
-  };
-  internal->setChecked(IsInternalClass(classes[preselected]));
-  fill();
-  QObject::connect(internal, &QCheckBox::toggled, &dialog, fill);
-  auto* buttons =
-      Named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog),
-            "ClassChoiceButtons");
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
-  layout->addWidget(label);
-  layout->addWidget(list);
-  layout->addWidget(internal);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
-  return listed[static_cast<std::size_t>(list->currentRow())];
+  const auto listed = Distinct(classes);
+  if (listed.size() == 1) return listed.front();
+  TChoiceRequest request{.title = "Import from header",
+                         .text = "The header defines several classes. Import:",
+                         .showHidden = "Show &internal classes"};
+  for (const std::size_t i : listed) {
+    if (classes[i].QualifiedName() == classes[preselected].QualifiedName())
+      request.preselected = request.options.size();
+    request.options.push_back({classes[i].QualifiedName(), IsInternalClass(classes[i])});
+  }
+  const auto chosen = prompter_.Choose(request);
+  if (!chosen) return std::nullopt;
+  return listed[*chosen];
 }
 
 bool THeaderImportWindow::Confirm(const std::string& summary, const std::string& details) {

@@ -3,8 +3,8 @@
 // flags it is read with (include folders, definitions and a compiler flags line as a
 // library's config tool prints it, remembered for each header folder), the read in a
 // reader process with its progress and a Cancel while the window stays responsive,
-// the list of the header's classes when it defines several, and the summary that the
-// user confirms (a question of the Prompter) before the document takes the import.
+// the choice among the header's classes when it defines several, and the summary that
+// the user confirms, both through the Prompter, before the document takes the import.
 
 #include <QObject>
 #include <cstddef>
@@ -28,7 +28,8 @@ struct THeaderImportFlags {
 
 class THeaderImportWindow {
  public:
-  // `parent` owns the dialogs while they are open; `prompter` must outlive this.
+  // `parent` owns the dialogs of the flags and the read while they are open; `prompter` must
+  // outlive this.
   THeaderImportWindow(QWidget* parent, Prompter& prompter) : parent_(parent), prompter_(prompter) {}
 
   // True when the user confirmed: `document` then holds the merged import. Cancel at

@@ -6,11 +6,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +20,7 @@
 #include "SettingsFolder.h"
 #include "TempFolder.h"
 #include "Unit1.h"
+#include "WhenModalShows.h"
 
 using quorvin::TForm1;
 
@@ -49,58 +48,43 @@ struct TWindow {
   }
 };
 
-// Answers the import's dialogs as they open: the flags and the class list. What each
-// saw is kept for the test. The summary is the Prompter's question.
-struct TDialogAnswers {
-  std::optional<QString> flags;  // typed into the compiler flags line; nothing keeps it
-  bool flagsOk = true;           // OK or Cancel on the flags
-  std::optional<int> classRow;   // the row to choose; nothing cancels the list
-  bool showInternal = false;     // ticks "Show internal classes" first
-  QString flagsShown;            // the compiler flags line when it opened
-  QString preselected;           // the class list's current row when it opened
-  QStringList listed;            // the class list's rows, as they were chosen from
-  bool sawFlags = false;
-  bool sawList = false;
-
-  void Watch(QObject* owner) {
-    auto* timer = new QTimer(owner);
-    QObject::connect(timer, &QTimer::timeout, owner, [this] { Answer(); });
-    timer->start(20);
+// Answers the import's flags dialog once it shows: types `flags` into the compiler
+// flags line (nothing keeps what it holds) and clicks OK, or Cancel. Made before the
+// click that opens the dialog; what the line held is kept for the test.
+struct TFlagsAnswer {
+  explicit TFlagsAnswer(std::optional<QString> typed = std::nullopt, bool ok = true)
+      : flags(std::move(typed)), flagsOk(ok) {
+    WhenModalShows([this](QWidget* modal) { Answer(*modal); });
   }
-  void Answer() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    if (modal->objectName() == QLatin1String("ImportFlags") && !sawFlags) {
-      sawFlags = true;
-      auto* line = Child<QLineEdit>(*modal, "CompilerFlags");
-      flagsShown = line->text();
-      if (flags) {
-        line->setFocus();
-        line->selectAll();
-        QTest::keyClicks(line, *flags);
-      }
-      auto* buttons = Child<QDialogButtonBox>(*modal, "ImportFlagsButtons");
-      QTest::mouseClick(buttons->button(flagsOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
-                        Qt::LeftButton);
-    } else if (modal->objectName() == QLatin1String("ClassChoice") && !sawList) {
-      sawList = true;
-      auto* list = Child<QListWidget>(*modal, "ClassList");
-      preselected = list->currentItem() ? list->currentItem()->text() : QString();
-      if (showInternal)
-        QTest::mouseClick(Child<QCheckBox>(*modal, "ShowInternalClasses"), Qt::LeftButton);
-      for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
-      auto* buttons = Child<QDialogButtonBox>(*modal, "ClassChoiceButtons");
-      if (!classRow) {
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-        return;
-      }
-      list->setFocus();
-      QTest::keyClick(list, Qt::Key_Home);
-      for (int i = 0; i < *classRow; ++i) QTest::keyClick(list, Qt::Key_Down);
-      QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  void Answer(QWidget& modal) {
+    QCOMPARE(modal.objectName(), QStringLiteral("ImportFlags"));
+    seen = true;
+    auto* line = Child<QLineEdit>(modal, "CompilerFlags");
+    shown = line->text();
+    if (flags) {
+      line->setFocus();
+      line->selectAll();
+      QTest::keyClicks(line, *flags);
     }
+    auto* buttons = Child<QDialogButtonBox>(modal, "ImportFlagsButtons");
+    QTest::mouseClick(buttons->button(flagsOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
   }
+
+  std::optional<QString> flags;
+  bool flagsOk;
+  QString shown;  // the compiler flags line when it opened
+  bool seen = false;
 };
+
+// The options of the class choice the window asked for, as listed with the internal
+// ones shown, and which of them it offered first.
+QStringList ChoiceOptions(const TScriptedPrompter& prompter) {
+  QStringList options;
+  for (const auto& option : prompter.lastChoice->options)
+    options << QString::fromStdString(option.text) + (option.hidden ? "*" : "");
+  return options;
+}
 
 // The questions the window asked, in order.
 std::vector<std::string> Questions(const TScriptedPrompter& prompter) {
@@ -123,9 +107,8 @@ class THeaderImportWindowTest : public QObject {
     w.form.WriteControls();
     w.prompter.files.push_back(header);
     w.prompter.answers = {true, true};  // another class than the document's; the summary
-    TDialogAnswers answers;
-    answers.classRow = 0;
-    answers.Watch(&w.form);
+    w.prompter.picks = {0};
+    TFlagsAnswer flags;
     QTest::keyClick(&w.form, Qt::Key_I, Qt::ControlModifier);
     QTRY_COMPARE(Questions(w.prompter).size(), std::size_t{2});
     QCOMPARE(
@@ -133,7 +116,9 @@ class THeaderImportWindowTest : public QObject {
         (std::vector<std::string>{"The document describes TSquare; import geo::TCircle into it?",
                                   "Add 2 functions, 1 event"}));
 
-    QCOMPARE(answers.preselected, QStringLiteral("geo::TSquare"));
+    QVERIFY(flags.seen);
+    QCOMPARE(ChoiceOptions(w.prompter), QStringList({"geo::TCircle", "geo::TSquare"}));
+    QCOMPARE(w.prompter.lastChoice->preselected, 1u);
     const auto& document = w.form.Document();
     QCOMPARE(document.Functions.Names, (std::vector<std::string>{"Area", "Move"}));
     QCOMPARE(document.Events.Names, std::vector<std::string>{"OnChange"});
@@ -164,14 +149,13 @@ class THeaderImportWindowTest : public QObject {
     w.form.Document().Functions.SetItemText(w.form.Document().Functions.AddItem("Area"),
                                             {"double Area() const;", "<HTML>Mine."});
     w.prompter.files.push_back(fileChosen ? std::optional(header) : std::nullopt);
-    TDialogAnswers answers;
-    answers.flagsOk = flagsGiven;
-    if (classChosen) answers.classRow = 0;
+    std::optional<TFlagsAnswer> flags;
+    if (fileChosen) flags.emplace(std::nullopt, flagsGiven);
+    if (flagsGiven) w.prompter.picks = {classChosen ? std::optional<std::size_t>(0) : std::nullopt};
     w.prompter.answers.push_back(false);  // the summary
-    answers.Watch(&w.form);
     Child<QAction>(w.form, "ImportFromHeader1")->trigger();
-    QCOMPARE(answers.sawFlags, fileChosen);
-    QCOMPARE(answers.sawList, flagsGiven);
+    QCOMPARE(flags.has_value() && flags->seen, fileChosen);
+    QCOMPARE(w.prompter.lastChoice.has_value(), flagsGiven);
     QCOMPARE(Questions(w.prompter), classChosen
                                         ? std::vector<std::string>{"Add 1 function, 1 event"}
                                         : std::vector<std::string>{});
@@ -199,8 +183,7 @@ class THeaderImportWindowTest : public QObject {
   void aHeaderWithoutClassesIsSaidAndChangesNothing() {
     TWindow w;
     w.prompter.files.push_back(w.folder.Write("free.h", "int f();\n"));
-    TDialogAnswers answers;
-    answers.Watch(&w.form);
+    TFlagsAnswer flags;
     Child<QAction>(w.form, "ImportFromHeader1")->trigger();
     QCOMPARE(w.prompter.Messages(),
              std::vector<std::string>{"No class is defined in " + w.folder.File("free.h")});
@@ -220,11 +203,9 @@ class THeaderImportWindowTest : public QObject {
     for (int run = 0; run < 2; ++run) {
       w.prompter.files.push_back(header);
       w.prompter.answers.push_back(true);
-      TDialogAnswers answers;
-      if (run == 0) answers.flags = flags;
-      answers.Watch(&w.form);
+      TFlagsAnswer answer(run == 0 ? std::optional(flags) : std::nullopt);
       Child<QAction>(w.form, "ImportFromHeader1")->trigger();
-      QCOMPARE(answers.flagsShown, run == 0 ? QString() : flags);
+      QCOMPARE(answer.shown, run == 0 ? QString() : flags);
       QCOMPARE(Questions(w.prompter).back(),
                std::string(run == 0 ? "Add 1 function" : "Nothing to add or update") +
                    "\n\ncompiler flags left out (they do more than read): -pthread, -MF");
@@ -235,14 +216,14 @@ class THeaderImportWindowTest : public QObject {
 
   // Each class once by its qualified name, the internal ones behind a tick; a class
   // other than the document's is imported only after a question.
-  void theClassListHidesInternalClassesAndAnotherClassIsAskedFor_data() {
-    QTest::addColumn<bool>("showInternal");
+  void theClassChoiceHidesInternalClassesAndAnotherClassIsAskedFor_data() {
+    QTest::addColumn<int>("pick");
     QTest::addColumn<bool>("yes");
-    QTest::newRow("interface, yes") << false << true;
-    QTest::newRow("internal, no") << true << false;
+    QTest::newRow("interface, yes") << 0 << true;
+    QTest::newRow("internal, no") << 2 << false;
   }
-  void theClassListHidesInternalClassesAndAnotherClassIsAskedFor() {
-    QFETCH(bool, showInternal);
+  void theClassChoiceHidesInternalClassesAndAnotherClassIsAskedFor() {
+    QFETCH(int, pick);
     QFETCH(bool, yes);
     TWindow w;
     w.prompter.files.push_back(
@@ -252,16 +233,13 @@ class THeaderImportWindowTest : public QObject {
     w.form.Document().Class = "QTimer";
     w.form.WriteControls();
     w.prompter.answers = {yes, true};
-    TDialogAnswers answers;
-    answers.showInternal = showInternal;
-    answers.classRow = showInternal ? 2 : 0;
-    answers.Watch(&w.form);
+    w.prompter.picks = {static_cast<std::size_t>(pick)};
+    TFlagsAnswer flags;
     Child<QAction>(w.form, "ImportFromHeader1")->trigger();
-    QTRY_VERIFY(answers.sawList);
-    QCOMPARE(answers.listed,
-             showInternal ? QStringList({"lib::Timer", "lib::Clock", "lib::detail::TimerImpl"})
-                          : QStringList({"lib::Timer", "lib::Clock"}));
-    const std::string chosen = showInternal ? "lib::detail::TimerImpl" : "lib::Timer";
+    QCOMPARE(ChoiceOptions(w.prompter),
+             QStringList({"lib::Timer", "lib::Clock", "lib::detail::TimerImpl*"}));
+    QCOMPARE(w.prompter.lastChoice->showHidden, std::string("Show &internal classes"));
+    const std::string chosen = pick == 2 ? "lib::detail::TimerImpl" : "lib::Timer";
     QCOMPARE(Questions(w.prompter).front(),
              "The document describes QTimer; import " + chosen + " into it?");
     QCOMPARE(Questions(w.prompter).size(), yes ? 2u : 1u);
@@ -276,8 +254,7 @@ class THeaderImportWindowTest : public QObject {
     const auto fifo = w.folder.File("fifo.h");
     QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
     w.prompter.files.push_back(w.folder.Write("hangs.h", "#include \"fifo.h\"\nclass H {};\n"));
-    TDialogAnswers answers;
-    answers.Watch(&w.form);
+    TFlagsAnswer flags;
     // The window's own timers still run while the header is read: one of them clicks
     // Cancel once the progress shows.
     bool cancelled = false;
@@ -295,7 +272,7 @@ class THeaderImportWindowTest : public QObject {
     QVERIFY(cancelled);
     QVERIFY(clock.elapsed() < 10000);
     QVERIFY(!w.form.findChild<QProgressDialog*>("ImportProgress"));
-    QVERIFY(!answers.sawList);
+    QVERIFY(!w.prompter.lastChoice.has_value());
     QCOMPARE(w.prompter.Messages(), std::vector<std::string>{});
     QVERIFY(!w.form.IsModified());
   }

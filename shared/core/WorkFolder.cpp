@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "FolderListing.h"
+#include "SystemReason.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +64,7 @@ TWorkFolder::TWorkFolder(const std::string& prefix) {
       break;
     }
   }
-  error_ = base + ": " + std::error_code(error, std::generic_category()).message();
+  error_ = PathWithReason(base, error);
 }
 
 TWorkFolder::~TWorkFolder() {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "TempFolder.h"
@@ -175,6 +178,24 @@ TEST(WorkFolderTest, LivesInThePrivateRuntimeFolderOfTheUser) {
   TVariable relative("XDG_RUNTIME_DIR", "run/user");
   TWorkFolder work("vestrel-save-");
   EXPECT_EQ(fs::path(work.Path()).parent_path(), temporary.Path());
+}
+
+// Saves that start at once each remove the leftovers they find, and may find another's
+// folder before its owner has locked it: that owner starts again under a fresh name,
+// and every Save gets its work folder.
+TEST(WorkFolderTest, WorkFoldersMadeAtOnceAllStart) {
+  TTempFolder temporary;
+  TTemporaryFolderAt at(temporary.Path().string());
+  std::atomic<int> failed = 0;
+  std::vector<std::thread> saves;
+  for (int t = 0; t < 8; ++t)
+    saves.emplace_back([&failed] {
+      for (int i = 0; i < 1000; ++i)
+        if (TWorkFolder("vestrel-save-").Path().empty()) ++failed;
+    });
+  for (auto& save : saves) save.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(EntriesIn(temporary.Path()), 0u);
 }
 
 TEST(WorkFolderTest, SignalRemovesTheFolderAndItsFiles) {

@@ -11,6 +11,10 @@ inline constexpr const char* kErrorWriteWords = "Error write !!!";
 // Asked before a document with changes is dropped (New, Open, closing).
 inline constexpr const char* kSaveQuestionWords = "Save ?";
 
+// An exception that no handler of a window event caught, and that carries no words
+// of its own.
+inline constexpr const char* kUnknownErrorWords = "Unknown error";
+
 // Said once at start when the remembered settings are not a regular file of at most
 // 1 MiB; the file is left as it is.
 inline constexpr const char* kSettingsRefusedWords =

@@ -15,6 +15,7 @@ class TBatchPrompter : public Prompter {
   void ErrorOk(const std::string& text) override;
   bool Question(const std::string& text) override;
   std::optional<std::string> AskFile(const TFileDialogRequest& request) override;
+  std::optional<std::size_t> Choose(const TChoiceRequest&) override { return std::nullopt; }
   void BusyCursor(bool) override {}
 
   // True once any message was printed: the run then ends with status 1.

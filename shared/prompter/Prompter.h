@@ -1,6 +1,6 @@
 #pragma once
-// The one way the programs show a message box, ask a question, run a file dialog
-// or show the busy cursor. The cores never do: they return outcomes, which the
+// The one way the programs show a message box, ask a question, offer a choice, run a
+// file dialog or show the busy cursor. The cores never do: they return outcomes, which the
 // windows and the batch modes show through this interface (the windows with the Qt
 // implementation, the batch modes with one that prints, tests with a scripted one).
 
@@ -28,6 +28,21 @@ struct TFileDialogRequest {
 // The answers of a question that can be taken back.
 enum class TAnswer { Yes, No, Cancel };
 
+// One of several to choose ("The header defines several classes. Import:"). The
+// options marked `hidden` are listed only while the tick box `showHidden` is on; it is
+// on from the start when the preselected option is hidden.
+struct TChoiceRequest {
+  struct TOption {
+    std::string text;
+    bool hidden = false;
+  };
+  std::string title;
+  std::string text;
+  std::vector<TOption> options;
+  std::size_t preselected = 0;  // listed first as the current one
+  std::string showHidden;       // the tick box's caption
+};
+
 class Prompter {
  public:
   virtual ~Prompter() = default;
@@ -46,6 +61,8 @@ class Prompter {
   }
   // The chosen path, or nothing when the dialog was cancelled.
   virtual std::optional<std::string> AskFile(const TFileDialogRequest& request) = 0;
+  // The place in `request.options` of the one chosen, or nothing when cancelled.
+  virtual std::optional<std::size_t> Choose(const TChoiceRequest& request) = 0;
   virtual void BusyCursor(bool on) = 0;
 };
 

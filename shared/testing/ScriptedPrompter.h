@@ -29,6 +29,8 @@ class TScriptedPrompter : public Prompter {
     answers = std::move(fresh.answers);
     choices = std::move(fresh.choices);
     files = std::move(fresh.files);
+    picks = std::move(fresh.picks);
+    lastChoice = std::move(fresh.lastChoice);
     shown = std::move(fresh.shown);
     unexpected = std::exchange(fresh.unexpected, {});
     lastRequest = std::move(fresh.lastRequest);
@@ -39,7 +41,7 @@ class TScriptedPrompter : public Prompter {
   ~TScriptedPrompter() override { ReportUnexpected(); }
 
   struct Shown {
-    std::string kind;    // "error", "errorOk", "question", "file"
+    std::string kind;    // "error", "errorOk", "question", "file", "choice"
     std::string text;    // a file dialog: its default extension
     std::string detail;  // a file dialog: its title, "Open" or "Save"
   };
@@ -79,6 +81,18 @@ class TScriptedPrompter : public Prompter {
     files.pop_front();
     return answer;
   }
+  // The next pick: an option by its place in the request's options, or nothing for Cancel.
+  std::optional<std::size_t> Choose(const TChoiceRequest& request) override {
+    shown.push_back({"choice", request.text, {}});
+    lastChoice = request;
+    if (picks.empty()) {
+      unexpected.push_back(request.text);
+      return std::nullopt;
+    }
+    const auto pick = picks.front();
+    picks.pop_front();
+    return pick;
+  }
   void BusyCursor(bool on) override {
     busy += on ? 1 : -1;
     if (on) ++busyShown;
@@ -95,6 +109,8 @@ class TScriptedPrompter : public Prompter {
   std::deque<bool> answers;                      // next answers to questions
   std::deque<TAnswer> choices;                   // next answers to Yes/No/Cancel questions
   std::deque<std::optional<std::string>> files;  // next file dialog answers
+  std::deque<std::optional<std::size_t>> picks;  // next answers to choices
+  std::optional<TChoiceRequest> lastChoice;
   std::vector<Shown> shown;
   std::vector<std::string> unexpected;
   std::optional<TFileDialogRequest> lastRequest;

@@ -23,6 +23,12 @@ TEST(ScriptedPrompterTest, AnUnscriptedPromptFailsTheTestByItself) {
   EXPECT_NONFATAL_FAILURE(
       {
         TScriptedPrompter prompter;
+        EXPECT_EQ(prompter.Choose({.text = "Import:"}), std::nullopt);
+      },
+      "a prompt nobody scripted: Import:");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        TScriptedPrompter prompter;
         prompter.Question("Sort ?");
         prompter = {};  // a fresh start still tells
       },
@@ -33,8 +39,11 @@ TEST(ScriptedPrompterTest, ScriptedPromptsAndMessagesDoNotFail) {
   TScriptedPrompter prompter;
   prompter.answers = {true};
   prompter.files = {"a.ini"};
+  prompter.picks = {1, std::nullopt};
   EXPECT_TRUE(prompter.Question("Save ?"));
   EXPECT_EQ(prompter.AskFile({}), "a.ini");
+  EXPECT_EQ(prompter.Choose({.text = "Import:"}), 1u);
+  EXPECT_EQ(prompter.Choose({.text = "Import:"}), std::nullopt);
   prompter.Error("Canot open !!!", "a.ini");
   EXPECT_EQ(prompter.Messages(), std::vector<std::string>{"Canot open !!!"});
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Prompter.h"
+#include "SharedWords.h"
 
 bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {
@@ -10,7 +11,7 @@ bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& error) {
     Show(error.what());
   } catch (...) {
-    Show("Unknown error");
+    Show(kUnknownErrorWords);
   }
   return false;
 }

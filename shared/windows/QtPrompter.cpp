@@ -1,14 +1,22 @@
 #include "QtPrompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
 #include <QTreeView>
+#include <QVBoxLayout>
+
+#include "NamedWidget.h"
 
 namespace {
 
@@ -52,6 +60,15 @@ void FitColumnsWhenListed(QFileDialog& dialog) {
     for (int column = 1; column < view->header()->count(); ++column)
       view->resizeColumnToContents(column);
   });
+}
+
+// The places in `request.options` of the rows listed: the hidden options too when
+// `withHidden`.
+std::vector<std::size_t> Listed(const TChoiceRequest& request, bool withHidden) {
+  std::vector<std::size_t> listed;
+  for (std::size_t i = 0; i < request.options.size(); ++i)
+    if (withHidden || !request.options[i].hidden) listed.push_back(i);
+  return listed;
 }
 
 }  // namespace
@@ -107,6 +124,49 @@ std::optional<std::string> TQtPrompter::AskFile(const TFileDialogRequest& reques
   if (!request.name.empty()) dialog.selectFile(FromBytes(request.name));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+std::optional<std::size_t> TQtPrompter::Choose(const TChoiceRequest& request) {
+  QDialog dialog(parent_);
+  Named(&dialog, "Choice");
+  dialog.setWindowTitle(FromBytes(request.title));
+  auto* label = new QLabel(FromBytes(request.text), &dialog);
+  auto* list = Named(new QListWidget(&dialog), "ChoiceList");
+  label->setBuddy(list);
+  auto* showHidden = Named(new QCheckBox(FromBytes(request.showHidden), &dialog), "ShowHidden");
+  std::vector<std::size_t> listed;
+  // The current option stays current when the tick box lists more or fewer.
+  const auto fill = [&] {
+    const std::size_t current = list->currentRow() >= 0
+                                    ? listed[static_cast<std::size_t>(list->currentRow())]
+                                    : request.preselected;
+    listed = Listed(request, showHidden->isChecked());
+    list->clear();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      list->addItem(FromBytes(request.options[listed[i]].text));
+      if (listed[i] == current) list->setCurrentRow(static_cast<int>(i));
+    }
+    if (list->currentRow() < 0 && list->count() > 0) list->setCurrentRow(0);
+  };
+  const bool hiddenPreselected =
+      request.preselected < request.options.size() && request.options[request.preselected].hidden;
+  showHidden->setChecked(hiddenPreselected);
+  showHidden->setVisible(Listed(request, false).size() < request.options.size());
+  fill();
+  QObject::connect(showHidden, &QCheckBox::toggled, &dialog, fill);
+  auto* buttons =
+      Named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog),
+            "ChoiceButtons");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(label);
+  layout->addWidget(list);
+  layout->addWidget(showHidden);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+  return listed[static_cast<std::size_t>(list->currentRow())];
 }
 
 void TQtPrompter::BusyCursor(bool on) {

@@ -15,6 +15,8 @@ class TQtPrompter : public Prompter {
   bool Question(const std::string& text) override;
   TAnswer QuestionWithCancel(const std::string& text) override;
   std::optional<std::string> AskFile(const TFileDialogRequest& request) override;
+  // A list with OK and Cancel; a double click or Enter on a row chooses it too.
+  std::optional<std::size_t> Choose(const TChoiceRequest& request) override;
   void BusyCursor(bool on) override;
 
  private:

@@ -1,20 +1,41 @@
 // The file dialogs of the windows: a save dialog says Save and leaves the question
-// before a file is replaced to the caller (AskFileToSave), which asks it once.
+// before a file is replaced to the caller (AskFileToSave), which asks it once. The
+// choice among several lists the hidden options only behind its tick box.
 
 #include "QtPrompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <QTreeView>
 
+#include "NamedChild.h"
 #include "TempFolder.h"
 #include "WhenModalShows.h"
+
+namespace {
+
+QStringList Rows(const QListWidget& list) {
+  QStringList rows;
+  for (int i = 0; i < list.count(); ++i) rows << list.item(i)->text();
+  return rows;
+}
+
+const TChoiceRequest kClasses{
+    .title = "Import from header",
+    .text = "Import:",
+    .options = {{"lib::Timer"}, {"lib::detail::Impl", true}, {"lib::Clock"}},
+    .preselected = 2,
+    .showHidden = "Show &internal classes"};
+
+}  // namespace
 
 class TQtPrompterTest : public QObject {
   Q_OBJECT
@@ -58,6 +79,55 @@ class TQtPrompterTest : public QObject {
     QCOMPARE(saving, forSaving);
     QCOMPARE(buttons, QStringList{title});
     QCOMPARE(TTempFolder::Read(existing), std::string("kept\n"));
+  }
+
+  // The hidden options are listed once the box is ticked, the current one stays
+  // current; what comes back is the chosen option's place among all of them.
+  void aChoiceListsTheHiddenOptionsBehindItsTick_data() {
+    QTest::addColumn<int>("preselected");
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<int>("downs");  // key presses from the current row, then Enter
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("chosen");
+    const QStringList shown{"lib::Timer", "lib::Clock"};
+    const QStringList all{"lib::Timer", "lib::detail::Impl", "lib::Clock"};
+    QTest::newRow("the preselected, hidden ones left out") << 2 << false << 0 << shown << 2;
+    QTest::newRow("the next row") << 0 << false << 1 << shown << 2;
+    QTest::newRow("a hidden one, once ticked") << 0 << true << 1 << all << 1;
+    QTest::newRow("a hidden one preselected: ticked from the start") << 1 << false << 0 << all << 1;
+  }
+  void aChoiceListsTheHiddenOptionsBehindItsTick() {
+    QFETCH(int, preselected);
+    QFETCH(bool, tick);
+    QFETCH(int, downs);
+    QFETCH(QStringList, rows);
+    QFETCH(int, chosen);
+    TChoiceRequest request = kClasses;
+    request.preselected = static_cast<std::size_t>(preselected);
+    QStringList listed;
+    QString title;
+    WhenModalShows([&](QWidget* dialog) {
+      title = dialog->windowTitle();
+      auto* list = Child<QListWidget>(*dialog, "ChoiceList");
+      if (tick) QTest::mouseClick(Child<QCheckBox>(*dialog, "ShowHidden"), Qt::LeftButton);
+      listed = Rows(*list);
+      list->setFocus();
+      for (int i = 0; i < downs; ++i) QTest::keyClick(list, Qt::Key_Down);
+      QTest::keyClick(list, Qt::Key_Return);
+    });
+    TQtPrompter prompter;
+    QCOMPARE(prompter.Choose(request), std::optional(static_cast<std::size_t>(chosen)));
+    QCOMPARE(listed, rows);
+    QCOMPARE(title, QStringLiteral("Import from header"));
+  }
+
+  void cancelChoosesNothing() {
+    WhenModalShows([](QWidget* dialog) {
+      auto* buttons = Child<QDialogButtonBox>(*dialog, "ChoiceButtons");
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    TQtPrompter prompter;
+    QCOMPARE(prompter.Choose(kClasses), std::nullopt);
   }
 
   // Qt's own dialog: the size, type and date of each file show whole, side by side.

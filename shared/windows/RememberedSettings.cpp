@@ -16,10 +16,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "NamedWidget.h"
 #include "RecentFileLabels.h"
+#include "SystemReason.h"
 
 namespace {
 
@@ -47,10 +47,10 @@ QString SettingsPath() {
 QString Refusal() {
   const QString path = SettingsPath();
   struct stat status {};
-  if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-    return errno == ENOENT
-               ? QString()
-               : path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+  const QByteArray bytes = QFile::encodeName(path);
+  if (::stat(bytes.constData(), &status) != 0)
+    return errno == ENOENT ? QString()
+                           : QFile::decodeName(PathWithReason(bytes.toStdString(), errno).c_str());
   if (!S_ISREG(status.st_mode)) return path + QStringLiteral(": not a regular file");
   if (status.st_size > kLargestSettingsFile)
     return path + QStringLiteral(": larger than %1 bytes").arg(kLargestSettingsFile);

@@ -442,8 +442,10 @@ test('pages are called by their own title, else by the text that most often lead
     ['Maps', 'ref/map.htm'],
     ['lonely.htm', 'ref/lonely.htm'],
   ]);
-  // The box filters the list by title and path too.
+  // The box filters the list by title and path too, once the worker has answered the
+  // query: the list follows the answer, not the key.
   await page.fill('#search', 'ref vec');
+  await rows();
   assert.deepEqual(await listed(), [['std::vector', 'ref/vec.htm']]);
   assert.equal(await page.textContent('#all-pages-title'), 'All pages (1 of 4)');
 });

@@ -13,9 +13,12 @@ var KEYS_END = "//...name files in index...//";
 // the values its statements leave (by name, as the script would leave its variables),
 // what the last line set (`name`, and the element's `number`, or -1), and the length of
 // the longest array so far.
+// `arrays` holds the arrays whose elements were read, each with the start of its
+// element lines ("my_link["): most lines are elements of one of them, told by that
+// start without reading the name again.
 function blockReader() {
   return { keys: Object.assign({}, DEFAULT_NAMES), inKeys: true, places: false, values: Object.create(null),
-    name: null, number: -1, longest: 0 };
+    name: null, number: -1, longest: 0, arrays: [] };
 }
 
 // The array names, once the key lines are over.
@@ -70,25 +73,47 @@ function isNameCode(c, first) {
     (!first && c >= 48 && c <= 57);
 }
 
-// ELEMENT read by hand, into `found` (name, number, value): every entry's three lines
-// have this shape, and the expression took a third of the worker's time to the first
-// answer. False for a line of another shape; ELEMENT is the form it must agree with.
+// ELEMENT read by hand from text[start, end), into `found` (name, number, value):
+// every entry's three lines have this shape, and the expression took a third of the
+// worker's time to the first answer. False for a line of another shape; ELEMENT is the
+// form it must agree with. `known`, when given, is an array of reader.arrays whose
+// element lines start as the line does: its name is not read again.
 var ELEMENT_MIDDLE = '] = "';
-function readElement(line, found) {
-  var open = line.indexOf("[");
-  if (open < 1 || !isNameCode(line.charCodeAt(0), true)) return false;
-  for (var i = 1; i < open; i++) if (!isNameCode(line.charCodeAt(i), false)) return false;
+function readElementIn(text, start, end, found, known) {
+  var open = known ? start + known.prefix.length - 1 : elementName(text, start, end);
+  if (open < 0) return false;
   var close = open + 1;
-  for (var c = line.charCodeAt(close); c >= 48 && c <= 57; c = line.charCodeAt(++close)) {}
+  var number = 0;
+  for (var c = text.charCodeAt(close); close < end && c >= 48 && c <= 57; c = text.charCodeAt(++close)) number = number * 10 + c - 48;
   var valueStart = close + ELEMENT_MIDDLE.length;
-  if (close === open + 1 || line.length < valueStart + 2 || !line.startsWith(ELEMENT_MIDDLE, close) ||
-    !line.endsWith('";')) return false;
-  found.name = line.slice(0, open);
-  found.number = line.slice(open + 1, close);
-  found.value = line.slice(valueStart, line.length - 2);
+  if (close === open + 1 || end < valueStart + 2 || !text.startsWith(ELEMENT_MIDDLE, close) ||
+    text.charCodeAt(end - 2) !== 34 || text.charCodeAt(end - 1) !== 59) return false;
+  found.name = known ? known.name : text.slice(start, open);
+  // Beyond 15 digits, as Number reads them.
+  found.number = close - open > 16 ? Number(text.slice(open + 1, close)) : number;
+  found.value = text.slice(valueStart, end - 2);
   return true;
 }
-var foundElement = { name: "", number: "", value: "" };
+
+function readElement(line, found, known) {
+  return readElementIn(line, 0, line.length, found, known);
+}
+var foundElement = { name: "", number: 0, value: "" };
+
+// Where the name of an element line ends (its "["), or -1 when it is no name.
+function elementName(text, start, end) {
+  var open = text.indexOf("[", start);
+  if (open < start + 1 || open >= end || !isNameCode(text.charCodeAt(start), true)) return -1;
+  for (var i = start + 1; i < open; i++) if (!isNameCode(text.charCodeAt(i), false)) return -1;
+  return open;
+}
+
+// The array of reader.arrays whose element lines start as text does at `start`, or null.
+function knownArray(reader, text, start) {
+  var arrays = reader.arrays;
+  for (var k = 0; k < arrays.length; k++) if (text.startsWith(arrays[k].prefix, start)) return arrays[k];
+  return null;
+}
 
 // The array of that name, made when a line first gives it an element.
 function arrayIn(values, name) {
@@ -100,27 +125,51 @@ function arrayIn(values, name) {
 // Carries out one line of the block as the script would; false for a line of any
 // other shape, or an element beyond those read, which the reader passes over.
 function readLine(reader, line) {
-  if (line.charCodeAt(line.length - 1) === 13) line = line.slice(0, -1);
+  return readLineIn(reader, line, 0, line.length);
+}
+
+// The same for the line text[start, end): an element of an array met before is read
+// where it stands, without a text of its own for the line.
+function readLineIn(reader, text, start, end) {
+  if (end > start && text.charCodeAt(end - 1) === 13) end--;
+  var known = reader.inKeys ? null : knownArray(reader, text, start);
+  if (known && readElementIn(text, start, end, foundElement, known) && wholeValue(foundElement.value, '"')) {
+    return keepElement(reader, known.array);
+  }
+  return readWholeLine(reader, start === 0 && end === text.length ? text : text.slice(start, end));
+}
+
+// A Save writes each entry after the one before it: an element further on than the
+// longest array would make the array as long as its number says, empty places and all.
+// Measured against the longest array, a line broken by hand costs its own element
+// only, not every element of its array after it.
+function keepElement(reader, array) {
+  var number = foundElement.number;
+  reader.name = null;
+  reader.number = -1;
+  if (number > Math.max(array.length, reader.longest)) return false;
+  reader.name = foundElement.name;
+  reader.number = number;
+  array[number] = unescapeString(foundElement.value);
+  reader.longest = Math.max(reader.longest, array.length);
+  return true;
+}
+
+function readWholeLine(reader, line) {
   if (reader.inKeys) readKeyLine(reader, line);
   reader.name = null;
   reader.number = -1;
   if (!line || line.lastIndexOf("//", 0) === 0) return true;
   var values = reader.values;
-  if (readElement(line, foundElement) && wholeValue(foundElement.value, '"')) {
-    var array = arrayIn(values, foundElement.name);
-    var number = Number(foundElement.number);
-    // A Save writes each entry after the one before it: an element further on than
-    // the longest array would make the array as long as its number says, empty places
-    // and all. Measured against the longest array, a line broken by hand costs its own
-    // element only, not every element of its array after it.
-    if (number > Math.max(array.length, reader.longest)) return false;
-    reader.name = foundElement.name;
-    reader.number = number;
-    array[number] = unescapeString(foundElement.value);
-    reader.longest = Math.max(reader.longest, array.length);
-    return true;
+  var known = knownArray(reader, line, 0);
+  if (readElement(line, foundElement, known) && wholeValue(foundElement.value, '"')) {
+    var array = known ? known.array : arrayIn(values, foundElement.name);
+    if (!known) reader.arrays.push({ prefix: foundElement.name + "[", name: foundElement.name, array: array });
+    return keepElement(reader, array);
   }
   var match = DECLARATION.exec(line);
+  // A variable given a value anew is no array of reader.arrays any more.
+  if (match || line.indexOf("+=") >= 0) reader.arrays = [];
   if (match && wholeValue(match[2], '"')) {
     reader.name = match[1];
     values[match[1]] = unescapeString(match[2]);

@@ -4,72 +4,83 @@
 // request is out at a time: keys typed meanwhile make one request, for the last query,
 // sent when the answer comes.
 
-var serial = 0;       // the number of the latest search; answers to older ones are dropped
-var asked = null;     // the request the worker is answering
-var waiting = null;   // the request to send when it has answered
-var lastSent = null;  // the last request sent: while the index loads, its answer comes again
-var afterAnswer = null;  // a key's action that waits for the rows (Enter, Down)
-var shown = { request: null, answer: null, rows: [], words: [] };  // the answer drawn
-var shownRows = 0;    // the rows of the results so far, drawn or about to be
-// What an answer leaves for after the frame: { rows, from, looks }.
-var unfinished = null;
+// The search drawn and asked for, changed only here; the keyboard and the page list
+// read it.
+var searching = {
+  serial: 0,          // the number of the latest search; answers to older ones are dropped
+  asked: null,        // the request the worker is answering
+  waiting: null,      // the request to send when it has answered
+  lastSent: null,     // the last request sent: while the index loads, its answer comes again
+  afterAnswer: null,  // a key's action that waits for the rows (Enter, Down)
+  shown: { request: null, answer: null, rows: [], words: [] },  // the answer drawn
+  shownRows: 0,       // the rows of the results so far, drawn or about to be
+  unfinished: null    // what an answer leaves for after the frame: { rows, from, looks }
+};
 
 function search() {
   var typed = input.value.trim();
   var query = queryForm(typed);
   if (!query) {
-    serial++;
-    waiting = null;
+    searching.serial++;
+    searching.waiting = null;
     clearResults();
     if (!loaded.ready) showLoading();
-    else status.textContent = loaded.entries ? "Type a word to find it in every page of the help: \u2193 moves to the results, Enter opens the first." : "";
+    else status.textContent = loaded.entries ? WORDS.typeAWord : "";
     filterPages([]);
     return;
   }
-  ask({ query: query, typed: typed, from: 0, count: ROWS_AT_A_TIME, more: false });
+  // While the index loads, a screenful: the answer comes again as rows come in, and
+  // each is drawn on the thread that is reading the page.
+  ask({ query: query, typed: typed, from: 0, count: loaded.ready ? ROWS_AT_A_TIME : ROWS_BEFORE_THE_FRAME, more: false });
 }
 
 function ask(request) {
-  request.serial = ++serial;
+  request.serial = ++searching.serial;
   // The rows of the last query that are still to draw are not needed any more.
-  if (!request.more) unfinished = null;
+  if (!request.more) searching.unfinished = null;
   results.setAttribute("aria-busy", "true");
-  if (asked) waiting = request;
+  if (searching.asked) searching.waiting = request;
   else send(request);
 }
 
 function send(request) {
-  asked = request;
-  lastSent = request;
+  searching.asked = request;
+  searching.lastSent = request;
   worker.postMessage({ type: "search", serial: request.serial, query: request.query, from: request.from, count: request.count });
 }
 
 function answered(answer) {
-  if (asked && answer.serial === asked.serial) asked = null;
-  if (waiting && !asked) {
-    var next = waiting;
-    waiting = null;
+  if (searching.asked && answer.serial === searching.asked.serial) searching.asked = null;
+  if (searching.waiting && !searching.asked) {
+    var next = searching.waiting;
+    searching.waiting = null;
     send(next);
-  } else if (lastSent && answer.serial === serial && lastSent.serial === serial) {
+  } else if (searching.lastSent && answer.serial === searching.serial && searching.lastSent.serial === searching.serial) {
     // An answer from the entries read so far does not move rows under the reader.
-    if (answer.read > 0 && shownRows && results.contains(document.activeElement)) return;
-    draw(lastSent, answer);
+    if (answer.read > 0 && searching.shownRows && results.contains(document.activeElement)) return;
+    draw(searching.lastSent, answer);
   }
+}
+
+// Asks the last query again of a new worker, which has answered nothing yet.
+function searchAgain() {
+  searching.asked = null;
+  if (input.value.trim()) search();
 }
 
 // Runs `action` once the rows of the last search are drawn.
 function whenAnswered(action) {
-  if (asked || waiting) afterAnswer = action;
+  if (searching.asked || searching.waiting) searching.afterAnswer = action;
   else action();
 }
 
 function clearResults() {
-  unfinished = null;
+  searching.unfinished = null;
   results.removeAttribute("aria-busy");
   results.replaceChildren();
   more.hidden = true;
-  shownRows = 0;
-  shown = { request: null, answer: null, rows: [], words: [] };
+  searching.shownRows = 0;
+  searching.shown = { request: null, answer: null, rows: [], words: [] };
 }
 
 // Draws an answer: a screenful now, the rest after the frame, in slices between which
@@ -77,15 +88,15 @@ function clearResults() {
 function draw(request, answer) {
   if (request.more) finishBatch();
   else clearResults();
-  shown = { request: request, answer: answer, rows: shown.rows.concat(answer.rows), words: answer.words };
-  var looks = countLooks(shown.rows);
-  var now = Math.min(shown.rows.length, shownRows + ROWS_BEFORE_THE_FRAME);
-  drawRows(shownRows, now, looks);
-  var first = results.children[shownRows];
-  shownRows = shown.rows.length;
+  searching.shown = { request: request, answer: answer, rows: searching.shown.rows.concat(answer.rows), words: answer.words };
+  var looks = countLooks(searching.shown.rows);
+  var now = Math.min(searching.shown.rows.length, searching.shownRows + ROWS_BEFORE_THE_FRAME);
+  drawRows(searching.shownRows, now, looks);
+  var first = results.children[searching.shownRows];
+  searching.shownRows = searching.shown.rows.length;
   var batch = { from: now, looks: looks };
-  unfinished = batch;
-  if (now === shown.rows.length) {
+  searching.unfinished = batch;
+  if (now === searching.shown.rows.length) {
     finishBatch();
   } else {
     results.setAttribute("aria-busy", "true");
@@ -94,16 +105,16 @@ function draw(request, answer) {
   filterPages(request.query.split(" "));
   var link = first && first.querySelector("a.row");
   if (request.more && link) link.focus();
-  if (afterAnswer) {
-    var action = afterAnswer;
-    afterAnswer = null;
+  if (searching.afterAnswer) {
+    var action = searching.afterAnswer;
+    searching.afterAnswer = null;
     action();
   }
 }
 
 function drawRows(from, to, looks) {
   var list = document.createDocumentFragment();
-  for (var i = from; i < to; i++) list.appendChild(resultItem(shown.rows[i], shown.words, looks));
+  for (var i = from; i < to; i++) list.appendChild(resultItem(searching.shown.rows[i], searching.shown.words, looks));
   results.appendChild(list);
 }
 
@@ -111,9 +122,9 @@ function drawRows(from, to, looks) {
 // finished batch ends it.
 function finishInSlices(batch) {
   var end = performance.now() + SLICE_MS;
-  while (unfinished === batch) {
-    if (batch.from >= shown.rows.length) return finishBatch();
-    var to = Math.min(shown.rows.length, batch.from + 10);
+  while (searching.unfinished === batch) {
+    if (batch.from >= searching.shown.rows.length) return finishBatch();
+    var to = Math.min(searching.shown.rows.length, batch.from + 10);
     drawRows(batch.from, to, batch.looks);
     batch.from = to;
     if (performance.now() > end) return later(function () { finishInSlices(batch); });
@@ -123,29 +134,23 @@ function finishInSlices(batch) {
 // Draws what the last answer left at once: the list and the count are whole when it
 // returns.
 function finishBatch() {
-  if (!unfinished) return;
-  var batch = unfinished;
-  unfinished = null;
-  drawRows(batch.from, shown.rows.length, batch.looks);
+  if (!searching.unfinished) return;
+  var batch = searching.unfinished;
+  searching.unfinished = null;
+  drawRows(batch.from, searching.shown.rows.length, batch.looks);
   results.removeAttribute("aria-busy");
-  showCount(shown.answer, shown.request);
+  showCount(searching.shown.answer, searching.shown.request);
 }
 
 function showCount(answer, request) {
   var total = answer.total;
   var typed = request.typed;
-  var left = total - shownRows;
+  var left = total - searching.shownRows;
   more.hidden = left <= 0;
-  more.textContent = "Show " + number(Math.min(left, ROWS_AT_A_TIME)) + " more";
+  more.textContent = WORDS.showMore(Math.min(left, ROWS_AT_A_TIME));
   if (answer.read === 0) showLoading();
-  else if (answer.read > 0) status.textContent = "Loading the index\u2026 " + number(total) + (total === 1 ? " result" : " results") +
-    " for " + quote(typed) + " in the first " + number(answer.read) + (answer.read === 1 ? " entry" : " entries") + "; more may come.";
-  else if (request.more) status.textContent = (left > 0 ? "The first " + number(shownRows) + " of " : "All ") +
-    number(total) + " results for " + quote(typed) + ".";
-  else if (!total) status.textContent = "Nothing found for " + quote(typed) + ".";
-  else if (total === 1) status.textContent = "1 result for " + quote(typed) + ".";
-  else if (left > 0) status.textContent = "The first " + number(shownRows) + " of " + number(total) + " results for " + quote(typed) + ".";
-  else status.textContent = number(total) + " results for " + quote(typed) + ".";
+  else if (answer.read > 0) status.textContent = WORDS.resultsSoFar(total, typed, answer.read);
+  else status.textContent = WORDS.results(total, typed, searching.shownRows, request.more);
 }
 
 // While the index loads, the worker says how far it has read.
@@ -163,9 +168,7 @@ function lookOf(row) {
   var text = row.page !== null ? row.title : withoutRepeatedTerm(plainText(row.display).trim()) || row.text || row.title;
   var title = row.page !== null ? "" : row.title;
   if (title && fold(title) === fold(text)) title = "";
-  var where = "";
-  if (row.sources === 1) where = "found on " + row.source;
-  else if (row.sources > 1) where = "found on " + number(row.sources) + " pages";
+  var where = WORDS.foundOn(row.sources, row.source);
   row.look = { text: text, title: title, where: where, key: text + "\n" + title + "\n" + where };
   return row.look;
 }
@@ -205,7 +208,7 @@ function resultItem(row, words, looks) {
   box.appendChild(text);
   var where = element("span", "where");
   if (row.page !== null) {
-    where.appendChild(document.createTextNode("Page \u00b7 "));
+    where.appendChild(document.createTextNode(WORDS.pageRow));
     appendMarked(where, row.page.replace(/\\/g, "/"), words);
   } else {
     if (look.title) {
@@ -245,7 +248,7 @@ function spotList(spots, words) {
   add(0, Math.min(spots.length, SPOTS_SHOWN));
   if (spots.length > SPOTS_SHOWN) {
     var rest = element("li");
-    var open = element("button", "spots-more", "and " + number(spots.length - SPOTS_SHOWN) + " more");
+    var open = element("button", "spots-more", WORDS.moreSpots(spots.length - SPOTS_SHOWN));
     open.type = "button";
     open.addEventListener("click", function () {
       rest.remove();

@@ -1,11 +1,15 @@
 // ---- Texts for searching -----------------------------------------------------------
 
 // The form in which texts are compared: lower case, accents and other marks removed
-// (canonical decomposition), runs of white space as one blank.
+// (canonical decomposition), runs of white space as one blank. Most texts have their
+// blanks right already: they are not made again.
+var WIDE = /[^\x00-\x7f]/;
+var MARKS = /\p{M}/gu;
+var SPACING = /[^\S ]|  |^ | $/;
 function fold(text) {
   var folded = text.toLowerCase();
-  if (/[^\x00-\x7f]/.test(folded)) folded = folded.normalize("NFD").replace(/\p{M}/gu, "");
-  return folded.replace(/\s+/g, " ").trim();
+  if (WIDE.test(folded)) folded = folded.normalize("NFD").replace(MARKS, "");
+  return SPACING.test(folded) ? folded.replace(/\s+/g, " ").trim() : folded;
 }
 
 // The form in which a row's text and a query are searched: folded, without the empty

@@ -42,9 +42,9 @@ results.addEventListener("keydown", function (event) {
   event.preventDefault();
 });
 more.addEventListener("click", function () {
-  if (!shown.request) return;
-  ask({ query: shown.request.query, typed: shown.request.typed, from: shownRows,
-    count: shownRows + ROWS_AT_A_TIME, more: true });
+  if (!searching.shown.request) return;
+  ask({ query: searching.shown.request.query, typed: searching.shown.request.typed, from: searching.shownRows,
+    count: searching.shownRows + ROWS_AT_A_TIME, more: true });
 });
 more.addEventListener("keydown", function (event) {
   if (event.key !== "ArrowUp") return;

@@ -26,8 +26,7 @@ function dataBlock() {
 function showLoading() {
   var query = input.value.trim();
   var read = loaded.read;
-  status.textContent = "Loading the index\u2026" + (read ? " " + number(read) + (read === 1 ? " entry" : " entries") + " so far." : "") +
-    (query ? " The search for " + quote(query) + " runs as they come in." : "");
+  status.textContent = WORDS.loading(read, query);
 }
 
 function load() {
@@ -109,19 +108,9 @@ function whenReady(message) {
 function finish(marked, titles) {
   loaded.ready = true;
   showContents(marked, titles);
-  var pages = loaded.pages;
-  var entries = loaded.entries;
-  var passedOver = loaded.passedOver;
-  document.getElementById("all-pages-title").textContent = "All pages (" + number(pages.length) + ")";
-  document.getElementById("summary").textContent = pages.length
-    ? number(pages.length) + (pages.length === 1 ? " page, " : " pages, ") + number(entries) +
-      (entries === 1 ? " entry" : " entries") + " to search."
-    : "This index is empty: Vestrel fills it when it saves the index page.";
-  if (passedOver) {
-    document.getElementById("summary").textContent += " " + number(passedOver) + (passedOver === 1
-      ? " line of the index was passed over: it is not a line Vestrel writes."
-      : " lines of the index were passed over: they are not lines Vestrel writes.");
-  }
+  var pages = loaded.pages.length;
+  document.getElementById("all-pages-title").textContent = WORDS.allPages(pages, pages);
+  document.getElementById("summary").textContent = WORDS.summary(pages, loaded.entries, loaded.passedOver);
   if (allPages.open) listPages();
   main.removeAttribute("aria-busy");
   search();
@@ -169,8 +158,7 @@ function startInPage() {
   worker.onmessage = fromWorker;
   worker.postMessage({ type: "start", base: document.baseURI });
   sent = 0;
-  asked = null;
   if (parsed) blockRead();
   else sendBlock();
-  if (input.value.trim()) search();
+  searchAgain();
 }

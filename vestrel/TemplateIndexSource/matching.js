@@ -4,18 +4,17 @@
 // of sortRows, looked for as they are needed. A query that extends the previous one
 // searches only the previous matches, and the rows the previous search had not
 // looked at yet.
-var previous = null;
 function find(query) {
   var words = queryWords(query);
-  var candidates = [{ list: null, from: 0, to: searchTexts.length }];
-  if (previous && query.lastIndexOf(previous.query, 0) === 0) {
+  var candidates = [{ list: null, from: 0, to: index.searchTexts.length }];
+  if (index.lastSearch && query.lastIndexOf(index.lastSearch.query, 0) === 0) {
     // What the previous search looked at, only its matches; what it did not, all of it.
-    candidates = [{ list: previous.all, from: 0, to: previous.all.length }].concat(unscanned(previous));
+    candidates = [{ list: index.lastSearch.all, from: 0, to: index.lastSearch.all.length }].concat(unscanned(index.lastSearch));
   }
   var search = searchOf(query, words, candidates);
   // A plural searches its singular too, which the previous query's matches may lack.
-  if (previous && query.lastIndexOf(previous.query, 0) === 0 &&
-    search.singular.lastIndexOf(previous.singular, 0) !== 0) search = searchOf(query, words, [{ list: null, from: 0, to: searchTexts.length }]);
+  if (index.lastSearch && query.lastIndexOf(index.lastSearch.query, 0) === 0 &&
+    search.singular.lastIndexOf(index.lastSearch.singular, 0) !== 0) search = searchOf(query, words, [{ list: null, from: 0, to: index.searchTexts.length }]);
   return search;
 }
 
@@ -78,7 +77,8 @@ function singularQuery(query) {
 function searchOf(query, words, candidates) {
   return { query: query, words: words, bases: singularsOf(words), singular: singularQuery(query),
     candidates: candidates, part: 0, at: 0,
-    complete: candidates.length === 0, all: [], next: 0, exact: [], singulars: [], starts: [], inside: [], prose: [], near: null };
+    complete: candidates.length === 0, all: [], next: 0, exact: [], singulars: [], starts: [], inside: [], prose: [], near: null,
+    places: null };
 }
 
 // The candidates are parts, each a range of a list of rows (or of all rows when it
@@ -99,7 +99,7 @@ function scan(found, count) {
     var stop = Math.min(part.to, from + count);
     for (var c = from; c < stop; c++) {
       var i = part.list ? part.list[c] : c;
-      if (holdsAll(searchTexts[i], words, bases)) found.all.push(i);
+      if (holdsAll(index.searchTexts[i], words, bases)) found.all.push(i);
     }
     count -= stop - from;
     found.at = stop;
@@ -113,7 +113,7 @@ function scan(found, count) {
 
 // Whether row i is a page's or a section's first sentence.
 function proseRow(i) {
-  var row = rows[i];
+  var row = index.rows[i];
   return row !== undefined && row.prose === true;
 }
 
@@ -135,7 +135,7 @@ function firstRows(found, count, lead) {
       continue;
     }
     var i = all[found.next];
-    var text = searchTexts[i];
+    var text = index.searchTexts[i];
     if (byLength && text.length > found.query.length && found.exact.length + found.singulars.length + found.starts.length >= count) break;
     found.next++;
     var group = matchGroup(text, found.query, words, found.bases, found.singular);
@@ -156,17 +156,18 @@ function titledFirst(list, found) {
   var titled = [];
   var others = [];
   for (var k = 0; k < list.length; k++) {
-    var row = rows[list[k]];
+    var row = index.rows[list[k]];
     (holdsAll(titleFormOf(row.info), found.words, found.bases) ? titled : others).push(list[k]);
   }
   return titled.length && others.length ? titled.concat(others) : list;
 }
 
 // The matches of near words when a complete search found fewer than FEW_MATCHES rows,
-// looked for once: { rows, words }, after every exact match.
+// looked for once: { rows, words }, after every exact match. The words of the rows
+// are learned once they are ranked: while the index loads, there are none.
 function nearOf(found) {
   if (!found.near) {
-    found.near = found.complete && found.all.length < FEW_MATCHES && found.words.length
+    found.near = index.ready && found.complete && found.all.length < FEW_MATCHES && found.words.length
       ? nearMatches(found.words) : { rows: [], words: [] };
   }
   return found.near;
@@ -183,19 +184,24 @@ function markedWords(found) {
   return found.near ? words.concat(found.near.words) : words;
 }
 
-// The rows made so far that hold every word of `query`, while the index loads: in the
-// groups of firstRows, each ordered by RANK_KEYS as found so far, as the final answer
-// orders them. The rows are not ranked yet, so the matches are few enough to sort.
-function rowsSoFar(query) {
+// The search for `query` while the index loads: the rows made so far that hold every
+// word of it, ranked as they stand now (rankedSoFar), searched as the ranked rows are
+// once every row is in, so that its first rows are those the whole index would give
+// for the entries read so far. The matches are kept for the next answer to the same
+// query, which looks only at the rows made since.
+function searchSoFar(query) {
   var words = queryWords(query);
   var bases = singularsOf(words);
-  var singular = singularQuery(query);
-  var matched = [];
-  for (var i = 0; i < searchTexts.length; i++) if (holdsAll(searchTexts[i], words, bases)) matched.push(i);
-  var groups = new Map();
-  matched.forEach(function (i) { groups.set(i, matchGroup(searchTexts[i], query, words, bases, singular)); });
-  var keys = rankKeys();
-  return matched.sort(function (a, b) {
-    return groups.get(a) - groups.get(b) || rankedBefore(keys, a, b);
-  });
+  var sofar = index.searchSoFar;
+  if (!sofar || sofar.query !== query) sofar = index.searchSoFar = { query: query, matched: [], looked: 0, places: new Set() };
+  for (var i = sofar.looked; i < index.searchTexts.length; i++) {
+    if (!holdsAll(index.searchTexts[i], words, bases)) continue;
+    sofar.matched.push(i);
+    if (index.data && index.data.places) sofar.places.add(placeKey(i));
+  }
+  sofar.looked = index.searchTexts.length;
+  var ranked = rankedSoFar(sofar.matched);
+  var found = searchOf(query, words, [{ list: ranked, from: 0, to: ranked.length }]);
+  found.places = sofar.places;
+  return found;
 }

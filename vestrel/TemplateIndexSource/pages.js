@@ -33,10 +33,16 @@ function pageLink(address, text) {
 }
 
 // The titles of the marked pages come from the worker, which knows every page's.
+// A marked page is mostly a page of the list, whose title the worker has given already.
 var marked = [];
 function askTitles(list) {
   marked = list;
-  worker.postMessage({ type: "titles", addresses: list.map(function (page) { return page.href; }) });
+  var listed = new Map(loaded.pages.map(function (page) { return [page.name, page.title]; }));
+  if (list.every(function (page) { return listed.has(page.href); })) {
+    titlesCame(list.map(function (page) { return listed.get(page.href); }));
+  } else {
+    worker.postMessage({ type: "titles", addresses: list.map(function (page) { return page.href; }) });
+  }
 }
 
 function titlesCame(titles) {
@@ -58,7 +64,7 @@ function showContents(list, titles) {
     if (page.comment) item.appendChild(element("span", "comment", page.comment));
     contents.appendChild(item);
   });
-  if (!list.length) contents.appendChild(element("li", "empty", "No page is marked for the contents."));
+  if (!list.length) contents.appendChild(element("li", "empty", WORDS.noMarkedPage));
 }
 
 // "All pages" lists every page by its title, its path below; the list is made when it
@@ -80,7 +86,7 @@ function listPages() {
     pageTexts.push(fold(title + " " + path));
   });
   pagesList.appendChild(list);
-  filterPages(shown.request ? shown.request.query.split(" ") : []);
+  filterPages(searching.shown.request ? searching.shown.request.query.split(" ") : []);
 }
 
 function filterPages(words) {
@@ -92,8 +98,7 @@ function filterPages(words) {
     if (items[i].hidden === match) items[i].hidden = !match;
     if (match) shown++;
   });
-  document.getElementById("all-pages-title").textContent = "All pages (" +
-    (shown < loaded.pages.length ? number(shown) + " of " : "") + number(loaded.pages.length) + ")";
+  document.getElementById("all-pages-title").textContent = WORDS.allPages(shown, loaded.pages.length);
 }
 
 allPages.addEventListener("toggle", function () {

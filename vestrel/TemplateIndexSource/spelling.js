@@ -20,7 +20,7 @@ function wordsOf(text) {
 
 // Adds the words of row i to the vocabulary.
 function learnRow(i) {
-  var words = wordsOf(searchTexts[i]);
+  var words = wordsOf(index.searchTexts[i]);
   for (var k = 0; k < words.length; k++) {
     var word = words[k];
     var list = vocabulary.rows.get(word);
@@ -33,9 +33,16 @@ function learnRow(i) {
   }
 }
 
+// Learns the next row not learned yet: false when there is none.
+function learnNextRow() {
+  if (vocabulary.learned >= index.searchTexts.length) return false;
+  learnRow(vocabulary.learned++);
+  return true;
+}
+
 // Learns the rows not learned yet: all of them, at once when a search needs them.
 function learnAllRows() {
-  while (vocabulary.learned < searchTexts.length) learnRow(vocabulary.learned++);
+  while (learnNextRow());
 }
 
 // Whether a and b are at most `most` edits apart (the optimal string alignment distance,
@@ -138,7 +145,7 @@ function nearMatches(queryWords) {
   var near = queryWords.map(nearForms);
   var bases = singularsOf(queryWords);
   var candidates = [];
-  var seen = new Uint8Array(searchTexts.length);
+  var seen = new Uint8Array(index.searchTexts.length);
   near.forEach(function (forms) {
     forms.forEach(function (form) {
       vocabulary.rows.get(form.part).forEach(function (i) {
@@ -150,7 +157,7 @@ function nearMatches(queryWords) {
   candidates.sort(function (a, b) { return a - b; });
   var used = new Set();
   var matched = candidates.filter(function (i) {
-    var text = searchTexts[i];
+    var text = index.searchTexts[i];
     var held = [];
     for (var w = 0; w < queryWords.length; w++) {
       if (holdsForm(text, queryWords[w], bases[w])) continue;

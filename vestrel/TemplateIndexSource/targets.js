@@ -1,9 +1,5 @@
 // ---- Targets, pages and places -----------------------------------------------------
 
-// The index page's address, against which the targets resolve: the page gives it
-// when it starts the worker.
-var base = "";
-
 function fileName(path) {
   return path.slice(Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\")) + 1);
 }
@@ -11,48 +7,78 @@ function fileName(path) {
 // What the part of an address before its "#" leads to, found once for each address:
 // the resolved address (backslashes and "../" resolved, as the browser opens it),
 // whether it may become a link, and whether it is a page at all.
-var addresses = new Map();
+// An address is kept as written when it is its own collapsed path; links from pages of
+// other folders ("g1/../../x.htm", "g2/../../x.htm") meet by their collapsed path,
+// before the costlier parse of an address: a big index has many more such ways of
+// writing its targets than targets, up to one an entry, and each kept would keep the
+// collector busy.
 function addressInfo(address) {
-  var info = addresses.get(address);
+  var info = index.addresses.get(address);
   if (info) return info;
-  // Links from pages of other folders ("g1/../../x.htm", "g2/../../x.htm") meet here
-  // before the costlier parse of an address: a big index has many more of them than
-  // targets.
-  var collapsed = collapsedPath(address);
-  info = collapsed === address ? null : addresses.get(collapsed);
-  if (!info) info = parsedAddressInfo(address);
-  addresses.set(address, info);
-  addresses.set(collapsed, info);
-  return info;
+  var path = collapsedPath(address);
+  return (path !== address && index.addresses.get(path)) || parsedAddressInfo(path);
 }
 
 // A relative path with its "." and ".." segments taken out where they can be ("a/../b"
 // is "b", "../b" stays), backslashes as slashes; an address of any other kind, or
-// with a query, as it is.
+// with a query, as it is. Read by hand: it is worked out for every entry.
+var keptStarts = [];
+var keptEnds = [];
 function collapsedPath(address) {
-  if (address.indexOf(".") < 0 || /[:?]/.test(address) || /^[\\/]/.test(address)) return address;
-  var kept = [];
-  address.split(/[\\/]/).forEach(function (part) {
-    if (part === "..") {
-      if (kept.length && kept[kept.length - 1] !== "..") kept.pop();
-      else kept.push(part);
-    } else if (part !== ".") {
-      kept.push(part);
+  var first = address.charCodeAt(0);
+  if (address.indexOf(".") < 0 || first === 47 || first === 92 || address.indexOf(":") >= 0 ||
+    address.indexOf("?") >= 0) return address;
+  var path = address.indexOf("\\") < 0 ? address : address.replace(/\\/g, "/");
+  if (path.indexOf("./") < 0 && path.charCodeAt(path.length - 1) !== 46) return path;
+  var kept = 0;
+  var ups = 0; // the ".." segments kept, all before the others
+  for (var start = 0, end = 0; start <= path.length; start = end + 1) {
+    end = path.indexOf("/", start);
+    if (end < 0) end = path.length;
+    var dots = dotSegment(path, start, end);
+    if (dots === 1) continue;
+    if (dots === 2 && kept > ups) {
+      kept--;
+      continue;
     }
-  });
-  return kept.join("/");
+    if (dots === 2) ups++;
+    keptStarts[kept] = start;
+    keptEnds[kept++] = end;
+  }
+  return keptSegments(path, kept);
+}
+
+// 1 for a segment ".", 2 for "..", else 0.
+function dotSegment(path, start, end) {
+  if (end - start === 1 && path.charCodeAt(start) === 46) return 1;
+  return end - start === 2 && path.charCodeAt(start) === 46 && path.charCodeAt(start + 1) === 46 ? 2 : 0;
+}
+
+// The first `kept` segments of keptStarts and keptEnds joined by "/": one part of the
+// path when they stand together in it, as they mostly do ("a/../b/c" is "b/c").
+function keptSegments(path, kept) {
+  if (!kept) return "";
+  var together = true;
+  for (var k = 1; k < kept && together; k++) together = keptStarts[k] === keptEnds[k - 1] + 1;
+  if (together) return path.slice(keptStarts[0], keptEnds[kept - 1]);
+  var joined = path.slice(keptStarts[0], keptEnds[0]);
+  for (k = 1; k < kept; k++) joined += "/" + path.slice(keptStarts[k], keptEnds[k]);
+  return joined;
 }
 
 function parsedAddressInfo(address) {
   var url = null;
   try {
-    url = new URL(address, base);
+    url = new URL(address, index.base);
   } catch (e) {
     url = null;
   }
   // Written differently ("a/../b.htm", "b.htm", with backslashes), it is still one target.
-  var same = addresses.get(url ? url.href : address);
-  if (same) return same;
+  var same = index.addresses.get(url ? url.href : address);
+  if (same) {
+    index.addresses.set(address, same);
+    return same;
+  }
   var path = url ? url.pathname : address.split("?")[0];
   var name = fileName(path);
   try {
@@ -66,21 +92,25 @@ function parsedAddressInfo(address) {
     external: url !== null && isExternal(url),
     page: !NOT_A_PAGE.test(path),
     name: name || address,
-    // Links to it from other pages, and how often each text leads to it.
+    // Links to it from other pages, and the text that most of them have (counted in
+    // its groups).
     links: 0,
-    texts: null,
     best: "",
     bestCount: 0,
+    listed: null, // its page in the list, when it is one
     title: "",
     ownTitle: "", // a page not listed: the title the Save read
     summary: "", // the first sentence of the page, and of its sections by anchor
     summaries: null,
     titleForm: null, // the search form of its title, once a search asked
+    titleFormOf: null, // the title that titleForm is the form of
+    changes: 0, // rows made that lead into it, and new pages found on them: its places' names change
     // Its groups of rows, by their text.
     groups: null,
-    groupsByForm: null // the same by their search forms, with places, once shown
+    groupsByForm: null // with places, the same by their search forms, for as many groups (placeRows)
   };
-  addresses.set(info.key, info);
+  index.addresses.set(info.key, info);
+  index.addresses.set(address, info);
   return info;
 }
 
@@ -88,45 +118,46 @@ function parsedAddressInfo(address) {
 // folder.
 function isExternal(url) {
   if (!/^(https?|ftp|mailto):$/.test(url.protocol)) return false;
-  var folder = base.slice(0, base.lastIndexOf("/") + 1);
+  var folder = index.base.slice(0, index.base.lastIndexOf("/") + 1);
   return !folder || url.href.lastIndexOf(folder, 0) !== 0;
 }
 
 // The search form of the title of the page a row leads to.
+// Made again when the title has changed: while the index loads, and once it is in.
 function titleFormOf(info) {
-  if (info.titleForm === null) info.titleForm = searchForm(targetTitle(info));
+  var title = targetTitle(info);
+  if (info.titleFormOf !== title) {
+    info.titleForm = searchForm(title);
+    info.titleFormOf = title;
+  }
   return info.titleForm;
 }
 
-function countLink(info, text) {
+// A link to the page of `info` with the text of `group`: the text that most links
+// have, the first of them on a tie, is the page's best.
+function countLink(info, group) {
   info.links++;
-  if (!text.trim()) return;
-  if (!info.texts) info.texts = new Map();
-  var count = (info.texts.get(text) || 0) + 1;
-  info.texts.set(text, count);
-  if (count > info.bestCount) {
-    info.best = text;
-    info.bestCount = count;
+  if (group.blank) return;
+  if (++group.links > info.bestCount) {
+    info.best = group.text;
+    info.bestCount = group.links;
   }
 }
 
-var pages = [];       // { name, info, own: index text of its own entry }
-var rows = [];        // the places, best first once loaded; see addEntry
-var searchTexts = []; // folded text of each row
-var entries = 0;
-
-// Starts the rows again, for the pages of `data` (see arraysNamed).
-function beginRows(data) {
-  addresses = new Map();
-  rows = [];
-  searchTexts = [];
-  entries = 0;
-  source = null;
-  data.pageByKey = new Map();
-  titlesRead = Boolean(data.places);
-  pages = data.filenames.map(function (name) {
+// Starts the rows again, for the pages of index.data (see arraysNamed).
+function beginRows() {
+  index.addresses = new Map();
+  index.rows = [];
+  index.searchTexts = [];
+  index.entries = 0;
+  index.source = null;
+  index.scopes = { from: 0, deepest: 0 };
+  index.data.pageByKey = new Map();
+  index.titlesRead = Boolean(index.data.places);
+  index.pages = index.data.filenames.map(function (name) {
     var page = { name: String(name), info: addressInfo(String(name)), own: null };
-    if (!data.pageByKey.has(page.info.key)) data.pageByKey.set(page.info.key, page);
+    if (!index.data.pageByKey.has(page.info.key)) index.data.pageByKey.set(page.info.key, page);
+    page.info.listed = page;
     return page;
   });
 }
@@ -136,45 +167,58 @@ function beginRows(data) {
 // the same target and text as an earlier one adds its page to that row. The rows of
 // a page and a text make a group (see rankKeys), which keeps them: the
 // row of the whole page, and those of its anchors.
-var source = null;
-function addEntry(data, n) {
-  var address = String(data.link[n] === undefined ? "" : data.link[n]);
-  var text = String(data.index[n] === undefined ? "" : data.index[n]);
-  var display = String(data.linkname[n] === undefined ? "" : data.linkname[n]);
+function addEntry(n) {
+  var address = String(index.data.link[n] === undefined ? "" : index.data.link[n]);
+  var text = String(index.data.index[n] === undefined ? "" : index.data.index[n]);
+  var display = String(index.data.linkname[n] === undefined ? "" : index.data.linkname[n]);
   var hash = address.indexOf("#");
   var info = addressInfo(hash < 0 ? address : address.slice(0, hash));
-  var own = hash < 0 && display.lastIndexOf("File - ", 0) === 0 ? data.pageByKey.get(info.key) : null;
-  if (data.places && !own && hash < 0 && display.lastIndexOf("Title - ", 0) === 0 && !data.pageByKey.has(info.key)) {
+  var own = hash < 0 && display.lastIndexOf("File - ", 0) === 0 ? index.data.pageByKey.get(info.key) : null;
+  if (index.data.places && !own && hash < 0 && display.lastIndexOf("Title - ", 0) === 0 && !index.data.pageByKey.has(info.key)) {
     // A page the list does not hold, named by its own title.
     info.ownTitle = text;
     return;
   }
-  var prose = data.places && display.lastIndexOf("Summary - ", 0) === 0;
-  if (prose) keepSummary(info, hash < 0 ? "" : address.slice(hash), text);
+  var prose = index.data.places && display.lastIndexOf("Summary - ", 0) === 0;
+  var anchor = hash < 0 ? "" : address.slice(hash);
+  if (prose) keepSummary(info, anchor, text);
   if (own) {
-    source = own;
+    index.source = own;
     if (own.own === null) own.own = text;
   } else if (!info.page) {
     return;
-  } else if (!prose && (!source || source.info !== info)) {
-    countLink(info, text);
   }
-  var anchor = hash < 0 ? "" : address.slice(hash);
-  var groups = info.groups || (info.groups = new Map());
-  var group = groups.get(text);
-  if (!group) groups.set(text, group = { first: rows.length, pages: 0, whole: null, anchor: "", anchorRow: null, anchors: null });
+  var group = groupOf(info, text);
+  if (!own && !prose && (!index.source || index.source.info !== info)) countLink(info, group);
   var row = placeRow(group, anchor);
   if (!row) {
-    row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : source,
-      sources: 0, lastSource: null, group: group, scopes: 0, place: null, prose: prose };
+    row = { entry: n, text: text, target: info.key + anchor, info: info, page: own, source: own ? null : index.source,
+      sources: 0, lastSource: null, group: group, scopes: 0, place: null, placeAt: 0, prose: prose };
+    info.changes++;
     if (!anchor) group.whole = row;
     else keepAnchorRow(group, anchor, row);
-    rows.push(row);
+    index.rows.push(row);
   }
-  if (!own && source && source !== row.lastSource) {
+  if (!own && index.source && index.source !== row.lastSource) {
     row.sources++;
-    row.lastSource = source;
+    row.lastSource = index.source;
+    info.changes++;
+    if (row.sources > group.pages) group.pages = row.sources;
   }
+}
+
+// The group of a page's rows of one text, made when the text first leads there: where
+// its first row stands, the most pages any of its rows is found on, the links with its
+// text (when it is not blank), and its rows.
+function groupOf(info, text) {
+  var groups = info.groups || (info.groups = new Map());
+  var group = groups.get(text);
+  if (!group) {
+    group = { first: index.rows.length, pages: 0, text: text, blank: !text.trim(), links: 0, whole: null, anchor: "",
+      anchorRow: null, anchors: null };
+    groups.set(text, group);
+  }
+  return group;
 }
 
 // The first sentence of a page ("") or of its section at `anchor`, shown under the
@@ -271,10 +315,11 @@ function withoutSharedParts(title, shared) {
 
 // With places, the Save read the titles of the pages it could: any other target that
 // is not listed goes by its file name, not by a stray text of a link to it.
-var titlesRead = false;
+// While the index loads, a listed page's title is made of the entries read so far.
 function targetTitle(info) {
-  if (titlesRead) return info.title || info.ownTitle || info.name;
-  return info.title || info.best || info.name;
+  var title = info.title || (!index.ready && info.listed ? pageTitle(info.listed) : "");
+  if (index.titlesRead) return title || info.ownTitle || info.name;
+  return title || info.best || info.name;
 }
 
 // An anchor in words when its words tell something: "#array-agg" is "array agg", but
@@ -300,8 +345,13 @@ function anchorInWords(target) {
 // heading, "lower_bound() [2/4]", or a table of its members), or else the longest
 // from other pages that holds the row's text ("std::set::lower_bound"). Found once
 // for a row, as it is shown.
+// While the index loads, the names of a place still come in: found again when its page
+// has changed since.
 function placeName(row) {
-  if (row.place === null) row.place = anchorInWords(row.target) || otherName(row);
+  if (row.place === null || row.placeAt !== row.info.changes) {
+    row.place = anchorInWords(row.target) || otherName(row);
+    row.placeAt = row.info.changes;
+  }
   return row.place;
 }
 

@@ -72,10 +72,7 @@ void Run(const TCommandLine& commandLine, const TFilePlaces& places, TBatchPromp
   // a new index would replace; an update writes only through a link to an index.
   std::error_code ignored;
   if (std::filesystem::is_symlink(file, ignored)) {
-    ShowSaveMessage({TSaveMessageKind::WriteError,
-                     file + ": it is a link, which a new index does not replace",
-                     {}},
-                    prompter);
+    ShowSaveMessage(LinkedOutputMessage(file), prompter);
     return;
   }
   FillDocument(document, commandLine.arguments, prompter);

@@ -242,17 +242,33 @@ TEST_P(IndexWriterFailureTest, LeavesTheOldIndexAsItWas) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "help"), {}), 3);
 }
 
-// A write that the system refuses names the file and the system's reason.
+// A write that the system refuses, which the output thread makes, names the index and
+// the system's reason, and leaves no part of an index: in the last block, which the
+// Save waits for, and in a block handed while the Save goes on.
 TEST_F(IndexWriterTest, AWriteTheSystemRefusesSaysWhy) {
-  document.Pages.AppendPage(Page("a.htm", "<a href=\"b.htm\">B</a>\n"));
-  const auto output = folder.File("help/index.html");
-  {
-    TFileSizeLimit limit(200);
-    EXPECT_FALSE(Save(output));
+  const struct {
+    const char* name;
+    int links;  // of the one page: enough that the index outgrows the stream's buffer
+  } cases[] = {{"the last block", 2000}, {"a block before the last", 20000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    for (int i = 0; i < c.links; ++i)
+      text += "<a href=\"p" + std::to_string(i) + ".htm\">Link " + std::to_string(i) + "</a>\n";
+    document = {};
+    document.Pages.AppendPage(Page("a.htm", text));
+    const auto output = folder.File(std::string("help/") + c.name + ".html");
+    {
+      TFileSizeLimit limit(200);
+      EXPECT_FALSE(Save(output));
+    }
+    ASSERT_TRUE(outcome.failure.has_value());
+    EXPECT_EQ(outcome.failure->kind, TSaveMessageKind::WriteError);
+    EXPECT_EQ(outcome.failure->detail, output + ": File too large");
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "help"), {}), 1)
+        << "the page, and no new file";
   }
-  ASSERT_TRUE(outcome.failure.has_value());
-  EXPECT_EQ(outcome.failure->kind, TSaveMessageKind::WriteError);
-  EXPECT_TRUE(outcome.failure->detail.ends_with(": File too large")) << outcome.failure->detail;
 }
 
 const TFailureCase kFailureCases[] = {

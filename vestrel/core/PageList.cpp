@@ -1,6 +1,7 @@
 #include "PageList.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <locale>
 #include <numeric>
 #include <stdexcept>
@@ -257,4 +258,21 @@ void TPageList::SetIndexFlag(int i, bool on) {
 
 void TPageList::SetComment(int i, const std::string& text) {
   if (Valid(i)) Comments[static_cast<std::size_t>(i)] = text;
+}
+
+std::string TPageList::FolderOfPages() const {
+  std::filesystem::path common;
+  for (std::size_t i = 0; i < Paths.size(); ++i) {
+    const auto folder = std::filesystem::path(Paths[i]).parent_path();
+    if (i == 0) {
+      common = folder;
+      continue;
+    }
+    std::filesystem::path shared;
+    for (auto a = common.begin(), b = folder.begin();
+         a != common.end() && b != folder.end() && *a == *b; ++a, ++b)
+      shared /= *a;
+    common = shared;
+  }
+  return common == common.root_path() ? std::string() : common.string();
 }

@@ -74,6 +74,9 @@ class TPageList {
   // them. The selection follows its entry. Returns the new positions of `rows`;
   // nothing when none moved.
   std::vector<int> ShiftPages(std::vector<int> rows, bool up);
+  // The deepest folder that holds every listed page, where their index belongs;
+  // empty when the list is empty or only the root holds them all.
+  std::string FolderOfPages() const;
   TPageEntry Entry(int i) const;
   void SetIndexFlag(int i, bool on);
   void SetComment(int i, const std::string& text);

@@ -222,6 +222,28 @@ TEST(PageListTest, HoldsTenThousandEntriesAtMost) {
   EXPECT_FALSE(list.IndexFlag(TPageList::kMaxFiles - 1));
 }
 
+// Where a new index of the list belongs: the deepest folder that holds every page.
+TEST(PageListTest, TheFolderOfThePagesIsTheDeepestThatHoldsThemAll) {
+  const struct {
+    const char* name;
+    std::vector<std::string> paths;
+    std::string folder;
+  } cases[] = {
+      {"no pages", {}, ""},
+      {"one page", {"/h/doc/a.htm"}, "/h/doc"},
+      {"pages of one folder and below it", {"/h/doc/a.htm", "/h/doc/sub/b.htm"}, "/h/doc"},
+      {"sibling folders", {"/h/doc/x/a.htm", "/h/doc/y/b.htm", "/h/doc/x/c.htm"}, "/h/doc"},
+      {"a folder that only begins alike", {"/h/doc/a.htm", "/h/docs/b.htm"}, "/h"},
+      {"only the root in common", {"/h/a.htm", "/srv/b.htm"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPageList list;
+    for (const auto& path : c.paths) list.AppendPage(path);
+    EXPECT_EQ(list.FolderOfPages(), c.folder);
+  }
+}
+
 TEST(PageListTest, ClearEmptiesEverything) {
   TPageList list = Make({A, B, C}, 2);
   list.ClearPages();

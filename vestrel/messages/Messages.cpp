@@ -96,6 +96,16 @@ std::string PageWithoutIndexText(const std::string& page) {
   return page + " has no index yet: Save adds one at its end.";
 }
 
+std::string SaveProgressText(int page, int total) {
+  return "Page " + std::to_string(page) + " of " + std::to_string(total);
+}
+
+TSaveMessage LinkedOutputMessage(const std::string& file) {
+  return {TSaveMessageKind::WriteError,
+          file + ": it is a link, which a new index does not replace",
+          {}};
+}
+
 std::string SettingsMessageText(const TReadOutcome& outcome) {
   switch (outcome.status) {
     case TReadStatus::Read:

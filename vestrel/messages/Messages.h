@@ -46,6 +46,11 @@ std::string SaveStatusText(const TSaveOutcome& outcome, const std::string& outpu
                            const std::string& home);
 // The window's status line after opening a text page without an update block.
 std::string PageWithoutIndexText(const std::string& page);
+// The label of the Save's progress dialog while it scans page `page` (from 1) of `total`.
+std::string SaveProgressText(int page, int total);
+// A new index refused because its OUTPUT is a symbolic link, which the Save would
+// write through.
+TSaveMessage LinkedOutputMessage(const std::string& file);
 
 // The message of reading setfind.ini; empty when it was read whole.
 std::string SettingsMessageText(const TReadOutcome& outcome);

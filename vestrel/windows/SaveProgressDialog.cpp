@@ -4,6 +4,7 @@
 #include <QProgressDialog>
 #include <algorithm>
 
+#include "Messages.h"
 #include "NamedWidget.h"
 
 TSaveProgressDialog::TSaveProgressDialog(QWidget* parent, int showAfterMs)
@@ -26,7 +27,7 @@ bool TSaveProgressDialog::Page(int done, int total) {
   dialog_->setMaximum(total);
   dialog_->setValue(done);
   // `done` pages are written; the one being scanned now is the next.
-  dialog_->setLabelText(QStringLiteral("Page %1 of %2").arg(std::min(done + 1, total)).arg(total));
+  dialog_->setLabelText(QString::fromStdString(SaveProgressText(std::min(done + 1, total), total)));
   // The Save runs in the GUI thread: let the dialog paint and hear its Cancel button.
   QCoreApplication::processEvents();
   return !dialog_->wasCanceled();

@@ -49,25 +49,6 @@ std::string FolderOfFile(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
 }
 
-// The deepest folder that holds every listed page: where their index belongs. Empty
-// when the list is empty or only the root holds them all.
-std::string FolderOfPages(const std::vector<std::string>& paths) {
-  std::filesystem::path common;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    const auto folder = std::filesystem::path(paths[i]).parent_path();
-    if (i == 0) {
-      common = folder;
-      continue;
-    }
-    std::filesystem::path shared;
-    for (auto a = common.begin(), b = folder.begin();
-         a != common.end() && b != folder.end() && *a == *b; ++a, ++b)
-      shared /= *a;
-    common = shared;
-  }
-  return common == common.root_path() ? std::string() : common.string();
-}
-
 // A column of controls placed top to bottom, without gaps.
 QWidget* Column(QWidget* parent, int width) {
   auto* column = new QWidget(parent);
@@ -690,7 +671,7 @@ TFileDialogRequest TForm1::DialogRequest(bool forSaving) const {
   request.forSaving = forSaving;
   std::error_code error;
   // A new index goes beside its pages, wherever the last one went.
-  const auto pagesFolder = forSaving ? FolderOfPages(document_.Pages.Paths) : std::string();
+  const auto pagesFolder = forSaving ? document_.Pages.FolderOfPages() : std::string();
   if (!document_.IndexFileName.empty())
     request.folder = FolderOfFile(document_.IndexFileName);
   else if (!pagesFolder.empty() && std::filesystem::is_directory(pagesFolder, error))

@@ -37,6 +37,15 @@ QStringList Prompts(const TScriptedPrompter& prompter) {
   return prompts;
 }
 
+// The messages shown, each with its detail: why a Save that had to succeed did not.
+QString Said(const TScriptedPrompter& prompter) {
+  QStringList said;
+  for (const auto& s : prompter.shown)
+    if (s.kind == "error" || s.kind == "errorOk")
+      said << QString::fromStdString(s.detail.empty() ? s.text : s.text + ": " + s.detail);
+  return said.isEmpty() ? QStringLiteral("no message") : said.join(QStringLiteral("; "));
+}
+
 std::vector<std::string> RecentFiles(const TForm1& form) {
   auto* menu = Child<QMenu>(form, "RecentFiles1");
   emit menu->aboutToShow();
@@ -154,7 +163,8 @@ class TMainWindowSafetyTest : public QObject {
     QVERIFY(form.IsModified());
     QCOMPARE(form.windowTitle(), QStringLiteral("index.html* - Vestrel"));
     fixture.prompter.choices = {TAnswer::Yes};
-    QVERIFY(form.close());
+    const bool closed = form.close();
+    QVERIFY2(closed, qPrintable(Said(fixture.prompter)));
     QVERIFY(Holds(TTempFolder::Read(output), "zé"));
   }
 

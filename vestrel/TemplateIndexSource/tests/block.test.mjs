@@ -83,11 +83,13 @@ test('element lines read by hand agree with their regular expression', () => {
   const plainWhole = (value) => value.indexOf('"') < 0 || /^(?:[^"\\]|\\[\s\S])*$/.test(value);
   const plain = (line) => {
     const match = context.ELEMENT.exec(line);
-    return match && plainWhole(match[3]) ? [match[1], match[2], match[3]] : null;
+    return match && plainWhole(match[3]) ? [match[1], Number(match[2]), match[3]] : null;
   };
-  const byHand = (line) => {
+  // Read with its name, and as a line of an array met before.
+  const known = { prefix: 'my_link[', name: 'my_link' };
+  const byHand = (line, array) => {
     const found = {};
-    return context.readElement(line, found) && context.wholeValue(found.value, '"')
+    return context.readElement(line, found, array) && context.wholeValue(found.value, '"')
       ? [found.name, found.number, found.value] : null;
   };
   const pieces = ['a', 'b', 'c', 'x', 'y', 'Z', '_', '$', '9', ' ', 'é', '\u2028', '0',
@@ -107,6 +109,7 @@ test('element lines read by hand agree with their regular expression', () => {
     const expected = plain(line);
     if (expected) accepted++;
     assert.deepEqual(byHand(line), expected, line);
+    if (line.startsWith(known.prefix)) assert.deepEqual(byHand(line, known), expected, line);
   }
   assert.ok(accepted > 1000, `${accepted} lines of the element shape`);
 });

@@ -4,15 +4,20 @@ import assert from 'node:assert/strict';
 import { loadScripts } from './page-scripts.mjs';
 
 class NoParser {}
-const page = () => loadScripts(['constants.js', 'folding.js', 'targets.js', 'ranking.js', 'matching.js', 'spelling.js'],
-  { DOMParser: NoParser });
+// The scripts of a worker whose rows are all in and ranked, as the tests set them.
+function page() {
+  const context = loadScripts(['constants.js', 'folding.js', 'index-state.js', 'targets.js', 'ranking.js', 'matching.js', 'spelling.js'],
+    { DOMParser: NoParser });
+  context.index.ready = true;
+  return context;
+}
 
 // Rows as addEntry makes them, in the order made: `sources` pages link to `target` with
 // `text`, `links` links of any text lead to the page (a web address leaves the help);
 // the rows of a page and a text are a group.
 function madeRows(context, made) {
   const infos = new Map();
-  context.rows = made.map(([text, target, sources, links = 0], i) => {
+  context.index.rows = made.map(([text, target, sources, links = 0], i) => {
     if (!infos.has(target)) infos.set(target, { key: target, links, groups: new Map(), external: target.startsWith('http') });
     const info = infos.get(target);
     if (!info.groups.has(text)) info.groups.set(text, { first: i, pages: 0, whole: null, anchor: '', anchorRow: null, anchors: null });
@@ -20,7 +25,7 @@ function madeRows(context, made) {
     row.group.whole = row;
     return row;
   });
-  context.searchTexts = context.rows.map((row) => row.text.toLowerCase());
+  context.index.searchTexts = context.index.rows.map((row) => row.text.toLowerCase());
 }
 
 test('texts fold to lower case without marks, white space as one blank', () => {
@@ -68,9 +73,9 @@ test('a word matches at the start of a word; a word that begins with a sign anyw
 
 // The rows in the order of sortRows (by length), and the order a query lists them in.
 function matches(context, texts, query, count = 100) {
-  context.searchTexts = texts;
+  context.index.searchTexts = texts;
   const found = context.find(query);
-  context.previous = found;
+  context.index.lastSearch = found;
   return Array.from(context.firstRows(found, count), (i) => texts[i]);
 }
 
@@ -93,7 +98,7 @@ test('a query that extends the previous one finds what a fresh search finds', ()
   // Only the first rows of "item" are looked for; "item 1" goes on from there.
   matches(context, texts, 'item', 10);
   const narrowed = matches(context, texts, 'item 1', 5000);
-  context.previous = null;
+  context.index.lastSearch = null;
   assert.deepEqual(narrowed, matches(context, texts, 'item 1', 5000));
   assert.equal(narrowed.length, texts.filter((text) => text.includes('1')).length);
 });
@@ -101,7 +106,7 @@ test('a query that extends the previous one finds what a fresh search finds', ()
 test('the first rows are found without looking at every row', () => {
   const context = page();
   const texts = ['map', ...Array.from({ length: 50000 }, (_, i) => `map entry ${i}`)];
-  context.searchTexts = texts;
+  context.index.searchTexts = texts;
   const found = context.find('map');
   assert.deepEqual(Array.from(context.firstRows(found, 3)), [0, 1, 2]);
   assert.equal(found.complete, false);
@@ -142,9 +147,9 @@ test('a scope is searched as one separator, "::", "." or a blank', () => {
 test('a row leading to a page whose title holds every word comes first in its group', () => {
   const context = page();
   const titles = ['wxMenu', 'wxWindow', 'Events and Event Handling', 'wxFrame'];
-  context.rows = titles.map((title) => ({ info: { title, titleForm: null } }));
+  context.index.rows = titles.map((title) => ({ info: { title, titleForm: null } }));
   const texts = ['event handling', 'event handling', 'event handling', 'event handling events'];
-  context.searchTexts = texts;
+  context.index.searchTexts = texts;
   const found = context.find('event handling');
   assert.deepEqual(Array.from(context.firstRows(found, 10, context.titledFirst)), [2, 0, 1, 3]);
   // Without titles to tell, the order of the index.
@@ -155,15 +160,16 @@ test('while the index loads, rows come in the order the final answer gives them'
   const made = [['map', 'a.htm', 1, 9], ['map', 'b.htm', 3, 1], ['std::map', 'c.htm', 5, 5],
     ['map', 'd.htm', 3, 4], ['mapping', 'e.htm', 9, 9], ['map', 'http://x/map', 9, 9]];
   const loading = page();
+  loading.index.ready = false;
   madeRows(loading, made);
-  const early = Array.from(loading.rowsSoFar('map'), (i) => loading.rows[i].target);
+  const early = Array.from(loading.firstRows(loading.searchSoFar('map'), 10), (i) => loading.index.rows[i].target);
   // More linking pages first, then more links; the web address after the help's own.
   assert.deepEqual(early.slice(0, 4), ['d.htm', 'b.htm', 'a.htm', 'http://x/map']);
   const ready = page();
   madeRows(ready, made);
   ready.sortRows();
-  const final = Array.from(ready.firstRows(ready.find('map'), 10), (i) => ready.rows[i].target);
-  assert.deepEqual(Array.from(loading.rowsSoFar('map'), (i) => loading.rows[i].target), final);
+  const final = Array.from(ready.firstRows(ready.find('map'), 10), (i) => ready.index.rows[i].target);
+  assert.deepEqual(early, final);
 });
 
 test('a match of the whole query comes first, whatever the other keys of the order say', () => {
@@ -172,6 +178,6 @@ test('a match of the whole query comes first, whatever the other keys of the ord
   madeRows(context, [['mapping', 'a.htm', 9, 90], ['maps', 'b.htm', 8, 80], ['map types', 'd.htm', 5, 50],
     ['std::x::map', 'c.htm', 1, 1], ['map', 'http://x/map', 1, 1]]);
   context.sortRows();
-  const first = Array.from(context.firstRows(context.find('map'), 2), (i) => context.rows[i].text);
+  const first = Array.from(context.firstRows(context.find('map'), 2), (i) => context.index.rows[i].text);
   assert.equal(first[0], 'map');
 });

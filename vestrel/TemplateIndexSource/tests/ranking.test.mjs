@@ -7,9 +7,9 @@ import { loadScripts } from './page-scripts.mjs';
 // Rows as addEntry makes them: `sources` pages link to `target` with `text`; `links`
 // links of any text lead to the page; the rows of a page and a text are a group.
 function ordered(rows) {
-  const context = loadScripts(['targets.js', 'ranking.js']);
+  const context = loadScripts(['index-state.js', 'targets.js', 'ranking.js']);
   const infos = new Map();
-  context.rows = rows.map(([text, target, sources, links = 0], i) => {
+  context.index.rows = rows.map(([text, target, sources, links = 0], i) => {
     const [page, anchor = ''] = target.split('#');
     if (!infos.has(page)) infos.set(page, { key: page, links, groups: new Map() });
     const info = infos.get(page);
@@ -20,10 +20,10 @@ function ordered(rows) {
     else group.whole = row;
     return row;
   });
-  context.searchTexts = context.rows.map((row) => row.text.toLowerCase());
+  context.index.searchTexts = context.index.rows.map((row) => row.text.toLowerCase());
   context.sortRows();
-  assert.deepEqual(Array.from(context.searchTexts), Array.from(context.rows, (row) => row.text.toLowerCase()));
-  return Array.from(context.rows, (row) => `${row.text} ${row.target}`);
+  assert.deepEqual(Array.from(context.index.searchTexts), Array.from(context.index.rows, (row) => row.text.toLowerCase()));
+  return Array.from(context.index.rows, (row) => `${row.text} ${row.target}`);
 }
 
 test('shorter texts first, then the target more pages link to with that text', () => {
@@ -82,12 +82,12 @@ test('the counting sort is stable and takes keys up to the highest', () => {
 });
 
 test('a place of the help comes before a web address of the same text', () => {
-  const context = loadScripts(['constants.js', 'folding.js', 'targets.js', 'ranking.js'], { URL });
-  context.base = 'file:///help/index.html';
+  const context = loadScripts(['constants.js', 'folding.js', 'index-state.js', 'targets.js', 'ranking.js'], { URL });
+  context.index.base = 'file:///help/index.html';
   const infos = ['https://example.org/re.html', 'file:///help/howto/regex.html', 'file:///help/lib/re.html']
     .map((address) => context.addressInfo(address));
   assert.deepEqual(infos.map((info) => info.external), [true, false, false]);
-  context.rows = infos.map((info, i) => {
+  context.index.rows = infos.map((info, i) => {
     const group = { first: i, pages: 0, whole: null, anchor: '', anchorRow: null, anchors: null };
     info.links = i === 0 ? 50 : 1;
     const row = { text: 'regular expression', target: info.key, sources: i === 0 ? 9 : 1, info, group, scopes: 0 };
@@ -95,9 +95,9 @@ test('a place of the help comes before a web address of the same text', () => {
     info.groups = new Map([['regular expression', group]]);
     return row;
   });
-  context.searchTexts = context.rows.map((row) => row.text);
+  context.index.searchTexts = context.index.rows.map((row) => row.text);
   context.sortRows();
-  assert.deepEqual(Array.from(context.rows, (row) => row.target),
+  assert.deepEqual(Array.from(context.index.rows, (row) => row.target),
     ['file:///help/howto/regex.html', 'file:///help/lib/re.html', 'https://example.org/re.html']);
 });
 

@@ -4,8 +4,9 @@ import assert from 'node:assert/strict';
 import { loadScripts } from './page-scripts.mjs';
 
 const page = (texts) => {
-  const context = loadScripts(['constants.js', 'folding.js', 'targets.js', 'ranking.js', 'matching.js', 'spelling.js'], { DOMParser: class {} });
-  context.searchTexts = texts;
+  const context = loadScripts(['constants.js', 'folding.js', 'index-state.js', 'targets.js', 'ranking.js', 'matching.js', 'spelling.js'], { DOMParser: class {} });
+  context.index.searchTexts = texts;
+  context.index.ready = true; // the rows are ranked, and their words learned
   return context;
 };
 

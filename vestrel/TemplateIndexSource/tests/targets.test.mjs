@@ -15,6 +15,12 @@ test('relative paths lose the dot segments they can; other addresses stay as wri
     ['http://x/../y.htm', 'http://x/../y.htm'],
     ['a/../b.htm?x=../c', 'a/../b.htm?x=../c'],
     ['/root/../b.htm', '/root/../b.htm'],
+    ['a/./b/../c.htm', 'a/c.htm'],
+    ['a\\b\\..\\c.htm', 'a/c.htm'],
+    ['a/b/..', 'a'],
+    ['a/..', ''],
+    ['..', '..'],
+    ['a.b/c.htm', 'a.b/c.htm'],
   ];
   for (const [address, collapsed] of cases) assert.equal(collapsedPath(address), collapsed, address);
 });

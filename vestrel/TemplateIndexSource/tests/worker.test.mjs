@@ -7,7 +7,7 @@ import { MessageChannel } from 'node:worker_threads';
 import { indexBlock } from '../../../tests/browser/index-fixture.mjs';
 import { loadScripts } from './page-scripts.mjs';
 
-const SOURCES = ['constants.js', 'slices.js', 'folding.js', 'block.js', 'targets.js', 'ranking.js',
+const SOURCES = ['constants.js', 'slices.js', 'folding.js', 'index-state.js', 'block.js', 'targets.js', 'ranking.js',
   'matching.js', 'spelling.js', 'worker.js'];
 
 // The workers started, each stopped at the end whatever a test left: an open channel
@@ -55,6 +55,8 @@ const pages = Array.from({ length: 30 }, (_, p) => ({
   links: Array.from({ length: 40 }, (_, l) => [`ref/p${(p * 7 + l) % 30}.htm${l % 4 ? `#m${l}` : ''}`, `Member ${l % 13} of part ${p % 5}`]),
 }));
 pages[2].links.push(['style.css', 'Member style'], ['ref/p9.htm', 'Vector &amp; matrix', 'Vector &amp; matrix']);
+// A place named with a scope long before the rows of its name's last part are made.
+pages[0].links.push(['ref/p15.htm#m5', 'ns::Member 5 of part 0']);
 const block = `\n${indexBlock(pages)}\n`;
 
 // Everything the page is given: the ready message and the answers to some queries.
@@ -82,7 +84,7 @@ async function inParts(sizes) {
 
 test('the block read in parts of any size gives what it gives read whole', async () => {
   const whole = await inParts([block.length]);
-  assert.equal(whole.ready.entries, 30 * 41 + 2);
+  assert.equal(whole.ready.entries, 30 * 41 + 3);
   assert.equal(whole.ready.shared, 'Manual');
   assert.deepEqual([whole.titles[0], whole.titles[2]], ['Page 4', 'elsewhere.htm']);
   assert.deepEqual(whole.answers[2].rows.map((row) => [row.display, row.target]),
@@ -128,6 +130,37 @@ test('while the block loads, a search is answered from the entries read so far',
   worker.send({ type: 'end' });
   const { answers } = await everything(worker);
   assert.equal(answers[0].read, -1);
+});
+
+test('while the block loads, the first rows are those the whole index would give for the entries read so far', async () => {
+  // As the page draws a row: what it says, where it leads, and where it was found.
+  const shape = (answer) => [answer.total, answer.rows.map((row) => [row.text, row.target, row.sources, row.source,
+    (row.spots ?? []).map((spot) => spot.target)])];
+  for (const places of [false, true]) {
+    const text = `\n${indexBlock(pages, [], { places })}\n`;
+    const cut = text.indexOf('my_link[600]');
+    const loading = startWorker();
+    // Asked early on, and answered again as rows come in.
+    const early = text.indexOf('my_link[300]');
+    loading.send({ type: 'text', text: text.slice(0, early) });
+    while ((await loading.next('read')).entries < 300);
+    loading.send({ type: 'search', serial: 99, query: 'member 5', from: 0, count: 25 });
+    loading.send({ type: 'text', text: text.slice(early, cut) });
+    while ((await loading.next('read')).entries < 600);
+    const whole = startWorker();
+    whole.send({ type: 'text', text: text.slice(0, cut) });
+    whole.send({ type: 'end' });
+    await whole.next('ready');
+    for (const [serial, query] of ['member 5', 'member 1', 'member', 'members', 'part 3', 'of part'].entries()) {
+      loading.send({ type: 'search', serial, query, from: 0, count: 25 });
+      whole.send({ type: 'search', serial, query, from: 0, count: 25 });
+      const early = await loading.next('answer', serial);
+      assert.equal(early.read, 600);
+      assert.deepEqual(shape(early), shape(await whole.next('answer', serial)), `"${query}", places ${places}`);
+    }
+    loading.stop();
+    whole.stop();
+  }
 });
 
 test('lines that a Save does not write are passed over and counted, far elements too', async () => {
