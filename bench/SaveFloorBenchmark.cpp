@@ -3,6 +3,7 @@
 // less; the ratio says how much the Save adds to it.
 //
 //   vestrel_save_floor_bench [--pages N] [--kilobytes K] [--rounds R] [--tree DIR]...
+//                            [--before VESTREL]
 //
 // Over a generated documentation tree of N pages (default 10000) of about K KB
 // (default 20), and over every *.html and *.htm file under each DIR (a real manual),
@@ -14,8 +15,10 @@
 //   - the Save with the shipped settings on 1, 2, 4 and all the cores the bench may
 //     run on (its CPU affinity, as taskset sets it).
 // It prints the median wall time of each and the least, the ratios to the floors and
-// the Save's peak memory. Goals: the shipped Save at most 1.5 x its N-thread floor, one link a
-// line at most 1.3 x its 1-thread floor, no core count slower than a smaller one.
+// the Save's peak memory. With --before, each Save is also run with that other build
+// of vestrel in the same rounds, and each line says how the two compare. Goals: the shipped Save at
+// most 1.5 x its N-thread floor, one link a line at most 1.3 x its 1-thread floor, no core count
+// slower than a smaller one.
 //
 //   vestrel_save_floor_bench --floor THREADS INDEXBYTES OUTPUT PAGELIST
 //
@@ -155,9 +158,10 @@ struct TTree {
   std::vector<std::string> pages;
 };
 
-std::vector<std::string> SaveCommand(const fs::path& work, const std::string& name,
-                                     const std::string& settingsPath, const TTree& tree) {
-  std::vector<std::string> args{VESTREL_EXE,
+std::vector<std::string> SaveCommand(const std::string& vestrel, const fs::path& work,
+                                     const std::string& name, const std::string& settingsPath,
+                                     const TTree& tree) {
+  std::vector<std::string> args{vestrel,
                                 "--new",
                                 (work / (name + ".html")).string(),
                                 "--template",
@@ -211,7 +215,9 @@ double MegaBytes(const std::vector<std::string>& pages) {
 }
 
 // The median, and the least of the runs: a busy machine slows some runs of either.
-void Line(const char* what, const TRuns& runs, const TRuns* floor = nullptr) {
+// With `before`, the same Save of the other build, and the ratio of the medians.
+void Line(const char* what, const TRuns& runs, const TRuns* floor = nullptr,
+          const TRuns* before = nullptr) {
   std::printf("  %-40s %7.3f s (least %.3f)", what, runs.Median(), runs.Least());
   if (floor)
     std::printf("  %5.2f x floor (least %.2f)", runs.Median() / floor->Median(),
@@ -219,9 +225,22 @@ void Line(const char* what, const TRuns& runs, const TRuns* floor = nullptr) {
   if (runs.peakKilobytes > 0) std::printf("  peak %6.1f MiB", runs.peakKilobytes / 1024.0);
   if (runs.status != 0) std::printf("  exit status %d", runs.status);
   std::printf("\n");
+  if (before == nullptr || before->seconds.empty()) return;
+  std::printf("  %-40s %7.3f s (least %.3f)", "  the build before", before->Median(),
+              before->Least());
+  if (floor) std::printf("  %5.2f x floor", before->Median() / floor->Median());
+  std::printf("  now %.2f x before  peak %6.1f MiB\n", runs.Median() / before->Median(),
+              before->peakKilobytes / 1024.0);
 }
 
-void MeasureTree(const std::string& self, const TTree& tree, int rounds) {
+// The Saves of one build: shipped settings, one link a line, and on each number of cores.
+struct TSaveRuns {
+  TRuns shipped, oneLink;
+  std::vector<TRuns> onCores = std::vector<TRuns>(4);
+};
+
+void MeasureTree(const std::string& self, const TTree& tree, int rounds,
+                 const std::string& before) {
   const fs::path work = fs::temp_directory_path() / ("vestrel-floor-" + std::to_string(getpid()));
   fs::create_directories(work);
   std::ofstream(work / "template.html")
@@ -233,27 +252,38 @@ void MeasureTree(const std::string& self, const TTree& tree, int rounds) {
   std::ofstream(oneLinkSettings) << "";
   const int threads = ScanThreads(tree.pages.size());
   const int cores = AllowedCores();
-  const auto shipped = SaveCommand(work, "shipped", SETFIND_INI, tree);
-  const auto oneLink = SaveCommand(work, "one-link", oneLinkSettings, oneLinkTree);
+  const auto shipped = SaveCommand(VESTREL_EXE, work, "shipped", SETFIND_INI, tree);
+  const auto oneLink = SaveCommand(VESTREL_EXE, work, "one-link", oneLinkSettings, oneLinkTree);
+  const auto shippedBefore = SaveCommand(before, work, "shipped-before", SETFIND_INI, tree);
+  const auto oneLinkBefore =
+      SaveCommand(before, work, "one-link-before", oneLinkSettings, oneLinkTree);
   // A first run of each warms the page cache and tells the size of the index.
   RunSettled(shipped);
   RunSettled(oneLink);
   const auto shippedBytes = fs::file_size(work / "shipped.html");
   const auto oneLinkBytes = fs::file_size(work / "one-link.html");
 
-  TRuns shippedSave, oneLinkSave, shippedFloor1, shippedFloorN, oneLinkFloor1, oneLinkFloorN;
-  std::vector<TRuns> onCores(4);
+  TSaveRuns now, then;
+  TRuns shippedFloor1, shippedFloorN, oneLinkFloor1, oneLinkFloorN;
   const int coreCounts[] = {1, 2, 4, cores};
+  // The other build's Saves, each just after the same Save of this one.
+  const auto runBefore = [&](TRuns& runs, const std::vector<std::string>& command, int on = 0) {
+    if (!before.empty()) runs.Add(RunSettled(command, on));
+  };
   for (int round = 0; round < rounds; ++round) {
-    shippedSave.Add(RunSettled(shipped));
+    now.shipped.Add(RunSettled(shipped));
+    runBefore(then.shipped, shippedBefore);
     shippedFloorN.Add(RunSettled(FloorCommand(self, threads, shippedBytes, work, "pages.txt")));
     shippedFloor1.Add(RunSettled(FloorCommand(self, 1, shippedBytes, work, "pages.txt")));
-    oneLinkSave.Add(RunSettled(oneLink));
+    now.oneLink.Add(RunSettled(oneLink));
+    runBefore(then.oneLink, oneLinkBefore);
     const auto oneLinkList = "one-link-pages.txt";
     oneLinkFloor1.Add(RunSettled(FloorCommand(self, 1, oneLinkBytes, work, oneLinkList)));
     oneLinkFloorN.Add(RunSettled(FloorCommand(self, threads, oneLinkBytes, work, oneLinkList)));
-    for (std::size_t c = 0; c < onCores.size(); ++c)
-      onCores[c].Add(RunSettled(shipped, coreCounts[c]));
+    for (std::size_t c = 0; c < now.onCores.size(); ++c) {
+      now.onCores[c].Add(RunSettled(shipped, coreCounts[c]));
+      runBefore(then.onCores[c], shippedBefore, coreCounts[c]);
+    }
   }
 
   std::printf("%s: %zu pages, %.1f MB; %d scan threads, %d cores allowed\n", tree.name.c_str(),
@@ -261,17 +291,17 @@ void MeasureTree(const std::string& self, const TTree& tree, int rounds) {
   std::printf(" shipped settings, index %.1f MB:\n", static_cast<double>(shippedBytes) / 1e6);
   Line("floor, 1 thread", shippedFloor1);
   Line(("floor, " + std::to_string(threads) + " threads").c_str(), shippedFloorN);
-  Line("Save (goal: 1.5 x the N-thread floor)", shippedSave, &shippedFloorN);
+  Line("Save (goal: 1.5 x the N-thread floor)", now.shipped, &shippedFloorN, &then.shipped);
   std::printf(" one link a line, over the %zu pages it can read (%.1f MB), index %.1f MB:\n",
               oneLinkTree.pages.size(), MegaBytes(oneLinkTree.pages),
               static_cast<double>(oneLinkBytes) / 1e6);
   Line("floor, 1 thread", oneLinkFloor1);
   Line(("floor, " + std::to_string(threads) + " threads").c_str(), oneLinkFloorN);
-  Line("Save (goal: 1.3 x the 1-thread floor)", oneLinkSave, &oneLinkFloor1);
+  Line("Save (goal: 1.3 x the 1-thread floor)", now.oneLink, &oneLinkFloor1, &then.oneLink);
   std::printf(" shipped Save on a number of cores (goal: none slower than a smaller one):\n");
-  for (std::size_t c = 0; c < onCores.size(); ++c) {
+  for (std::size_t c = 0; c < now.onCores.size(); ++c) {
     const auto what = "on " + std::to_string(coreCounts[c]) + " core(s)";
-    Line(what.c_str(), onCores[c], &shippedFloorN);
+    Line(what.c_str(), now.onCores[c], &shippedFloorN, &then.onCores[c]);
   }
   fs::remove_all(work);
 }
@@ -297,6 +327,7 @@ int main(int argc, char** argv) {
   std::size_t kilobytes = 20;
   int rounds = 5;
   std::vector<std::string> trees;
+  std::string before;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--pages" && i + 1 < argc)
@@ -307,9 +338,13 @@ int main(int argc, char** argv) {
       rounds = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--tree" && i + 1 < argc)
       trees.push_back(argv[++i]);
+    else if (arg == "--before" && i + 1 < argc)
+      before = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s [--pages N] [--kilobytes K] [--rounds R] [--tree DIR]...\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--pages N] [--kilobytes K] [--rounds R] [--tree DIR]... [--before VESTREL]\n",
+          argv[0]);
       return 2;
     }
   }
@@ -320,9 +355,9 @@ int main(int argc, char** argv) {
     TTree generated{"generated tree", {}};
     for (const auto& page : WriteGeneratedHelpTree(folder, pages, kilobytes * 1024, 0))
       generated.pages.push_back(page.path);
-    MeasureTree(self, generated, rounds);
+    MeasureTree(self, generated, rounds, before);
     fs::remove_all(folder);
   }
-  for (const auto& root : trees) MeasureTree(self, {root, HtmlFilesUnder(root)}, rounds);
+  for (const auto& root : trees) MeasureTree(self, {root, HtmlFilesUnder(root)}, rounds, before);
   return 0;
 }

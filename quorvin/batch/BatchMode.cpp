@@ -1,5 +1,6 @@
 #include "BatchMode.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "BatchImport.h"
@@ -15,6 +16,16 @@
 
 namespace {
 
+// The export's messages but those the Open of its document said already (a journal of
+// the folder that both leave as it is): each is said once.
+void ShowExported(const TExportResult& result, const TOpenResult& opened, Prompter& prompter) {
+  auto messages = ExportMessages(result);
+  const auto said = OpenMessages(opened);
+  std::erase_if(messages,
+                [&](const TMessage& message) { return std::ranges::count(said, message) > 0; });
+  ShowMessages(messages, prompter);
+}
+
 // The export of every document given, one after the other: paths as the command line
 // gave them, made absolute. The exports share what they read of the documents'
 // folders: each folder's documents, and its names for the leftovers of killed runs,
@@ -27,18 +38,16 @@ int Export(const TCommandLine& commandLine, const TFilePlaces& places, std::ostr
                     : FirstTemplate(ExportTemplates(places)).value_or(std::string());
   TExportOptions options;
   if (const auto output = commandLine.Option(kOutput)) options.outputFolder = AbsolutePath(*output);
-  TLibraryViews libraries;
-  options.libraries = &libraries;
-  // Each folder is looked at for what earlier runs left once, not once a document.
-  TListedFolders folders;
-  options.listedFolders = &folders;
+  TLibraryRun run;
+  options.run = &run;
   std::vector<std::string> documents{commandLine.value};
   for (const auto& argument : commandLine.arguments) documents.push_back(argument.text);
   for (const auto& path : documents) {
     TClassDocument document;
+    const TOpenResult opened = OpenDocumentFile(document, AbsolutePath(path), &run.Folders());
     // A document that cannot be read is not exported: nothing of it reaches a page.
-    if (ShowOpened(OpenDocumentFile(document, AbsolutePath(path), &folders), prompter))
-      ExportShown(document, templatePath, prompter, options);
+    if (ShowOpened(opened, prompter))
+      ShowExported(ExportHtml(document, templatePath, options), opened, prompter);
   }
   return prompter.MessagePrinted() ? 1 : 0;
 }

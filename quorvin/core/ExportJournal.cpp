@@ -134,11 +134,21 @@ TReplaceResult KeepAside(TEntry& entry, TListedFolders* folders) {
   return copied;
 }
 
-// Makes the names in the pages' folders durable: the links kept aside, the renames.
-void SyncFolders(const std::vector<TEntry>& entries) {
+// Makes the names in `folder` durable, and removes what waited for that in the run's
+// listing of it (TFolderNames::RemoveOnceDurable).
+void Sync(const std::string& folder, TListedFolders* listed) {
+  SyncFolder(folder);
+  if (TFolderNames* names = listed ? listed->Find(folder) : nullptr) names->Durable();
+}
+
+// Makes the names in the pages' folders, and in `also`, durable: the links kept aside,
+// the renames, the journal's own name.
+void SyncFolders(const std::vector<TEntry>& entries, const std::string& also = {},
+                 TListedFolders* listed = nullptr) {
   std::set<std::string> folders;
+  if (!also.empty()) folders.emplace(also);
   for (const auto& entry : entries) folders.emplace(FolderOf(entry.page));
-  for (const auto& folder : folders) SyncFolder(folder);
+  for (const auto& folder : folders) Sync(folder, listed);
 }
 
 // The page of `entry` as it was before the run. Neither name is followed if it is a
@@ -174,7 +184,7 @@ TReplaceResult PutBackAll(const std::vector<TEntry>& entries) {
 
 // A journal as read: its entries, or why it is not acted on.
 struct TReadJournal {
-  enum class Status { Read, Unreadable, Incomplete, Refused } status = Status::Read;
+  enum class Status { Read, Unreadable, Incomplete, Refused, OtherDocument } status = Status::Read;
   std::vector<TEntry> entries;
   std::string name;  // for Refused: the name that is not the document's
 };
@@ -204,6 +214,28 @@ std::string RefusedName(const TDocumentPages& pages, const std::string& page,
   return {};
 }
 
+using TNamedPages = std::vector<std::pair<std::string, std::string>>;  // page, kept
+
+// Whether a journal names the pages of one other class of the folder and nothing else,
+// as the program writes them: CLASS.html first, then pages of CLASS_CAPTION.html, each
+// with a name its run keeps pages aside under, or none. Such a journal is that class's
+// own, for its next Open or export; this document's leaves it as it is.
+bool OfAnotherDocument(const TDocumentPages& pages, const TNamedPages& named) {
+  if (named.empty() || !named.front().first.ends_with(kPageSuffix)) return false;
+  const std::string& classPage = named.front().first;
+  const TDocumentPages other{
+      pages.folder, classPage.substr(0, classPage.size() - kPageSuffix.size()), {}};
+  if (other.className == pages.className || !PlainName(classPage)) return false;
+  return std::ranges::all_of(named, [&](const auto& entry) {
+    const auto& [page, kept] = entry;
+    const bool keptOk =
+        kept.empty() || (PlainName(kept) && IsMarkedName(pages.folder, KeptPrefix(page), kept) &&
+                         AbsentOrRegular(JoinPath(pages.folder, kept)));
+    return other.OfClass(page) && !pages.Writes(page) && keptOk &&
+           AbsentOrRegular(JoinPath(pages.folder, page));
+  });
+}
+
 // A journal of ours holds two lines a page, for the few pages of one run.
 constexpr std::size_t kMostJournalLines = 64;
 
@@ -230,7 +262,7 @@ TReadJournal ReadJournal(const std::string& path, const TDocumentPages& pages) {
   if (!lines) return JournalRead(Unreadable);
   if (lines->empty() || lines->back() != kLastLine) return JournalRead(Incomplete);
   if (lines->front() != kFirstLine) return JournalRead(Unreadable);
-  std::vector<std::pair<std::string, std::string>> named;  // page, kept
+  TNamedPages named;
   for (std::size_t i = 1; i + 1 < lines->size(); ++i) {
     const std::string_view line = (*lines)[i];
     if (line.starts_with(kPageKey)) {
@@ -245,6 +277,7 @@ TReadJournal ReadJournal(const std::string& path, const TDocumentPages& pages) {
       return JournalRead(Unreadable);
     }
   }
+  if (OfAnotherDocument(pages, named)) return JournalRead(OtherDocument);
   TReadJournal read;
   for (const auto& [page, kept] : named) {
     if (auto refused = RefusedName(pages, page, kept); !refused.empty())
@@ -355,15 +388,6 @@ std::optional<TRecord> ReadRecord(const std::string& path, bool& foreign) {
   return record;
 }
 
-void WriteRecord(const std::string& path, const TRecord& record, TListedFolders* folders) {
-  TFileReplacement replacement(path, TFileReplacement::SystemCalls(), folders);
-  TLineFile file;
-  if (!replacement.Open(file)) return;
-  WriteLine(file, kRecordFirstLine, true);
-  for (const auto& [mark, name] : record) WriteLine(file, MarkLine(mark, name), true);
-  replacement.Commit(file);
-}
-
 }  // namespace
 
 bool TDocumentPages::Writes(std::string_view name) const {
@@ -401,8 +425,8 @@ TReplaceResult TExportJournal::Begin(const std::vector<std::string>& pages) {
     }
     LockKept(entries_.back().kept);
   }
-  if (std::ranges::any_of(entries_, [](const TEntry& entry) { return !entry.kept.empty(); }))
-    SyncFolders(entries_);
+  // The names kept aside are made durable with the journal's own (Write): both must be
+  // on the disk before the first rename, and nothing needs them there sooner.
   auto written = Write();
   if (!written) End();
   return written;
@@ -415,7 +439,8 @@ TReplaceResult TExportJournal::Write() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     file.name = JoinPath(folder_, folders_ ? folders_->Of(folder_).TemporaryName(kJournalPrefix)
                                            : TemporaryName(folder_, kJournalPrefix));
-    if (CreateNew(file) && lock_.emplace().Take(fileno(file.stream), file.name)) break;
+    lock_.clear();
+    if (CreateNew(file) && lock_.emplace_back().Take(fileno(file.stream), file.name)) break;
     const int error = errno;
     if (file.stream != nullptr) Close(file);
     if (error != EEXIST) return Failure(file.name, error);
@@ -435,8 +460,10 @@ TReplaceResult TExportJournal::Write() {
   if (error == 0 && (std::fflush(file.stream) != 0 || ::fsync(fileno(file.stream)) != 0))
     error = errno ? errno : EIO;
   if (!Close(file) && error == 0) error = errno ? errno : EIO;
-  // The name durable too; some file systems refuse fsync on a folder.
-  if (error == 0) SyncFolder(folder_);
+  // Its name durable too, and the names kept aside (for a page in another folder, that
+  // folder's): a rename made durable before them would leave a page that no journal
+  // puts back. Some file systems refuse fsync on a folder.
+  if (error == 0) SyncFolders(entries_, here, folders_);
   return error == 0 ? TReplaceResult{} : Failure(path_, error);
 }
 
@@ -450,19 +477,45 @@ void TExportJournal::LockKept(const std::string& kept) {
   ::close(fd);
 }
 
-void TExportJournal::End() {
+void TExportJournal::End(TKeptAside kept) {
+  if (!path_.empty() && kept == TKeptAside::RemoveOnceDurable && folders_ && InOneFolder()) {
+    // In a run, each step waits for the folder's next sync, which the run's next export
+    // into the folder makes for its own journal (or the run's end): the journal goes
+    // once the pages' new names are durable, and what it kept once its removal is.
+    TFolderNames& names = folders_->Of(std::string(FolderOf(path_)));
+    names.RemoveOnceDurable({path_}, std::move(lock_), 1);
+    std::vector<std::string> kept;
+    for (const auto& entry : entries_)
+      if (!entry.kept.empty()) kept.push_back(entry.kept);
+    names.RemoveOnceDurable(std::move(kept), std::move(keptLocks_), 2);
+    path_.clear();
+    entries_.clear();
+    keptLocks_.clear();
+    lock_.clear();
+    return;
+  }
   if (!path_.empty()) {
-    // The pages' new names durable before the journal that would undo them goes.
-    SyncFolders(entries_);
+    // The pages' new names durable before the journal that would undo them goes: a
+    // rename lost to a power cut after it went would leave a mix of old and new pages.
+    SyncFolders(entries_, {}, folders_);
     ::unlink(path_.c_str());
-    SyncFolder(folder_);
+    // The journal's removal durable before what it kept goes: a journal back after a
+    // power cut would find its kept pages gone, keep those pages new and remove the
+    // pages that are new in this run.
+    Sync(std::string(FolderOf(path_)), folders_);
     path_.clear();
   }
   for (const auto& entry : entries_)
     if (!entry.kept.empty()) ::unlink(entry.kept.c_str());
   entries_.clear();
   keptLocks_.clear();
-  lock_.reset();
+  lock_.clear();
+}
+
+bool TExportJournal::InOneFolder() const {
+  const std::string_view here = FolderOf(path_);
+  return std::ranges::all_of(entries_,
+                             [&](const TEntry& entry) { return FolderOf(entry.page) == here; });
 }
 
 TReplaceResult TExportJournal::RollBack() {
@@ -476,18 +529,24 @@ TReplaceResult TExportJournal::RollBack() {
 
 TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages, TListedFolders* folders) {
   // The journals as the folder holds them now, also in a run over many documents: a
-  // run cut short while this one went on is undone before its pages are replaced.
-  const TFolderNames now(pages.folder);
-  const TFolderNames& names = folders ? folders->Of(pages.folder) : now;
+  // run cut short while this one went on is undone before its pages are replaced. A
+  // run's listing follows the folder, so it need not be read again for that.
+  std::optional<TFolderNames> listedNow;
+  TFolderNames& names = folders ? folders->Of(pages.folder) : listedNow.emplace(pages.folder);
+  if (folders) names.Refresh();
   TCutShortOutcome outcome;
-  ReportForeignJournals(now, outcome);
+  ReportForeignJournals(names, outcome);
   bool putBack = false;
-  RemoveLeftovers(now, kJournalPrefix, TLeftoverKind::File, [&](const std::string& path) {
+  bool othersLeft = false;  // journals of other documents, which may need what they kept
+  RemoveLeftovers(names, kJournalPrefix, TLeftoverKind::File, [&](const std::string& path) {
     const auto read = ReadJournal(path, pages);
     using enum TReadJournal::Status;
     switch (read.status) {
       case Incomplete:
         return true;
+      case OtherDocument:
+        othersLeft = true;
+        return false;
       case Unreadable:
         outcome.unfinished.push_back(path + ": the journal cannot be read");
         return false;
@@ -514,7 +573,7 @@ TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages, TListedFolde
       names, pages.className,
       [&](std::string_view name) { return PagePrefixOf(pages, name, ".new-"); },
       TLeftoverKind::File);
-  if (outcome.Clean())
+  if (outcome.Clean() && !othersLeft)
     RemoveLeftovers(
         names, pages.className,
         [&](std::string_view name) { return PagePrefixOf(pages, name, kKeptInfix); },
@@ -522,32 +581,54 @@ TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages, TListedFolde
   return outcome;
 }
 
-std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
-                                             const std::vector<std::string>& written,
-                                             TListedFolders* folders) {
-  const std::string recordPath = pages.RecordPath();
-  bool foreign = false;
-  const auto earlier = ReadRecord(recordPath, foreign);
-  if (foreign) return {};
+TEarlierPages::TEarlierPages(const TDocumentPages& pages,
+                             const std::vector<std::pair<std::string, std::string>>& written,
+                             TListedFolders* folders)
+    : pages_(pages) {
+  const auto earlier = ReadRecord(pages.RecordPath(), foreign_);
+  if (foreign_) return;
   std::set<std::string> names;
-  TRecord record;
+  std::vector<std::string> lines;
   const std::string here(FolderOf(pages.RecordPath()));
-  for (const auto& page : written) {
+  for (const auto& [page, newFile] : written) {
     if (FolderOf(page) != here) continue;
     names.emplace(FileNameOf(page));
-    if (const auto mark = RegularFileMark(page))
-      record.push_back({*mark, std::string(FileNameOf(page))});
+    // The new file is the page: a rename keeps what identifies it.
+    if (const auto mark = RegularFileMark(newFile))
+      lines.push_back(MarkLine(*mark, std::string(FileNameOf(page))));
   }
-  std::vector<std::string> removed;
   for (const auto& [mark, name] : earlier.value_or(TRecord{})) {
     if (names.contains(name) || !PlainName(name) || !pages.OfClass(name)) continue;
-    const std::string path = JoinPath(pages.folder, name);
-    if (RegularFileMark(path) != mark) continue;  // not the file that run wrote
-    if (::unlink(path.c_str()) == 0)
-      removed.push_back(name);
-    else
-      record.push_back({mark, name});  // to be tried again by the next run
+    if (RegularFileMark(JoinPath(pages.folder, name)) != mark)
+      continue;  // not the file that run wrote
+    lines.push_back(MarkLine(mark, name));
+    goners_.push_back(lines.back());
   }
-  WriteRecord(recordPath, record, folders);
+  replacement_.emplace(pages.RecordPath(), TFileReplacement::SystemCalls(), folders);
+  if (!replacement_->Open(file_)) {
+    replacement_.reset();
+    return;
+  }
+  WriteLine(file_, kRecordFirstLine, true);
+  for (const auto& line : lines) WriteLine(file_, line, true);
+  replacement_->StartSync(file_);
+}
+
+void TEarlierPages::PutInPlace() {
+  // A record that cannot be written leaves the earlier one: the next run finds the
+  // pages that this one removes gone, and passes over them.
+  if (replacement_ && replacement_->Finish(file_)) replacement_->PutInPlace(TFolderSync::Later);
+}
+
+std::vector<std::string> TEarlierPages::Remove() {
+  std::vector<std::string> removed;
+  for (const auto& line : goners_) {
+    const auto page = ParsedMarkLine(line);
+    if (!page) continue;
+    const std::string path = JoinPath(pages_.folder, page->second);
+    // Still the file that run wrote, as it was a moment ago.
+    if (RegularFileMark(path) == page->first && ::unlink(path.c_str()) == 0)
+      removed.push_back(page->second);
+  }
   return removed;
 }

@@ -15,8 +15,10 @@
 // Since a folder may come from anywhere (downloaded, unpacked), a journal is acted on
 // only when the program made it there (its name's check) and it names nothing but
 // plain names in its own folder: the document's own pages, and the names the run
-// keeps them aside under. Restoring never follows a link. Any other journal stays as
-// it is and is named in the outcome.
+// keeps them aside under. Restoring never follows a link. A journal of another
+// document of the folder, naming that class's pages only as the program writes them,
+// is left as it is for that document's next Open or export, and stops nothing. Any
+// other journal stays as it is and is named in the outcome.
 //
 // After a run, a record beside the pages (CLASS.quorvin-pages) names each page the
 // run wrote with what identifies that very file (device, inode, size, time of its last
@@ -33,6 +35,7 @@
 
 #include "ClassDocument.h"
 #include "FileReplacement.h"
+#include "LineFile.h"
 #include "TemporaryFiles.h"
 
 // The pages that the exports of one document write into one folder.
@@ -53,6 +56,9 @@ struct TDocumentPages {
 // The pages of `document`'s exports into `folder`.
 TDocumentPages PagesOf(const TClassDocument& document, std::string folder);
 
+// When TExportJournal::End removes the journal and what the run kept aside.
+enum class TKeptAside { RemoveNow, RemoveOnceDurable };
+
 class TExportJournal {
  public:
   // The journal of a run whose pages go into `folder`; `folders`, when given, are the
@@ -67,8 +73,12 @@ class TExportJournal {
   // nothing is left and the error says why.
   TReplaceResult Begin(const std::vector<std::string>& pages);
   // Every page is in place: the pages' folders are made durable (the renames need not
-  // have been, PutInPlace(TFolderSync::Later)), then the journal goes, then what was kept.
-  void End();
+  // have been, PutInPlace(TFolderSync::Later)), then the journal goes, then what was kept,
+  // once the journal's removal is durable. At once; or, in a run (the journal given the
+  // run's listings) and when nothing else waits for it, each step at the folder's next
+  // sync (TFolderNames::RemoveOnceDurable): a run cut short meanwhile has the document's
+  // pages put back as they were, whole.
+  void End(TKeptAside kept = TKeptAside::RemoveNow);
   // A rename failed: every page as it was before the run; the journal goes once that
   // holds, and stays for the next run otherwise.
   TReplaceResult RollBack();
@@ -82,12 +92,13 @@ class TExportJournal {
 
  private:
   TReplaceResult Write();
+  bool InOneFolder() const;  // the journal and every page
   void LockKept(const std::string& kept);
 
   std::string folder_;
   TListedFolders* folders_;
   std::string path_;
-  std::optional<TOwnerLock> lock_;  // of the journal, once it exists
+  std::deque<TOwnerLock> lock_;  // of the journal, once it exists
   std::vector<TEntry> entries_;
   std::deque<TOwnerLock> keptLocks_;
 };
@@ -105,15 +116,39 @@ struct TCutShortOutcome {
 
 // Undoes every run of the document's pages that a crash cut short (a journal nobody
 // holds), then removes what such runs kept aside and left (only once no journal is
-// left that may need it). The folder is looked at as `folders` listed it, when given
-// (a run over many documents lists each folder once), else as it is now.
+// left that may need it). The folder is looked at through the run's followed listing
+// of it, when `folders` are given (a run over many documents reads each folder once),
+// else read now.
 TCutShortOutcome FinishCutShortExports(const TDocumentPages& pages,
                                        TListedFolders* folders = nullptr);
 
-// After a run that put `written` (paths) in place: removes the pages of the earlier
-// record that this run did not write and that are still the files that run wrote,
-// and records the pages of this run. The names of the pages removed.
-// `folders` as for FinishCutShortExports.
-std::vector<std::string> ReplaceEarlierPages(const TDocumentPages& pages,
-                                             const std::vector<std::string>& written,
-                                             TListedFolders* folders = nullptr);
+// The pages of the earlier record that a run did not write and that are still the files
+// that run wrote go once the run's pages are in place, and the run's pages are recorded.
+class TEarlierPages {
+ public:
+  // `written`: each page of the run and the new file, written whole, that takes its
+  // place. The record is written beside its own place and sent to the disk with the
+  // pages, before the run's journal, so that one sync of the journal waits for all.
+  // It names this run's pages, and the earlier pages still to go (one that Remove
+  // cannot remove is so tried again by the next run; one it removes is passed over
+  // then, since no file is that one any more). A record of that name that the program
+  // did not write is never replaced. `folders` as for FinishCutShortExports.
+  TEarlierPages(const TDocumentPages& pages,
+                const std::vector<std::pair<std::string, std::string>>& written,
+                TListedFolders* folders = nullptr);
+  // Once the pages took their places: the record takes its own, its name made durable
+  // with theirs (TExportJournal::End).
+  void PutInPlace();
+  // After TExportJournal::End: removes the earlier pages; the names of those removed.
+  // Only once the journal's removal is durable: a journal back after a power cut would
+  // put back the other pages but not these.
+  std::vector<std::string> Remove();
+  bool RemovesPages() const { return !goners_.empty(); }
+
+ private:
+  TDocumentPages pages_;
+  bool foreign_ = false;             // a record of that name that the program did not write
+  std::vector<std::string> goners_;  // the record's lines of the earlier pages to remove
+  std::optional<TFileReplacement> replacement_;  // of the record, while it is written
+  TLineFile file_;  // destroyed first: its stream is closed before the file goes
+};

@@ -16,11 +16,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "ChildProcess.h"
 #include "ClassDocumentFile.h"
 #include "DocumentOpen.h"
 #include "HtmlExport.h"
+#include "LibraryView.h"
 #include "MessageTexts.h"
 #include "TempFolder.h"
 
@@ -259,8 +261,6 @@ TEST_F(ExportJournalTest, ACraftedJournalIsLeftAsItIsAndNamed) {
        }},
       {"a kept page that is a link", JournalName(), "T.html", kept("T.html", 5), kept("T.html", 5),
        [&] { fs::create_symlink(precious, folder.File(kept("T.html", 5))); }},
-      {"a page of another document", JournalName(), "U.html", "", "U.html",
-       [&] { folder.Write("U.html", "U"); }},
       {"the document itself", JournalName(), "T.ini", "", "T.ini"},
       {"a kept name of no page", JournalName(), "T.html", "payload", "payload",
        [&] { folder.Write("payload", "payload"); }},
@@ -315,6 +315,102 @@ TEST_F(ExportJournalTest, ACraftedJournalIsLeftAsItIsAndNamed) {
       EXPECT_EQ(after, before);
       EXPECT_EQ(TTempFolder::Read(precious), "precious");
       // The folder as it was, for the next row.
+      for (const auto& entry : fs::directory_iterator(folder.Path()))
+        if (entry.path().filename() != "T.ini") fs::remove_all(entry.path());
+      for (const auto& [name, bytes] : earlier) folder.Write(name, bytes);
+    }
+  }
+}
+
+// After a crash while another document of the folder was exported, that document's
+// journal is its own: this one opens and exports as if it were not there, leaves it and
+// what it names as they are, and the other's next Open finishes it. A journal that is
+// not wholly one other document's, as the program writes them, still stops this one.
+TEST_F(ExportJournalTest, AJournalOfAnotherDocumentIsLeftForThatDocument) {
+  ASSERT_EQ(SaveToFile(document, document.FileName).status, TSaveStatus::Saved);
+  const std::string here = folder.Path().string();
+  const std::string keptU = MarkedName(here, "U.html.old-", 1, 3);
+  const std::string keptX = MarkedName(here, "T_X.html.old-", 1, 4);
+  using TFiles = std::map<std::string, std::string>;
+  struct Row {
+    const char* what;
+    std::string otherClass;
+    std::string lines;  // of the journal, between its first line and "end"
+    TFiles files;       // beside the journal: what the cut-short run left
+    TFiles finished;    // the other's files once its Open finished the journal
+    bool stops;
+  };
+  const Row rows[] = {
+      {"a page new in that run", "U", "page=U.html\nkept=\n", {{"U.html", "new U"}}, {}, false},
+      {"pages kept aside and new",
+       "U",
+       "page=U.html\nkept=" + keptU + "\npage=U_Function.html\nkept=\n",
+       {{"U.html", "new U"}, {keptU, "old U"}, {"U_Function.html", "new"}},
+       {{"U.html", "old U"}},
+       false},
+      {"a class whose name begins with this one's",
+       "T_X",
+       "page=T_X.html\nkept=" + keptX + "\n",
+       {{"T_X.html", "new X"}, {keptX, "old X"}},
+       {{"T_X.html", "old X"}},
+       false},
+      {"pages of two documents", "U", "page=U.html\nkept=\npage=T.html\nkept=\n", {}, {}, true},
+      {"a kept name without its check",
+       "U",
+       "page=U.html\nkept=U.html.old-1-2\n",
+       {{"U.html.old-1-2", "x"}},
+       {},
+       true},
+  };
+  const auto otherFiles = [&] {
+    TFiles files;
+    for (auto& [name, bytes] : PagesIn(folder))
+      if (!name.ends_with(".ini") && !name.starts_with("T.") && !name.starts_with("T_Function") &&
+          !name.starts_with("T_Properties") && !name.starts_with("T_Events"))
+        files[name] = bytes;
+    return files;
+  };
+  for (const int way : {0, 1, 2}) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.what) + (way == 0   ? ", opened"
+                                            : way == 1 ? ", exported"
+                                                       : ", exported from elsewhere"));
+      for (const auto& [name, bytes] : row.files) folder.Write(name, bytes);
+      const auto journal =
+          folder.Write(JournalName(), "quorvin export journal\n" + row.lines + "end\n");
+      const TFiles before = otherFiles();
+      if (way == 0) {
+        TClassDocument opened;
+        const auto result = OpenDocumentFile(opened, document.FileName);
+        ASSERT_TRUE(result.Ok());
+        shown = OpenMessages(result);
+      } else {
+        TClassDocument exported = document;
+        TExportOptions options;
+        if (way == 2) {
+          exported.FileName = templates.File("T.ini");
+          options.outputFolder = here;
+        }
+        const auto result = ExportHtml(exported, templatePath, options);
+        EXPECT_EQ(result.Ok(), !row.stops);
+        shown = ExportMessages(result);
+        if (!row.stops) EXPECT_EQ(TTempFolder::Read(folder.File("T_Events.html")), kNewPage);
+      }
+      EXPECT_EQ(MessageTexts(shown), row.stops ? std::vector<std::string>{kRefusedJournalMessage}
+                                               : std::vector<std::string>{});
+      EXPECT_EQ(otherFiles(), before);
+      if (!row.stops) {
+        TClassDocument other;
+        other.Class = row.otherClass;
+        other.FileName = folder.File(row.otherClass + ".ini");
+        ASSERT_EQ(SaveToFile(other, other.FileName).status, TSaveStatus::Saved);
+        const std::string path = other.FileName;
+        const auto result = OpenDocumentFile(other, path);
+        ASSERT_TRUE(result.Ok()) << result.load.detail;
+        EXPECT_TRUE(OpenMessages(result).empty());
+        EXPECT_EQ(otherFiles(), row.finished);
+        fs::remove(path);
+      }
       for (const auto& entry : fs::directory_iterator(folder.Path()))
         if (entry.path().filename() != "T.ini") fs::remove_all(entry.path());
       for (const auto& [name, bytes] : earlier) folder.Write(name, bytes);
@@ -439,8 +535,8 @@ TEST_F(ExportJournalTest, LeftoversBesideTheClassPagesGoAndLookAlikesStay) {
 
 // A run over many documents of one folder lists it once: each document's export, and
 // its Open, finds its own leftovers among the names listed, also when it comes after
-// others; what appears in the folder after the listing goes with the next run, but a
-// journal is looked for in the folder as it is.
+// others. The listing follows the folder: what appears in it after the listing, a
+// journal of a run cut short meanwhile above all, is found as well.
 TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing) {
   const std::string here = folder.Path().string();
   const long dead = DeadProcess();
@@ -471,19 +567,20 @@ TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing)
     ASSERT_TRUE(locks[i].Take(fd, path));
     close(fd);
   }
-  TListedFolders folders;
+  std::optional<TLibraryRun> run;
+  run.emplace();
   TExportOptions options;
-  options.listedFolders = &folders;
+  options.run = &*run;
   TClassDocument opened;
   ASSERT_EQ(SaveToFile(other, other.FileName).status, TSaveStatus::Saved);
-  const auto open = OpenDocumentFile(opened, other.FileName, &folders);
+  const auto open = OpenDocumentFile(opened, other.FileName, &run->Folders());
   ASSERT_TRUE(open.Ok());
   EXPECT_EQ(open.unfinishedExports, std::vector<std::string>{});
   EXPECT_EQ(open.refusedJournals, std::vector<std::string>{});
   ASSERT_TRUE(ExportHtml(other, templatePath, options).Ok());
   // A run cut short after its first rename meanwhile: undone first all the same.
-  folder.Write(MarkedName(here, "quorvin-export-journal-", dead, 8),
-               "quorvin export journal\npage=T_Events.html\nkept=\nend\n");
+  const std::string meanwhile = MarkedName(here, "quorvin-export-journal-", dead, 8);
+  folder.Write(meanwhile, "quorvin export journal\npage=T_Events.html\nkept=\nend\n");
   folder.Write("T_Events.html", "of the run cut short");
   const auto journals = [&] {
     return std::count_if(
@@ -492,17 +589,22 @@ TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing)
           return entry.path().filename().string().starts_with("quorvin-export-journal-");
         });
   };
-  ASSERT_EQ(journals(), 1);
+  // That one, and the journal of U's export, which the run removes at its next sync.
+  ASSERT_EQ(journals(), 2);
   const std::string later = MarkedName(here, "T.html.old-", dead, 7);
   folder.Write(later, "left after the listing");
   ASSERT_TRUE(ExportHtml(document, templatePath, options).Ok());
-  EXPECT_EQ(journals(), 0);
+  EXPECT_FALSE(fs::exists(meanwhile));
+  EXPECT_EQ(journals(), 1);  // T's own, until the run's next sync
   EXPECT_EQ(TTempFolder::Read(folder.File("T_Events.html")), kNewPage);
   for (const auto& row : rows)
     EXPECT_EQ(fs::exists(folder.File(row.name)), !row.removed) << row.name;
-  EXPECT_TRUE(fs::exists(folder.File(later)));
-  ASSERT_TRUE(Export().Ok());
   EXPECT_FALSE(fs::exists(folder.File(later)));
+  // The run's end removes its journals and what they kept.
+  run.reset();
+  EXPECT_EQ(journals(), 0);
+  for (const auto& [name, bytes] : PagesIn(folder))
+    EXPECT_EQ(name.find(".old-" + std::to_string(getpid()) + "-"), std::string::npos) << name;
 }
 
 }  // namespace

@@ -160,6 +160,10 @@ void RemoveMadeFolders(const std::vector<std::string>& made) {
     if (std::filesystem::is_empty(folder, ignored)) std::filesystem::remove(folder, ignored);
 }
 
+TListedFolders* ListedFolders(const TExportOptions& options) {
+  return options.run ? &options.run->Folders() : nullptr;
+}
+
 // An earlier run into `folder` that a crash cut short is undone before this one.
 TExportResult FinishEarlierRuns(const TDocumentPages& pages, TListedFolders* folders) {
   const auto outcome = FinishCutShortExports(pages, folders);
@@ -209,10 +213,10 @@ class TExportRun {
       : document_(document),
         paths_(paths),
         calls_(*options.replacementCalls),
-        listedFolders_(options.listedFolders),
+        listedFolders_(ListedFolders(options)),
         Line(options.reallocate),
         TemplateFile(std::move(templatePath)),
-        folderClasses_(DocumentFolder(document), document.FileName, options.libraries),
+        folderClasses_(DocumentFolder(document), document.FileName, options.run),
         otherPagesFolder_(options.otherPagesFolder) {}
 
   TExportResult Run() {
@@ -279,31 +283,49 @@ class TExportRun {
     return {};
   }
 
-  // Once every page is complete (written whole, durable, closed), each takes its
-  // place under the run's journal: a run that fails before this point replaced
-  // nothing, and a rename that fails after others succeeded puts the replaced pages
-  // back. A crash between the renames is undone by the next run (ExportJournal.h).
+  // Once every page is written whole, the run's journal is begun and each page made
+  // durable and closed, and only then does each take its place: a run that fails
+  // before the renames replaced nothing, and a rename that fails after others
+  // succeeded puts the replaced pages back. A crash between the renames is undone by
+  // the next run (ExportJournal.h).
   TExportResult PutPagesInPlace() {
     using enum TExportFailure;
     Close(TemplateFile);
     std::vector<std::string> targets;
+    std::vector<std::pair<std::string, std::string>> written;  // each page and its new file
+    // The pages on their way to the disk while the journal is written: its sync then
+    // waits for them too, and each page's own sync finds its lines there already.
     for (TPage* page : pages_) {
-      if (auto finished = page->replacement->Finish(page->file); !finished)
-        return Failed(efWrite, finished.error);
+      page->replacement->StartSync(page->file);
       targets.push_back(page->replacement->Target());
+      written.push_back({targets.back(), page->file.name});
     }
+    // The record of the pages, when the template asks for it, goes to the disk with them.
+    std::optional<TEarlierPages> earlier;
+    if (removeEarlierPages_)
+      earlier.emplace(PagesOf(document_, std::string(FolderOf(paths_.classPage))), written,
+                      listedFolders_);
     TExportJournal journal{std::string(FolderOf(paths_.classPage)), listedFolders_};
     if (auto begun = journal.Begin(targets); !begun) return Failed(efWrite, begun.error);
+    for (TPage* page : pages_) {
+      if (auto finished = page->replacement->Finish(page->file); !finished) {
+        journal.RollBack();  // nothing was replaced: what was kept aside goes
+        return Failed(efWrite, finished.error);
+      }
+    }
     for (TPage* page : pages_) {
       if (auto placed = page->replacement->PutInPlace(TFolderSync::Later); !placed) {
         auto back = journal.RollBack();
         return Failed(efWrite, back ? placed.error : placed.error + "; " + back.error);
       }
     }
-    journal.End();
-    if (!removeEarlierPages_) return {efNone, ClassPage.path, {}};
-    const auto pages = PagesOf(document_, std::string(FolderOf(paths_.classPage)));
-    return {efNone, ClassPage.path, {}, ReplaceEarlierPages(pages, targets, listedFolders_)};
+    if (earlier) earlier->PutInPlace();
+    // In a run, the journal and what it kept go at the folder's next syncs, unless earlier
+    // pages go now: those only once the journal's removal is durable.
+    journal.End(earlier && earlier->RemovesPages() ? TKeptAside::RemoveNow
+                                                   : TKeptAside::RemoveOnceDurable);
+    if (!earlier) return {efNone, ClassPage.path, {}};
+    return {efNone, ClassPage.path, {}, earlier->Remove()};
   }
 
   // The next template line; LineOf(TemplateFile) holds it until the next read.
@@ -636,7 +658,7 @@ TExportResult ExportHtml(TClassDocument& document, const std::string& templatePa
   }
   if (options.runStarts) options.runStarts();
   TExportResult result = FinishEarlierRuns(
-      PagesOf(document, std::string(FolderOf(paths.classPage))), options.listedFolders);
+      PagesOf(document, std::string(FolderOf(paths.classPage))), ListedFolders(options));
   if (result.Ok()) result = RefuseLinkedPages(document, paths);
   try {
     if (result.Ok()) result = TExportRun(document, paths, templatePath, options).Run();

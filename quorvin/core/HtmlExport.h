@@ -13,7 +13,7 @@
 #include "FileReplacement.h"
 #include "Ss_memory.h"
 
-class TLibraryViews;  // LibraryView.h
+class TLibraryRun;  // LibraryView.h
 
 // What ended an export run: nothing (every page in place), or the one failure.
 enum class TExportFailure {
@@ -78,15 +78,11 @@ struct TExportOptions {
   // How each page is made durable and takes its place; tests make a rename fail or end
   // the process. Must outlive the run.
   TReplacementCalls* replacementCalls = &TFileReplacement::SystemCalls();
-  // The folders as a run over many documents listed them once, where the export looks
-  // for what earlier runs left; none: the export lists its folder itself. Must outlive
-  // the run.
-  TListedFolders* listedFolders = nullptr;
-  // The other documents of the document's folder, for the links and the classes that
-  // derive from this one: a run that exports many documents gives every export one
-  // TLibraryViews (LibraryView.h), so that each folder is read once. Null: the export
-  // reads the folder itself, when a link or the class page first needs it.
-  TLibraryViews* libraries = nullptr;
+  // What the exports of a run over many documents share (LibraryView.h): the other
+  // documents of each folder, for the links and the classes that derive from this one,
+  // and each folder's names, where the export looks for what earlier runs left. Null:
+  // the export reads its folders itself. Must outlive the run.
+  TLibraryRun* run = nullptr;
   // Where the pages of the other classes are linked to, when not beside this run's
   // pages: the preview, which writes into a folder of its own, gives the document's
   // folder, and its links to the other classes' pages there are absolute file URLs.

@@ -55,18 +55,17 @@ std::vector<std::string> TLibraryView::DerivedFrom(const std::string& className,
   return derived;
 }
 
-const TLibraryView& TLibraryViews::Of(const std::string& folder) {
+const TLibraryView& TLibraryRun::ViewOf(const std::string& folder) {
   auto& view = views_[folder];
   if (!view) view = std::make_unique<TLibraryView>(folder);
   return *view;
 }
 
-TFolderClasses::TFolderClasses(std::string folder, const std::string& ownFile,
-                               TLibraryViews* shared)
+TFolderClasses::TFolderClasses(std::string folder, const std::string& ownFile, TLibraryRun* shared)
     : folder_(std::move(folder)), ownKey_(TLibraryView::FileKey(ownFile)), shared_(shared) {}
 
 const TLibraryView& TFolderClasses::View() {
-  if (shared_) return shared_->Of(folder_);
+  if (shared_) return shared_->ViewOf(folder_);
   if (!own_) own_.emplace(folder_);
   return *own_;
 }

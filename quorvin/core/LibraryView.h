@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "NameLinks.h"
+#include "TemporaryFiles.h"
 
 class TLibraryView {
  public:
@@ -42,23 +43,28 @@ class TLibraryView {
   std::multimap<std::string, std::size_t> byBase_;  // base name -> entry deriving from it
 };
 
-// The views of the folders of one run, each made when first asked for. Must outlive
-// every export it is given to.
-class TLibraryViews {
+// What the exports of one run over many documents share, so that each folder is read
+// once for the run, not once a document: each folder's class documents as the links
+// see them, made when first asked for, and each folder's names, followed, where the
+// exports and Opens look for what earlier runs left (TListedFolders). Must outlive
+// every export and Open it is given to.
+class TLibraryRun {
  public:
-  const TLibraryView& Of(const std::string& folder);
+  const TLibraryView& ViewOf(const std::string& folder);
+  TListedFolders& Folders() { return folders_; }
 
  private:
   std::map<std::string, std::unique_ptr<TLibraryView>> views_;
+  TListedFolders folders_;
 };
 
 // What one export sees of the other documents of its document's folder: a view of a
-// run's TLibraryViews, or one of its own, read when first asked for.
+// run's, or one of its own, read when first asked for.
 class TFolderClasses {
  public:
   // `shared` may be null; `ownFile` is the document being exported, which the export
   // knows from memory and does not take from the folder.
-  TFolderClasses(std::string folder, const std::string& ownFile, TLibraryViews* shared);
+  TFolderClasses(std::string folder, const std::string& ownFile, TLibraryRun* shared);
 
   const TClassSketch* Find(const std::string& className);
   std::vector<std::string> DerivedFrom(const std::string& className);
@@ -68,6 +74,6 @@ class TFolderClasses {
 
   std::string folder_;
   std::string ownKey_;
-  TLibraryViews* shared_;
+  TLibraryRun* shared_;
   std::optional<TLibraryView> own_;
 };

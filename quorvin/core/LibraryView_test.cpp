@@ -33,11 +33,11 @@ class LibraryViewTest : public ::testing::Test {
     ASSERT_EQ(SaveToFile(document, folder.File(className + ".ini")).status, TSaveStatus::Saved);
   }
 
-  TExportResult Export(const std::string& className, TLibraryViews* libraries) {
+  TExportResult Export(const std::string& className, TLibraryRun* run) {
     TClassDocument document;
     EXPECT_TRUE(OpenDocumentFile(document, folder.File(className + ".ini")).Ok());
     TExportOptions options;
-    options.libraries = libraries;
+    options.run = run;
     return ExportHtml(document, templatePath, options);
   }
   std::string Page(const std::string& name) const { return TTempFolder::Read(folder.File(name)); }
@@ -52,9 +52,9 @@ bool Holds(const std::string& page, const std::string& text) {
 }
 
 TEST_F(LibraryViewTest, ExportsOfOneRunReadTheFolderOnce) {
-  TLibraryViews libraries;
-  ASSERT_TRUE(Export("TClock", &libraries).Ok());
-  ASSERT_TRUE(Export("TStopwatch", &libraries).Ok());
+  TLibraryRun run;
+  ASSERT_TRUE(Export("TClock", &run).Ok());
+  ASSERT_TRUE(Export("TStopwatch", &run).Ok());
   EXPECT_TRUE(Holds(Page("TClock.html"), "Inherited by TStopwatch</P>")) << Page("TClock.html");
   EXPECT_TRUE(
       Holds(Page("TStopwatch_Function.html"), "See <A href=\"TClock_Function.html#Start\">"))
@@ -64,21 +64,21 @@ TEST_F(LibraryViewTest, ExportsOfOneRunReadTheFolderOnce) {
   // own sees it.
   Save("TTimer", {"TClock"}, "Fire", "");
   const std::string stopwatch = "Inherited by <A href=\"TStopwatch.html\">TStopwatch</A>";
-  ASSERT_TRUE(Export("TClock", &libraries).Ok());
+  ASSERT_TRUE(Export("TClock", &run).Ok());
   EXPECT_TRUE(Holds(Page("TClock.html"), stopwatch + "</P>")) << Page("TClock.html");
   ASSERT_TRUE(Export("TClock", nullptr).Ok());
   EXPECT_TRUE(Holds(Page("TClock.html"), stopwatch + ", TTimer</P>")) << Page("TClock.html");
 }
 
 TEST_F(LibraryViewTest, TheDocumentBeingExportedIsTakenFromMemory) {
-  TLibraryViews libraries;
+  TLibraryRun run;
   // The file says TStopwatch derives from TClock; the document in memory no longer.
   TClassDocument stopwatch;
   ASSERT_TRUE(OpenDocumentFile(stopwatch, folder.File("TStopwatch.ini")).Ok());
   stopwatch.Bases.clear();
   stopwatch.Class = "TClock";  // and now names the class whose other document is TClock.ini
   TExportOptions options;
-  options.libraries = &libraries;
+  options.run = &run;
   options.outputFolder = folder.File("out");
   ASSERT_TRUE(ExportHtml(stopwatch, templatePath, options).Ok());
   const auto page = Page("out/TClock_Function.html");

@@ -40,7 +40,7 @@ constexpr bool ContainsInAnyCase(std::string_view text, std::string_view lower) 
 // Upper-cases `size` bytes of `from` into `to` (which may be `from`), one at a time:
 // the form that AsciiUpper must agree with.
 void AsciiUpperPlain(const char* from, char* to, std::size_t size);
-// The same, eight bytes at a time: every line a Save scans for links passes through
+// The same, sixteen bytes at a time: every line a Save scans for links passes through
 // here once.
 void AsciiUpper(const char* from, char* to, std::size_t size);
 inline void AsciiUpper(std::string& text) { AsciiUpper(text.data(), text.data(), text.size()); }

@@ -6,19 +6,22 @@
 
 namespace {
 
-// The eight-bytes-at-a-time upper-casing must give what the plain one gives, on every
+// The upper-casing of many bytes at a time must give what the plain one gives, on every
 // byte value (the neighbours of the letters, '@' '[' '`' '{', and bytes above 127
-// among them) and on lengths that leave a tail shorter than a word.
+// among them), on lengths that leave a tail shorter than a vector or a word, and in
+// place as well.
 TEST(AsciiCaseTest, FastUpperCasingAgreesWithThePlainFormOnRandomTexts) {
   std::mt19937 random(11);
   for (int i = 0; i < 20000; ++i) {
-    std::string text(random() % 40, ' ');
+    std::string text(random() % 80, ' ');
     for (char& c : text) c = static_cast<char>(random() % 256);
     std::string fast(text.size(), ' ');
     std::string plain(text.size(), ' ');
     AsciiUpper(text.data(), fast.data(), text.size());
     AsciiUpperPlain(text.data(), plain.data(), text.size());
     ASSERT_EQ(fast, plain) << text;
+    AsciiUpper(text.data(), text.data(), text.size());
+    ASSERT_EQ(text, plain);
   }
 }
 

@@ -79,10 +79,10 @@ TReplaceResult TFileReplacement::Open(TLineFile& file) {
   const std::string folder(FolderOf(target_));
   const std::string prefix = NewFilePrefix(target_);
   std::optional<TFolderNames> listedNow;
-  const TFolderNames& names = folders_ ? folders_->Of(folder) : listedNow.emplace(folder);
+  TFolderNames& names = folders_ ? folders_->Of(folder) : listedNow.emplace(folder);
   // What a killed Save of any file of the folder left, not only of this one: that file
-  // may never be saved again.
-  RemoveLeftovers(names, "", AnyNewFilePrefix, TLeftoverKind::File);
+  // may never be saved again. A run of many Saves looks once a folder.
+  if (names.FirstLook(kNewInfix)) RemoveLeftovers(names, "", AnyNewFilePrefix, TLeftoverKind::File);
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Registered before it exists, so that no moment leaves it unregistered.
     temporary_.emplace(JoinPath(folder, names.TemporaryName(prefix)), TRegisteredPath::Kind::File);
@@ -116,6 +116,12 @@ TReplaceResult TFileReplacement::Finish(TLineFile& file) {
   if (error != 0) return Failure(target_, error);
   finished_ = true;
   return {};
+}
+
+void TFileReplacement::StartSync(TLineFile& file) {
+  // An error here shows again in Finish, which reports it.
+  if (file.stream == nullptr || std::fflush(file.stream) != 0) return;
+  ::sync_file_range(fileno(file.stream), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 TReplaceResult TFileReplacement::PutInPlace(TFolderSync sync) {

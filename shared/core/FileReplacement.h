@@ -72,6 +72,10 @@ class TFileReplacement {
   // With TFolderSync::Later the rename is not made durable: the caller syncs the
   // folder once for all its files.
   TReplaceResult Finish(TLineFile& file);
+  // Hands the lines written so far to the system and has it start writing them to the
+  // disk, without waiting: a run that starts every file first and then syncs waits for
+  // the disk once for all of them, not once a file. Finish still makes each durable.
+  void StartSync(TLineFile& file);
   TReplaceResult PutInPlace(TFolderSync sync = TFolderSync::Now);
 
   // The system's own calls, which a replacement makes unless given others.

@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "FileReplacement.h"
 #include "FolderListing.h"
 
 namespace fs = std::filesystem;
@@ -260,26 +263,112 @@ bool TOwnerLock::Create(const std::string& path) {
   return taken;
 }
 
-TFolderNames::TFolderNames(std::string folder) : folder_(std::move(folder)) {
+TFolderNames::TFolderNames(std::string folder, TFollow follow) : folder_(std::move(folder)) {
+  // Followed from before the reading, so that no change falls between the two.
+  if (follow == TFollow::Yes && !Follow() && notices_ >= 0) {
+    ::close(notices_);
+    notices_ = -1;
+  }
+  Read();
+}
+
+TFolderNames::~TFolderNames() {
+  while (!waiting_.empty()) {
+    SyncFolder(folder_);
+    Durable();
+  }
+  if (notices_ >= 0) ::close(notices_);
+}
+
+void TFolderNames::RemoveOnceDurable(std::vector<std::string> paths, std::deque<TOwnerLock> locks,
+                                     int syncs) {
+  waiting_.push_back({std::move(paths), std::move(locks), syncs});
+}
+
+void TFolderNames::Durable() {
+  for (auto waiting = waiting_.begin(); waiting != waiting_.end();) {
+    if (--waiting->syncs > 0) {
+      ++waiting;
+      continue;
+    }
+    for (const auto& path : waiting->paths) ::unlink(path.c_str());
+    waiting = waiting_.erase(waiting);  // and its locks with it
+  }
+}
+
+namespace {
+
+// File systems where every change of a folder gives this machine a notice: the local
+// ones. Over a network, another machine's changes give none.
+bool ChangesAreNoticed(const std::string& folder) {
+  struct statfs system {};
+  if (::statfs(folder.c_str(), &system) != 0) return false;
+  constexpr long kLocal[] = {0xEF53 /* ext2-4 */, 0x58465342 /* xfs */, 0x9123683E /* btrfs */,
+                             0x01021994 /* tmpfs */, static_cast<long>(0xF2F52010) /* f2fs */};
+  return std::ranges::find(kLocal, static_cast<long>(system.f_type)) != std::end(kLocal);
+}
+
+}  // namespace
+
+bool TFolderNames::Follow() {
+  const std::string path = folder_.empty() ? "." : folder_;
+  if (!ChangesAreNoticed(path)) return false;
+  notices_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  return notices_ >= 0 && ::inotify_add_watch(notices_, path.c_str(),
+                                              IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR) >= 0;
+}
+
+void TFolderNames::Read() {
   const TFolderIdentity identity = IdentityOf(folder_);
   user_ = identity.user;
   device_ = identity.device;
   inode_ = identity.inode;
-  // The names as the system gives them: only a temporary's becomes a path (a library's
-  // folder holds a thousand pages, and making a path of every name took most of an
-  // export's time).
+  names_.clear();
+  // The names as the system gives them: only a temporary's becomes a path.
   if (DIR* dir = ::opendir(folder_.empty() ? "." : folder_.c_str())) {
     while (const dirent* entry = ::readdir(dir))
       if (const std::string_view name = entry->d_name; name != "." && name != "..")
-        names_.emplace_back(name);
+        names_.emplace(name);
     ::closedir(dir);
   }
-  std::ranges::sort(names_);
 }
 
-std::span<const std::string> TFolderNames::StartingWith(std::string_view lead) const {
-  const auto first = std::ranges::lower_bound(
-      names_, lead, {}, [](const std::string& name) { return std::string_view(name); });
+void TFolderNames::Refresh() {
+  if (notices_ < 0) return Read();
+  alignas(inotify_event) char buffer[64 * 1024];
+  bool lost = false;  // a notice that says the names may no longer be told apart
+  for (;;) {
+    const ssize_t got = ::read(notices_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      lost = lost || (got < 0 && errno != EAGAIN);
+      break;
+    }
+    for (ssize_t at = 0; at < got;) {
+      const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
+      if (notice->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+        lost = true;
+        continue;
+      }
+      if (notice->len == 0) continue;
+      const std::string name(notice->name);  // ends at its zero byte
+      if (notice->mask & (IN_CREATE | IN_MOVED_TO))
+        names_.insert(name);
+      else if (notice->mask & (IN_DELETE | IN_MOVED_FROM))
+        names_.erase(name);
+    }
+  }
+  if (!lost) return;
+  // The folder went, was moved or said too much at once: it is read from now on.
+  ::close(notices_);
+  notices_ = -1;
+  Read();
+}
+
+TFolderNames::TNameRange TFolderNames::StartingWith(std::string_view lead) const {
+  const auto first = names_.lower_bound(lead);
   auto last = first;
   while (last != names_.end() && last->starts_with(lead)) ++last;
   return {first, last};
@@ -297,9 +386,17 @@ std::string TFolderNames::TemporaryName(std::string_view prefix) const {
   return Marked({user_, device_, inode_}, prefix, getpid(), RandomNumber());
 }
 
+bool TFolderNames::FirstLook(std::string_view what) { return looked_.emplace(what).second; }
+
+TFolderNames* TListedFolders::Find(const std::string& folder) {
+  const auto at = folders_.find(folder);
+  return at == folders_.end() ? nullptr : &at->second;
+}
+
 TFolderNames& TListedFolders::Of(const std::string& folder) {
   auto at = folders_.find(folder);
-  if (at == folders_.end()) at = folders_.emplace(folder, TFolderNames(folder)).first;
+  if (at == folders_.end())
+    at = folders_.try_emplace(folder, folder, TFolderNames::TFollow::Yes).first;
   return at->second;
 }
 

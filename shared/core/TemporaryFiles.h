@@ -21,9 +21,11 @@
 // holds is taken for a leftover, and only an entry that the running user owns.
 
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <list>
 #include <map>
-#include <span>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,33 +99,80 @@ inline constexpr std::string_view kFolderLockName = ".owner-lock";
 // The names of one folder's entries, listed once, for a run that makes temporaries
 // for many targets there (the export of every document of a folder): the leftovers
 // of each target are looked for among the names that begin with its prefix, not in a
-// listing of the folder a target. An entry made after the listing is not in it: the
-// temporaries of a run that is cut short meanwhile go with the next run.
+// listing of the folder a target.
+//
+// A followed listing (TListedFolders) also learns what changes in the folder after it
+// was read, from the system's notices of names made and removed (inotify), so that
+// Refresh makes it the folder as it is without reading it again: a library's folder
+// holds thousands of pages, and reading it for each document took most of an export's
+// time. Where the system cannot tell every change (a folder shared over the network,
+// where another machine's changes give no notice; notices lost because too many came
+// at once), Refresh reads the folder again.
 class TFolderNames {
  public:
-  explicit TFolderNames(std::string folder);
+  using TNames = std::set<std::string, std::less<>>;
+  // Some of the names, for a range-for.
+  struct TNameRange {
+    TNames::const_iterator first, last;
+    TNames::const_iterator begin() const { return first; }
+    TNames::const_iterator end() const { return last; }
+  };
+  enum class TFollow { No, Yes };
+
+  explicit TFolderNames(std::string folder, TFollow follow = TFollow::No);
+  TFolderNames(const TFolderNames&) = delete;
+  TFolderNames& operator=(const TFolderNames&) = delete;
+  ~TFolderNames();
 
   const std::string& Folder() const { return folder_; }
+  // The names as the folder holds them now: from the notices since, when followed,
+  // else read again.
+  void Refresh();
   // The names listed that begin with `lead`, in the order of their bytes.
-  std::span<const std::string> StartingWith(std::string_view lead) const;
+  TNameRange StartingWith(std::string_view lead) const;
   // The path of the entry `name`, as a listing of the folder gives it.
   std::string PathOf(std::string_view name) const;
   // IsMarkedName and TemporaryName for this folder, as it was when it was listed.
   bool IsMarked(std::string_view prefix, std::string_view name) const;
   std::string TemporaryName(std::string_view prefix) const;
+  // True the first time a kind of leftover (`what`) is asked about: a run looks for the
+  // leftovers of every target of a kind once a folder, not once a target.
+  bool FirstLook(std::string_view what);
+
+  // Files to remove once the folder's names have been made durable `syncs` times more
+  // (SyncFolder), their owner locks held until then: an export's journal, which may go
+  // only once the pages' new names are on the disk, and what it kept aside, only once
+  // the journal's removal is. A run of many exports so makes a folder durable once an
+  // export instead of three times. When the listing ends, it makes the folder durable
+  // as often as what waits needs and removes it.
+  void RemoveOnceDurable(std::vector<std::string> paths, std::deque<TOwnerLock> locks, int syncs);
+  // The folder's names were made durable: what waited for it goes.
+  void Durable();
 
  private:
+  void Read();
+  bool Follow();
+
   std::string folder_;
   unsigned long long user_ = 0, device_ = 0, inode_ = 0;  // what the names' checks hold
-  std::vector<std::string> names_;                        // sorted
+  TNames names_;
+  int notices_ = -1;  // the inotify descriptor of a followed folder
+  TNames looked_;     // for FirstLook
+  struct TWaiting {   // for RemoveOnceDurable
+    std::vector<std::string> paths;
+    std::deque<TOwnerLock> locks;
+    int syncs;
+  };
+  std::list<TWaiting> waiting_;
 };
 
 // The folders that one run looks for leftovers in, each listed the first time it is
-// asked for and then shared by every target of the run. A run's own temporaries are
-// removed by the run, so its listing goes stale only by what other runs do.
+// asked for, followed, and then shared by every target of the run.
 class TListedFolders {
  public:
   TFolderNames& Of(const std::string& folder);
+  // The listing of `folder` if the run has one.
+  TFolderNames* Find(const std::string& folder);
 
  private:
   std::map<std::string, TFolderNames, std::less<>> folders_;

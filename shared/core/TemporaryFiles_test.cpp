@@ -50,4 +50,39 @@ TEST(LeftoversTest, ARunReadsEachFolderOnceForAllItsTargets) {
   EXPECT_TRUE(exists("p.html"));
 }
 
+// A run's listing follows its folder: after Refresh it holds what was made, renamed and
+// removed since it was read, by this run or any other, as a new reading would; a
+// folder that is replaced meanwhile is read again.
+TEST(LeftoversTest, AFollowedListingIsTheFolderAsItIsNow) {
+  namespace fs = std::filesystem;
+  TTempFolder folder;
+  const auto dir = folder.Path().string();
+  for (const std::string name : {"a", "b", "c"}) folder.Write(name, "");
+  const auto names = [](const TFolderNames& listed) {
+    const auto all = listed.StartingWith("");
+    return std::vector<std::string>(all.begin(), all.end());
+  };
+  TListedFolders folders;
+  TFolderNames& listed = folders.Of(dir);
+  EXPECT_EQ(names(listed), (std::vector<std::string>{"a", "b", "c"}));
+  folder.Write("d", "");
+  fs::remove(folder.File("a"));
+  fs::rename(folder.File("b"), folder.File("e"));
+  fs::create_directory(folder.File("f"));
+  folder.Write("g", "");
+  fs::remove(folder.File("g"));  // made and gone between two looks
+  fs::create_hard_link(folder.File("c"), folder.File("h"));
+  EXPECT_EQ(names(listed), (std::vector<std::string>{"a", "b", "c"}));  // until asked
+  listed.Refresh();
+  EXPECT_EQ(names(listed), (std::vector<std::string>{"c", "d", "e", "f", "h"}));
+  EXPECT_EQ(names(listed), names(TFolderNames(dir)));
+  // The folder moved away and another in its place.
+  fs::rename(folder.Path(), folder.File("../moved-" + folder.Path().filename().string()));
+  fs::create_directories(folder.Path());
+  folder.Write("x", "");
+  listed.Refresh();
+  EXPECT_EQ(names(listed), std::vector<std::string>{"x"});
+  fs::remove_all(folder.File("../moved-" + folder.Path().filename().string()));
+}
+
 }  // namespace

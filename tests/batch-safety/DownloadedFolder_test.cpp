@@ -63,6 +63,10 @@ TEST(DownloadedFolderTest, ACraftedJournalRemovesAndOverwritesNothing) {
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err.rfind(kRefused + journalPath + ": quorvin-export-journal-1-1\n", 0), 0u)
           << run.err;
+      // Said once, though both the Open and the export find the journal.
+      if (command.args[0] == "--export") {
+        EXPECT_EQ(run.err.find(kRefused, 1), std::string::npos) << run.err;
+      }
       const auto after = Tree(home.Path());
       for (const auto& [path, bytes] : before) {
         if (path.ends_with(".html") || path.ends_with(".ini")) continue;

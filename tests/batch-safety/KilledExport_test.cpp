@@ -46,18 +46,21 @@ bool IsLeftover(const std::string& name) {
 class KilledExportTest : public ::testing::Test {
  protected:
   // The document with the caption of its functions and a word of their text.
-  void SaveDocument(const std::string& caption, const std::string& word) {
+  void SaveDocument(const std::string& caption, const std::string& word,
+                    const std::string& className = "TKill") {
     TClassDocument document;
-    document.Class = "TKill";
+    document.Class = className;
     document.FunctionsName = caption;
     for (const auto kind : AllItemKinds)
       document.Items(kind).SetItemText(document.Items(kind).AddItem("item"), {word});
-    ASSERT_EQ(SaveToFile(document, folder.File("TKill.ini")).status, TSaveStatus::Saved);
+    ASSERT_EQ(SaveToFile(document, folder.File(className + ".ini")).status, TSaveStatus::Saved);
   }
 
   TProgramRun Export(const std::string& templatePath = QUORVIN_TEMPLATE) {
-    return RunProgram(QUORVIN_EXE, {"--export", "TKill.ini", "--template", templatePath},
-                      folder.Path().string());
+    TArgs args = {"--export"};
+    args.insert(args.end(), documents.begin(), documents.end());
+    args.insert(args.end(), {"--template", templatePath});
+    return RunProgram(QUORVIN_EXE, args, folder.Path().string());
   }
 
   // The export under strace, with `injected` (strace's inject= values) made to happen:
@@ -67,19 +70,29 @@ class KilledExportTest : public ::testing::Test {
     TArgs args = {
         "-f", "-qq", "-o", "/dev/null", "-e", "trace=link," + calls, "-e", "inject=" + injected};
     if (linkless) args.insert(args.end(), {"-e", "inject=link:error=EPERM"});
-    args.insert(args.end(), {QUORVIN_EXE, "--export", "TKill.ini", "--template", QUORVIN_TEMPLATE});
+    // LeakSanitizer cannot watch a traced program: a sanitizer build checks leaks elsewhere.
+    args.insert(args.end(), {"-E", "ASAN_OPTIONS=detect_leaks=0", QUORVIN_EXE, "--export"});
+    args.insert(args.end(), documents.begin(), documents.end());
+    args.insert(args.end(), {"--template", QUORVIN_TEMPLATE});
     return RunProgram("strace", args, folder.Path().string());
   }
 
-  // The earlier run's pages and record, and the document that renames a kind.
-  void Arrange() {
+  // The earlier run's pages and record, and the documents that rename a kind (or keep
+  // their captions).
+  void Arrange(bool renameKind = true) {
     for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove(entry.path());
-    SaveDocument("Function", "old");
+    for (const auto& document : documents) SaveDocument("Function", "old", ClassOf(document));
     ASSERT_EQ(Export().status, 0);
-    SaveDocument("Functions", "new");
+    for (const auto& document : documents)
+      SaveDocument(renameKind ? "Functions" : "Function", "new", ClassOf(document));
+  }
+
+  static std::string ClassOf(const std::string& document) {
+    return document.substr(0, document.size() - 4);
   }
 
   TTempFolder folder;
+  TArgs documents = {"TKill.ini"};  // exported in one run, in this order
 };
 
 TEST_F(KilledExportTest, AKillAtAnyCallLosesNothingAndLeavesNothing) {
@@ -145,32 +158,99 @@ TEST_F(KilledExportTest, AFailedCopyAsideLeavesNothing) {
   EXPECT_EQ(cases, 3);  // one copy a page
 }
 
-// A power cut loses what is not on the disk: the new pages' names are made durable
-// after the last page took its place and before the journal that would undo them goes.
+// A power cut loses what is not on the disk: in a run of two documents, each journal goes
+// only after a sync that follows the last page's rename before it, and each page kept
+// aside only after a sync that follows the last journal's removal before it.
 TEST_F(KilledExportTest, TheRenamesAreDurableBeforeTheJournalGoes) {
-  Arrange();
-  const auto run =
-      RunProgram("strace",
-                 {"-f", "-qq", "-o", folder.File("calls"), "-e", "trace=rename,fsync,unlink",
-                  QUORVIN_EXE, "--export", "TKill.ini", "--template", QUORVIN_TEMPLATE},
-                 folder.Path().string());
-  ASSERT_EQ(run.status, 1) << run.err;  // says it removed TKill_Function.html
-  // Each call as one word: the last page's rename, the syncs, the journal's removal.
-  std::vector<std::string> calls;
-  std::istringstream lines(TTempFolder::Read(folder.File("calls")));
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("fsync(") != std::string::npos) calls.push_back("sync");
-    if (line.find("rename(") != std::string::npos && line.find(".html\")") != std::string::npos)
-      calls.push_back("page");
-    if (line.find("unlink(\"" + folder.File("quorvin-export-journal-")) != std::string::npos)
-      calls.push_back("journal gone");
+  documents = {"TKeep.ini", "TKill.ini"};
+  for (const bool renameKind : {true, false}) {
+    SCOPED_TRACE(renameKind ? "a kind renamed" : "the same kinds");
+    Arrange(renameKind);
+    TArgs args = {"-f", "-qq", "-o", folder.File("calls"), "-e", "trace=rename,fsync,unlink",
+                  // LeakSanitizer cannot watch a traced program.
+                  "-E", "ASAN_OPTIONS=detect_leaks=0"};
+    args.insert(args.end(), {QUORVIN_EXE, "--export"});
+    args.insert(args.end(), documents.begin(), documents.end());
+    args.insert(args.end(), {"--template", QUORVIN_TEMPLATE});
+    const auto run = RunProgram("strace", args, folder.Path().string());
+    // With a kind renamed, it says it removed the pages of the earlier kind.
+    ASSERT_EQ(run.status, renameKind ? 1 : 0) << run.err;
+    // Each call as one word: a page's rename, a sync, a journal's removal, a kept page's.
+    std::vector<std::string> calls;
+    std::istringstream lines(TTempFolder::Read(folder.File("calls")));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("fsync(") != std::string::npos) calls.push_back("sync");
+      if (line.find("rename(") != std::string::npos && line.find(".html\")") != std::string::npos)
+        calls.push_back("page");
+      if (line.find("unlink(\"" + folder.File("quorvin-export-journal-")) != std::string::npos)
+        calls.push_back("journal gone");
+      if (line.find("unlink(") != std::string::npos && line.find(".html.old-") != std::string::npos)
+        calls.push_back("kept gone");
+    }
+    // Whether a sync lies between the last `before` ahead of `at` and `at`.
+    const auto syncedAfter = [&](std::vector<std::string>::iterator at, const std::string& before) {
+      const auto last = std::find(std::make_reverse_iterator(at), calls.rend(), before);
+      return last != calls.rend() && std::find(last.base(), at, "sync") != at;
+    };
+    int journals = 0, kept = 0;
+    for (auto at = calls.begin(); at != calls.end(); ++at) {
+      if (*at == "journal gone") {
+        ++journals;
+        EXPECT_TRUE(syncedAfter(at, "page")) << "a journal went before its pages were durable";
+      } else if (*at == "kept gone") {
+        ++kept;
+        EXPECT_TRUE(syncedAfter(at, "journal gone")) << "a kept page went before its journal did";
+      }
+    }
+    EXPECT_EQ(journals, 2);
+    EXPECT_EQ(kept, renameKind ? 6 : 8);  // each document's pages that were there before
   }
-  const auto journalGone = std::ranges::find(calls, "journal gone");
-  ASSERT_NE(journalGone, calls.end());
-  const auto lastPage = std::find(std::make_reverse_iterator(journalGone), calls.rend(), "page");
-  ASSERT_NE(lastPage, calls.rend());
-  EXPECT_NE(std::find(lastPage.base(), journalGone, "sync"), journalGone)
-      << "no sync between the last page's rename and the journal's removal";
+}
+
+// A run over two documents of one folder, killed at any call: each document's pages
+// are all as they were or all as the run made them, whichever document the kill met.
+TEST_F(KilledExportTest, AKillInARunOfTwoDocumentsLeavesEachWhole) {
+  documents = {"TKeep.ini", "TKill.ini"};
+  const auto pagesOf = [&](const std::string& className) {
+    TFiles pages = PagesIn(folder.Path());
+    std::erase_if(pages, [&](const auto& page) { return !page.first.starts_with(className); });
+    return pages;
+  };
+  int cases = 0;
+  for (const bool renameKind : {true, false}) {
+    Arrange(renameKind);
+    std::map<std::string, std::pair<TFiles, TFiles>> states;  // class -> before, after
+    for (const auto& document : documents)
+      states[ClassOf(document)].first = pagesOf(ClassOf(document));
+    ASSERT_EQ(Export().status, renameKind ? 1 : 0);  // 1: says it removed the renamed kind's
+    for (const auto& document : documents)
+      states[ClassOf(document)].second = pagesOf(ClassOf(document));
+    for (const std::string call : {"write", "fsync", "link", "rename", "unlink"}) {
+      for (int n = 1; n < 400; ++n) {
+        SCOPED_TRACE(call + " " + std::to_string(n) + (renameKind ? ", a kind renamed" : ""));
+        Arrange(renameKind);
+        const std::string kill = call + ":signal=KILL:when=" + std::to_string(n);
+        if (ExportWith(call, kill, false).status != 128 + SIGKILL) break;
+        ++cases;
+        Export(folder.File("missing.html"));  // finishes what the killed run left
+        for (const auto& [className, state] : states) {
+          SCOPED_TRACE(className);
+          TFiles pages = pagesOf(className);
+          // The page of the renamed kind stays with the new pages while no run removed it.
+          if (pages.contains(className + "_Functions.html"))
+            pages.erase(className + "_Function.html");
+          EXPECT_TRUE(pages == state.first || pages == state.second);
+        }
+        const auto again = Export();
+        EXPECT_TRUE(again.status == 0 || again.status == 1) << again.err;
+        for (const auto& [className, state] : states) EXPECT_EQ(pagesOf(className), state.second);
+        for (const auto& [name, bytes] : FilesIn(folder.Path()))
+          EXPECT_FALSE(IsLeftover(name)) << name;
+      }
+    }
+  }
+  EXPECT_GT(cases, 120);
+  std::cout << "runs of two documents killed at " << cases << " calls\n";
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST(CharacterReferencesTest, FoldWhiteSpaceAgreesWithFoldingACharacterAtATime) 
   };
   std::mt19937 random(9);
   for (int i = 0; i < 50000; ++i) {
-    std::string text(random() % 40, ' ');
+    std::string text(random() % 80, ' ');
     // Mostly letters, so that texts needing no change are frequent.
     for (char& c : text) c = random() % 6 == 0 ? " \t\n\r\f\v"[random() % 6] : 'a' + random() % 3;
     std::string fast = text;

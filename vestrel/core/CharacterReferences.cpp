@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <unordered_map>
 
@@ -152,22 +153,44 @@ void DecodeCharacterReferences(std::string& text) {
   text.swap(out);
 }
 
+namespace {
+
+// The first place at or after `from` where folding changes `text`, its ends aside: white
+// space other than a blank, or a blank before white space or at the end; the size when
+// there is none.
+std::size_t NextFold(std::string_view text, std::size_t from) {
+  const auto size = text.size();
+  std::size_t i = from;
+  for (; i + 17 <= size; i += 16) {
+    const auto bytes = LoadBytes(text.data() + i);
+    const auto changed =
+        WhiteIn(bytes) & ((bytes != ' ') | WhiteIn(LoadBytes(text.data() + i + 1)));
+    if (const auto marks = MarkedBits(changed); marks != 0)
+      return i + static_cast<std::size_t>(std::countr_zero(marks));
+  }
+  for (; i < size; ++i)
+    if (IsBlank(text[i]) && (text[i] != ' ' || i + 1 == size || IsBlank(text[i + 1]))) return i;
+  return size;
+}
+
+}  // namespace
+
 void FoldWhiteSpace(std::string& text) {
   // Most texts are folded already, or hold a line break or two: what stands before the
-  // first change stays, found sixteen characters at a time.
+  // first change stays, found sixteen characters at a time. After it, each run between
+  // two changes is moved whole: a page's first sentences run over several lines.
   std::size_t to = FirstFold(text);
-  if (to == text.size()) return;
-  bool blank = to == 0 || text[to - 1] == ' ';  // drops the leading white space
-  for (const char c : std::string_view(text).substr(to)) {
-    if (IsBlank(c)) {
-      if (!blank) text[to++] = ' ';
-      blank = true;
-    } else {
-      text[to++] = c;
-      blank = false;
-    }
+  const auto size = text.size();
+  if (to == size) return;
+  for (std::size_t at = to;;) {
+    while (at < size && IsBlank(text[at])) ++at;  // the white space becomes one blank
+    if (at == size) break;                        // or none, at either end
+    if (to > 0) text[to++] = ' ';
+    const auto next = NextFold(text, at);
+    std::memmove(text.data() + to, text.data() + at, next - at);
+    to += next - at;
+    at = next;
   }
-  if (to > 0 && text[to - 1] == ' ') --to;
   text.resize(to);
 }
 

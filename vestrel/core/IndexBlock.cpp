@@ -143,10 +143,46 @@ std::string AppendingLine(std::string_view name, std::string_view relativeName,
   return line;
 }
 
-std::string RelativeName(std::string_view path, std::string_view folder) {
+std::string RelativeNamePlain(std::string_view path, std::string_view folder) {
   if (path.starts_with(folder)) return std::string(path.substr(folder.size()));
   namespace fs = std::filesystem;
   const auto relative =
       fs::path(path).lexically_normal().lexically_relative(fs::path(folder).lexically_normal());
   return relative.empty() ? std::string(path) : relative.generic_string();
+}
+
+namespace {
+
+// Whether `path` is absolute and its own lexical normal form: no "." or ".." segment
+// and no empty one but a last.
+bool IsNormalAbsolute(std::string_view path) {
+  if (!path.starts_with('/')) return false;
+  for (std::size_t at = 0; at != std::string_view::npos;) {  // `at` holds a "/"
+    const auto next = path.find('/', at + 1);
+    const auto segment = path.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+    if (segment == "." || segment == ".." || (segment.empty() && next != std::string_view::npos))
+      return false;
+    at = next;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Outside the folder, a page and the folder mostly have their normal forms already:
+// their shared segments are cut, and each of the folder's other segments is one "../".
+// Made with std::filesystem, each name took 20,000 instructions, and the Save makes
+// every page's name before it reads the first page.
+std::string RelativeName(std::string_view path, std::string_view folder) {
+  if (path.starts_with(folder)) return std::string(path.substr(folder.size()));
+  if (!folder.ends_with('/') || path.ends_with('/') || folder.starts_with(path) ||
+      !IsNormalAbsolute(path) || !IsNormalAbsolute(folder))
+    return RelativeNamePlain(path, folder);
+  std::size_t shared = 0;  // the front both have, up to and with its last "/"
+  for (std::size_t i = 0; i < path.size() && i < folder.size() && path[i] == folder[i]; ++i)
+    if (path[i] == '/') shared = i + 1;
+  std::string relative;
+  for (std::size_t i = shared; i < folder.size(); ++i)
+    if (folder[i] == '/') relative.append("../");
+  return relative.append(path.substr(shared));
 }

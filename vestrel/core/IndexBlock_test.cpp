@@ -99,4 +99,29 @@ TEST(IndexBlockTest, RelativeNameInsideAndOutsideTheFolder) {
   for (const auto& c : cases) EXPECT_EQ(RelativeName(c.path, c.folder), c.relative) << c.path;
 }
 
+// RelativeName cuts the shared segments of paths in their normal form itself: on paths
+// and folders with and without ".", "..", empty segments and shared fronts that end
+// inside a segment, it must give what std::filesystem's lexical forms give.
+TEST(IndexBlockTest, RelativeNameAgreesWithThePlainFormOnRandomPaths) {
+  const std::string segments[] = {"h", "h2", "x", "a.htm", "..", ".", "", "...", "\xC3\xA9"};
+  std::mt19937 random(35);
+  const auto randomPath = [&](bool folder) {
+    std::string path = random() % 8 == 0 ? "" : "/";
+    for (int n = static_cast<int>(random() % 5); n >= 0; --n)
+      path.append(segments[random() % std::size(segments)]).append(n > 0 || folder ? "/" : "");
+    return path;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const auto folder = randomPath(true);
+    // Some pages share the folder's front, whole or in part.
+    auto page = randomPath(false);
+    if (random() % 2 == 0) {
+      if (page.starts_with('/')) page.erase(0, 1);
+      page.insert(0, folder.substr(0, random() % (folder.size() + 1)));
+    }
+    ASSERT_EQ(RelativeName(page, folder), RelativeNamePlain(page, folder))
+        << page << " from " << folder;
+  }
+}
+
 }  // namespace

@@ -1,12 +1,18 @@
 #include "IndexWriterOutput.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
 
 // The disk is told to take the bytes every few megabytes, while the pages are still
-// being scanned: the sync at the end then waits for the last of them only.
-constexpr std::size_t kWritebackBytes = 8 * 1024 * 1024;
+// being scanned: the sync at the end then waits for the last of them only. At first
+// every megabyte, then as often as half of what was written: an index of a few
+// megabytes, all written by the end of the scan, waited 5 ms of the PostgreSQL manual's
+// 30 ms for its sync with 8 MiB, and telling the disk every megabyte all along made
+// the Save of a 400 MB index a tenth slower.
+constexpr std::size_t kWritebackFirst = 1024 * 1024;
+constexpr std::size_t kWritebackMost = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -56,7 +62,8 @@ void TOutputThread::Run() {
 int TOutputThread::Write() {
   bool ok = WriteText(*file_, writing_, true);
   unsynced_ += writing_.size();
-  if (ok && unsynced_ >= kWritebackBytes) {
+  written_ += writing_.size();
+  if (ok && unsynced_ >= std::clamp(written_ / 2, kWritebackFirst, kWritebackMost)) {
     ok = StartWriteback(*file_, true);
     unsynced_ = 0;
   }

@@ -40,5 +40,6 @@ class TOutputThread {
   bool ending_ = false;
   int error_ = 0;             // the error number of the write that failed
   std::size_t unsynced_ = 0;  // bytes written since the disk was last told to take them
+  std::size_t written_ = 0;   // bytes written in all
   std::thread thread_;        // last: it starts once the rest is made
 };

@@ -201,3 +201,68 @@ void DecodeEveryReference(std::string& text) {
   RemoveTags(text);
   FoldWhiteSpace(text);
 }
+
+namespace {
+
+std::string UpperPlain(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+bool BeginsAnyPlain(std::string_view text, const std::vector<std::string>& entries, bool upper) {
+  for (const auto& entry : entries) {
+    const auto prefix = upper ? UpperPlain(entry) : entry;
+    if (!prefix.empty() && text.substr(0, prefix.size()) == prefix) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<TLinkTriple> ScanLinePlain(const TSearchSettings& settings, std::string_view line,
+                                         const TScannedPage& page) {
+  constexpr auto npos = std::string::npos;
+  const bool upper = !settings.CaseSensitive;
+  const auto form = [&](std::string_view text) {
+    return upper ? UpperPlain(text) : std::string(text);
+  };
+  const auto search = form(line);
+  const auto start = form(settings.LinkStart);
+  const auto middle = form(settings.LinkMiddle);
+  const auto end = form(settings.LinkEnd);
+  if (search.find(start) == npos) return std::nullopt;
+  const auto href = search.find("HREF=\"");
+  if (href == npos) return std::nullopt;
+  const auto p = href + 6;
+  if (BeginsAnyPlain(std::string_view(search).substr(p), settings.AddressExclusions, upper))
+    return std::nullopt;
+  const auto quote = search.find('"', p);
+  if (quote == npos) return std::nullopt;
+  const auto tagEnd = search.find(middle, p);
+  if (tagEnd == npos) return std::nullopt;
+  const auto m = tagEnd + middle.size();
+  const auto e = search.find(end, m);
+  if (e == npos) return std::nullopt;
+  if (BeginsAnyPlain(std::string_view(search).substr(m), settings.NameExclusions, upper))
+    return std::nullopt;
+  const std::string address(line.substr(p, quote - p));
+  const std::string text(line.substr(m, e - m));
+  bool remote = false;
+  for (const char* scheme :
+       {"http:", "HTTP:", "ftp:", "FTP:", "Http:", "Ftp:", "https:", "HTTPS:", "Https:"})
+    remote = remote || address.find(scheme) != npos;
+  std::string base;
+  if (!remote) {
+    const std::string relative(page.relativeName);
+    const auto slash = relative.rfind('/');
+    base = address.starts_with('#') ? relative
+           : slash == npos          ? std::string()
+                                    : relative.substr(0, slash + 1);
+  }
+  std::string shown = std::string(page.fileName) + " - " + text;
+  for (char& c : shown)
+    if (c == '"') c = '\'';
+  return TLinkTriple{base + address, shown, DecodeLinkTextPlain(text)};
+}

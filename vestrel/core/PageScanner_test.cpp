@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "AllLinksScanner.h"
 #include "CollectedLinks.h"
+#include "GeneratedHelpTree.h"
 #include "PlainForms.h"
 #include "TempFolder.h"
 
@@ -281,4 +283,94 @@ TEST(PageScannerTest, ScanPageFailures) {
   EXPECT_EQ(yielded, 1);
 }
 
+// The settings a Save may read, as read: the differential tests below prepare them for
+// the fast form and hand them as they are to the plain one.
+std::vector<TSearchSettings> SettingsAsRead() {
+  TSearchSettings excluding;
+  excluding.AddressExclusions = {"", "mailto:", "http://ex", "#"};
+  excluding.NameExclusions = {"skip", "&amp;", ""};
+  TSearchSettings caseSensitiveExcluding = excluding;
+  caseSensitiveExcluding.CaseSensitive = true;
+  TSearchSettings ownMarks;  // texts of several bytes, in mixed case, one of them empty
+  ownMarks.LinkStart = "<Link";
+  ownMarks.LinkMiddle = "]]";
+  ownMarks.LinkEnd = "";
+  TSearchSettings noStart;
+  noStart.LinkStart = "";
+  noStart.LinkMiddle = "";
+  return {{}, CaseSensitive(), excluding, caseSensitiveExcluding, ownMarks, noStart};
+}
+
+void ExpectScanLineAgreesWithThePlainForm(const std::vector<TSearchSettings>& settings,
+                                          std::string_view line) {
+  static const TScannedPage pages[] = {{"sub/page.htm", "page.htm"}, {"top.htm", "top.htm"}};
+  for (std::size_t k = 0; k < settings.size(); ++k) {
+    const auto prepared = Prepared(settings[k]);
+    for (const auto& page : pages)
+      ASSERT_EQ(ScanLine(prepared, line, page), ScanLinePlain(settings[k], line, page))
+          << "settings " << k << ", page " << page.relativeName << ", line: " << line;
+  }
+}
+
 }  // namespace
+
+// ScanLine skips lines without =", upper-cases into storage it keeps, looks exclusions
+// up in sorted sets and decodes only the entities a text may hold: on lines made of the
+// pieces that steer it, it must give what the steps taken one by one give.
+TEST(PageScannerTest, ScanLineAgreesWithThePlainFormOnRandomLines) {
+  const std::string pieces[] = {
+      "<a ",     "<A ",   "<abbr>", "href=\"",   "HREF=\"", "Href = \"", "href='",   "href=",
+      "\"",      "'",     ">",      "]]",        "</a>",    "</A>",      "<link",    "<LINK",
+      "#",       "x.htm", "sub/",   "\\",        "http:",   "hTTp:",     "HTTPS:",   "ftp:",
+      "mailto:", "&amp;", "&lt;",   "&gt;",      "&quot;",  "&nbsp;",    "&brvbar;", "&",
+      "skip",    "SKIP",  "<b>",    "</b>",      "<",       " ",         "text",     "\xC3\xA9",
+      ";",       "<!--",  "-->",    "<![CDATA[", "]]>",     "<script>",  "='",       "=\""};
+  const auto settings = SettingsAsRead();
+  std::mt19937 random(35);
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    for (int n = static_cast<int>(random() % 16); n > 0; --n)
+      line += pieces[random() % std::size(pieces)];
+    ExpectScanLineAgreesWithThePlainForm(settings, line);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The same on lines as pages hold them: tags over two lines, comments, script and
+// CDATA, entities, tags and attributes in capitals, values without quotes; and on
+// every line of generated pages shaped like those of documentation generators.
+TEST(PageScannerTest, ScanLineAgreesWithThePlainFormOnRealShapedLines) {
+  const std::string lines[] = {
+      R"(<p>See <a class="ref" href="../lib/x.htm#part">the &lt;x&gt; &amp; y</a>.</p>)",
+      R"(<a)",
+      R"(   href="split.htm">split over lines</a>)",
+      R"(<!-- <a href="commented.htm">old</a> -->)",
+      R"(<script>document.write('<a href="w.htm">' + "q" + '</a>');</script>)",
+      R"(<![CDATA[<a href="cdata.htm">c</a>]]>)",
+      R"(<A HREF="UPPER.HTM"><B>Upper</B> case</A>)",
+      R"(<a href=unquoted.htm>no quotes</a> then <a href="q.htm">quoted</a>)",
+      R"(<a href='single.htm'>single quotes</a>)",
+      R"(<a title="t" href="http://example.org/a?b=c">remote</a>)",
+      R"(<a href="mailto:someone@example.org">mail</a>)",
+      R"(<a href="">empty</a>)",
+      R"(<a href="#top">&quot;Top&quot; &nbsp;&brvbar;</a>)",
+      R"(<td><a href="x.htm">&amp;lt;b&amp;gt;encoded&amp;lt;/b&amp;gt;</a></td>)",
+      R"(<a href="y.htm">text "quoted" it's \back</a>)",
+      R"(;<a href="comment.htm">a line that begins with a semicolon</a>)",
+      R"(<input value="=&quot;"> no link)",
+      "<a href=\"tab.htm\">\ttab\tand\xC3\xA9</a>",
+  };
+  const auto settings = SettingsAsRead();
+  for (const auto& line : lines) {
+    ExpectScanLineAgreesWithThePlainForm(settings, line);
+    if (HasFatalFailure()) return;
+  }
+  TTempFolder folder;
+  for (const auto& page : WriteGeneratedHelpTree(folder.Path() / "tree", 20, 6000, 7)) {
+    std::ifstream in(page.path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      ExpectScanLineAgreesWithThePlainForm(settings, line);
+      if (HasFatalFailure()) return;
+    }
+  }
+}

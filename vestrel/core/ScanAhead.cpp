@@ -23,9 +23,12 @@
 namespace {
 
 // A batch is handed to the writer once its lines hold this many bytes; each thread
-// has this many batches, so it runs at most that far ahead of the writer.
+// has this many batches, so it runs at most that far ahead of the writer. While the
+// writer waits for the thread on a long page, the others go on this far: with 8
+// batches instead of 4 the Python manual's Save took 0.88 of the time, for 10 MiB more
+// at its peak (38 MiB on the generated 10,000 pages of 20 KB).
 constexpr std::size_t kBatchBytes = 256 * 1024;
-constexpr std::size_t kBatchesPerThread = 4;
+constexpr std::size_t kBatchesPerThread = 8;
 // A thread that waits for the writer to give batches back goes on once it has this
 // many: it is woken half as often as with one.
 constexpr std::size_t kBatchesToGoOn = 2;
@@ -140,17 +143,19 @@ class TScanAhead::TLaneSink : public TLinkSink {
     auto& text = batch_->text;
     const auto start = text.size();
     const std::string_view values[] = {triple.target, triple.displayName, triple.indexText};
-    TBatch::TEntry entry{{}, true, line};
+    // Made in place: a copy of an entry made apart read it back before its last store
+    // had landed.
+    batch_->triples.push_back({{}, true, line});
+    auto& entry = batch_->triples.back();
     // NAME[N] = "VALUE";  three times, N left out.
-    text.append(scan_.joints_[0]);
+    text.append(scan_.pieces_[0]);
     for (int i = 0; i < 3; ++i) {
-      text.append(kAfterNumber);
       const auto before = text.size();
       AppendJsEscaped(text, values[i], '"');
       const auto size = text.size() - before;
       entry.sizes[i] = static_cast<std::uint32_t>(size);
       if (scan_.lineFrame_ + size > kIndexLineLongest) entry.escaped = false;
-      text.append(scan_.joints_[i + 1]);
+      text.append(scan_.pieces_[i + 1]);
     }
     if (!entry.escaped) {  // the writer fits the values as they are
       text.resize(start);
@@ -159,7 +164,6 @@ class TScanAhead::TLaneSink : public TLinkSink {
         entry.sizes[i] = static_cast<std::uint32_t>(values[i].size());
       }
     }
-    batch_->triples.push_back(entry);
   }
 
   TScanAhead& scan_;
@@ -176,6 +180,8 @@ TScanAhead::TScanAhead(const TSearchSettings& settings, const std::vector<TListe
       pages_(pages),
       joints_{std::string(names.link) + "[", "\";\n" + std::string(names.linkName) + "[",
               "\";\n" + std::string(names.index) + "[", "\";\n"},
+      pieces_{joints_[0] + std::string(kAfterNumber), joints_[1] + std::string(kAfterNumber),
+              joints_[2] + std::string(kAfterNumber), joints_[3]},
       lineFrame_(std::max({names.link.size(), names.linkName.size(), names.index.size()}) +
                  ElementLineFrame()) {
   laneOf_ = std::make_unique<std::atomic<int>[]>(pages.size());

@@ -134,6 +134,9 @@ class TScanAhead {
   // What stands between two values in a triple's element lines, up to a number: the
   // first array's name and "[", the end of a line and the next name and "[", the end.
   const std::string joints_[4];
+  // The same, each but the last with the "] = \"" that follows its number: what a thread
+  // appends between the values, the numbers left out.
+  const std::string pieces_[4];
   const std::size_t lineFrame_;  // what the longest element line adds to a value
   std::atomic<bool> stop_ = false;
   int next_ = 0;                 // the page the writer must ask for next
