@@ -1,8 +1,10 @@
 // Quorvin on a whole library: QtCore's public headers (those its class headers such as
-// <QTimer> name) imported in one run into one document per class, against clang's own
-// syntax check of each of the same headers with the same flags, one process each as a
-// build runs it (the parser's floor); then every document exported in one run, against
-// reading every document (the floor of touching them at all).
+// <QTimer> name), and then every q*.h header of QtCore (the public ones, the private
+// "_impl" ones and those for other platforms), each set imported in one run into one
+// document per class, against clang's own syntax check of each of the same headers with
+// the same flags, one process each as a build runs it (the parser's floor); then every
+// document of the public headers exported in one run, against reading every document
+// (the floor of touching them at all).
 //
 //   build/bench/quorvin_library_bench
 
@@ -46,19 +48,28 @@ std::vector<std::string> PublicHeaders() {
   return {headers.begin(), headers.end()};
 }
 
+// Every q*.h header of QtCore, in name order.
+std::vector<std::string> EveryHeader() {
+  std::set<std::string> headers;
+  for (const auto& entry : fs::directory_iterator(kQt + "/QtCore")) {
+    const auto name = entry.path().filename().string();
+    if (name.starts_with("q") && name.ends_with(".h")) headers.insert(entry.path().string());
+  }
+  return {headers.begin(), headers.end()};
+}
+
 double Seconds(TClock::time_point since) {
   return std::chrono::duration<double>(TClock::now() - since).count();
 }
 
-}  // namespace
-
-int main() {
-  const TTempFolder folder;
-  const auto headers = PublicHeaders();
+// `headers` checked by clang one process each, then imported by Quorvin in one run into
+// `output`; prints both times.
+void ImportAgainstTheFloor(const char* name, const std::vector<std::string>& headers,
+                           const TTempFolder& folder, const std::string& output) {
   const TImportOptions options{.includes = {kQt, kQt + "/QtCore"}, .defines = {}};
   std::string list;
   for (const auto& header : headers) list += header + "\n";
-  const auto listFile = folder.Write("headers.txt", list);
+  const auto listFile = folder.Write(output + ".txt", list);
 
   auto started = TClock::now();
   for (const auto& header : headers) {
@@ -66,16 +77,33 @@ int main() {
     for (const auto& argument : CompileFlagsFor(header, options).arguments)
       command += " " + ShellQuoted(argument);
     command += " " + ShellQuoted(header) + " 2>/dev/null";
-    if (std::system(command.c_str()) != 0) std::cerr << "clang failed on " << header << "\n";
+    // Some of QtCore's headers cannot be read alone: the time counts all the same.
+    (void)std::system(command.c_str());
   }
   const double floor = Seconds(started);
 
   started = TClock::now();
   const auto import = RunProgram(QUORVIN_EXE,
                                  {"--import-list", listFile, "--include", kQt, "--include",
-                                  kQt + "/QtCore", "--output", folder.File("docs")},
+                                  kQt + "/QtCore", "--output", folder.File(output)},
                                  folder.Path().string());
   const double imported = Seconds(started);
+  std::size_t documents = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.File(output)))
+    ++documents;
+  std::printf("%s: %zu headers, %zu documents (import status %d)\n", name, headers.size(),
+              documents, import.status);
+  std::printf("  clang-14 -fsyntax-only, one run a header: %8.2f s\n", floor);
+  std::printf("  quorvin --import-list --output:          %8.2f s  (%.3fx the floor)\n", imported,
+              imported / floor);
+}
+
+}  // namespace
+
+int main() {
+  const TTempFolder folder;
+  ImportAgainstTheFloor("QtCore's public headers", PublicHeaders(), folder, "docs");
+  ImportAgainstTheFloor("every q*.h of QtCore", EveryHeader(), folder, "every");
 
   std::vector<std::string> documents;
   for (const auto& entry : fs::directory_iterator(folder.File("docs")))
@@ -84,7 +112,7 @@ int main() {
   exportArgs.insert(exportArgs.end(), documents.begin(), documents.end());
   exportArgs.insert(exportArgs.end(), {"--output", folder.File("pages")});
 
-  started = TClock::now();
+  auto started = TClock::now();
   std::string all;
   for (const auto& document : documents) all += TTempFolder::Read(document);
   const double readFloor = Seconds(started);
@@ -92,11 +120,8 @@ int main() {
   const auto exported = RunProgram(QUORVIN_EXE, exportArgs, folder.Path().string());
   const double exportTime = Seconds(started);
 
-  std::printf("%zu headers, %zu documents (import status %d, export status %d)\n", headers.size(),
-              documents.size(), import.status, exported.status);
-  std::printf("clang-14 -fsyntax-only, one run a header: %8.2f s\n", floor);
-  std::printf("quorvin --import-list --output:          %8.2f s  (%.2fx the floor)\n", imported,
-              imported / floor);
+  std::printf("the public headers' %zu documents (export status %d)\n", documents.size(),
+              exported.status);
   std::printf("reading every document:                  %8.3f s\n", readFloor);
   std::printf("quorvin --export of every document:      %8.2f s  (%.0fx the floor)\n", exportTime,
               exportTime / readFloor);

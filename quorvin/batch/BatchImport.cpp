@@ -42,7 +42,7 @@ void ImportInto(const std::string& path, const TImportedClass& imported, Prompte
   if (exists && !ShowOpened(OpenDocumentFile(document, path), prompter)) return;
   document.FileName = path;
   const TMergeOutcome outcome = MergeImport(document, imported);
-  out << path << ": " << ImportSummary(outcome) << "\n";
+  out << FileLine(path, ImportSummary(outcome)) << "\n";
   if (outcome.limitReached) prompter.Error(ItemLimitMessage(), imported.QualifiedName());
   if (!outcome.gone.empty()) prompter.Error(GoneMessage(outcome.gone), path);
   if (outcome.Changed() || !exists) ShowSaved(SaveDocumentFile(document), prompter);
@@ -78,12 +78,10 @@ const TImportedClass* ChosenClass(const std::vector<TImportedClass>& classes,
     if (chosen.name == named.Class) return &chosen;
   }
   if (classes.size() == 1) return &classes.front();
-  std::string names;
-  for (const auto& name : ClassNames(classes)) names += (names.empty() ? "" : ", ") + name;
   if (!classes.empty())
-    prompter.Error("Choose a class with --class: " + names);
+    prompter.Error(ChooseClassMessage(ClassNames(classes)));
   else if (wanted)
-    prompter.Error("No class " + *wanted + " in " + header);
+    prompter.Error(NoSuchClassMessage(*wanted, {header}));
   else
     prompter.Error(NoClassMessage(header));
   return nullptr;
@@ -108,8 +106,7 @@ std::optional<std::vector<std::string>> HeaderList(const std::string& path, Prom
   std::ifstream in;
   if (fs::is_regular_file(path, ec)) in.open(path);
   if (!in) {
-    prompter.Error("Cannot read the list of headers " +
-                   PathWithReason(path, errno ? errno : ENOENT));
+    prompter.Error(HeaderListUnreadableMessage(path, errno ? errno : ENOENT));
     return std::nullopt;
   }
   std::vector<std::string> headers;
@@ -137,6 +134,7 @@ std::optional<TImportOptions> OptionsOf(const TCommandLine& commandLine,
     auto allowed = AllowedFlags(*words, AbsolutePath("."));
     options.flags.insert(options.flags.end(), allowed.kept.begin(), allowed.kept.end());
     dropped.insert(dropped.end(), allowed.dropped.begin(), allowed.dropped.end());
+    for (const auto& file : allowed.unreadable) prompter.Error(UnreadableIncludeMessage(file));
   }
   return options;
 }
@@ -148,20 +146,27 @@ std::vector<TImportedClass> ClassesRead(const TReadRun& run, const TReadLimits& 
                                         Prompter& prompter, std::ostream& out) {
   std::vector<TImportedClass> classes;
   std::set<std::string> seen;
+  std::vector<TUnreadableFile> unreadable;
   for (const auto& read : run.headers) {
     dropped.insert(dropped.end(), read.reply.dropped.begin(), read.reply.dropped.end());
+    // A database's file is named once, however many headers it covers.
+    for (const auto& file : read.reply.unreadable)
+      if (std::ranges::find(unreadable, file) == unreadable.end()) {
+        unreadable.push_back(file);
+        prompter.Error(UnreadableIncludeMessage(file));
+      }
     const auto& result = read.reply.read;
-    for (const auto& note : result.notes) prompter.Error("note: " + note);
+    for (const auto& note : result.notes) prompter.Error(ParseNoteMessage(note));
     if (read.stop != TReadStop::None)
       prompter.Error(ImportFailedMessage(read.header, ReadStopReason(read.stop, limits)));
-    else if (!result.failure.empty())
-      prompter.Error(ImportFailedMessage(read.header, result.failure));
+    else if (result.failure != THeaderFailure::None)
+      prompter.Error(ImportFailedMessage(read.header, HeaderFailureReason(result)));
     else if (result.classes.empty() && oneHeader)
       prompter.Error(NoClassMessage(read.header, result));
     else if (result.classes.empty())
-      out << read.header << ": " << NoClassMessage(read.header, result) << "\n";
+      out << FileLine(read.header, NoClassMessage(read.header, result)) << "\n";
     if (!result.specializations.empty())
-      out << read.header << ": " << SpecializationsMessage(result.specializations) << "\n";
+      out << FileLine(read.header, SpecializationsMessage(result.specializations)) << "\n";
     for (const auto& imported : result.classes)
       if (seen.insert(imported.QualifiedName()).second) classes.push_back(imported);
   }
@@ -190,12 +195,11 @@ std::optional<std::chrono::seconds> Timeout(const std::optional<std::string>& gi
 int RunImport(const TCommandLine& commandLine, std::ostream& out, std::ostream& err) {
   const auto output = commandLine.Option(kOutput);
   const bool fromList = commandLine.command == kImportList;
-  if (!output && fromList) return WrongCommandLine("--import-list needs --output DIR", out, err);
+  if (!output && fromList) return WrongCommandLine(ImportListNeedsOutputMessage(), out, err);
   if (!output && commandLine.arguments.size() != 1)
-    return WrongCommandLine("--import needs one DOCUMENT or --output DIR", out, err);
+    return WrongCommandLine(ImportNeedsDocumentMessage(), out, err);
   const auto timeout = Timeout(commandLine.Option(kImportTimeout));
-  if (!timeout)
-    return WrongCommandLine("--import-timeout needs a whole number of seconds", out, err);
+  if (!timeout) return WrongCommandLine(ImportTimeoutMessage(), out, err);
 
   TBatchPrompter prompter("quorvin", err);
   std::vector<std::string> dropped;
@@ -227,8 +231,7 @@ int RunImport(const TCommandLine& commandLine, std::ostream& out, std::ostream& 
     for (const auto& imported : classes)
       ImportInto(DocumentPathFor(folder, imported, classes), imported, prompter, out);
     if (wanted && classes.empty() && !run.headers.empty())
-      prompter.Error("No class " + *wanted + " in " +
-                     (oneHeader ? headers->front() : std::string("the headers")));
+      prompter.Error(NoSuchClassMessage(*wanted, *headers));
   } else if (!run.headers.empty() && !run.headers.front().reply.read.classes.empty()) {
     const std::string document = AbsolutePath(commandLine.arguments.front().text);
     if (const auto* imported = ChosenClass(classes, wanted, document, headers->front(), prompter))

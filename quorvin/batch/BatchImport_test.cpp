@@ -9,6 +9,7 @@
 
 #include "BatchMode.h"
 #include "ClassDocumentFile.h"
+#include "FolderListing.h"
 #include "HeaderReader.h"
 #include "ImportMerge.h"
 #include "RunProgram.h"
@@ -220,6 +221,29 @@ TEST(BatchImportTest, FlagsAsAConfigToolPrintsThemAreReadAndThoseThatWriteAreNam
             std::string::npos)
       << run.out;
   EXPECT_FALSE(fs::exists(written));
+}
+
+TEST(BatchImportTest, AnIncludeFileThatCannotBeReadIsNamedWithItsReasonOnceAndTheRunGoesOn) {
+  TTempFolder folder;
+  const auto header = folder.Write("src/w.h", "class W {};\n");
+  const auto other = folder.Write("src/v.h", "class V {};\n");
+  // The database's entry covers both headers of its folder.
+  folder.Write(
+      "src/compile_commands.json",
+      "[{\"directory\": \"" + folder.File("src") +
+          "\", \"command\": \"c++ -include gone/config.h -c w.cpp\", \"file\": \"w.cpp\"}]");
+  const auto run = RunQuorvin({"--import", header, other, "--output", folder.File("out"), "--flags",
+                               "-include prelude.h -include " + folder.Path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quorvin: Cannot read the -include file " + AbsolutePath("prelude.h") +
+                         ": No such file or directory\n"
+                         "quorvin: Cannot read the -include file " +
+                         folder.Path().string() +
+                         ": not a file that can be read\n"
+                         "quorvin: Cannot read the -include file " +
+                         folder.File("src/gone/config.h") + ": No such file or directory\n");
+  EXPECT_EQ(run.out.find("left out"), std::string::npos) << run.out;
+  EXPECT_EQ(Documents(folder.File("out")), "V.ini W.ini");
 }
 
 TEST(BatchImportTest, AHeaderThatDoesNotEndIsStoppedAndTheRunGoesOn) {

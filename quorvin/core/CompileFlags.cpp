@@ -160,7 +160,12 @@ class TFlagFilter {
       if (!file) return false;
       const auto path = Absolute(*file, base_);
       std::error_code ec;
-      return fs::is_regular_file(path, ec) && (Keep({"-include", path}), true);
+      const auto status = fs::status(path, ec);
+      if (fs::is_regular_file(status)) return Keep({"-include", path}), true;
+      const TUnreadableFile unreadable{path, ec ? ec.value() : 0};
+      if (std::ranges::find(result_.unreadable, unreadable) == result_.unreadable.end())
+        result_.unreadable.push_back(unreadable);
+      return true;
     }
     return false;
   }
@@ -213,6 +218,7 @@ void AddEntryFlags(CXCompileCommand command, const std::string& databaseFolder,
   auto allowed = AllowedFlags(words, directory);
   flags.arguments.insert(flags.arguments.end(), allowed.kept.begin(), allowed.kept.end());
   flags.dropped = std::move(allowed.dropped);
+  flags.unreadable = std::move(allowed.unreadable);
 }
 
 void AddIncludeFolders(const std::vector<std::string>& arguments,

@@ -21,11 +21,22 @@ struct TImportOptions {
   std::vector<std::string> flags = {};
 };
 
+// A file that a flag names (-include) which cannot be read: its path made absolute,
+// and the system's error number, or 0 when it is there but no regular file (a
+// folder, a device). The flag is left out.
+struct TUnreadableFile {
+  std::string path;
+  int error = 0;
+  bool operator==(const TUnreadableFile&) const = default;
+};
+
 // Flags split into those passed on and those dropped (in the order given, each
-// dropped flag once, as a message names them).
+// dropped flag once, as a message names them), and the files named that cannot be
+// read, each once.
 struct TAllowedFlags {
   std::vector<std::string> kept;
   std::vector<std::string> dropped;
+  std::vector<TUnreadableFile> unreadable = {};
 };
 
 struct TCompileFlags {
@@ -33,8 +44,10 @@ struct TCompileFlags {
   // Every include folder in the flags: the header's #include name is taken relative
   // to the first of them that holds it.
   std::vector<std::string> includeFolders;
-  // The compilation database's flags that were not passed on.
+  // The compilation database's flags that were not passed on, and the files it names
+  // that cannot be read.
   std::vector<std::string> dropped;
+  std::vector<TUnreadableFile> unreadable = {};
 };
 
 // The words of a compiler command line as a library's config tool prints it
@@ -46,7 +59,8 @@ std::optional<std::vector<std::string>> SplitFlags(const std::string& line);
 // `base`: -I, -isystem, -iquote, -idirafter (each with its folder), -D, -U, -std=, -x,
 // -include of a regular file, -f(no-)exceptions, -f(no-)rtti, -m32, -m64, --target=.
 // A flag's value goes with it into `kept`, or is dropped with it unnamed; a word that
-// is no flag is dropped and named.
+// is no flag is dropped and named; an -include of a file that is missing or no
+// regular file goes into `unreadable`.
 TAllowedFlags AllowedFlags(const std::vector<std::string>& words, const std::string& base);
 
 // The folder of the compile_commands.json that covers `header`: the header's own folder

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "HeaderImport.h"
@@ -48,6 +49,7 @@ TEST(CompileFlagsTest, OnlyFlagsThatSteerReadingPassWithTheirPathsMadeAbsolute) 
     TWords words;
     TWords kept;
     TWords dropped;
+    std::vector<TUnreadableFile> unreadable = {};
   };
   const TCase cases[] = {
       {{"-Iinc", "-I", "/abs", "-isystem", "sys", "-isystemsys2", "-iquote", "q", "-idirafter",
@@ -63,10 +65,13 @@ TEST(CompileFlagsTest, OnlyFlagsThatSteerReadingPassWithTheirPathsMadeAbsolute) 
        {"-fexceptions", "-fno-exceptions", "-frtti", "-fno-rtti", "-m32", "-m64",
         "--target=aarch64-linux-gnu"},
        {}},
-      // -include passes with a regular file only: never a folder, a device or a missing file.
-      {{"-include", "prelude.h", "-include", "dir", "-include/dev/zero", "-include", "none.h"},
+      // -include passes with a regular file only: never a folder, a device or a missing
+      // file, which are named with their reason, each once, and not as flags left out.
+      {{"-include", "prelude.h", "-include", "dir", "-include/dev/zero", "-include", "none.h",
+        "-includenone.h"},
        {"-include", prelude},
-       {"-include", "-include/dev/zero"}},
+       {},
+       {{base + "/dir", 0}, {"/dev/zero", 0}, {base + "/none.h", ENOENT}}},
       // Flags that write, load or run: dropped with their values, each named once.
       {{"-MD",
         "-MF",
@@ -99,6 +104,7 @@ TEST(CompileFlagsTest, OnlyFlagsThatSteerReadingPassWithTheirPathsMadeAbsolute) 
     const auto allowed = AllowedFlags(c.words, base);
     EXPECT_EQ(allowed.kept, c.kept) << c.words.front();
     EXPECT_EQ(allowed.dropped, c.dropped) << c.words.front();
+    EXPECT_EQ(allowed.unreadable, c.unreadable) << c.words.front();
   }
 }
 
@@ -131,7 +137,7 @@ TEST(CompileFlagsTest, ADatabaseWhoseFlagsWouldWriteFilesWritesNone) {
     const auto flags = CompileFlagsFor(header, {});
     EXPECT_FALSE(flags.dropped.empty());
     const auto read = ImportHeader(header, {});
-    ASSERT_EQ(read.classes.size(), 1u) << read.failure;
+    ASSERT_EQ(read.classes.size(), 1u) << read.failureCode;
     EXPECT_TRUE(fs::is_empty(out)) << fs::directory_iterator(out)->path();
     // Nothing was written beside the header or in the working folder either.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.File("src")), fs::directory_iterator()),
@@ -164,7 +170,7 @@ TEST(CompileFlagsTest, AHeaderFoundThroughAnIncludeFolderKeepsItsComments) {
        {folder.File("inc"), folder.File("inc/"), folder.File("inc/lib/..")}) {
     SCOPED_TRACE(include);
     const auto read = ImportHeader(header, {.includes = {include}, .defines = {}});
-    ASSERT_EQ(read.classes.size(), 1u) << read.failure;
+    ASSERT_EQ(read.classes.size(), 1u) << read.failureCode;
     EXPECT_EQ(read.classes.front().introduction, TLines{"<HTML><P class=\"prose\">A widget.</P>"});
   }
   const auto alone = ImportHeader(header, {});

@@ -159,11 +159,44 @@ TTokens Tokens(CXTranslationUnit unit, CXSourceRange range) {
   return result;
 }
 
+bool IsComment(std::string_view token) {
+  return token.starts_with("//") || token.starts_with("/*");
+}
+
+namespace {
+
+// Whether a blank stands between `previous` and `next` where comments stood between
+// them: where space was on both sides (a line comment ends with its line), not inside
+// parentheses or brackets next to them, and where the two would run together.
+bool BlankForComments(const TToken& previous, const TToken& next, bool spaced) {
+  constexpr std::array<std::string_view, 4> kClosers = {")", "]", ",", ";"};
+  const bool runTogether =
+      IsWordCharacter(previous.text.back()) && IsWordCharacter(next.text.front());
+  const bool besideGroup = previous.text == "(" || previous.text == "[" ||
+                           std::ranges::find(kClosers, next.text) != kClosers.end();
+  return runTogether || (spaced && !besideGroup);
+}
+
+}  // namespace
+
 std::string Joined(const TTokens& tokens, std::size_t first, std::size_t last) {
   std::string line;
+  const TToken* previous = nullptr;
+  bool spaceBefore = false;  // between the previous token kept and the first comment after it
+  bool inComments = false;
   for (std::size_t i = first; i < last; ++i) {
-    if (i > first && tokens[i].begin > tokens[i - 1].end) line += ' ';
-    line += tokens[i].text;
+    const TToken& token = tokens[i];
+    const bool space = i > first && token.begin > tokens[i - 1].end;
+    if (IsComment(token.text)) {
+      if (!inComments) spaceBefore = space;
+      inComments = true;
+      continue;
+    }
+    if (previous && (inComments ? BlankForComments(*previous, token, spaceBefore && space) : space))
+      line += ' ';
+    line += token.text;
+    previous = &token;
+    inComments = false;
   }
   return line;
 }

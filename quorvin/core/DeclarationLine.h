@@ -38,8 +38,13 @@ using TWords = std::vector<TWord>;
 // lines of preprocessor directives ("#endif" inside a declaration).
 TTokens Tokens(CXTranslationUnit unit, CXSourceRange range);
 
-// Tokens [first, last) on one line: one blank wherever the header had any space, line
-// break or comment between two tokens.
+// Whether a token of Tokens is a comment.
+bool IsComment(std::string_view token);
+
+// Tokens [first, last) on one line without their comments: one blank wherever the
+// header had any space or line break between two tokens, and where it had comments,
+// one blank when there was space on both sides of them or the two tokens would run
+// together without one.
 std::string Joined(const TTokens& tokens, std::size_t first, std::size_t last);
 
 // `extent` moved out of macro definitions to where the macros are used: the range of

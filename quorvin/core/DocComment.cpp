@@ -28,12 +28,16 @@ std::string_view Trimmed(std::string_view text) {
 // the lines of a code block need.
 std::string_view WithoutMarks(std::string_view line) {
   while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+  // An empty comment (Qt's "/**/" that ends a macro's definition) is no "/**" comment.
+  if (line.starts_with("/**/")) return {};
   for (const std::string_view opening :
        {"///<", "//!<", "///", "//!", "/**<", "/*!<", "/**", "/*!"})
     if (line.starts_with(opening)) {
       line.remove_prefix(opening.size());
       break;
     }
+  // A rule of slashes that frames the comment (SFML's) says nothing.
+  if (line.find_first_not_of('/') == std::string_view::npos) return {};
   while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
   if (line.ends_with("*/")) line.remove_suffix(2);
   const auto star = line.find_first_not_of(" \t");
@@ -113,8 +117,21 @@ std::optional<std::pair<const char*, const char*>> WordMarks(std::string_view co
   return std::nullopt;
 }
 
+// Where the code span that opens with the backtick at text[open] closes; npos when
+// none does, or the backtick opens GNU's quotes (`begin'/`end').
+std::size_t CodeSpanEnd(std::string_view text, std::size_t open) {
+  const auto close = text.find('`', open + 1);
+  if (close == std::string_view::npos || close == open + 1) return std::string_view::npos;
+  const auto span = text.substr(open + 1, close - open - 1);
+  const auto quote = span.find('\'');
+  const bool gnu = quote != std::string_view::npos && quote > 0 &&
+                   IsWordCharacter(span[quote - 1]) &&
+                   span.substr(0, quote).find(' ') == std::string_view::npos;
+  return gnu ? std::string_view::npos : close;
+}
+
 // A line of text as HTML: escaped, with the commands that mark one word, "@{" and "@}"
-// dropped, and "%word" written as the word.
+// dropped, "%word" written as the word, and `text` in backticks as code.
 std::string Inline(std::string_view text) {
   std::string html;
   std::size_t plain = 0;  // where the text not yet written begins
@@ -128,9 +145,19 @@ std::string Inline(std::string_view text) {
       continue;
     }
     const bool starts = i == 0 || IsBlank(text[i - 1]) || text[i - 1] == '(';
-    if (c == '%' && starts && i + 1 < text.size() && IsWordCharacter(text[i + 1])) {
+    // "on_my_%clicked": the part of a name after "_" is kept from linking too.
+    const bool namePart = starts || text[i - 1] == '_';
+    if (c == '%' && namePart && i + 1 < text.size() && IsWordCharacter(text[i + 1])) {
       flush(i);
       plain = i + 1;
+      continue;
+    }
+    if (const auto close = c == '`' ? CodeSpanEnd(text, i) : std::string_view::npos;
+        close != std::string_view::npos) {
+      flush(i);
+      html += "<CODE>" + Escaped(text.substr(i + 1, close - i - 1)) + "</CODE>";
+      plain = close + 1;
+      i = close;
       continue;
     }
     if ((c != '@' && c != '\\') || !starts) continue;
@@ -204,6 +231,8 @@ class TCommentWriter {
   // A command that begins a paragraph of its own, met inside a line ("Starts it.
   // @see stop"), begins a line of its own.
   void Line(std::string_view line) {
+    // "@image html button.png": a picture the page does not have.
+    if (!inCode_) line = line.substr(0, CommandAt(line, "image"));
     if (!inCode_)
       if (const auto at = ParagraphCommandAt(line); at != std::string_view::npos) {
         OneLine(line.substr(0, at));
@@ -218,6 +247,16 @@ class TCommentWriter {
   }
 
  private:
+  // Where the command `name` begins in `line`, at its start or after a blank; npos
+  // when it is not there.
+  static std::size_t CommandAt(std::string_view line, std::string_view name) {
+    for (std::size_t at = 0; at + 1 < line.size(); ++at)
+      if ((line[at] == '@' || line[at] == '\\') && (at == 0 || IsBlank(line[at - 1])) &&
+          CommandOf(line.substr(at)).name == name)
+        return at;
+    return std::string_view::npos;
+  }
+
   // Where, after the line's first character, a blank is followed by a command that
   // begins a paragraph.
   static std::size_t ParagraphCommandAt(std::string_view line) {
@@ -257,6 +296,19 @@ class TCommentWriter {
       Close();
       open_ = {Open::Label, label, nullptr, {}, {}};
       Continue(command.rest);
+    } else if (command.name == "par") {
+      // "@par Title:" and the paragraph after it.
+      Close();
+      open_ = {Open::Label, nullptr, nullptr, {}, {}};
+      open_.title = command.rest.substr(0, command.rest.size() - command.rest.ends_with(':'));
+    } else if (command.name == "newin") {
+      // glibmm's "@newin{3,12}": since version 3.12.
+      Close();
+      open_ = {Open::Label, Find(kLabelCommands, "since"), nullptr, {}, {}};
+      std::string version(Trimmed(command.rest));
+      std::erase_if(version, [](char k) { return k == '{' || k == '}'; });
+      std::ranges::replace(version, ',', '.');
+      Continue(version);
     } else if (command.name == "li" || text.starts_with("- ")) {
       ListItem(command.name == "li" ? command.rest : Trimmed(text.substr(2)));
     } else {
@@ -271,6 +323,7 @@ class TCommentWriter {
     const TTableCommand* table = nullptr;
     std::vector<std::pair<std::string, std::string>> rows;  // (name, text); a list's texts
     std::string text;                                       // a label's text
+    std::string title = {};                                 // of a paragraph without a label
   };
 
   template <class Command, std::size_t N>
@@ -313,9 +366,11 @@ class TCommentWriter {
       const auto close = rest.find(']');
       rest = Trimmed(rest.substr(close == std::string_view::npos ? rest.size() : close + 1));
     }
+    const std::string plain = LinkTargets(rest);  // "<code>std::out_of_range</code>"
+    const std::string_view row = plain;
     std::size_t end = 0;
-    while (end < rest.size() && !IsBlank(rest[end])) ++end;
-    open_.rows.push_back({Escaped(rest.substr(0, end)), std::string(Trimmed(rest.substr(end)))});
+    while (end < row.size() && !IsBlank(row[end])) ++end;
+    open_.rows.push_back({Escaped(row.substr(0, end)), std::string(Trimmed(row.substr(end)))});
   }
 
   void ListItem(std::string_view text) {
@@ -352,8 +407,11 @@ class TCommentWriter {
   void CloseLabel() {
     if (!open_.label) {
       // A dropped "@}" leaves no blank behind.
-      if (const auto html = Inline(Trimmed(open_.text)); !Trimmed(html).empty())
-        Add("<P class=\"prose\">" + std::string(Trimmed(html)) + "</P>");
+      const std::string html(Trimmed(Inline(Trimmed(open_.text))));
+      const std::string head = open_.title.empty() ? "" : "<B>" + Inline(open_.title) + ":</B>";
+      if (!html.empty() || !head.empty())
+        Add("<P class=\"prose\">" + head + (head.empty() || html.empty() ? "" : " ") + html +
+            "</P>");
       return;
     }
     const TLabelCommand& label = *open_.label;
@@ -365,14 +423,45 @@ class TCommentWriter {
                    : "<P class=\"prose\">" + head + "</P>");
   }
 
+  // The text of a "see also" line without tags, each "\link target words\endlink" as
+  // its target (Boost's "<code>\link push_front() push_front(const_reference)\endlink</code>").
+  static std::string LinkTargets(std::string_view text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (const auto tag = DroppedTagAt(text.substr(i)); tag > 0) {
+        i += tag - 1;
+        continue;
+      }
+      const auto command =
+          text[i] == '@' || text[i] == '\\' ? CommandOf(text.substr(i)).name : std::string_view();
+      if (command == "link") {
+        const auto target = text.find_first_not_of(" \t", i + 5);
+        const auto targetEnd = std::min(text.find_first_of(" \t", target), text.size());
+        const auto end = text.find("endlink", targetEnd);
+        if (target == std::string_view::npos || end == std::string_view::npos) break;
+        plain += text.substr(target, targetEnd - target);
+        i = end + 6;
+        continue;
+      }
+      plain += text[i];
+    }
+    return plain;
+  }
+
   // "a, b()" as "[[?a]], [[?b()]]": each becomes a link or code once the class's items
   // are known.
-  static std::string SeeAlsoTargets(const std::string& text) {
+  static std::string SeeAlsoTargets(const std::string& written) {
+    const std::string text = LinkTargets(written);
     std::string targets;
     std::size_t from = 0;
     while (from < text.size()) {
-      auto end = text.find_first_of(", ", from);
-      if (end == std::string::npos) end = text.size();
+      // A target ends at a comma or blank outside its parentheses: "insert(iterator, size_type)".
+      auto end = from;
+      for (int depth = 0; end < text.size(); ++end) {
+        const char c = text[end];
+        depth += c == '(' || c == '<' ? 1 : c == ')' || c == '>' ? -1 : 0;
+        if (depth <= 0 && (c == ',' || c == ' ')) break;
+      }
       if (end > from) {
         if (!targets.empty()) targets += ", ";
         targets += "[[?" + Escaped(text.substr(from, end - from)) + "]]";

@@ -25,6 +25,23 @@ TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
       {"slash bang", "//! Starts it.", {P("Starts it.")}},
       {"after the member", "///< Starts it.", {P("Starts it.")}},
       {"after, qt style", "//!< Starts it.", {P("Starts it.")}},
+      {"framed by rules of slashes",
+       "////////////////////////////////////////\n/// \\brief Starts it.\n///\n/// Then stops.\n"
+       "////////////////////////////////////////",
+       {P("Starts it."), P("Then stops.")}},
+      {"glibmm's marks: a titled paragraph, a name kept from linking, code in backticks, "
+       "the version it came in",
+       "/** @par Slot Prototype:\n * <tt>void on_my_%clicked()</tt>\n *\n"
+       " * Adds a `Gtk::Image<T>`.\n *\n * @newin{3,12}\n */",
+       {"<HTML><P class=\"prose\"><B>Slot Prototype:</B> void on_my_clicked()</P>",
+        P("Adds a <CODE>Gtk::Image&lt;T&gt;</CODE>."),
+        "<HTML><P class=\"prose\"><B>Since:</B> 3.12</P>"}},
+      {"an empty comment says nothing", "/**/", {}},
+      {"a picture the page lacks is left out",
+       "/// It looks like this: @image html button2.png\n/// \\image latex b.eps \"B\"\n/// Then.",
+       {P("It looks like this:"), P("Then.")}},
+      {"a lone backtick and a percentage stay", "/// 100%d of `it", {P("100%d of `it")}},
+      {"GNU's quotes stay", "/// as `begin'/`end' do", {P("as `begin'/`end' do")}},
       {"star column and blank ends",
        "/**\n * Starts it.\n *\n * Then stops.\n */",
        {P("Starts it."), P("Then stops.")}},
@@ -68,6 +85,17 @@ TEST(DocCommentTest, EachCommentStyleAndCommandBecomesHtml) {
        "/// @see start(), stop\n/// \\sa QTimer",
        {"<HTML><P class=\"prose\"><B>See also:</B> [[?start()]], [[?stop]]</P>",
         "<HTML><P class=\"prose\"><B>See also:</B> [[?QTimer]]</P>"}},
+      {"see also with tags and links as Boost writes them",
+       "/// \\sa <code>\\link push_front() push_front(const_reference)\\endlink</code>, "
+       "<code>pop_back()</code>",
+       {"<HTML><P class=\"prose\"><B>See also:</B> [[?push_front()]], [[?pop_back()]]</P>"}},
+      {"a see-also target with parameters, a thrown type in tags",
+       "/// @throws <code>std::out_of_range</code> when out\n"
+       "/// \\sa insert(iterator, size_type, param_value_type), swap(buffer<T, A>&)",
+       {"<HTML><TABLE class=\"grid\"><TR><TH>Exception</TH><TH>Description</TH></TR>",
+        "<HTML><TR><TD><CODE>std::out_of_range</CODE></TD><TD>when out</TD></TR>", "<HTML></TABLE>",
+        "<HTML><P class=\"prose\"><B>See also:</B> [[?insert(iterator, size_type, "
+        "param_value_type)]], [[?swap(buffer&lt;T, A&gt;&amp;)]]</P>"}},
       {"a paragraph's command inside a line begins its own",
        "/** Starts it. @see stop @param x how */",
        {P("Starts it."), "<HTML><P class=\"prose\"><B>See also:</B> [[?stop]]</P>", kParamTable,

@@ -114,6 +114,42 @@ class ExportJournalTest : public ::testing::Test {
     return MarkedName(folder.Path().string(), "quorvin-export-journal-", 1, 2);
   }
 
+  // The three ways the document meets the journals of its folder.
+  enum class TWay { Opened, Exported, ExportedFromElsewhere };
+  static constexpr TWay kWays[] = {TWay::Opened, TWay::Exported, TWay::ExportedFromElsewhere};
+  static std::string Named(const char* what, TWay way) {
+    return std::string(what) + (way == TWay::Opened     ? ", opened"
+                                : way == TWay::Exported ? ", exported"
+                                                        : ", exported from elsewhere");
+  }
+
+  // Opens the document, or exports it (from another folder into this one, for
+  // ExportedFromElsewhere); the messages go into `shown`. Whether it went through.
+  bool Meet(TWay way) {
+    if (way == TWay::Opened) {
+      TClassDocument opened;
+      const auto result = OpenDocumentFile(opened, document.FileName);
+      shown = OpenMessages(result);
+      return result.Ok();
+    }
+    TClassDocument exported = document;
+    TExportOptions options;
+    if (way == TWay::ExportedFromElsewhere) {
+      exported.FileName = templates.File("T.ini");
+      options.outputFolder = folder.Path().string();
+    }
+    const auto result = ExportHtml(exported, templatePath, options);
+    shown = ExportMessages(result);
+    return result.Ok();
+  }
+
+  // The folder as the fixture made it: the document and the earlier run's pages.
+  void RestoreFolder() {
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+      if (entry.path().filename() != "T.ini") fs::remove_all(entry.path());
+    for (const auto& [name, bytes] : earlier) folder.Write(name, bytes);
+  }
+
   TTempFolder folder;
   TTempFolder templates;
   std::string templatePath;
@@ -276,11 +312,9 @@ TEST_F(ExportJournalTest, ACraftedJournalIsLeftAsItIsAndNamed) {
       {"an older journal of full paths", JournalName(), folder.File("T.html"), "",
        folder.File("T.html")},
   };
-  for (const int way : {0, 1, 2}) {
+  for (const TWay way : kWays) {
     for (const auto& row : rows) {
-      SCOPED_TRACE(std::string(row.what) + (way == 0   ? ", opened"
-                                            : way == 1 ? ", exported"
-                                                       : ", exported from elsewhere"));
+      SCOPED_TRACE(Named(row.what, way));
       row.arrange();
       const auto journal = folder.Write(row.journal, "quorvin export journal\npage=" + row.page +
                                                          "\nkept=" + row.keptName + "\nend\n");
@@ -289,22 +323,8 @@ TEST_F(ExportJournalTest, ACraftedJournalIsLeftAsItIsAndNamed) {
         if (!entry.is_directory())
           before[entry.path().string()] =
               fs::is_symlink(entry) ? "link" : TTempFolder::Read(entry.path().string());
-      if (way == 0) {
-        TClassDocument opened;
-        const auto result = OpenDocumentFile(opened, document.FileName);
-        ASSERT_TRUE(result.Ok());
-        shown = OpenMessages(result);
-      } else {
-        TClassDocument exported = document;
-        TExportOptions options;
-        if (way == 2) {
-          exported.FileName = templates.File("T.ini");
-          options.outputFolder = here;
-        }
-        const auto result = ExportHtml(exported, templatePath, options);
-        EXPECT_EQ(result.failure, TExportFailure::efJournalRefused);
-        shown = ExportMessages(result);
-      }
+      // An Open goes through and says why it left the journal; an export stops.
+      EXPECT_EQ(Meet(way), way == TWay::Opened);
       ASSERT_EQ(MessageTexts(shown), std::vector<std::string>{kRefusedJournalMessage});
       EXPECT_EQ(shown[0].detail, journal + ": " + row.named);
       std::map<std::string, std::string> after;
@@ -314,10 +334,7 @@ TEST_F(ExportJournalTest, ACraftedJournalIsLeftAsItIsAndNamed) {
               fs::is_symlink(entry) ? "link" : TTempFolder::Read(entry.path().string());
       EXPECT_EQ(after, before);
       EXPECT_EQ(TTempFolder::Read(precious), "precious");
-      // The folder as it was, for the next row.
-      for (const auto& entry : fs::directory_iterator(folder.Path()))
-        if (entry.path().filename() != "T.ini") fs::remove_all(entry.path());
-      for (const auto& [name, bytes] : earlier) folder.Write(name, bytes);
+      RestoreFolder();
     }
   }
 }
@@ -370,31 +387,16 @@ TEST_F(ExportJournalTest, AJournalOfAnotherDocumentIsLeftForThatDocument) {
         files[name] = bytes;
     return files;
   };
-  for (const int way : {0, 1, 2}) {
+  for (const TWay way : kWays) {
     for (const auto& row : rows) {
-      SCOPED_TRACE(std::string(row.what) + (way == 0   ? ", opened"
-                                            : way == 1 ? ", exported"
-                                                       : ", exported from elsewhere"));
+      SCOPED_TRACE(Named(row.what, way));
       for (const auto& [name, bytes] : row.files) folder.Write(name, bytes);
       const auto journal =
           folder.Write(JournalName(), "quorvin export journal\n" + row.lines + "end\n");
       const TFiles before = otherFiles();
-      if (way == 0) {
-        TClassDocument opened;
-        const auto result = OpenDocumentFile(opened, document.FileName);
-        ASSERT_TRUE(result.Ok());
-        shown = OpenMessages(result);
-      } else {
-        TClassDocument exported = document;
-        TExportOptions options;
-        if (way == 2) {
-          exported.FileName = templates.File("T.ini");
-          options.outputFolder = here;
-        }
-        const auto result = ExportHtml(exported, templatePath, options);
-        EXPECT_EQ(result.Ok(), !row.stops);
-        shown = ExportMessages(result);
-        if (!row.stops) EXPECT_EQ(TTempFolder::Read(folder.File("T_Events.html")), kNewPage);
+      EXPECT_EQ(Meet(way), way == TWay::Opened || !row.stops);
+      if (way != TWay::Opened && !row.stops) {
+        EXPECT_EQ(TTempFolder::Read(folder.File("T_Events.html")), kNewPage);
       }
       EXPECT_EQ(MessageTexts(shown), row.stops ? std::vector<std::string>{kRefusedJournalMessage}
                                                : std::vector<std::string>{});
@@ -411,9 +413,7 @@ TEST_F(ExportJournalTest, AJournalOfAnotherDocumentIsLeftForThatDocument) {
         EXPECT_EQ(otherFiles(), row.finished);
         fs::remove(path);
       }
-      for (const auto& entry : fs::directory_iterator(folder.Path()))
-        if (entry.path().filename() != "T.ini") fs::remove_all(entry.path());
-      for (const auto& [name, bytes] : earlier) folder.Write(name, bytes);
+      RestoreFolder();
     }
   }
 }

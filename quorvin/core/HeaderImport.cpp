@@ -19,7 +19,6 @@
 #include "DeclarationLine.h"
 #include "DocComment.h"
 #include "LineFormat.h"
-#include "SystemReason.h"
 
 namespace {
 
@@ -69,10 +68,6 @@ bool NamedInPlace(const TTokens& tokens, std::string_view name) {
   if (name.starts_with('~')) name.remove_prefix(1);
   name = name.substr(0, name.find('<'));
   return std::ranges::any_of(tokens, [name](const TToken& token) { return token.text == name; });
-}
-
-bool IsComment(std::string_view token) {
-  return token.starts_with("//") || token.starts_with("/*");
 }
 
 bool EndsWithDelete(const TTokens& tokens, std::size_t end) {
@@ -152,6 +147,22 @@ bool IsCallbackType(CXType type) {
   if (canonical.kind != CXType_Pointer) return false;
   const auto pointee = clang_getPointeeType(canonical).kind;
   return pointee == CXType_FunctionProto || pointee == CXType_FunctionNoProto;
+}
+
+// What a member function of gtkmm (and the other glibmm libraries) stands for by the
+// proxy it returns: signal_clicked() gives a Glib::SignalProxy of the signal,
+// property_label() a Glib::PropertyProxy (or _ReadOnly, _WriteOnly) of the property.
+enum class TProxy { None, Signal, Property };
+
+TProxy ProxyOf(CXCursor function) {
+  const CXType result = clang_getCanonicalType(clang_getCursorResultType(function));
+  const CXCursor declaration = clang_getTypeDeclaration(result);
+  if (clang_Cursor_isNull(declaration) ||
+      Text(clang_getCursorSpelling(clang_getCursorSemanticParent(declaration))) != "Glib")
+    return TProxy::None;
+  const auto name = Text(clang_getCursorSpelling(declaration));
+  if (name == "SignalProxy") return TProxy::Signal;
+  return name.starts_with("PropertyProxy") ? TProxy::Property : TProxy::None;
 }
 
 bool IsEventName(std::string_view name) {
@@ -362,9 +373,6 @@ class TClassReader {
     if (start >= tokens.size()) return std::nullopt;
     auto end = DeclarationEnd(tokens, start, function);
     if (EndsWithDelete(tokens, end)) return std::nullopt;
-    // A comment before the body ("reset(_Yp* __p) // _Yp must be complete.") is no
-    // part of the declaration, and the ";" after it would be commented out.
-    while (end > start + 1 && IsComment(tokens[end - 1].text)) --end;
     if (!inClass) macros_.ReadIn(place.file);
     auto declaration = macros_.Shown(tokens, macros_.LeadingStart(tokens, start), end) + ";";
     if (!inClass) macros_.ReadIn(file_);
@@ -405,8 +413,13 @@ class TClassReader {
   void Function(CXCursor cursor) {
     auto member = Written(cursor, true);
     if (!member) return;
-    if (signals_ || HasAnnotation(cursor, "qt_signal")) {
+    const auto proxy = ProxyOf(cursor);
+    if (signals_ || HasAnnotation(cursor, "qt_signal") || proxy == TProxy::Signal) {
       events_.Add(*member);
+      return;
+    }
+    if (proxy == TProxy::Property) {
+      properties_.Add(*member);
       return;
     }
     functions_.Add(*member);
@@ -592,6 +605,12 @@ bool IsWithin(const std::string& file, const std::string& folder) {
   return file.size() > folder.size() && file.starts_with(folder) && file[folder.size()] == '/';
 }
 
+// A file that an #include line names, and where that line stands in the file it is in.
+struct TInclude {
+  std::string file;
+  unsigned offset = 0;
+};
+
 // What the preprocessor did in a parse: its macros, and the files that the #include
 // lines of each file name (also those included before through another header), in
 // their order. Read once a parse, whatever number of headers it holds.
@@ -612,18 +631,19 @@ struct TPreprocessing {
     if (kind == CXCursor_MacroExpansion) macros.Use(cursor);
     if (kind != CXCursor_InclusionDirective) return;
     if (CXFile file = clang_getIncludedFile(cursor))
-      includes[paths.Of(FileOf(cursor))].push_back(paths.Of(Text(clang_getFileName(file))));
+      includes[paths.Of(FileOf(cursor))].push_back(
+          {paths.Of(Text(clang_getFileName(file))), Offset(cursor)});
   }
 
-  const std::vector<std::string>& IncludedBy(const std::string& file) const {
-    static const std::vector<std::string> none;
+  const std::vector<TInclude>& IncludedBy(const std::string& file) const {
+    static const std::vector<TInclude> none;
     const auto found = includes.find(file);
     return found == includes.end() ? none : found->second;
   }
 
   TMacroReader macros;
   TCanonicalPaths paths;
-  std::map<std::string, std::vector<std::string>> includes;
+  std::map<std::string, std::vector<TInclude>> includes;
 };
 
 std::vector<std::string> ParseErrors(CXTranslationUnit unit) {
@@ -654,16 +674,17 @@ std::string FirstMissingInclude(CXTranslationUnit unit) {
   return {};
 }
 
-// Why `header` cannot be read, in the system's words; empty when it can.
-std::string Unreadable(const std::string& header) {
+// Why `header` cannot be read: the system's error number, 0 for a file that is no
+// regular file; nothing when it can be read.
+std::optional<int> Unreadable(const std::string& header) {
   std::error_code ec;
   const auto status = std::filesystem::status(header, ec);
-  if (ec) return SystemReason(ec.value());
-  if (!std::filesystem::is_regular_file(status)) return "not a file that can be read";
+  if (ec) return ec.value();
+  if (!std::filesystem::is_regular_file(status)) return 0;
   std::FILE* file = std::fopen(header.c_str(), "rb");
-  if (!file) return SystemReason(errno);
+  if (!file) return errno;
   std::fclose(file);
-  return {};
+  return std::nullopt;
 }
 
 using TIndex = std::unique_ptr<void, decltype(&clang_disposeIndex)>;
@@ -731,13 +752,13 @@ THeaderImport ClassesIn(CXTranslationUnit unit, const std::string& header,
   const auto folder = std::filesystem::path(own).parent_path().string();
   const auto& included = preprocessing.IncludedBy(own);
   std::map<std::string, int> ranks = {{own, 0}};
-  for (const auto& file : included)
-    if (IsWithin(file, folder)) ranks.try_emplace(file, 1);
+  for (const auto& include : included)
+    if (IsWithin(include.file, folder)) ranks.try_emplace(include.file, 1);
   TClassFinder finder{unit, ranks, macros, paths, {}, {}, {}};
   finder.Visit(clang_getTranslationUnitCursor(unit));
   auto classes = finder.InRankOrder();
   if (classes.empty()) {
-    for (const auto& file : included) ranks.try_emplace(file, 1);
+    for (const auto& include : included) ranks.try_emplace(include.file, 1);
     TClassFinder further{unit, ranks, macros, paths, {}, {}, {}};
     further.Visit(clang_getTranslationUnitCursor(unit));
     classes = further.InRankOrder();
@@ -763,12 +784,16 @@ THeaderImport ImportHeader(const std::string& header, const TImportOptions& opti
 
 THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags, void* index) {
   THeaderImport result;
-  result.failure = Unreadable(header);
-  if (!result.failure.empty()) return result;
+  if (const auto error = Unreadable(header)) {
+    result.failure = THeaderFailure::Unreadable;
+    result.failureCode = *error;
+    return result;
+  }
   CXErrorCode error = CXError_Success;
   const TUnit unit = Parse(index, header, flags, nullptr, error);
   if (error != CXError_Success || !unit) {
-    result.failure = "the C++ parser could not read it (error " + std::to_string(error) + ")";
+    result.failure = THeaderFailure::Parser;
+    result.failureCode = static_cast<int>(error);
     return result;
   }
   TPreprocessing preprocessing(unit.get());
@@ -811,43 +836,290 @@ std::map<std::string, TReading> ReadingsOf(CXTranslationUnit unit, TCanonicalPat
 // itself, directly or through others (Qt's qgenericatomic.h, from qatomic.h, which the
 // qglobal.h it includes includes): alone, it defines its guard first, that header finds
 // it closed, and what it gives then depends on which headers came before it.
-bool ReadAsAlone(const std::string& header, const std::map<std::string, TReading>& readings,
-                 const TPreprocessing& preprocessing) {
+bool ReadAsAlone(const std::string& header, const std::set<std::string>& reached,
+                 const std::map<std::string, TReading>& readings) {
   const auto reading = readings.find(header);
   if (reading == readings.end() || reading->second.ownLine) return true;
-  std::set<std::string> reached;
-  std::vector<std::string> next = {header};
-  while (!next.empty()) {
-    const auto file = std::move(next.back());
-    next.pop_back();
-    for (const auto& included : preprocessing.IncludedBy(file))
-      if (reached.insert(included).second) next.push_back(included);
-  }
   return std::ranges::none_of(reading->second.firstReadFrom,
                               [&](const std::string& file) { return reached.contains(file); });
+}
+
+// `file` and every file its #include lines reach, directly or through others, added
+// to `reached`.
+void AddReached(const std::string& file, const TPreprocessing& preprocessing,
+                std::set<std::string>& reached) {
+  if (!reached.insert(file).second) return;
+  std::vector<std::string> next = {file};
+  while (!next.empty()) {
+    const auto at = std::move(next.back());
+    next.pop_back();
+    for (const auto& include : preprocessing.IncludedBy(at))
+      if (reached.insert(include.file).second) next.push_back(include.file);
+  }
+}
+
+// What a header reaches before each place of its text: itself, and the files reached
+// through its #include lines above that place.
+class TReachedBefore {
+ public:
+  TReachedBefore(const std::string& header, const TPreprocessing& preprocessing) {
+    auto includes = preprocessing.IncludedBy(header);  // a header read twice has them twice
+    std::ranges::stable_sort(includes, {}, &TInclude::offset);
+    reached_.push_back({header});
+    for (const auto& include : includes) {
+      if (!offsets_.empty() && offsets_.back() == include.offset) continue;
+      offsets_.push_back(include.offset);
+      reached_.push_back(reached_.back());
+      AddReached(include.file, preprocessing, reached_.back());
+    }
+  }
+
+  const std::set<std::string>& At(unsigned offset) const {
+    return reached_[static_cast<std::size_t>(std::ranges::lower_bound(offsets_, offset) -
+                                             offsets_.begin())];
+  }
+  const std::set<std::string>& All() const { return reached_.back(); }
+
+ private:
+  std::vector<unsigned> offsets_;               // of the header's #include lines, in order
+  std::vector<std::set<std::string>> reached_;  // before each of them, and after the last
+};
+
+// A declaration or a macro that a file's text uses before the file has reached it
+// itself: met when what includes the file has reached a file that declares it first.
+struct TNeed {
+  std::string entity;  // its USR
+  std::string used;    // the file of the declaration used
+  std::string first;   // the file of its first declaration
+  auto operator<=>(const TNeed&) const = default;
+};
+
+// The needs of the texts of some files of a parse together: what they use that they
+// have not reached by then, which a header before them in the parse brought. Alone,
+// such a file reads otherwise (wxWidgets' filedlgcustomize.h derives from wxEvtHandler
+// without including what declares it; dcsvg.h tests wxUSE_SVG before it includes what
+// defines it).
+struct TNeeds {
+  std::map<std::string, std::set<TNeed>> of;                // file -> its needs
+  std::map<std::string, std::set<std::string>> declaredIn;  // USR -> files of these texts
+
+  // Whether `need` is met by the files `reached`.
+  bool Met(const TNeed& need, const std::set<std::string>& reached) const {
+    if (reached.contains(need.used) || reached.contains(need.first)) return true;
+    const auto files = declaredIn.find(need.entity);
+    return files != declaredIn.end() &&
+           std::ranges::any_of(files->second,
+                               [&](const std::string& file) { return reached.contains(file); });
+  }
+};
+
+class TNeedsReader {
+ public:
+  TNeedsReader(const std::set<std::string>& files, const TPreprocessing& preprocessing,
+               TCanonicalPaths& paths)
+      : files_(files), preprocessing_(preprocessing), paths_(paths) {}
+
+  TNeeds Read(CXTranslationUnit unit) {
+    clang_visitChildren(
+        clang_getTranslationUnitCursor(unit),
+        [](CXCursor cursor, CXCursor, CXClientData self) {
+          static_cast<TNeedsReader*>(self)->TopLevel(cursor);
+          return CXChildVisit_Continue;
+        },
+        this);
+    // A use of what the file declares itself before it (a forward declaration) is met.
+    for (auto& [file, uses] : uses_) {
+      const auto& reached = reached_.at(file);
+      for (const auto& [offset, need] : uses)
+        if (!needs_.Met(need, reached.At(offset))) needs_.of[file].insert(need);
+    }
+    return std::move(needs_);
+  }
+
+ private:
+  void TopLevel(CXCursor cursor) {
+    const auto place = WrittenPlace(clang_getCursorExtent(cursor));
+    if (!place.file) return;
+    const auto& file = paths_.Of(Text(clang_getFileName(place.file)));
+    if (!files_.contains(file)) return;
+    at_ = &file;
+    file_ = place.file;
+    if (clang_getCursorKind(cursor) == CXCursor_MacroExpansion) return Uses(cursor);
+    Declares(cursor);
+    clang_visitChildren(
+        cursor,
+        [](CXCursor child, CXCursor, CXClientData self) {
+          auto& reader = *static_cast<TNeedsReader*>(self);
+          const auto kind = clang_getCursorKind(child);
+          // "friend class QApplication;" declares what it names when it is not known.
+          if (kind == CXCursor_FriendDecl) return CXChildVisit_Continue;
+          if (clang_isReference(kind) || kind == CXCursor_DeclRefExpr ||
+              kind == CXCursor_MemberRefExpr)
+            reader.Uses(child);
+          else if (clang_isDeclaration(kind))
+            reader.Declares(child);
+          return CXChildVisit_Recurse;
+        },
+        this);
+  }
+
+  void Declares(CXCursor declaration) {
+    if (const auto usr = Text(clang_getCursorUSR(declaration)); !usr.empty())
+      needs_.declaredIn[usr].insert(*at_);
+  }
+
+  // A namespace is opened again in many files.
+  void Uses(CXCursor reference) {
+    if (clang_getCursorKind(reference) == CXCursor_NamespaceRef) return;
+    CXFile file = nullptr;
+    unsigned offset = 0;
+    clang_getExpansionLocation(clang_getCursorLocation(reference), &file, nullptr, nullptr,
+                               &offset);
+    const CXCursor used = clang_getCursorReferenced(reference);
+    if (!clang_File_isEqual(file, file_) || clang_Cursor_isNull(used)) return;
+    // None for what the compiler itself declares.
+    const auto usedFile = FileOf(used), firstFile = FileOf(clang_getCanonicalCursor(used));
+    if (usedFile.empty() || firstFile.empty()) return;
+    const auto& before = reached_.try_emplace(*at_, *at_, preprocessing_).first->second.At(offset);
+    TNeed need{Text(clang_getCursorUSR(used)), paths_.Of(usedFile), paths_.Of(firstFile)};
+    if (!before.contains(need.used) && !before.contains(need.first))
+      uses_[*at_].emplace_back(offset, std::move(need));
+  }
+
+  const std::set<std::string>& files_;  // canonical paths
+  const TPreprocessing& preprocessing_;
+  TCanonicalPaths& paths_;
+  const std::string* at_ = nullptr;  // the file whose text is being looked at
+  CXFile file_ = nullptr;
+  std::map<std::string, TReachedBefore> reached_;
+  // What each file uses that it had not reached there, to be looked at once every
+  // declaration of these texts is known.
+  std::map<std::string, std::vector<std::pair<unsigned, TNeed>>> uses_;
+  TNeeds needs_;
+};
+
+// Whether `header` (what it reaches, `reached`) or a file it includes uses what it has
+// not reached itself by then: then it only reads so after another header.
+bool LeansOnOthers(const std::string& header, const TReachedBefore& reached,
+                   const TPreprocessing& preprocessing, const TNeeds& needs) {
+  if (needs.of.contains(header)) return true;
+  for (const auto& include : preprocessing.IncludedBy(header)) {
+    const auto found = needs.of.find(include.file);
+    if (found == needs.of.end()) continue;
+    const auto& before = reached.At(include.offset);
+    for (const auto& need : found->second)
+      if (!needs.Met(need, before)) return true;
+  }
+  return false;
+}
+
+// How many times headers are parsed together again without those that brought errors.
+constexpr int kMaxTogetherRounds = 3;
+
+bool HasParseErrors(CXTranslationUnit unit) {
+  const unsigned count = clang_getNumDiagnostics(unit);
+  for (unsigned i = 0; i < count; ++i) {
+    CXDiagnostic diagnostic = clang_getDiagnostic(unit, i);
+    const bool error = clang_getDiagnosticSeverity(diagnostic) >= CXDiagnostic_Error;
+    clang_disposeDiagnostic(diagnostic);
+    if (error) return true;
+  }
+  return false;
+}
+
+// Of a parse together of `count` headers (one #include line each, in order), those
+// whose line read a file that holds an error: the line that read it, or for a file
+// read more than once (one without an include guard, as Qt's qfuture_impl.h), the
+// lines that read it again. Empty when an error stands where no line led (in the
+// parse's own text, or nowhere).
+std::set<std::size_t> HeadersWithErrors(CXTranslationUnit unit, std::size_t count,
+                                        TCanonicalPaths& paths) {
+  struct TVisit {
+    TCanonicalPaths& paths;
+    CXFile source;
+    std::map<std::string, std::vector<std::size_t>> linesOf;  // file -> the lines that read it
+  } visit{paths, clang_getFile(unit, Text(clang_getTranslationUnitSpelling(unit)).c_str()), {}};
+  clang_getInclusions(
+      unit,
+      [](CXFile file, CXSourceLocation* stack, unsigned depth, CXClientData data) {
+        if (depth == 0) return;
+        auto& v = *static_cast<TVisit*>(data);
+        CXFile from = nullptr;
+        unsigned line = 0;
+        clang_getFileLocation(stack[depth - 1], &from, &line, nullptr, nullptr);
+        if (line > 0 && clang_File_isEqual(from, v.source))
+          v.linesOf[v.paths.Of(Text(clang_getFileName(file)))].push_back(line - 1);
+      },
+      &visit);
+  std::set<std::size_t> failing;
+  const unsigned diagnostics = clang_getNumDiagnostics(unit);
+  for (unsigned i = 0; i < diagnostics; ++i) {
+    CXDiagnostic diagnostic = clang_getDiagnostic(unit, i);
+    const bool error = clang_getDiagnosticSeverity(diagnostic) >= CXDiagnostic_Error;
+    CXFile file = nullptr;
+    clang_getExpansionLocation(clang_getDiagnosticLocation(diagnostic), &file, nullptr, nullptr,
+                               nullptr);
+    clang_disposeDiagnostic(diagnostic);
+    // "too many errors emitted" stands nowhere.
+    if (!error || !file) continue;
+    const auto lines = visit.linesOf.find(paths.Of(Text(clang_getFileName(file))));
+    if (lines == visit.linesOf.end()) return {};
+    const auto& read = lines->second;
+    for (std::size_t k = read.size() > 1 ? 1 : 0; k < read.size(); ++k)
+      if (read[k] < count) failing.insert(read[k]);
+  }
+  return failing;
 }
 
 }  // namespace
 
 std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>& headers,
                                                  const TCompileFlags& flags, void* index) {
-  if (headers.empty()) return {};
-  std::string all;
-  for (const auto& header : headers) all += "#include \"" + header + "\"\n";
-  // Given to the parser only, never written.
-  const std::string source = headers.front() + ".read-together.h";
-  CXUnsavedFile file{source.c_str(), all.data(), static_cast<unsigned long>(all.size())};
-  CXErrorCode error = CXError_Success;
-  const TUnit unit = Parse(index, source, flags, &file, error);
-  if (error != CXError_Success || !unit || !ParseErrors(unit.get()).empty()) return {};
-  TPreprocessing preprocessing(unit.get());
-  const auto readings = ReadingsOf(unit.get(), preprocessing.paths);
   std::vector<THeaderImport> results(headers.size());
-  for (std::size_t i = 0; i < headers.size(); ++i)
-    if (clang_getFile(unit.get(), headers[i].c_str()) &&
-        ReadAsAlone(preprocessing.paths.Of(headers[i]), readings, preprocessing))
-      results[i] = ClassesIn(unit.get(), headers[i], flags, preprocessing);
-  return results;
+  std::vector<std::size_t> group(headers.size());
+  for (std::size_t i = 0; i < group.size(); ++i) group[i] = i;
+  for (int round = 0; round < kMaxTogetherRounds && group.size() > 1; ++round) {
+    std::string all;
+    for (const auto i : group) all += "#include \"" + headers[i] + "\"\n";
+    // Given to the parser only, never written.
+    const std::string source = headers.front() + ".read-together.h";
+    CXUnsavedFile file{source.c_str(), all.data(), static_cast<unsigned long>(all.size())};
+    CXErrorCode error = CXError_Success;
+    const TUnit unit = Parse(index, source, flags, &file, error);
+    if (error != CXError_Success || !unit) return {};
+    if (HasParseErrors(unit.get())) {
+      // Read again without the headers that brought the errors, which are read alone.
+      TCanonicalPaths paths;
+      const auto failing = HeadersWithErrors(unit.get(), group.size(), paths);
+      if (failing.empty()) return {};
+      std::vector<std::size_t> rest;
+      for (std::size_t k = 0; k < group.size(); ++k)
+        if (!failing.contains(k)) rest.push_back(group[k]);
+      group = std::move(rest);
+      continue;
+    }
+    TPreprocessing preprocessing(unit.get());
+    auto& paths = preprocessing.paths;
+    const auto readings = ReadingsOf(unit.get(), paths);
+    // Each header's file and those it includes itself: what it gives comes from them.
+    std::set<std::string> files;
+    for (const auto i : group) {
+      const auto& own = paths.Of(headers[i]);
+      files.insert(own);
+      for (const auto& include : preprocessing.IncludedBy(own)) files.insert(include.file);
+    }
+    const auto needs = TNeedsReader(files, preprocessing, paths).Read(unit.get());
+    for (const auto i : group) {
+      const auto& own = paths.Of(headers[i]);
+      const TReachedBefore reached(own, preprocessing);
+      if (clang_getFile(unit.get(), headers[i].c_str()) &&
+          !LeansOnOthers(own, reached, preprocessing, needs) &&
+          ReadAsAlone(own, reached.All(), readings))
+        results[i] = ClassesIn(unit.get(), headers[i], flags, preprocessing);
+    }
+    return results;
+  }
+  return {};
 }
 
 std::string ReaderName(std::string_view spelled) {

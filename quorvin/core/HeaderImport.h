@@ -41,12 +41,22 @@ struct TImportedClass {
   const std::vector<TImportedItem>& Items(TItemKind kind) const;
 };
 
+// Why a header could not be read at all.
+enum class THeaderFailure {
+  None,
+  Unreadable,  // the file cannot be read, or is no regular file
+  Parser,      // the parser gave no translation unit
+};
+
 struct THeaderImport {
   // Empty when the header could not be read at all (then `failure` says why).
   std::vector<TImportedClass> classes;
   // The first parse errors, "file:line:column: text"; the import goes on past them.
   std::vector<std::string> notes;
-  std::string failure;
+  THeaderFailure failure = THeaderFailure::None;
+  // With Unreadable, the system's error number, or 0 for a file that is no regular
+  // file; with Parser, the parser's error code.
+  int failureCode = 0;
   // The first #include that could not be found, as written ("wx/setup.h"); empty when
   // every one was found.
   std::string missingInclude;
@@ -80,7 +90,9 @@ THeaderImport ImportHeader(const std::string& header, const TCompileFlags& flags
 // gives them. A header that defines none of its own gives none here (ImportHeader
 // reads what it includes), nor one that the parse together read otherwise than a parse
 // of it alone would (one first read from inside a header it includes itself).
-// Nothing when the headers do not read together without an error.
+// A header whose reading brought a parse error gives none either: the others are
+// parsed together again without it, as they only give classes here from a parse
+// without errors. Nothing when they cannot be parsed so.
 std::vector<THeaderImport> ImportHeadersTogether(const std::vector<std::string>& headers,
                                                  const TCompileFlags& flags, void* index);
 

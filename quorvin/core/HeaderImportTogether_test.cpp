@@ -135,14 +135,96 @@ TEST(HeaderImportTogetherTest, AHeaderThatOnlyReadsAfterAnotherGivesWhatItGivesA
   EXPECT_EQ(ExpectSameAloneAndTogether({main, generic}, {}), 2u);
 }
 
+TEST(HeaderImportTogetherTest, AHeaderWithErrorsIsLeftOutAndTheOthersStillReadTogether) {
+  // The others read together again without the header that brought the errors, which
+  // the reader then reads alone; nothing of the others is lost.
+  struct TCase {
+    const char* name;
+    const char* failing;  // lib/failing.h, between lib/first.h and lib/last.h
+    bool readFirstThroughFirst;
+  };
+  std::string manyErrors;
+  for (int i = 0; i < 30; ++i) manyErrors += "undeclared_type_" + std::to_string(i) + " x;\n";
+  const TCase cases[] = {
+      {"an error of its own", "#pragma once\nclass Broken { public: missing_type f(); };\n", false},
+      {"more errors than the parser tells", manyErrors.c_str(), false},
+      // As Qt's qfuture_impl.h, which relies on the guard of the header that includes it.
+      {"read again without an include guard", "struct Launch { int policy; };\n", true},
+      // As Qt's qatomic_bootstrap.h after qatomic_cxx11.h.
+      {"a class another header defined first",
+       "#pragma once\nclass First { public: void other(); };\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    const auto first = folder.Write(
+        "lib/first.h", std::string("#pragma once\n") +
+                           (c.readFirstThroughFirst ? "#include \"failing.h\"\n" : "") +
+                           "class First { public: void run(); };\n");
+    const auto failing = folder.Write("lib/failing.h", c.failing);
+    const auto last =
+        folder.Write("lib/last.h", "#pragma once\nclass Last { public: int size() const; };\n");
+    const std::vector<std::string> headers = {first, failing, last};
+    const auto index = NewIndex();
+    const auto flags = CompileFlagsFor(first, {});
+    const auto together = ImportHeadersTogether(headers, flags, index.get());
+    ASSERT_EQ(together.size(), 3u);
+    EXPECT_EQ(DeclarationOf(together[0], "run"), "void run();");
+    EXPECT_TRUE(together[1].classes.empty());
+    EXPECT_EQ(DeclarationOf(together[2], "size"), "int size() const;");
+  }
+}
+
+TEST(HeaderImportTogetherTest, AHeaderThatUsesWhatAnEarlierHeaderBroughtGivesWhatItGivesAlone) {
+  // Each case: lib/base.h first, then lib/user.h, which alone reads otherwise (or, for
+  // the last, the same); the parse together takes the classes of user.h only when it
+  // reads them as alone.
+  struct TCase {
+    const char* name;
+    const char* user;  // lib/user.h; lib/config.h defines FEATURE and declares Base
+    bool together;     // whether the parse together gives user.h's classes
+  };
+  const TCase cases[] = {
+      // As wxWidgets' filedlgcustomize.h, which derives from wxEvtHandler.
+      {"a base class it does not include", "#pragma once\nclass User : public Base {};\n", false},
+      // As wxWidgets' dcsvg.h, which tests wxUSE_SVG first.
+      {"a macro tested before its definition is included",
+       "#pragma once\n#if FEATURE\n#include \"config.h\"\nclass User {};\n#endif\n", false},
+      // As wxWidgets' dirctrl.h, which only includes generic/dirctrlg.h.
+      {"a header it includes does so", "#pragma once\n#include \"detail/inner.h\"\n", false},
+      // As Qt's qcoreevent.h, whose friend declarations name QApplication.
+      {"a class it names as a friend", "#pragma once\nclass User { friend class Base; };\n", true},
+      // As Qt's qbasictimer.h, which declares QObject itself.
+      {"a class it declares itself",
+       "#pragma once\nclass Base;\nclass User { public: void f(Base*); };\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempFolder folder;
+    folder.Write("lib/config.h", "#pragma once\n#define FEATURE 1\nclass Base {};\n");
+    folder.Write("lib/detail/inner.h", "#pragma once\n#if FEATURE\nclass Inner {};\n#endif\n");
+    const auto base = folder.Write("lib/base.h", "#pragma once\n#include \"config.h\"\n");
+    const auto user = folder.Write("lib/user.h", c.user);
+    ExpectSameAloneAndTogether({base, user}, {});
+    const auto index = NewIndex();
+    const auto together =
+        ImportHeadersTogether({base, user}, CompileFlagsFor(base, {}), index.get());
+    ASSERT_EQ(together.size(), 2u);
+    EXPECT_EQ(!together[1].classes.empty(), c.together);
+  }
+}
+
 TEST(HeaderImportTogetherQtTest, QtCoreHeadersGiveTheSameDocumentsAloneAndTogether) {
   const std::string qt = QT_INCLUDE_DIR;
   std::vector<std::string> headers;
   // qglobal.h first, which includes qflags.h, qlogging.h, qglobalstatic.h and qatomic.h
-  // (and through it qgenericatomic.h) before their own lines come.
-  for (const char* name : {"qglobal.h", "qflags.h", "qlogging.h", "qglobalstatic.h",
-                           "qgenericatomic.h", "qatomic.h", "qstring.h", "qobject.h", "qtimer.h",
-                           "qjsonobject.h", "qdatetime.h", "qvariant.h", "qabstractitemmodel.h"})
+  // (and through it qgenericatomic.h) before their own lines come. qatomic_bootstrap.h
+  // defines again what qatomic.h did, and qfuture_impl.h has no include guard of its
+  // own: both bring errors, and the others read together without them.
+  for (const char* name :
+       {"qglobal.h", "qflags.h", "qlogging.h", "qglobalstatic.h", "qgenericatomic.h", "qatomic.h",
+        "qatomic_bootstrap.h", "qstring.h", "qobject.h", "qtimer.h", "qfuture.h", "qfuture_impl.h",
+        "qjsonobject.h", "qdatetime.h", "qvariant.h", "qabstractitemmodel.h"})
     headers.push_back(qt + "/QtCore/" + name);
   EXPECT_GT(ExpectSameAloneAndTogether(headers, {.includes = {qt, qt + "/QtCore"}, .defines = {}}),
             100u);

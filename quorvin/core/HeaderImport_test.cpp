@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "ClassDocumentFile.h"
 #include "ImportMerge.h"
 #include "TempFolder.h"
@@ -120,6 +122,15 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
        "class B { public: std::function<void(int)> clicked; void (*painted)(int); "
        "void (B::*handler)(); TNotify OnChange; TNotify Onward; int OnlyOnce; };",
        "B", "", "Onward OnlyOnce", "clicked painted handler OnChange"},
+      {"gtkmm's signal and property proxies are events and properties",
+       "namespace Glib { template <class T> class SignalProxy;\n"
+       " template <class T> class PropertyProxy; template <class T> class "
+       "PropertyProxy_ReadOnly; }\n"
+       "namespace Other { template <class T> class SignalProxy; }\n"
+       "class Button { public: Glib::SignalProxy<void()> signal_clicked();\n"
+       " Glib::PropertyProxy<bool> property_frame(); Glib::PropertyProxy_ReadOnly<bool> "
+       "property_frame() const;\n void set_frame(bool); Other::SignalProxy<int> relay(); };",
+       "Button", "set_frame relay", "property_frame", "signal_clicked"},
       {"Qt's annotated members: invokable, scriptable and slots are functions, Q_SIGNAL an event",
        kQtAnnotations +
            "class M { Q_OBJECT\npublic:\n Q_INVOKABLE explicit M(M* parent = nullptr);\n"
@@ -166,7 +177,7 @@ TEST(HeaderImportTest, EachKindOfHeaderGivesItsMembers) {
     SCOPED_TRACE(c.name);
     TTempFolder folder;
     const auto read = Read(folder, c.header);
-    ASSERT_EQ(read.failure, "");
+    ASSERT_EQ(read.failure, THeaderFailure::None);
     std::string classes;
     for (const auto& imported : read.classes)
       classes += (classes.empty() ? "" : " ") + imported.QualifiedName();
@@ -334,6 +345,18 @@ TEST(HeaderImportTest, DeclarationsReadAsTheReaderOfTheApiReadsThem) {
        "template<typename T> auto get(const T& key) const -> decltype(key + 1);"},
       {"a comment before the body", "void reset(int* p) // p must be complete.\n { }", "reset",
        "void reset(int* p);"},
+      {"a line comment in the parameters", "void fill(int a, // the count\n int b);", "fill",
+       "void fill(int a, int b);"},
+      {"a block comment in the parameters", "void fill(int a /* count */, int /* b */);", "fill",
+       "void fill(int a, int);"},
+      {"a block comment between two words", "unsigned/* no sign */int width() const;", "width",
+       "unsigned int width() const;"},
+      {"a comment after the opening parenthesis", "void open( // the mode\n int mode);", "open",
+       "void open(int mode);"},
+      {"a comment after the last parameter", "void clear(bool all // or only the first\n);",
+       "clear", "void clear(bool all);"},
+      {"a comment in a default argument", "void wait(int ms = /* forever */ -1);", "wait",
+       "void wait(int ms = -1);"},
       {"a macro defined in the header itself",
        "\n#define HERE_CONSTEXPR constexpr\n HERE_CONSTEXPR int here() const;", "here",
        "constexpr int here() const;"},
@@ -490,12 +513,18 @@ TEST(HeaderImportTest, DefinesAndTheCompileDatabaseDecideWhatIsRead) {
 
 TEST(HeaderImportTest, AFileThatIsNoHeaderFailsWithTheSystemsReason) {
   TTempFolder folder;
-  EXPECT_EQ(ImportHeader(folder.File("none.h"), {}).failure, "No such file or directory");
-  EXPECT_EQ(ImportHeader(folder.Path().string(), {}).failure, "not a file that can be read");
+  const auto failure = [](const THeaderImport& read) {
+    return std::pair(read.failure, read.failureCode);
+  };
+  EXPECT_EQ(failure(ImportHeader(folder.File("none.h"), {})),
+            std::pair(THeaderFailure::Unreadable, ENOENT));
+  // A folder is no regular file.
+  EXPECT_EQ(failure(ImportHeader(folder.Path().string(), {})),
+            std::pair(THeaderFailure::Unreadable, 0));
   const auto locked = folder.Write("locked.h", "class A {};");
   std::filesystem::permissions(locked, std::filesystem::perms::none);
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  EXPECT_EQ(ImportHeader(locked, {}).failure, "Permission denied");
+  EXPECT_EQ(failure(ImportHeader(locked, {})), std::pair(THeaderFailure::Unreadable, EACCES));
 }
 
 TEST(CompileFlagsTest, TheNearestDatabaseCounts) {

@@ -344,6 +344,7 @@ int ServeReadRequest(int in, int out, std::size_t memoryLimit) {
     if (reply.read.classes.empty())
       reply.read = ImportHeader(request->headers[i], flags[i], index.get());
     reply.dropped = flags[i].dropped;
+    reply.unreadable = flags[i].unreadable;
     const std::string bytes = WireOf(reply);
     if (!WriteAll(out, std::to_string(bytes.size()) + "\n") || !WriteAll(out, bytes)) return 1;
   }

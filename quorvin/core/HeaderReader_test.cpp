@@ -62,7 +62,7 @@ TEST(HeaderReaderTest, ManyHeadersAreReadInOrderWithTheirProgress) {
   EXPECT_EQ(run.headers[0].header, a);
   EXPECT_EQ(ClassNames(run.headers[0]), "A");
   EXPECT_EQ(run.headers[0].reply.read.classes[0].functions.at(0).text, TLines{"void f();"});
-  EXPECT_NE(run.headers[1].reply.read.failure, "");
+  EXPECT_NE(run.headers[1].reply.read.failure, THeaderFailure::None);
   EXPECT_EQ(run.headers[1].stop, TReadStop::None);
   EXPECT_EQ(ClassNames(run.headers[2]), "B1 B2");
   EXPECT_EQ(progress, (std::vector<std::size_t>{1, 2, 3}));

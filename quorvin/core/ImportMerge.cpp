@@ -185,20 +185,24 @@ struct TFormerDeclaration {
   std::string declaration;
 };
 
+// Whether a line (or the joined lines of one declaration) can be one the import wrote
+// for a declaration: shaped as one, or recorded as the import's (an earlier import
+// wrote some with comments in them).
+using TFormerShape = std::function<bool(const std::string&)>;
+
 // The declaration the import wrote from text[at] on when it was too long for one line:
 // the code lines that DocumentLines gives back exactly from their joined text; nothing
 // when there are none.
 std::optional<TFormerDeclaration> BrokenDeclarationAt(const TLines& text, std::size_t at,
                                                       const std::vector<bool>& current,
-                                                      const std::string& name,
-                                                      const std::string& className) {
+                                                      const TFormerShape& isFormer) {
   constexpr auto kLimit = static_cast<std::size_t>(kMaxDocumentLine);
   std::string joined = text[at];
   for (std::size_t end = at + 1; end < text.size() && !current[end] && IsCodeLine(text[end]);
        ++end) {
     joined += (text[end - 1].size() == kLimit ? "" : " ") + text[end];
     if (joined.size() > 64 * kLimit) break;
-    if (!IsDeclarationLine(joined, name, className)) continue;
+    if (!isFormer(joined)) continue;
     const TLines lines(text.begin() + static_cast<std::ptrdiff_t>(at),
                        text.begin() + static_cast<std::ptrdiff_t>(end + 1));
     if (DocumentLines(joined) == lines) return TFormerDeclaration{at, lines.size(), joined};
@@ -211,14 +215,13 @@ std::optional<TFormerDeclaration> BrokenDeclarationAt(const TLines& text, std::s
 // longer gives (`current` marks those it gives).
 std::vector<TFormerDeclaration> FormerDeclarations(const TLines& text,
                                                    const std::vector<bool>& current,
-                                                   const std::string& name,
-                                                   const std::string& className) {
+                                                   const TFormerShape& isFormer) {
   std::vector<TFormerDeclaration> former;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (current[i] || !IsCodeLine(text[i])) continue;
-    if (IsDeclarationLine(text[i], name, className)) {
+    if (isFormer(text[i])) {
       former.push_back({i, 1, text[i]});
-    } else if (auto broken = BrokenDeclarationAt(text, i, current, name, className)) {
+    } else if (auto broken = BrokenDeclarationAt(text, i, current, isFormer)) {
       i += broken->count - 1;
       former.push_back(std::move(*broken));
     }
@@ -276,7 +279,11 @@ std::vector<std::string> UpdateDeclarations(TLines& text, const std::string& nam
   for (std::size_t i = 0; i < text.size(); ++i)
     if (current[i]) anchor = i + 1;
   std::vector<TFormerDeclaration> gone;
-  for (auto& former : FormerDeclarations(text, current, name, className)) {
+  const auto isFormer = [&](const std::string& line) {
+    return IsDeclarationLine(line, name, className) ||
+           std::ranges::find(declared, DeclarationFingerprint(line)) != declared.end();
+  };
+  for (auto& former : FormerDeclarations(text, current, isFormer)) {
     const auto key = OverloadKeyOf(former.declaration, name);
     const auto edited = std::ranges::find_if(
         missing, [&](const TMissingDeclaration& m) { return !m.edited && m.key == key; });

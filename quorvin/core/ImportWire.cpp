@@ -68,14 +68,22 @@ void Fields(W& wire, T& read) {
   wire(read.classes);
   wire(read.notes);
   wire(read.failure);
+  wire(read.failureCode);
   wire(read.missingInclude);
   wire(read.specializations);
+}
+
+template <class W, Is<TUnreadableFile> T>
+void Fields(W& wire, T& file) {
+  wire(file.path);
+  wire(file.error);
 }
 
 template <class W, Is<TReadReply> T>
 void Fields(W& wire, T& reply) {
   wire(reply.read);
   wire(reply.dropped);
+  wire(reply.unreadable);
 }
 
 class TWireWriter {

@@ -23,7 +23,8 @@ struct TReadRequest {
 // What one header gave.
 struct TReadReply {
   THeaderImport read;
-  std::vector<std::string> dropped;  // the compilation database's flags left out
+  std::vector<std::string> dropped;              // the compilation database's flags left out
+  std::vector<TUnreadableFile> unreadable = {};  // the files it names that cannot be read
 };
 
 std::string WireOf(const TReadRequest& request);

@@ -24,11 +24,13 @@ TReadReply SampleReply() {
                   {"Empty", "", {}}};
   TReadReply reply;
   reply.read.classes = {circle, TImportedClass{}};
-  reply.read.notes = {"h.h:1:2: error: unknown type name 'x'"};
-  reply.read.failure = std::string("with\0nul", 8);
+  reply.read.notes = {"h.h:1:2: error: unknown type name 'x'", std::string("with\0nul", 8)};
+  reply.read.failure = THeaderFailure::Unreadable;
+  reply.read.failureCode = 13;
   reply.read.missingInclude = "wx/setup.h";
   reply.read.specializations = {"QList<int>", "QList<bool>"};
   reply.dropped = {"-MF", "-Wp,-MD,/tmp/x"};
+  reply.unreadable = {{"/a/prelude.h", 2}, {"/dev/zero", 0}};
   return reply;
 }
 
@@ -70,9 +72,11 @@ TEST(ImportWireTest, AReplyAndARequestComeBackFieldForField) {
   ExpectSame(back->read.classes[1], reply.read.classes[1]);
   EXPECT_EQ(back->read.notes, reply.read.notes);
   EXPECT_EQ(back->read.failure, reply.read.failure);
+  EXPECT_EQ(back->read.failureCode, reply.read.failureCode);
   EXPECT_EQ(back->read.missingInclude, reply.read.missingInclude);
   EXPECT_EQ(back->read.specializations, reply.read.specializations);
   EXPECT_EQ(back->dropped, reply.dropped);
+  EXPECT_EQ(back->unreadable, reply.unreadable);
 
   const TReadRequest request{
       {"/a/b.h", "/c d/e.h"}, {{"/inc"}, {"X=1", "Y"}, {"-isystem", "/s"}}, false};

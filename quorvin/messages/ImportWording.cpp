@@ -1,5 +1,7 @@
 #include "ImportWording.h"
 
+#include "SystemReason.h"
+
 namespace {
 
 // "1 function", "2 functions".
@@ -9,6 +11,11 @@ std::string Count(int count, const std::string& one, const std::string& many) {
 
 void Join(std::string& text, const std::string& separator, const std::string& part) {
   text += (text.empty() ? "" : separator) + part;
+}
+
+// Why a file cannot be read: the system's error number, 0 for one that is no regular file.
+std::string FileReason(int error) {
+  return error != 0 ? SystemReason(error) : "not a file that can be read";
 }
 
 }  // namespace
@@ -49,6 +56,48 @@ std::string GoneMessage(const std::vector<std::string>& gone) {
 std::string ImportFailedMessage(const std::string& header, const std::string& why) {
   return "Cannot import " + header + ": " + why;
 }
+
+std::string HeaderFailureReason(const THeaderImport& read) {
+  switch (read.failure) {
+    case THeaderFailure::Unreadable:
+      return FileReason(read.failureCode);
+    case THeaderFailure::Parser:
+    case THeaderFailure::None:
+      break;
+  }
+  return "the C++ parser could not read it (error " + std::to_string(read.failureCode) + ")";
+}
+
+std::string UnreadableIncludeMessage(const TUnreadableFile& file) {
+  return "Cannot read the -include file " + file.path + ": " + FileReason(file.error);
+}
+
+std::string HeaderListUnreadableMessage(const std::string& path, int error) {
+  return "Cannot read the list of headers " + PathWithReason(path, error);
+}
+
+std::string ParseNoteMessage(const std::string& note) { return "note: " + note; }
+
+std::string FileLine(const std::string& path, const std::string& text) {
+  return path + ": " + text;
+}
+
+std::string ChooseClassMessage(const std::vector<std::string>& names) {
+  std::string listed;
+  for (const auto& name : names) Join(listed, ", ", name);
+  return "Choose a class with --class: " + listed;
+}
+
+std::string NoSuchClassMessage(const std::string& wanted, const std::vector<std::string>& headers) {
+  return "No class " + wanted + " in " +
+         (headers.size() == 1 ? headers.front() : std::string("the headers"));
+}
+
+std::string ImportListNeedsOutputMessage() { return "--import-list needs --output DIR"; }
+
+std::string ImportNeedsDocumentMessage() { return "--import needs one DOCUMENT or --output DIR"; }
+
+std::string ImportTimeoutMessage() { return "--import-timeout needs a whole number of seconds"; }
 
 std::string NoClassMessage(const std::string& header) { return "No class is defined in " + header; }
 

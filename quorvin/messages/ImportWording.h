@@ -18,6 +18,33 @@ std::string GoneMessage(const std::vector<std::string>& gone);
 // "Cannot import HEADER: WHY".
 std::string ImportFailedMessage(const std::string& header, const std::string& why);
 
+// Why a header could not be read at all: the system's reason ("No such file or
+// directory"), "not a file that can be read", or the parser's error.
+std::string HeaderFailureReason(const THeaderImport& read);
+
+// "Cannot read the -include file PATH: No such file or directory": the flag was left out.
+std::string UnreadableIncludeMessage(const TUnreadableFile& file);
+
+// "Cannot read the list of headers PATH: No such file or directory".
+std::string HeaderListUnreadableMessage(const std::string& path, int error);
+
+// "note: TEXT", a parse error the import went on past.
+std::string ParseNoteMessage(const std::string& note);
+
+// "PATH: TEXT": what the batch import says about one header or document on a line.
+std::string FileLine(const std::string& path, const std::string& text);
+
+// "Choose a class with --class: QTimer, geo::TCircle".
+std::string ChooseClassMessage(const std::vector<std::string>& names);
+
+// "No class NAME in HEADER", or "No class NAME in the headers" after many.
+std::string NoSuchClassMessage(const std::string& wanted, const std::vector<std::string>& headers);
+
+// What the import's command line lacks.
+std::string ImportListNeedsOutputMessage();
+std::string ImportNeedsDocumentMessage();
+std::string ImportTimeoutMessage();
+
 // "No class is defined in HEADER".
 std::string NoClassMessage(const std::string& header);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 TEST(ImportWordingTest, TheSummaryNamesEachDeclarationGoneFromTheHeader) {
@@ -41,6 +43,37 @@ TEST(ImportWordingTest, AMissingIncludeIsTheReasonWhenThereIsOne) {
   EXPECT_EQ(SpecializationsMessage({"Box<int>", "Box<T *>"}),
             "2 class template specializations passed over: only the primary template of a class "
             "is imported");
+}
+
+TEST(ImportWordingTest, AFileThatCannotBeReadIsNamedWithTheSystemsReasonOrWhatItIs) {
+  struct TCase {
+    THeaderFailure failure;
+    int code;
+    const char* reason;
+  };
+  const TCase cases[] = {
+      {THeaderFailure::Unreadable, ENOENT, "No such file or directory"},
+      {THeaderFailure::Unreadable, EACCES, "Permission denied"},
+      {THeaderFailure::Unreadable, 0, "not a file that can be read"},
+      {THeaderFailure::Parser, 4, "the C++ parser could not read it (error 4)"},
+  };
+  for (const auto& c : cases) {
+    THeaderImport read;
+    read.failure = c.failure;
+    read.failureCode = c.code;
+    EXPECT_EQ(HeaderFailureReason(read), c.reason);
+  }
+  EXPECT_EQ(UnreadableIncludeMessage({"/p/config.h", ENOENT}),
+            "Cannot read the -include file /p/config.h: No such file or directory");
+  EXPECT_EQ(UnreadableIncludeMessage({"/dev/zero", 0}),
+            "Cannot read the -include file /dev/zero: not a file that can be read");
+}
+
+TEST(ImportWordingTest, AClassNotFoundIsLookedForInTheHeaderOrTheHeaders) {
+  EXPECT_EQ(NoSuchClassMessage("QTimer", {"/q/qtimer.h"}), "No class QTimer in /q/qtimer.h");
+  EXPECT_EQ(NoSuchClassMessage("QTimer", {"/q/a.h", "/q/b.h"}), "No class QTimer in the headers");
+  EXPECT_EQ(ChooseClassMessage({"QTimer", "geo::TCircle"}),
+            "Choose a class with --class: QTimer, geo::TCircle");
 }
 
 }  // namespace

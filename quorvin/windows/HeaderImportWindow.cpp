@@ -32,19 +32,21 @@ QString FromBytes(const std::string& text) {
 std::string ToBytes(const QString& text) { return text.toUtf8().toStdString(); }
 
 // The summary's second part: the items no longer in the header, the limit, the notes,
-// the flags left out.
+// the flags left out and the files they name that cannot be read.
 std::string Details(const TMergeOutcome& outcome, const THeaderRead& read,
-                    const std::vector<std::string>& dropped) {
+                    const std::vector<std::string>& dropped,
+                    const std::vector<TUnreadableFile>& unreadable) {
   std::string details;
   const auto add = [&details](const std::string& line) {
     details += (details.empty() ? "" : "\n") + line;
   };
   if (!outcome.gone.empty()) add(GoneMessage(outcome.gone));
   if (outcome.limitReached) add(ItemLimitMessage());
-  for (const auto& note : read.reply.read.notes) add("note: " + note);
+  for (const auto& note : read.reply.read.notes) add(ParseNoteMessage(note));
   if (!read.reply.read.specializations.empty())
     add(SpecializationsMessage(read.reply.read.specializations));
   if (!dropped.empty()) add(DroppedFlagsMessage(dropped));
+  for (const auto& file : unreadable) add(UnreadableIncludeMessage(file));
   return details;
 }
 
@@ -64,10 +66,10 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 // The options the dialog's fields give, paths made absolute from the header's folder;
-// the compiler flags left out are added to `dropped`. Nothing when the flags line
-// cannot be split.
+// the compiler flags left out and the files they name that cannot be read are added
+// to `left`. Nothing when the flags line cannot be split.
 std::optional<TImportOptions> OptionsOf(const THeaderImportFlags& given, const std::string& folder,
-                                        std::vector<std::string>& dropped) {
+                                        TAllowedFlags& left) {
   TImportOptions options;
   std::istringstream lines(given.includes);
   for (std::string line; std::getline(lines, line);)
@@ -78,7 +80,8 @@ std::optional<TImportOptions> OptionsOf(const THeaderImportFlags& given, const s
   if (!words) return std::nullopt;
   auto allowed = AllowedFlags(*words, folder);
   options.flags = std::move(allowed.kept);
-  dropped = std::move(allowed.dropped);
+  left.dropped = std::move(allowed.dropped);
+  left.unreadable = std::move(allowed.unreadable);
   return options;
 }
 
@@ -114,8 +117,8 @@ bool THeaderImportWindow::Run(TClassDocument& document) {
 
   const auto given = AskFlags(folder);
   if (!given) return false;
-  std::vector<std::string> dropped;
-  const auto options = OptionsOf(*given, folder, dropped);
+  TAllowedFlags left;
+  const auto options = OptionsOf(*given, folder, left);
   if (!options) {
     prompter_.Error(UnclosedQuoteMessage(given->flags));
     return false;
@@ -127,8 +130,8 @@ bool THeaderImportWindow::Run(TClassDocument& document) {
     prompter_.Error(ImportFailedMessage(*header, ReadStopReason(read->stop, TReadLimits{})));
     return false;
   }
-  if (!result.failure.empty()) {
-    prompter_.Error(ImportFailedMessage(*header, result.failure));
+  if (result.failure != THeaderFailure::None) {
+    prompter_.Error(ImportFailedMessage(*header, HeaderFailureReason(result)));
     return false;
   }
   if (result.classes.empty()) {
@@ -143,10 +146,13 @@ bool THeaderImportWindow::Run(TClassDocument& document) {
       !prompter_.Question(OtherClassQuestion(document.Class, imported.QualifiedName())))
     return false;
 
+  auto& dropped = left.dropped;
   dropped.insert(dropped.end(), read->reply.dropped.begin(), read->reply.dropped.end());
+  auto& unreadable = left.unreadable;
+  unreadable.insert(unreadable.end(), read->reply.unreadable.begin(), read->reply.unreadable.end());
   TClassDocument merged = document;
   const TMergeOutcome outcome = MergeImport(merged, imported);
-  if (!Confirm(ImportSummary(outcome), Details(outcome, *read, dropped))) return false;
+  if (!Confirm(ImportSummary(outcome), Details(outcome, *read, dropped, unreadable))) return false;
   document = std::move(merged);
   return true;
 }

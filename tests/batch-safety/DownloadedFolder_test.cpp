@@ -96,11 +96,11 @@ TEST(DownloadedFolderTest, FilesThatOnlyLookLikeLeftoversStay) {
   home.Write("site/page.htm", "<a href=\"x.htm\">X</a>\n");
   const auto mine = [&] {
     auto tree = Tree(site);
-    std::erase_if(tree, [](const auto& file) {
-      return file.first.find("-20") == std::string::npos &&
-             file.first.find("-1-2") == std::string::npos &&
-             file.first.find("-7-7") == std::string::npos &&
-             file.first.find("-3-4") == std::string::npos;
+    // By the name inside the site: the temporary folder's own name may hold "-20".
+    std::erase_if(tree, [&](const auto& file) {
+      const auto name = file.first.substr(site.string().size());
+      return name.find("-20") == std::string::npos && name.find("-1-2") == std::string::npos &&
+             name.find("-7-7") == std::string::npos && name.find("-3-4") == std::string::npos;
     });
     return tree;
   };
