@@ -11,12 +11,12 @@ function fileName(path) {
 // other folders ("g1/../../x.htm", "g2/../../x.htm") meet by their collapsed path,
 // before the costlier parse of an address: a big index has many more such ways of
 // writing its targets than targets, up to one an entry, and each kept would keep the
-// collector busy.
+// collector busy. So only collapsed paths (and the resolved addresses, which have a
+// scheme and collapse to themselves) are kept: an address is looked up once, by its
+// collapsed path.
 function addressInfo(address) {
-  var info = index.addresses.get(address);
-  if (info) return info;
   var path = collapsedPath(address);
-  return (path !== address && index.addresses.get(path)) || parsedAddressInfo(path);
+  return index.addresses.get(path) || parsedAddressInfo(path);
 }
 
 // A relative path with its "." and ".." segments taken out where they can be ("a/../b"
