@@ -2,13 +2,16 @@
 
 // The form in which texts are compared: lower case, accents and other marks removed
 // (canonical decomposition), runs of white space as one blank. Most texts have their
-// blanks right already: they are not made again.
-var WIDE = /[^\x00-\x7f]/;
+// blanks right already: they are not made again. Nor are texts whose only characters
+// beyond ASCII are Latin-1's signs or general punctuation ("\u2019", "\u2026", "\u2014"),
+// which have no canonical decomposition and are no marks: a help's texts are full
+// of them, and decomposing each cost as much as the rest of the folding.
+var DECOMPOSABLE = /[^\x00-\xbf\u2010-\u205f]/;
 var MARKS = /\p{M}/gu;
 var SPACING = /[^\S ]|  |^ | $/;
 function fold(text) {
   var folded = text.toLowerCase();
-  if (WIDE.test(folded)) folded = folded.normalize("NFD").replace(MARKS, "");
+  if (DECOMPOSABLE.test(folded)) folded = folded.normalize("NFD").replace(MARKS, "");
   return SPACING.test(folded) ? folded.replace(/\s+/g, " ").trim() : folded;
 }
 

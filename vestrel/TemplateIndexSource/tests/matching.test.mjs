@@ -35,9 +35,17 @@ test('texts fold to lower case without marks, white space as one blank', () => {
     ['  École\tnormale \n ', 'ecole normale'],
     ['Naïve  Résumé', 'naive resume'],
     ['std::Map<K, V>', 'std::map<k, v>'],
+    ['Class 127\u2019s \u00abMember\u00bb \u2026', 'class 127\u2019s \u00abmember\u00bb \u2026'],
+    ['Caf\u00e9\u2019s \u2014 cre\u0300me', 'cafe\u2019s \u2014 creme'],
     ['', ''],
   ];
   for (const [text, folded] of cases) assert.equal(fold(text), folded, JSON.stringify(text));
+  // Signs and punctuation folded without decomposing them fold as decomposing would.
+  for (let code = 0x80; code < 0x2100; code++) {
+    const text = `a${String.fromCharCode(code)}B`;
+    const decomposed = text.toLowerCase().normalize('NFD').replace(/\p{M}/gu, '');
+    if (!/\s/.test(decomposed)) assert.equal(fold(text), decomposed, code.toString(16));
+  }
 });
 
 test('a call\'s empty parentheses at the end are not searched, in a text or a query', () => {
