@@ -178,6 +178,17 @@ test('while the index loads, rows come in the order the final answer gives them'
   ready.sortRows();
   const final = Array.from(ready.firstRows(ready.find('map'), 10), (i) => ready.index.rows[i].target);
   assert.deepEqual(early, final);
+  // So too with more matches than the early answer ranks by comparing them.
+  const many = Array.from({ length: 3000 }, (_, i) =>
+    [['map', 'std::map', 'map types', 'std::x::map'][i % 4], `p${i % 700}.htm`, (i * 7) % 13, (i * 11) % 17]);
+  const order = (context) => Array.from(context.firstRows(context.index.ready ? context.find('map') : context.searchSoFar('map'), 3000),
+    (i) => `${context.index.rows[i].text} ${context.index.rows[i].target}`);
+  loading.index.searchSoFar = null;
+  madeRows(loading, many);
+  ready.index.lastSearch = null;
+  madeRows(ready, many);
+  ready.sortRows();
+  assert.deepEqual(order(loading), order(ready));
 });
 
 test('a match of the whole query comes first, whatever the other keys of the order say', () => {
