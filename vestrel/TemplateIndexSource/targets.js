@@ -29,7 +29,11 @@ function collapsedPath(address) {
   if (address.indexOf(".") < 0 || first === 47 || first === 92 || address.indexOf(":") >= 0 ||
     address.indexOf("?") >= 0) return address;
   var path = address.indexOf("\\") < 0 ? address : address.replace(/\\/g, "/");
-  if (path.indexOf("./") < 0 && path.charCodeAt(path.length - 1) !== 46) return path;
+  // The ".." segments it starts with stay: a path with no other dot segment is as
+  // it is ("../../usr/share/doc/x.html", as an index beside a manual links to it).
+  var up = 0;
+  while (path.startsWith("../", up)) up += 3;
+  if (path.indexOf("./", up) < 0 && path.charCodeAt(path.length - 1) !== 46) return path;
   var kept = 0;
   var ups = 0; // the ".." segments kept, all before the others
   for (var start = 0, end = 0; start <= path.length; start = end + 1) {
