@@ -10,7 +10,6 @@ var index = {
   data: null,          // the arrays by kind, once their entries are made into rows
   // What the part of an address before its "#" leads to, by the address (addressInfo).
   addresses: new Map(),
-  lastTarget: { address: "", info: null },  // the last entry's (entryTarget)
   pages: [],           // { name, info, own: index text of its own entry }
   rows: [],            // the places, best first once ranked; see addEntry
   searchTexts: [],     // folded text of each row

@@ -151,7 +151,6 @@ function countLink(info, group) {
 // Starts the rows again, for the pages of index.data (see arraysNamed).
 function beginRows() {
   index.addresses = new Map();
-  index.lastTarget = { address: "", info: null };
   index.rows = [];
   index.searchTexts = [];
   index.entries = 0;
@@ -177,7 +176,7 @@ function addEntry(n) {
   var text = String(index.data.index[n] === undefined ? "" : index.data.index[n]);
   var display = String(index.data.linkname[n] === undefined ? "" : index.data.linkname[n]);
   var hash = address.indexOf("#");
-  var info = entryTarget(address, hash);
+  var info = addressInfo(hash < 0 ? address : address.slice(0, hash));
   var own = hash < 0 && display.lastIndexOf("File - ", 0) === 0 ? index.data.pageByKey.get(info.key) : null;
   if (index.data.places && !own && hash < 0 && display.lastIndexOf("Title - ", 0) === 0 && !index.data.pageByKey.has(info.key)) {
     // A page the list does not hold, named by its own title.
@@ -210,18 +209,6 @@ function addEntry(n) {
     info.changes++;
     if (row.sources > group.pages) group.pages = row.sources;
   }
-}
-
-// What the part of an entry's address before its "#" leads to. Most entries lead into
-// the page that the entry before led into (a name's lines, a page's anchors): that
-// one is found by comparing the address with the last, with no text of its own to look up.
-function entryTarget(address, hash) {
-  var last = index.lastTarget;
-  var length = hash < 0 ? address.length : hash;
-  if (last.info && last.address.length === length && address.startsWith(last.address)) return last.info;
-  last.address = hash < 0 ? address : address.slice(0, hash);
-  last.info = addressInfo(last.address);
-  return last.info;
 }
 
 // The group of a page's rows of one text, made when the text first leads there: where
