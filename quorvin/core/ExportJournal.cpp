@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string_view>
 
 #include "FolderListing.h"
 #include "LineFile.h"
+#include "SystemReason.h"
 #include "TemporaryFiles.h"
 
 namespace fs = std::filesystem;
@@ -74,9 +74,7 @@ std::optional<std::string> Decoded(std::string_view line) {
   return path;
 }
 
-TReplaceResult Failure(const std::string& path, int error) {
-  return {path + ": " + std::strerror(error)};
-}
+TReplaceResult Failure(const std::string& path, int error) { return {PathWithReason(path, error)}; }
 
 // A name of an entry of the folder itself: not a path, not the folder or its parent.
 bool PlainName(std::string_view name) {
