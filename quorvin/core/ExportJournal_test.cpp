@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "ChildProcess.h"
 #include "ClassDocumentFile.h"
@@ -141,6 +142,25 @@ class ExportJournalTest : public ::testing::Test {
     const auto result = ExportHtml(exported, templatePath, options);
     shown = ExportMessages(result);
     return result.Ok();
+  }
+
+  // A file in the folder that may be a leftover of a run cut short.
+  struct TLeftover {
+    std::string name;
+    bool locked;   // by a run that lives
+    bool removed;  // by the next export
+  };
+  // Writes each of `leftovers`; the locks of the locked ones, held as long as the result.
+  std::vector<TOwnerLock> WriteLeftovers(std::span<const TLeftover> leftovers) {
+    std::vector<TOwnerLock> locks(leftovers.size());
+    for (std::size_t i = 0; i < leftovers.size(); ++i) {
+      const auto path = folder.Write(leftovers[i].name, "left");
+      if (!leftovers[i].locked) continue;
+      const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      EXPECT_TRUE(locks[i].Take(fd, path)) << path;
+      close(fd);
+    }
+    return locks;
   }
 
   // The folder as the fixture made it: the document and the earlier run's pages.
@@ -504,12 +524,7 @@ TEST_F(ExportJournalTest, ThePagesOfTheEarlierRunThatThisOneNoLongerWritesGo) {
 TEST_F(ExportJournalTest, LeftoversBesideTheClassPagesGoAndLookAlikesStay) {
   const std::string here = folder.Path().string();
   const long dead = DeadProcess();
-  struct Row {
-    std::string name;
-    bool locked;
-    bool removed;
-  };
-  const Row rows[] = {
+  const TLeftover rows[] = {
       {MarkedName(here, "T_Function.html.old-", dead, 1), false, true},
       {MarkedName(here, "T_Gone.html.old-", dead, 2), false, true},  // a kind renamed since
       {MarkedName(here, "T_Gone.html.new-", dead, 3), false, true},
@@ -520,14 +535,7 @@ TEST_F(ExportJournalTest, LeftoversBesideTheClassPagesGoAndLookAlikesStay) {
       {"T.html.old-2023-12", false, false},
       {"T_Gone.html.new-" + std::to_string(dead) + "-8", false, false},
   };
-  std::vector<TOwnerLock> locks(std::size(rows));
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
-    const auto path = folder.Write(rows[i].name, "left");
-    if (!rows[i].locked) continue;
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_TRUE(locks[i].Take(fd, path));
-    close(fd);
-  }
+  const auto locks = WriteLeftovers(rows);
   ASSERT_TRUE(Export().Ok());
   for (const auto& row : rows)
     EXPECT_EQ(fs::exists(folder.File(row.name)), !row.removed) << row.name;
@@ -545,12 +553,7 @@ TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing)
   other.FileName = folder.File("U.ini");
   const std::string cutShort = MarkedName(here, "quorvin-export-journal-", dead, 1);
   folder.Write(cutShort, "quorvin export journal\npage=T.html\n");  // written in part
-  struct Row {
-    std::string name;
-    bool locked;
-    bool removed;
-  };
-  const Row rows[] = {
+  const TLeftover rows[] = {
       {MarkedName(here, "U.html.new-", dead, 2), false, true},
       {MarkedName(here, "U_Function.html.old-", dead, 3), false, true},
       {MarkedName(here, "T.html.new-", dead, 4), false, true},
@@ -559,14 +562,7 @@ TEST_F(ExportJournalTest, ARunOfManyDocumentsFindsEachOnesLeftoversInOneListing)
       {"T.html.old-2023-12", false, false},
       {"U.html.new-2024-05", false, false},
   };
-  std::vector<TOwnerLock> locks(std::size(rows));
-  for (std::size_t i = 0; i < std::size(rows); ++i) {
-    const auto path = folder.Write(rows[i].name, "left");
-    if (!rows[i].locked) continue;
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_TRUE(locks[i].Take(fd, path));
-    close(fd);
-  }
+  const auto locks = WriteLeftovers(rows);
   std::optional<TLibraryRun> run;
   run.emplace();
   TExportOptions options;
