@@ -15,14 +15,13 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
+import { launchBrowser } from './browser.mjs';
 
-let chromium;
 let axeSource;
 try {
-  ({ chromium } = await import('playwright-core'));
   axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 } catch {
-  console.error('playwright-core or axe-core is missing: run scripts/setup --tests (npm ci in tests/browser).');
+  console.error('axe-core is missing: run scripts/setup --tests (npm ci in tests/browser).');
   process.exit(1);
 }
 
@@ -84,11 +83,7 @@ before(async () => {
     { encoding: 'utf8', timeout: 60000 });
     assert.equal(run.stderr, '', 'quorvin printed a message');
   }
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchBrowser();
   page = await browser.newPage();
 });
 

@@ -13,7 +13,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 
-const { chromium } = await import('playwright-core');
+import { launchBrowser, watchedPage } from './browser.mjs';
 
 const { values: args } = parseArgs({
   options: { quorvin: { type: 'string' }, templates: { type: 'string' } },
@@ -38,16 +38,8 @@ function quorvin(folder, ...command) {
 }
 
 before(async () => {
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
-  page = await browser.newPage();
-  page.on('pageerror', (error) => pageErrors.push(error.message));
-  page.on('dialog', (dialog) => {
-    dialogs.push(dialog.message());
-    dialog.dismiss();
-  });
+  browser = await launchBrowser();
+  page = await watchedPage(browser, pageErrors, dialogs);
 });
 
 after(async () => {

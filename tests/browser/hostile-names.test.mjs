@@ -14,7 +14,7 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 
-const { chromium } = await import('playwright-core');
+import { launchBrowser, watchedPage } from './browser.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -77,16 +77,8 @@ before(async () => {
     writeFileSync(join(work, file), `<html><body>\n${links}\n</body></html>\n`);
   }
   mkdirSync(join(work, 'out'));
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
-  page = await browser.newPage();
-  page.on('pageerror', (error) => pageErrors.push(error.message));
-  page.on('dialog', (dialog) => {
-    dialogs.push(dialog.message());
-    dialog.dismiss();
-  });
+  browser = await launchBrowser();
+  page = await watchedPage(browser, pageErrors, dialogs);
 });
 
 after(async () => {

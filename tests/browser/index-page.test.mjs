@@ -17,15 +17,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
+import { launchBrowser, watchedPage } from './browser.mjs';
 import { blockInHead, writeIndex } from './index-fixture.mjs';
 
-let chromium;
-try {
-  ({ chromium } = await import('playwright-core'));
-} catch {
-  console.error('playwright-core is missing: run scripts/setup --tests (npm ci in tests/browser).');
-  process.exit(1);
-}
 
 const { values: args } = parseArgs({
   options: {
@@ -91,17 +85,8 @@ before(async () => {
   writeFileSync(headTemplate, blockInHead(args.template));
   buildIndex(join(help, 'head.html'), headTemplate);
 
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  page = await browser.newPage();
-  page.on('pageerror', (error) => pageErrors.push(error.message));
-  page.on('dialog', (dialog) => {
-    dialogs.push(dialog.message());
-    dialog.dismiss();
-  });
+  browser = await launchBrowser();
+  page = await watchedPage(browser, pageErrors, dialogs);
   await page.goto(indexUrl);
 });
 
